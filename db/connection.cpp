@@ -1,0 +1,335 @@
+#include "db/connection.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "db/odbc.h"
+
+namespace db {
+namespace {
+
+// Until the program installs its own, errors go nowhere rather than to a terminal
+// that the user may not see.
+class SilentReporter : public Reporter {
+ public:
+  void error(const Status&) override {}
+  void fatal(const Status&) override {}
+};
+
+SilentReporter silentReporter;
+Reporter* currentReporter = &silentReporter;
+Connection* defaultConn = nullptr;
+
+// Drops the driver manager's and drivers' tags ("[unixODBC][SQLite]"), psqlODBC's
+// trailer ("Error while executing the query") and the code the SQLite driver repeats
+// at the end, and folds line breaks.
+std::string cleanMessage(std::string text, const std::string& native) {
+  while (text.starts_with("[")) {
+    auto close = text.find(']');
+    if (close == std::string::npos) break;
+    text.erase(0, close + 1);
+  }
+  if (auto at = text.rfind("\nError while "); at != std::string::npos) text.erase(at);
+  std::string code = " (" + native + ")";
+  if (!native.empty() && text.ends_with(code)) text.erase(text.size() - code.size());
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && (text.back() == ' ' || text.back() == ';')) text.pop_back();
+  return text;
+}
+
+// Braces let a value carry ';' in an ODBC connection string.
+std::string attribute(std::string_view key, const std::string& value) {
+  std::string out(key);
+  out += '=';
+  if (value.find_first_of(";{}") == std::string::npos && value == std::string(rtrim(value))) {
+    out += value;
+  } else {
+    out += '{';
+    for (char c : value) {
+      out += c;
+      if (c == '}') out += '}';
+    }
+    out += '}';
+  }
+  out += ';';
+  return out;
+}
+
+std::string connectionString(const ConnectionSettings& settings) {
+  if (!settings.connectionString.empty()) return settings.connectionString;
+  // Statement-level rollback, so that a failed statement keeps the pending work; the
+  // SQLite driver ignores the attribute.
+  return attribute("DSN", settings.dataSource) + attribute("UID", settings.user) +
+         attribute("PWD", settings.password) + "Protocol=7.4-2;";
+}
+
+Status failure(std::string text) {
+  Status status;
+  status.code = kFatal;
+  status.text = std::move(text);
+  return status;
+}
+
+// Runs one statement with text parameters (session settings), discarding any result.
+Status runWithText(Backend backend, SQLHDBC dbc, const char* sql, const std::string& param) {
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+    return odbc::diagnose(backend, SQL_HANDLE_DBC, dbc);
+  std::string value = param;
+  SQLLEN ind = static_cast<SQLLEN>(value.size());
+  Status status;
+  SQLRETURN r = SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                 std::max<SQLULEN>(1, value.size()), 0, value.data(),
+                                 static_cast<SQLLEN>(value.size()), &ind);
+  if (SQL_SUCCEEDED(r)) r = SQLExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS);
+  if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) status = odbc::diagnose(backend, SQL_HANDLE_STMT, stmt);
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  return status;
+}
+
+}  // namespace
+
+namespace odbc {
+
+Status diagnose(Backend backend, SQLSMALLINT handleType, SQLHANDLE handle) {
+  Status status;
+  SQLCHAR state[6] = {};
+  SQLCHAR message[2048] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT length = 0;
+  bool found = false;
+  for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, i, state, &native,
+                                                      message, sizeof message, &length));
+       ++i) {
+    std::string s(reinterpret_cast<char*>(state));
+    // Warnings and notices may come before the error itself.
+    if (s.starts_with("01") || s == "00000") continue;
+    status.sqlstate = s;
+    status.native = std::to_string(native);
+    status.text = cleanMessage(reinterpret_cast<char*>(message), status.native);
+    found = true;
+    break;
+  }
+  if (!found) {
+    status.code = kFatal;
+    status.text = "database call failed without diagnostics";
+    return status;
+  }
+  status.code = classify(backend, status.sqlstate, status.native, status.text);
+  return status;
+}
+
+void show(const Status& status) {
+  if (status.code == kMissing || status.code == kReferential)
+    reporter().error(status);
+  else if (status.code == kFatal)
+    reporter().fatal(status);
+}
+
+}  // namespace odbc
+
+void setReporter(Reporter* r) { currentReporter = r ? r : &silentReporter; }
+Reporter& reporter() { return *currentReporter; }
+
+std::string errorText(const Status& status) {
+  // The SQLite driver's SQLSTATE says nothing; its native code is the SQLite error.
+  bool generic = status.sqlstate.empty() || status.sqlstate == "HY000" || status.sqlstate == "S1000";
+  const std::string& number = generic && !status.native.empty() ? status.native : status.sqlstate;
+  std::string out = "Error: " + number;
+  if (!status.text.empty()) out += " " + status.text;
+  return out;
+}
+
+std::string fatalText(const Status& status) { return errorText(status) + " Aborting."; }
+
+Connection::Connection() : impl_(std::make_unique<ConnectionImpl>()) {}
+
+Connection::~Connection() {
+  statements_.clear();
+  if (impl_->connected) SQLDisconnect(impl_->dbc);
+  if (impl_->dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, impl_->dbc);
+  if (impl_->env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, impl_->env);
+  if (defaultConn == this) defaultConn = nullptr;
+}
+
+std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings, Status& status) {
+  status = Status{};
+  std::unique_ptr<Connection> c(new Connection());
+  ConnectionImpl& impl = *c->impl_;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &impl.env)) ||
+      !SQL_SUCCEEDED(SQLSetEnvAttr(impl.env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0)) ||
+      !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, impl.env, &impl.dbc))) {
+    status = failure("cannot initialise the ODBC driver manager");
+    return nullptr;
+  }
+  std::string text = connectionString(settings);
+  SQLCHAR out[1024];  // holds the password too: never shown
+  SQLSMALLINT outLength = 0;
+  SQLRETURN r = SQLDriverConnect(impl.dbc, nullptr, (SQLCHAR*)text.c_str(), SQL_NTS, out,
+                                 sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(r)) {
+    status = odbc::diagnose(Backend::Postgres, SQL_HANDLE_DBC, impl.dbc);
+    status.code = kFatal;
+    return nullptr;
+  }
+  impl.connected = true;
+
+  char dbms[128] = {};
+  SQLSMALLINT dbmsLength = 0;
+  SQLGetInfo(impl.dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength);
+  std::string name(dbms);
+  if (name.starts_with("PostgreSQL")) {
+    c->backend_ = Backend::Postgres;
+  } else if (name.starts_with("SQLite")) {
+    c->backend_ = Backend::Sqlite;
+  } else {
+    status = failure("unsupported database: " + name);
+    return nullptr;
+  }
+
+  auto setAttr = [&](SQLINTEGER attr, SQLULEN value) {
+    if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl.dbc, attr, (SQLPOINTER)value, 0)))
+      status = odbc::diagnose(c->backend_, SQL_HANDLE_DBC, impl.dbc);
+    return status.ok();
+  };
+  if (c->backend_ == Backend::Postgres) {
+    // One shared transaction, committed at the program's commit points.
+    if (!setAttr(SQL_ATTR_TXN_ISOLATION, SQL_TXN_READ_COMMITTED) ||
+        !setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF))
+      return nullptr;
+    // A plain UPDATE of a locked row gives 55P03 soon instead of waiting: the no-wait mode.
+    status = runWithText(c->backend_, impl.dbc, "SELECT set_config('lock_timeout', ?, false)", "50ms");
+    if (status.ok() && !settings.searchPath.empty())
+      status = runWithText(c->backend_, impl.dbc, "SELECT set_config('search_path', ?, false)",
+                           settings.searchPath);
+    if (status.ok()) status = c->commit();
+  } else {
+    // The layer opens write transactions itself (BEGIN IMMEDIATE).
+    if (!setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON)) return nullptr;
+    status = c->executeDirect("PRAGMA case_sensitive_like=ON");
+    if (status.ok()) status = c->executeDirect("PRAGMA journal_mode=WAL");
+  }
+  if (!status.ok()) return nullptr;
+  return c;
+}
+
+Statement* Connection::find(std::string_view module, std::string_view name) {
+  auto it = statements_.find({std::string(module), std::string(name)});
+  return it == statements_.end() ? nullptr : it->second.get();
+}
+
+Statement& Connection::declare(const StatementName& id, const Sql& sql, Write write, Shape shape) {
+  auto key = std::make_pair(id.module, id.name);
+  auto it = statements_.find(key);
+  if (it != statements_.end()) return *it->second;
+  std::unique_ptr<Statement> s(new Statement(*this, id, sql, write, std::move(shape)));
+  return *statements_.emplace(std::move(key), std::move(s)).first->second;
+}
+
+Status Connection::commit() {
+  Status status;
+  if (backend_ == Backend::Postgres) {
+    // Also ends the read-only transaction that plain SELECTs open.
+    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_COMMIT)))
+      status = odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+  } else if (impl_->pending) {
+    status = executeDirect("COMMIT");
+  }
+  if (status.ok())
+    impl_->pending = false;
+  else
+    odbc::show(status);
+  return status;
+}
+
+bool Connection::inTransaction() const { return impl_->pending; }
+
+Status Connection::executeDirect(std::string_view sql) {
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl_->dbc, &stmt)))
+    return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+  std::string text(sql);
+  Status status;
+  SQLRETURN r = SQLExecDirect(stmt, (SQLCHAR*)text.c_str(), SQL_NTS);
+  if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) status = odbc::diagnose(backend_, SQL_HANDLE_STMT, stmt);
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  return status;
+}
+
+Status Connection::beginWrite() {
+  if (impl_->pending) return {};
+  if (backend_ == Backend::Sqlite) {
+    // Takes the write lock now, so that a conflict shows here as 103 and not later.
+    Status status = executeDirect("BEGIN IMMEDIATE");
+    if (!status.ok()) return status;
+  }
+  impl_->pending = true;
+  return {};
+}
+
+void* Connection::handle() const { return impl_->dbc; }
+
+bool dataSourceExists(std::string_view name) {
+  SQLHENV env = SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+  bool found = false;
+  SQLCHAR dsn[SQL_MAX_DSN_LENGTH + 1];
+  SQLCHAR description[512];
+  SQLSMALLINT dsnLength = 0, descriptionLength = 0;
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  while (!found && SQL_SUCCEEDED(SQLDataSources(env, direction, dsn, sizeof dsn, &dsnLength,
+                                                description, sizeof description, &descriptionLength))) {
+    direction = SQL_FETCH_NEXT;
+    std::string_view candidate(reinterpret_cast<char*>(dsn));
+    // Data source names are not case sensitive.
+    found = candidate.size() == name.size() &&
+            std::equal(candidate.begin(), candidate.end(), name.begin(),
+                       [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+  }
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return found;
+}
+
+ConnectionSettings embeddedSettings(const std::string& path) {
+  ConnectionSettings settings;
+  // Timeout=0 means a long wait to this driver; 1 ms makes a held lock come back as 103.
+  settings.connectionString = "DRIVER=SQLite3;Database=" + path + ";Timeout=1;";
+  return settings;
+}
+
+std::string embeddedDatabasePath() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : "/tmp";
+    }
+    base = fs::path(home) / ".local" / "share";
+  }
+  fs::path dir = base / "quorvel";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return (dir / "quorvel.db").string();
+}
+
+Connection* defaultConnection() { return defaultConn; }
+void setDefaultConnection(Connection* connection) { defaultConn = connection; }
+
+Connection& conn() {
+  if (!defaultConn) throw std::logic_error("no database connection is open");
+  return *defaultConn;
+}
+
+}  // namespace db

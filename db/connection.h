@@ -1,0 +1,90 @@
+#pragma once
+// The one connection of the process, and the status check that every call passes.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/statement.h"
+#include "db/status.h"
+
+namespace db {
+
+struct ConnectionSettings {
+  std::string dataSource;        // ODBC data source name ("norv2")
+  std::string user;              // never logged or shown
+  std::string password;          // never logged or shown
+  std::string connectionString;  // full ODBC string; when set, used instead of the data source
+  std::string searchPath;        // PostgreSQL only: schema search path set after connecting
+};
+
+// Where the status check shows what it found. The program installs one that speaks
+// through message boxes; tests install one that records.
+class Reporter {
+ public:
+  virtual ~Reporter() = default;
+  // 105 and 500: "Error:" with the server's number and text; the call counts as no row.
+  virtual void error(const Status& status) = 0;
+  // 999: the same with " Aborting."; the program stops in an orderly way.
+  virtual void fatal(const Status& status) = 0;
+  // Between silent retries of a locked row.
+  virtual void lockWait() {}
+};
+void setReporter(Reporter* reporter);
+Reporter& reporter();
+// The texts the status check shows.
+std::string errorText(const Status& status);  // "Error: <number> <text>"
+std::string fatalText(const Status& status);  // errorText + " Aborting."
+
+struct ConnectionImpl;
+
+class Connection {
+ public:
+  // Connects and applies the no-wait lock setting of the dialect. On failure returns
+  // null and fills status.
+  static std::unique_ptr<Connection> open(const ConnectionSettings& settings, Status& status);
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  Backend backend() const { return backend_; }
+
+  // Declares a statement once per connection: a second declaration of the same
+  // (module, name) returns the first, prepared once.
+  Statement& declare(const StatementName& id, const Sql& sql, Write write, Shape shape);
+  Statement* find(std::string_view module, std::string_view name);
+
+  // Commits everything pending on the connection; the program never rolls back.
+  Status commit();
+  // True while writes or locks of the current transaction are uncommitted.
+  bool inTransaction() const;
+
+  // Runs a statement without parameters (schema set-up).
+  Status executeDirect(std::string_view sql);
+
+  // Used by statements: starts the write transaction a write or locking read needs.
+  Status beginWrite();
+  void* handle() const;  // the ODBC connection handle, for db/ only
+
+ private:
+  Connection();
+  Backend backend_ = Backend::Sqlite;
+  std::unique_ptr<ConnectionImpl> impl_;
+  std::map<std::pair<std::string, std::string>, std::unique_ptr<Statement>> statements_;
+};
+
+// True when the ODBC driver manager knows a data source of that name (user or system).
+bool dataSourceExists(std::string_view name);
+// The embedded default: a SQLite file through the SQLite3 ODBC driver.
+ConnectionSettings embeddedSettings(const std::string& path);
+// $XDG_DATA_HOME/quorvel/quorvel.db (or ~/.local/share/quorvel/quorvel.db).
+std::string embeddedDatabasePath();
+
+// The default connection of the process ("Default"); every screen and procedure shares it.
+Connection* defaultConnection();
+void setDefaultConnection(Connection* connection);
+// The default connection, which must be open.
+Connection& conn();
+
+}  // namespace db

@@ -1,0 +1,88 @@
+// quorvel-dbinit: creates the schema on an ODBC data source or a SQLite file and registers
+// a workstation, so that the program can start on a fresh database.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "db/connection.h"
+#include "db/schema.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: quorvel-dbinit [--dsn NAME [--user USER] [--password-env VAR] [--schema NAME]\n"
+               "                      | --sqlite PATH] [--workstation NAME]\n"
+               "Without --dsn or --sqlite the embedded SQLite database of this user is used.\n";
+  return 2;
+}
+
+std::string hostWorkstation() {
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return db::fit("", 10);
+  return db::fit(host, 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dsn, user, passwordVar, schemaName, sqlite, workstation;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    bool ok = arg == "--dsn"            ? value(dsn)
+              : arg == "--user"         ? value(user)
+              : arg == "--password-env" ? value(passwordVar)
+              : arg == "--schema"       ? value(schemaName)
+              : arg == "--sqlite"       ? value(sqlite)
+              : arg == "--workstation"  ? value(workstation)
+                                        : false;
+    if (!ok) return usage();
+  }
+  if (!dsn.empty() && !sqlite.empty()) return usage();
+
+  db::ConnectionSettings settings;
+  std::string where;
+  if (!dsn.empty()) {
+    settings.dataSource = dsn;
+    settings.user = user;
+    // Taken from the environment so that it never shows in a process listing.
+    if (!passwordVar.empty()) {
+      const char* password = std::getenv(passwordVar.c_str());
+      if (!password) {
+        std::cerr << "quorvel-dbinit: environment variable " << passwordVar << " is not set\n";
+        return 2;
+      }
+      settings.password = password;
+    }
+    settings.searchPath = schemaName;
+    where = "data source " + dsn;
+  } else {
+    if (sqlite.empty()) sqlite = db::embeddedDatabasePath();
+    settings = db::embeddedSettings(sqlite);
+    where = sqlite;
+  }
+  if (workstation.empty()) workstation = hostWorkstation();
+
+  db::Status status;
+  auto connection = db::Connection::open(settings, status);
+  if (!connection) {
+    std::cerr << "quorvel-dbinit: cannot connect to " << where << ": " << db::errorText(status) << "\n";
+    return 1;
+  }
+  status = db::createSchema(*connection);
+  if (status.ok()) status = db::registerWorkstation(*connection, workstation);
+  if (!status.ok()) {
+    std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
+    return 1;
+  }
+  std::cout << "Schema ready in " << where << "; workstation '" << db::rtrim(workstation)
+            << "' registered.\n";
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The ODBC C API and the connection's internals, for db/ only.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+
+#include "db/connection.h"
+
+namespace db {
+
+struct ConnectionImpl {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  bool connected = false;
+  bool pending = false;  // writes or locks not yet committed
+};
+
+namespace odbc {
+
+// The first error record of a handle, classified for the backend.
+Status diagnose(Backend backend, SQLSMALLINT handleType, SQLHANDLE handle);
+// Passes a status to the reporter: 105 and 500 as errors, 999 as fatal.
+void show(const Status& status);
+
+}  // namespace odbc
+}  // namespace db

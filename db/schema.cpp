@@ -1,0 +1,147 @@
+#include "db/schema.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "db/tables/tables.h"
+
+namespace db {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+std::string columnType(const Spec& spec, Backend backend) {
+  bool pg = backend == Backend::Postgres;
+  switch (spec.type) {
+    case Type::Integer:
+      if (!pg) return "INTEGER";
+      return spec.width <= 4 ? "SMALLINT" : spec.width <= 9 ? "INTEGER" : "BIGINT";
+    case Type::Text:
+      // RTRIM makes SQLite compare as CHAR does: trailing blanks do not count.
+      return pg ? "CHAR(" + std::to_string(std::max(1, spec.width)) + ")" : "TEXT COLLATE RTRIM";
+    case Type::Decimal:
+      // NUMERIC affinity makes SQLite compare numerically; fetch rescales to the exact value.
+      return "NUMERIC(" + std::to_string(spec.width) + "," + std::to_string(spec.scale) + ")";
+    case Type::Date:
+      return pg ? "DATE" : "TEXT";
+  }
+  return "TEXT";
+}
+
+// No column is ever NULL: empty text, 0 and the empty date stand for nothing.
+std::string columnDefault(const Spec& spec) {
+  switch (spec.type) {
+    case Type::Text:
+      return "''";
+    case Type::Date:
+      return "'0001-01-01'";
+    default:
+      return "0";
+  }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+}  // namespace
+
+const ColumnDef* TableDef::column(std::string_view wanted) const {
+  for (const auto& c : columns)
+    if (sameName(c.name, wanted)) return &c;
+  return nullptr;
+}
+
+void Schema::add(TableDef table) {
+  auto it = std::find_if(tables_.begin(), tables_.end(),
+                         [&](const TableDef& t) { return sameName(t.name, table.name); });
+  if (it == tables_.end()) {
+    tables_.push_back(std::move(table));
+    return;
+  }
+  // A second declaration of a table completes the first.
+  for (auto& c : table.columns)
+    if (!it->column(c.name)) it->columns.push_back(std::move(c));
+  if (!table.key.empty()) it->key = std::move(table.key);
+  for (auto& index : table.indexes)
+    if (std::find(it->indexes.begin(), it->indexes.end(), index) == it->indexes.end())
+      it->indexes.push_back(std::move(index));
+}
+
+const TableDef* Schema::table(std::string_view wanted) const {
+  for (const auto& t : tables_)
+    if (sameName(t.name, wanted)) return &t;
+  return nullptr;
+}
+
+const Schema& schema() {
+  static const Schema all = [] {
+    Schema s;
+    addFrameTables(s);
+    return s;
+  }();
+  return all;
+}
+
+std::vector<std::string> tableStatements(const TableDef& table, Backend backend) {
+  std::string create = "CREATE TABLE IF NOT EXISTS " + table.name + " (";
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    const ColumnDef& c = table.columns[i];
+    create += (i ? ", " : "") + c.name + " " + columnType(c.spec, backend) + " NOT NULL DEFAULT " +
+              columnDefault(c.spec);
+  }
+  if (!table.key.empty()) create += ", PRIMARY KEY (" + joined(table.key) + ")";
+  create += ")";
+  std::vector<std::string> out{create};
+  for (std::size_t i = 0; i < table.indexes.size(); ++i)
+    out.push_back("CREATE INDEX IF NOT EXISTS " + table.name + "_" + std::to_string(i + 1) + " ON " +
+                  table.name + " (" + joined(table.indexes[i]) + ")");
+  return out;
+}
+
+Status createSchema(Connection& connection, const Schema& tables) {
+  for (const TableDef& table : tables.tables())
+    for (const std::string& sql : tableStatements(table, connection.backend())) {
+      Status status = connection.executeDirect(sql);
+      if (!status.ok()) return status;
+    }
+  return connection.commit();
+}
+
+Status createSchema(Connection& connection) { return createSchema(connection, schema()); }
+
+Status registerWorkstation(Connection& connection, std::string_view workstation) {
+  struct Row {
+    const char* name;
+    const char* sql;
+    std::vector<Spec> params;
+    std::vector<Value> values;
+  };
+  const Row rows[] = {
+      {"LOGIN", "INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, ?, ?)",
+       {text(10), integer(3), integer(3)},
+       {std::string(workstation), std::int64_t{1}, std::int64_t{1}}},
+      {"USUARI", "INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (?, ?)", {integer(3), text(10)},
+       {std::int64_t{1}, std::string("ADMIN")}},
+      {"SUCU", "INSERT INTO SUCU (SucuCod, SucuNom) VALUES (?, ?)", {integer(3), text(25)},
+       {std::int64_t{1}, std::string("CASA CENTRAL")}},
+      {"EMPRES", "INSERT INTO EMPRES (Cod_empres, Des_empres) VALUES (?, ?)", {integer(4), text(40)},
+       {std::int64_t{0}, std::string("QUORVEL")}},
+  };
+  for (const Row& row : rows) {
+    Statement& s = connection.declare({"DBINIT", row.name}, Sql(row.sql), Write::Yes, {row.params, {}});
+    for (std::size_t i = 0; i < row.values.size(); ++i) s.set(static_cast<int>(i + 1), row.values[i]);
+    // A row that is there already stays as it is.
+    Status status = s.execute();
+    if (!status.ok() && status.code != kDuplicate) return status;
+  }
+  return connection.commit();
+}
+
+}  // namespace db

@@ -1,0 +1,51 @@
+#pragma once
+// The shared schema: one declaration per table, rendered for either backend.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/types.h"
+
+namespace db {
+
+struct ColumnDef {
+  std::string name;
+  Spec spec;
+};
+
+struct TableDef {
+  std::string name;
+  std::vector<ColumnDef> columns;
+  std::vector<std::string> key = {};                  // primary key columns (may be empty)
+  std::vector<std::vector<std::string>> indexes = {}; // further non-unique indexes
+
+  const ColumnDef* column(std::string_view name) const;
+};
+
+class Schema {
+ public:
+  // A second declaration of the same table adds its new columns and indexes to the first.
+  void add(TableDef table);
+  const std::vector<TableDef>& tables() const { return tables_; }
+  const TableDef* table(std::string_view name) const;
+
+ private:
+  std::vector<TableDef> tables_;
+};
+
+// Every table of the system.
+const Schema& schema();
+
+// CREATE TABLE IF NOT EXISTS for every table, with its key and indexes, text columns
+// NOT NULL DEFAULT '' (COLLATE RTRIM on SQLite), numbers DEFAULT 0, dates 0001-01-01.
+Status createSchema(Connection& connection);
+// The same for the tables of another schema (tests declare tables of their own).
+Status createSchema(Connection& connection, const Schema& tables);
+// CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS (<TABLE>_<n>) for one table.
+std::vector<std::string> tableStatements(const TableDef& table, Backend backend);
+// Registers a workstation so that the program can work on a fresh database:
+// LOGIN row for it (user 1, branch 1), USUARI 1, SUCU 1, EMPRES row 0. Existing rows stay.
+Status registerWorkstation(Connection& connection, std::string_view workstation);
+
+}  // namespace db

@@ -1,0 +1,377 @@
+#include "db/statement.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+#include <type_traits>
+
+#include "db/connection.h"
+#include "db/odbc.h"
+
+namespace db {
+namespace {
+
+// Numbers as drivers render them, exponent included (SQLite may print REALs as 1.5e+15).
+std::optional<Decimal> parseNumber(std::string_view text) {
+  auto e = text.find_first_of("eE");
+  if (e == std::string_view::npos) return Decimal::parse(text);
+  auto mantissa = Decimal::parse(text.substr(0, e));
+  if (!mantissa) return std::nullopt;
+  int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  if (exponent < -18 || exponent > 18) return std::nullopt;
+  Decimal power = 1;
+  for (int i = 0; i < std::abs(exponent); ++i) power = power * Decimal(10);
+  return exponent >= 0 ? *mantissa * power : mantissa->dividedBy(power, Decimal::kMaxScale);
+}
+
+std::int64_t toInteger(const Value& v) {
+  if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+  if (auto* d = std::get_if<Decimal>(&v)) return d->truncated();
+  if (auto* s = std::get_if<std::string>(&v)) {
+    auto n = parseNumber(*s);
+    return n ? n->truncated() : 0;
+  }
+  return 0;
+}
+
+Decimal toDecimal(const Value& v) {
+  if (auto* i = std::get_if<std::int64_t>(&v)) return Decimal(*i);
+  if (auto* d = std::get_if<Decimal>(&v)) return *d;
+  if (auto* s = std::get_if<std::string>(&v)) return parseNumber(*s).value_or(Decimal());
+  return Decimal();
+}
+
+std::string toText(const Value& v) {
+  return std::visit(
+      [](const auto& x) -> std::string {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::int64_t>)
+          return std::to_string(x);
+        else if constexpr (std::is_same_v<T, std::string>)
+          return x;
+        else if constexpr (std::is_same_v<T, Decimal>)
+          return x.toString();
+        else
+          return x.toIso();
+      },
+      v);
+}
+
+Date toDate(const Value& v) {
+  if (auto* d = std::get_if<Date>(&v)) return *d;
+  if (auto* s = std::get_if<std::string>(&v)) return Date::parseIso(*s).value_or(Date());
+  return Date();
+}
+
+// A text in the kind and width of a parameter or column, as drivers send every column.
+// A text of width 0 is taken as it is (LIKE patterns must not be padded).
+Value fromText(std::string_view text, const Spec& spec) {
+  switch (spec.type) {
+    case Type::Integer: {
+      auto n = parseNumber(text);
+      return n ? n->truncated() : std::int64_t{0};
+    }
+    case Type::Decimal:
+      return parseNumber(text).value_or(Decimal()).rescaled(spec.scale);
+    case Type::Text:
+      return spec.width > 0 ? fit(text, static_cast<std::size_t>(spec.width)) : std::string(text);
+    case Type::Date:
+      return Date::parseIso(text).value_or(Date());
+  }
+  return std::string(text);
+}
+
+// A value in the kind and width of a parameter or column.
+Value coerce(const Value& v, const Spec& spec) {
+  if (auto* s = std::get_if<std::string>(&v)) return fromText(*s, spec);
+  switch (spec.type) {
+    case Type::Integer:
+      return toInteger(v);
+    case Type::Decimal:
+      return toDecimal(v).rescaled(spec.scale);
+    case Type::Text:
+      return spec.width > 0 ? fit(toText(v), static_cast<std::size_t>(spec.width)) : toText(v);
+    case Type::Date:
+      return toDate(v);
+  }
+  return v;
+}
+
+// Room for a column fetched as text: four bytes a character covers any UTF-8 text.
+std::size_t columnBuffer(const Spec& spec) {
+  switch (spec.type) {
+    case Type::Text:
+      return spec.width > 0 ? static_cast<std::size_t>(spec.width) * 4 + 1 : 4096;
+    case Type::Integer:
+      return 32;
+    case Type::Decimal:
+      return 64;
+    case Type::Date:
+      return 40;
+  }
+  return 64;
+}
+
+// The dialect: a locking read and a row bound, appended to the portable text.
+std::string render(Backend backend, const std::string& sql, Write write, int limit) {
+  std::string text = sql;
+  while (!text.empty() && (text.back() == ';' || std::isspace(static_cast<unsigned char>(text.back()))))
+    text.pop_back();
+  if (limit > 0) text += " LIMIT " + std::to_string(limit);
+  // SQLite has no row locks: the write transaction that beginWrite opens stands for them.
+  if (write == Write::Lock && backend == Backend::Postgres) text += " FOR UPDATE NOWAIT";
+  return text;
+}
+
+const std::string kNoText;
+
+}  // namespace
+
+struct StatementImpl {
+  struct Param {
+    Spec spec;
+    std::int64_t integer = 0;
+    std::string text;
+    SQLLEN ind = 0;
+  };
+  struct Column {
+    Spec spec;
+    std::vector<char> buffer;
+    SQLLEN ind = SQL_NULL_DATA;
+    Value value;
+    std::optional<std::string> rendered;  // text() of a column that is not a text, when asked
+  };
+
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  std::string sql;  // as the dialect renders it
+  bool prepared = false;
+  bool open = false;
+  std::int64_t rows = 0;
+  std::vector<Param> params;
+  std::vector<Column> columns;
+
+  void store(int index, const Value& v) {
+    if (index < 1 || index > static_cast<int>(params.size())) return;
+    Param& p = params[index - 1];
+    Value c = coerce(v, p.spec);
+    if (p.spec.type == Type::Integer)
+      p.integer = std::get<std::int64_t>(c);
+    else
+      p.text = toText(c);
+  }
+
+  Column* column(int index) {
+    if (index < 1 || index > static_cast<int>(columns.size())) return nullptr;
+    return &columns[index - 1];
+  }
+};
+
+Statement::Statement(Connection& connection, StatementName id, Sql sql, Write write, Shape shape)
+    : connection_(connection),
+      id_(std::move(id)),
+      sql_(std::move(sql)),
+      write_(write),
+      shape_(std::move(shape)),
+      impl_(std::make_unique<StatementImpl>()) {
+  impl_->sql = render(connection_.backend(), sql_.text(), write_, shape_.limit);
+  for (const Spec& spec : shape_.params) {
+    impl_->params.emplace_back().spec = spec;
+    impl_->store(static_cast<int>(impl_->params.size()), emptyValue(spec));
+  }
+  for (const Spec& spec : shape_.columns) {
+    StatementImpl::Column& c = impl_->columns.emplace_back();
+    c.spec = spec;
+    c.buffer.resize(columnBuffer(spec));
+    c.value = emptyValue(spec);
+  }
+}
+
+Statement::~Statement() {
+  if (impl_->stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, impl_->stmt);
+}
+
+void Statement::set(int index, std::int64_t value) { impl_->store(index, value); }
+void Statement::set(int index, const Decimal& value) { impl_->store(index, value); }
+void Statement::set(int index, std::string_view value) { impl_->store(index, std::string(value)); }
+void Statement::set(int index, const Date& value) { impl_->store(index, value); }
+void Statement::set(int index, const Value& value) { impl_->store(index, value); }
+
+namespace {
+
+// Prepares and binds the result columns once; a failed prepare is tried again on the next
+// execute (the table may exist by then).
+Status prepare(Connection& connection, StatementImpl& impl) {
+  Backend backend = connection.backend();
+  SQLHDBC dbc = static_cast<SQLHDBC>(connection.handle());
+  if (impl.stmt == SQL_NULL_HSTMT && !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &impl.stmt))) {
+    impl.stmt = SQL_NULL_HSTMT;
+    return odbc::diagnose(backend, SQL_HANDLE_DBC, dbc);
+  }
+  if (!SQL_SUCCEEDED(SQLPrepare(impl.stmt, (SQLCHAR*)impl.sql.c_str(), SQL_NTS)))
+    return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt);
+  SQLUSMALLINT n = 1;
+  for (StatementImpl::Column& c : impl.columns) {
+    if (!SQL_SUCCEEDED(SQLBindCol(impl.stmt, n++, SQL_C_CHAR, c.buffer.data(),
+                                  static_cast<SQLLEN>(c.buffer.size()), &c.ind)))
+      return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt);
+  }
+  impl.prepared = true;
+  return {};
+}
+
+// Parameters are bound before every execute: a text's buffer may have moved since.
+Status bindParams(Backend backend, StatementImpl& impl) {
+  SQLUSMALLINT n = 1;
+  for (StatementImpl::Param& p : impl.params) {
+    SQLRETURN r;
+    const Spec& spec = p.spec;
+    if (spec.type == Type::Integer) {
+      p.ind = 0;
+      r = SQLBindParameter(impl.stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                           &p.integer, 0, &p.ind);
+    } else {
+      SQLSMALLINT sqlType = SQL_CHAR;
+      SQLULEN size = spec.width;
+      SQLSMALLINT digits = 0;
+      if (spec.type == Type::Decimal) {
+        // Typed as a decimal, so that the server compares numbers, not texts.
+        sqlType = SQL_DECIMAL;
+        size = spec.width > 0 ? spec.width : 18;
+        digits = static_cast<SQLSMALLINT>(spec.scale);
+      } else if (spec.type == Type::Date) {
+        sqlType = SQL_TYPE_DATE;
+        size = 10;
+      } else if (spec.width == 0) {
+        sqlType = SQL_VARCHAR;
+        size = std::max<std::size_t>(1, p.text.size());
+      }
+      p.ind = static_cast<SQLLEN>(p.text.size());
+      r = SQLBindParameter(impl.stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, digits,
+                           p.text.data(), static_cast<SQLLEN>(p.text.size() + 1), &p.ind);
+    }
+    if (!SQL_SUCCEEDED(r)) return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt);
+    ++n;
+  }
+  return {};
+}
+
+}  // namespace
+
+const Status& Statement::execute(Lock action) {
+  auto attempt = [this]() -> Status {
+    release();
+    if (write_ != Write::No) {
+      Status s = connection_.beginWrite();
+      if (!s.ok()) return s;
+    }
+    if (!impl_->prepared) {
+      Status s = prepare(connection_, *impl_);
+      if (!s.ok()) return s;
+    }
+    Status s = bindParams(connection_.backend(), *impl_);
+    if (!s.ok()) return s;
+    SQLRETURN r = SQLExecute(impl_->stmt);
+    impl_->rows = 0;
+    if (r == SQL_NO_DATA) return {};  // a searched UPDATE or DELETE that matched nothing
+    if (!SQL_SUCCEEDED(r)) return odbc::diagnose(connection_.backend(), SQL_HANDLE_STMT, impl_->stmt);
+    SQLLEN rows = 0;
+    if (SQL_SUCCEEDED(SQLRowCount(impl_->stmt, &rows))) impl_->rows = rows;
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(impl_->stmt, &columns);
+    impl_->open = columns > 0;
+    return {};
+  };
+  for (;;) {
+    status_ = attempt();
+    if (status_.code != kLocked || action != Lock::Retry) break;
+    reporter().lockWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  status_.module = id_.module;
+  status_.name = id_.name;
+  odbc::show(status_);
+  return status_;
+}
+
+const Status& Statement::fetch(Lock /*action*/) {
+  // The driver holds the whole result by now, so a fetch has no lock to wait for.
+  status_ = Status{};
+  status_.module = id_.module;
+  status_.name = id_.name;
+  if (!impl_->open) {
+    status_.code = kNotFound;
+    return status_;
+  }
+  SQLRETURN r = SQLFetch(impl_->stmt);
+  if (r == SQL_NO_DATA) {
+    // Closed at the end, so that SQLite drops its read snapshot.
+    release();
+    status_.code = kNotFound;
+    return status_;
+  }
+  if (!SQL_SUCCEEDED(r)) {
+    Status s = odbc::diagnose(connection_.backend(), SQL_HANDLE_STMT, impl_->stmt);
+    s.module = id_.module;
+    s.name = id_.name;
+    status_ = std::move(s);
+    odbc::show(status_);
+    return status_;
+  }
+  for (StatementImpl::Column& c : impl_->columns) {
+    if (c.ind == SQL_NULL_DATA) {
+      // The missing side of an outer join reads as blanks, 0 or the empty date.
+      c.value = emptyValue(c.spec);
+    } else {
+      std::size_t length = c.ind >= 0 ? std::min<std::size_t>(c.ind, c.buffer.size() - 1)
+                                      : std::string_view(c.buffer.data()).size();
+      c.value = fromText(std::string_view(c.buffer.data(), length), c.spec);
+    }
+    c.rendered.reset();
+  }
+  return status_;
+}
+
+const Status& Statement::first(Lock action) {
+  if (!execute(action).ok()) return status_;
+  return fetch(action);
+}
+
+void Statement::release() {
+  if (!impl_->open) return;
+  SQLFreeStmt(impl_->stmt, SQL_CLOSE);
+  impl_->open = false;
+}
+
+std::int64_t Statement::rowCount() const { return impl_->rows; }
+
+std::int64_t Statement::integer(int column) const {
+  auto* c = impl_->column(column);
+  return c ? toInteger(c->value) : 0;
+}
+
+Decimal Statement::decimal(int column) const {
+  auto* c = impl_->column(column);
+  return c ? toDecimal(c->value) : Decimal();
+}
+
+const std::string& Statement::text(int column) const {
+  auto* c = impl_->column(column);
+  if (!c) return kNoText;
+  if (auto* s = std::get_if<std::string>(&c->value)) return *s;
+  if (!c->rendered) c->rendered = toText(c->value);
+  return *c->rendered;
+}
+
+Date Statement::date(int column) const {
+  auto* c = impl_->column(column);
+  return c ? toDate(c->value) : Date();
+}
+
+Value Statement::value(int column) const {
+  auto* c = impl_->column(column);
+  return c ? c->value : Value{};
+}
+
+}  // namespace db

@@ -1,0 +1,110 @@
+#pragma once
+// Prepared statements, declared once per process by module and statement name.
+// The ODBC C API stays inside db/.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/status.h"
+#include "db/types.h"
+
+namespace db {
+
+// A statement's identity and its SQL text are different types, so one cannot be passed
+// for the other.
+struct StatementName {
+  std::string module;  // upper case, e.g. "TORIGEN"
+  std::string name;    // e.g. "T03632"
+};
+class Sql {
+ public:
+  explicit Sql(std::string text) : text_(std::move(text)) {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The write flag: plain read, write (INSERT, UPDATE, DELETE), or locking read of a row.
+// A locking read is rendered by the dialect (FOR UPDATE NOWAIT, or a write transaction).
+enum class Write { No, Yes, Lock };
+
+// Lock action of the retry loop: 0 reports 103 to the caller, 1 retries silently.
+enum class Lock { Report = 0, Retry = 1 };
+
+// Parameters and result columns, in order, with their widths. limit > 0 bounds the
+// rows a SELECT may return (rendered by the dialect), so no driver reads more than a
+// caller can use. A text of width 0 is bound and read as it is, neither padded nor cut
+// (LIKE patterns: a padded pattern matches other rows).
+struct Shape {
+  std::vector<Spec> params;
+  std::vector<Spec> columns;
+  int limit = 0;
+};
+
+class Connection;
+struct StatementImpl;
+
+class Statement {
+ public:
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  const StatementName& id() const { return id_; }
+  Write write() const { return write_; }
+  const Shape& shape() const { return shape_; }
+
+  // Parameters are counted from 1. Texts are blank-padded or cut to the parameter's
+  // width; numbers and decimals are converted to the parameter's kind.
+  void set(int index, std::int64_t value);
+  void set(int index, const Decimal& value);
+  void set(int index, std::string_view value);
+  void set(int index, const char* value) { set(index, std::string_view(value)); }
+  void set(int index, const Date& value);
+  void set(int index, const Value& value);
+
+  // Runs the statement in the retry loop: a SELECT opens its cursor (release closes it),
+  // a write executes. Status 103 is retried silently under Lock::Retry and returned
+  // under Lock::Report; 105 and 500 are shown and returned; 999 is shown and stops.
+  // A write or locking read first joins the connection's write transaction (on SQLite
+  // BEGIN IMMEDIATE, which locks the whole database until commit). A write that matches
+  // no row is status 0 with rowCount() 0.
+  const Status& execute(Lock action = Lock::Retry);
+  // Next row of an open cursor: 0, or 101 at the end (which also closes the cursor).
+  // At 101 the columns keep the last row's values.
+  const Status& fetch(Lock action = Lock::Retry);
+  // execute() then fetch(): the first row, or 101.
+  const Status& first(Lock action = Lock::Retry);
+  // Closes the cursor and keeps the prepared statement. Harmless when nothing is open.
+  void release();
+  // Rows changed by the last write.
+  std::int64_t rowCount() const;
+
+  const Status& status() const { return status_; }
+
+  // Columns of the current row, counted from 1. Texts come blank-padded to the width and
+  // cut to it; decimals at the column's scale; a NULL (the missing side of an outer join)
+  // reads as blanks, 0 or the empty date. Each accessor converts from the column's kind.
+  std::int64_t integer(int column) const;
+  Decimal decimal(int column) const;
+  const std::string& text(int column) const;
+  Date date(int column) const;
+  Value value(int column) const;
+
+ private:
+  friend class Connection;
+  Statement(Connection& connection, StatementName id, Sql sql, Write write, Shape shape);
+
+  Connection& connection_;
+  StatementName id_;
+  Sql sql_;
+  Write write_;
+  Shape shape_;
+  Status status_;
+  std::unique_ptr<StatementImpl> impl_;
+};
+
+}  // namespace db

@@ -1,0 +1,37 @@
+#pragma once
+// The outcome of every database call.
+#include <string>
+
+namespace db {
+
+enum Code : int {
+  kOk = 0,
+  kDuplicate = 1,
+  kNotFound = 101,   // no row, or end of rows
+  kLocked = 103,     // row or table locked by another user
+  kMissing = 105,    // table or other object missing
+  kReferential = 500,
+  kFatal = 999,
+};
+
+struct [[nodiscard]] Status {
+  int code = kOk;
+  std::string sqlstate;  // e.g. "23505", "HY000"
+  std::string native;    // the driver's native error number, as text
+  std::string text;      // the server's message
+  std::string module;    // statement identity, when the call was a statement's
+  std::string name;
+
+  bool ok() const { return code == kOk; }
+  bool notFound() const { return code == kNotFound; }
+  bool locked() const { return code == kLocked; }
+  explicit operator bool() const { return ok(); }
+};
+
+enum class Backend { Sqlite, Postgres };
+
+// One classification per driver: SQLSTATE, native code and message text to our code.
+int classify(Backend backend, const std::string& sqlstate, const std::string& native,
+             const std::string& text);
+
+}  // namespace db

@@ -1,0 +1,254 @@
+#include "db/types.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace db {
+namespace {
+
+using i128 = __int128;
+
+constexpr std::int64_t kPow10[] = {1,
+                                   10,
+                                   100,
+                                   1000,
+                                   10000,
+                                   100000,
+                                   1000000,
+                                   10000000,
+                                   100000000,
+                                   1000000000,
+                                   10000000000,
+                                   100000000000,
+                                   1000000000000,
+                                   10000000000000,
+                                   100000000000000,
+                                   1000000000000000,
+                                   10000000000000000,
+                                   100000000000000000,
+                                   1000000000000000000};
+
+// Divides rounding half away from zero.
+i128 divRound(i128 n, i128 d) {
+  if (d == 0) return 0;
+  bool neg = (n < 0) != (d < 0);
+  i128 an = n < 0 ? -n : n;
+  i128 ad = d < 0 ? -d : d;
+  i128 q = an / ad;
+  if ((an % ad) * 2 >= ad) ++q;
+  return neg ? -q : q;
+}
+
+std::int64_t clamp64(i128 v) {
+  constexpr i128 hi = INT64_MAX, lo = INT64_MIN;
+  return static_cast<std::int64_t>(v > hi ? hi : (v < lo ? lo : v));
+}
+
+i128 scaleUp(std::int64_t units, int by) { return static_cast<i128>(units) * kPow10[by]; }
+
+}  // namespace
+
+std::optional<Decimal> Decimal::parse(std::string_view s) {
+  std::size_t i = 0, n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  while (n > i && s[n - 1] == ' ') --n;
+  if (i == n) return Decimal();
+  bool neg = false;
+  if (s[i] == '-' || s[i] == '+') {
+    neg = s[i] == '-';
+    ++i;
+  }
+  i128 units = 0;
+  int scale = 0, digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (c == ',' && !point) continue;
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    if (point && scale == kMaxScale) continue;  // digits beyond the finest scale are dropped
+    units = units * 10 + (c - '0');
+    if (units > INT64_MAX) return std::nullopt;
+    ++digits;
+    if (point) ++scale;
+  }
+  if (digits == 0) return std::nullopt;
+  return Decimal(static_cast<std::int64_t>(neg ? -units : units), scale);
+}
+
+Decimal Decimal::rescaled(int scale) const {
+  if (scale < 0) scale = 0;
+  if (scale > kMaxScale) scale = kMaxScale;
+  if (scale == scale_) return *this;
+  if (scale > scale_) return Decimal(clamp64(scaleUp(units_, scale - scale_)), scale);
+  return Decimal(clamp64(divRound(units_, kPow10[scale_ - scale])), scale);
+}
+
+std::int64_t Decimal::truncated() const { return units_ / kPow10[scale_]; }
+
+std::string Decimal::toString() const {
+  i128 v = units_;
+  bool neg = v < 0;
+  if (neg) v = -v;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v > 0);
+  while (static_cast<int>(digits.size()) <= scale_) digits.insert(digits.begin(), '0');
+  if (scale_ > 0) digits.insert(digits.end() - scale_, '.');
+  return neg ? "-" + digits : digits;
+}
+
+Decimal operator+(const Decimal& a, const Decimal& b) {
+  int s = std::max(a.scale_, b.scale_);
+  return Decimal(clamp64(scaleUp(a.units_, s - a.scale_) + scaleUp(b.units_, s - b.scale_)), s);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+
+Decimal operator*(const Decimal& a, const Decimal& b) {
+  i128 p = static_cast<i128>(a.units_) * b.units_;
+  int s = a.scale_ + b.scale_;
+  if (s > Decimal::kMaxScale) {
+    p = divRound(p, kPow10[s - Decimal::kMaxScale]);
+    s = Decimal::kMaxScale;
+  }
+  return Decimal(clamp64(p), s);
+}
+
+Decimal Decimal::dividedBy(const Decimal& d, int scale) const {
+  if (d.units_ == 0) return Decimal(0, scale);
+  if (scale < 0) scale = 0;
+  if (scale > kMaxScale) scale = kMaxScale;
+  // (a/10^sa) / (b/10^sb) * 10^scale = a * 10^(sb + scale - sa) / b
+  int shift = d.scale_ + scale - scale_;
+  i128 n = units_, den = d.units_;
+  if (shift >= 0)
+    n *= kPow10[shift];
+  else
+    den *= kPow10[-shift];
+  return Decimal(clamp64(divRound(n, den)), scale);
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  int s = std::max(a.scale_, b.scale_);
+  i128 x = scaleUp(a.units_, s - a.scale_), y = scaleUp(b.units_, s - b.scale_);
+  return x < y ? std::strong_ordering::less
+               : (x > y ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+bool Date::valid(int y, int m, int d) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+Date Date::today() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return Date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+std::optional<Date> Date::parseIso(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  auto num = [&](std::size_t from, std::size_t len) {
+    int v = 0;
+    for (std::size_t i = from; i < from + len; ++i) {
+      if (s[i] < '0' || s[i] > '9') return -1;
+      v = v * 10 + (s[i] - '0');
+    }
+    return v;
+  };
+  int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+  if (!valid(y, m, d)) return std::nullopt;
+  return Date(y, m, d);
+}
+
+// Days from civil, shifted so that 0001-01-01 is day 0.
+std::int64_t Date::toDays() const {
+  std::int64_t y = y_ - (m_ <= 2);
+  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  std::int64_t yoe = y - era * 400;
+  std::int64_t doy = (153 * (m_ + (m_ > 2 ? -3 : 9)) + 2) / 5 + d_ - 1;
+  std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + 719162;
+}
+
+Date Date::fromDays(std::int64_t days) {
+  std::int64_t z = days - 719162 + 719468;
+  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  std::int64_t doe = z - era * 146097;
+  std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  std::int64_t y = yoe + era * 400;
+  std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  std::int64_t mp = (5 * doy + 2) / 153;
+  int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  return Date(static_cast<int>(y + (m <= 2)), m, d);
+}
+
+int Date::weekday() const {
+  // 0001-01-01 was a Monday.
+  return static_cast<int>((toDays() + 1) % 7) + 1;
+}
+
+std::string Date::toIso() const {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y_, m_, d_);
+  return buf;
+}
+
+Value emptyValue(const Spec& spec) {
+  switch (spec.type) {
+    case Type::Integer:
+      return std::int64_t{0};
+    case Type::Decimal:
+      return Decimal::fromUnits(0, spec.scale);
+    case Type::Text:
+      return std::string(static_cast<std::size_t>(spec.width), ' ');
+    case Type::Date:
+      return Date();
+  }
+  return std::int64_t{0};
+}
+
+namespace {
+// Length of the UTF-8 sequence that starts with this byte.
+std::size_t seqLen(unsigned char c) {
+  if (c < 0x80) return 1;
+  if ((c >> 5) == 0x6) return 2;
+  if ((c >> 4) == 0xE) return 3;
+  if ((c >> 3) == 0x1E) return 4;
+  return 1;
+}
+}  // namespace
+
+// Widths count characters, so accented letters take one place like any other.
+std::string fit(std::string_view text, std::size_t width) {
+  std::string out;
+  out.reserve(width + 8);
+  std::size_t chars = 0, i = 0;
+  while (i < text.size() && chars < width) {
+    std::size_t len = std::min(seqLen(static_cast<unsigned char>(text[i])), text.size() - i);
+    out.append(text.substr(i, len));
+    i += len;
+    ++chars;
+  }
+  out.append(width - chars, ' ');
+  return out;
+}
+
+std::string_view rtrim(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace db

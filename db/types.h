@@ -1,0 +1,105 @@
+#pragma once
+// Value types of the database: exact decimals, dates whose empty value is 0001-01-01,
+// and the descriptors of typed parameters and columns.
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace db {
+
+// Fixed-point decimal: units * 10^-scale. Money, rates, percentages, quantities and
+// decimal keys are kept in it; never binary floating point.
+class Decimal {
+ public:
+  static constexpr int kMaxScale = 9;
+
+  constexpr Decimal() = default;
+  constexpr Decimal(std::int64_t whole) : units_(whole) {}  // NOLINT: implicit from integers
+  static constexpr Decimal fromUnits(std::int64_t units, int scale) { return Decimal(units, scale); }
+  // "12.345", "-0.5", " 7 ", "1,234.50" (thousands separators allowed); empty text is 0.
+  static std::optional<Decimal> parse(std::string_view text);
+
+  constexpr std::int64_t units() const { return units_; }
+  constexpr int scale() const { return scale_; }
+  bool isZero() const { return units_ == 0; }
+  bool isNegative() const { return units_ < 0; }
+
+  // Rounds half away from zero when the scale shrinks.
+  Decimal rescaled(int scale) const;
+  // Whole part, truncated toward zero.
+  std::int64_t truncated() const;
+  // Plain text with exactly scale() decimals: "-12.340".
+  std::string toString() const;
+
+  Decimal operator-() const { return Decimal(-units_, scale_); }
+  friend Decimal operator+(const Decimal& a, const Decimal& b);
+  friend Decimal operator-(const Decimal& a, const Decimal& b);
+  friend Decimal operator*(const Decimal& a, const Decimal& b);  // scale: sum, capped, rounded
+  Decimal& operator+=(const Decimal& b) { return *this = *this + b; }
+  Decimal& operator-=(const Decimal& b) { return *this = *this - b; }
+  // Quotient rounded half away from zero to the given scale; division by zero gives 0.
+  Decimal dividedBy(const Decimal& divisor, int scale) const;
+
+  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+  friend bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
+
+ private:
+  constexpr Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {}
+  std::int64_t units_ = 0;
+  int scale_ = 0;
+};
+
+// Calendar date. The empty date is 0001-01-01; no column is ever NULL.
+class Date {
+ public:
+  constexpr Date() = default;  // the empty date
+  constexpr Date(int year, int month, int day) : y_(year), m_(month), d_(day) {}
+  static Date today();
+  static std::optional<Date> parseIso(std::string_view text);  // "YYYY-MM-DD" (time part ignored)
+  static bool valid(int year, int month, int day);
+
+  constexpr int year() const { return y_; }
+  constexpr int month() const { return m_; }
+  constexpr int day() const { return d_; }
+  constexpr bool isEmpty() const { return y_ == 1 && m_ == 1 && d_ == 1; }
+
+  std::int64_t toDays() const;  // days since 0001-01-01
+  static Date fromDays(std::int64_t days);
+  Date addDays(std::int64_t n) const { return fromDays(toDays() + n); }
+  int weekday() const;  // 1 Sunday .. 7 Saturday
+  std::string toIso() const;
+
+  friend constexpr auto operator<=>(const Date&, const Date&) = default;
+
+ private:
+  int y_ = 1, m_ = 1, d_ = 1;
+};
+
+// Kinds of bound value. Integer covers short and long codes and the 15-digit product code.
+enum class Type { Integer, Decimal, Text, Date };
+
+// A parameter's or a column's type with its width (text length, or total digits) and scale.
+struct Spec {
+  Type type = Type::Integer;
+  int width = 0;
+  int scale = 0;
+};
+inline constexpr Spec integer(int digits = 9) { return {Type::Integer, digits, 0}; }
+inline constexpr Spec decimal(int digits, int scale) { return {Type::Decimal, digits, scale}; }
+inline constexpr Spec text(int width) { return {Type::Text, width, 0}; }
+inline constexpr Spec date() { return {Type::Date, 10, 0}; }
+
+// A value of any bound type, as screens and generic code carry it.
+using Value = std::variant<std::int64_t, Decimal, std::string, Date>;
+// The empty value of a type: 0, 0 at the scale, blanks of the width, the empty date.
+Value emptyValue(const Spec& spec);
+
+// Blank-pads or cuts a text to its width.
+std::string fit(std::string_view text, std::size_t width);
+// Removes trailing blanks.
+std::string_view rtrim(std::string_view text);
+
+}  // namespace db

@@ -1,0 +1,89 @@
+#include "frame/startup/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace frame {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+std::string unquote(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    return std::string(value.substr(1, value.size() - 2));
+  return std::string(value);
+}
+
+}  // namespace
+
+Settings parseSettings(std::string_view text) {
+  Settings settings;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    auto end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = trim(text.substr(at, end - at));
+    at = end + 1;
+    if (line.empty() || line.front() == '#' || line.front() == ';' || line.front() == '[')
+      continue;
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string key = lower(trim(line.substr(0, eq)));
+    std::string value = unquote(trim(line.substr(eq + 1)));
+    if (key == "datasource") settings.dataSource = value;
+    else if (key == "user") settings.user = value;
+    else if (key == "password") settings.password = value;
+    else if (key == "workstation") settings.workstation = value;
+  }
+  return settings;
+}
+
+std::string settingsPath() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : "/tmp";
+    }
+    base = fs::path(home) / ".config";
+  }
+  return (base / "quorvel" / "quorvel.conf").string();
+}
+
+Settings loadSettings() {
+  Settings settings;
+  std::ifstream in(settingsPath());
+  if (in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    settings = parseSettings(text.str());
+  }
+  // The environment keeps the password out of a file that others may read.
+  if (const char* password = std::getenv("QUORVEL_DB_PASSWORD")) settings.password = password;
+  return settings;
+}
+
+}  // namespace frame

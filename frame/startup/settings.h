@@ -1,0 +1,30 @@
+#pragma once
+// The installation settings of the program: a plain "key = value" file of our own,
+// $XDG_CONFIG_HOME/quorvel/quorvel.conf (or ~/.config/quorvel/quorvel.conf).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace frame {
+
+struct Settings {
+  // The ODBC data source; empty when the file names none (then "norv2", or the embedded
+  // database when no "norv2" is configured).
+  std::string dataSource;
+  std::string user;
+  std::string password;  // never logged or shown
+  // Replaces the machine's network name as the workstation name (blank is allowed).
+  std::optional<std::string> workstation;
+};
+
+// Reads the text of a settings file. Lines "key = value"; blank lines, lines starting
+// with '#' or ';' and "[section]" lines are skipped; keys are not case sensitive; a value
+// in double quotes keeps its blanks; unknown keys are ignored; a later line wins.
+Settings parseSettings(std::string_view text);
+// Where the settings file is looked for.
+std::string settingsPath();
+// The settings file (missing: all defaults), then the password from the environment
+// variable QUORVEL_DB_PASSWORD when that is set.
+Settings loadSettings();
+
+}  // namespace frame

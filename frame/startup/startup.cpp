@@ -1,0 +1,227 @@
+#include "frame/startup/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "frame/services/workstation.h"
+#include "frame/startup/settings.h"
+#include "runtime/call.h"
+#include "runtime/dialogs.h"
+#include "runtime/screen.h"
+#include "runtime/statusbar.h"
+
+namespace frame {
+namespace {
+
+constexpr const char* kMainProgram = "uetiqven2";
+constexpr const char* kDataSource = "norv2";
+constexpr const char* kHelpFile = "APPHLP.CHM";
+
+Shell headless;
+
+struct State {
+  Shell* shell = &headless;
+  bool connected = false;
+  std::unique_ptr<db::Connection> connection;
+  std::optional<Settings> settings;
+  std::optional<bool> mainMarker;
+};
+State& state() {
+  static State s;
+  return s;
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+void disconnect() {
+  auto& s = state();
+  if (s.connected) {
+    db::setDefaultConnection(nullptr);
+    s.connection.reset();
+  }
+  s.connected = false;
+}
+
+// The runtime error handler for database calls: 105 and 500 are shown and the call
+// counts as no row; anything else is shown and stops the program.
+class ErrorHandler : public db::Reporter {
+ public:
+  void error(const db::Status& status) override { runtime::message(db::errorText(status)); }
+  void fatal(const db::Status& status) override {
+    runtime::message(db::fatalText(status));
+    disconnect();
+    shell().restoreMenus();
+    shell().abort(1);
+  }
+};
+ErrorHandler errorHandler;
+
+// The embedded database is new (or empty) before its first connection.
+bool freshDatabase(const std::string& path) {
+  std::error_code ec;
+  return !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
+}
+
+void shutdownSequence() {
+  disconnect();                              // F.1
+  shell().restoreMenus();                    // F.2 (key assignments live with each window)
+  shell().clearMainWindow();                 // F.4
+  runtime::statusBar().setVisible(false);    // F.5
+  db::setReporter(nullptr);                  // F.6
+  shell().setShutdownHandler({});
+}
+
+// Installs a shell for the program's run.
+class ShellScope {
+ public:
+  explicit ShellScope(Shell& shell) { state().shell = &shell; }
+  ~ShellScope() { state().shell = &headless; }
+  ShellScope(const ShellScope&) = delete;
+  ShellScope& operator=(const ShellScope&) = delete;
+};
+
+}  // namespace
+
+int fontPointsForWidth(int pixels) {
+  if (pixels > 1000) return 13;
+  if (pixels > 700) return 11;
+  return 8;
+}
+
+std::string connectionFailureText(const db::Status& status, long handle) {
+  if (!status.sqlstate.empty() || !status.native.empty()) return db::fatalText(status);
+  char number[32];
+  std::snprintf(number, sizeof number, "%10ld", handle);
+  return std::string("Invalid connection handle. (") + number + ")" + " Aborting.";
+}
+
+void Shell::runEventLoop() { runtime::setEventLoopRunning(false); }
+void Shell::abort(int code) { std::exit(code); }
+
+Shell& shell() { return *state().shell; }
+
+bool ensureConnection() {
+  auto& s = state();
+  if (s.connected) return s.connection != nullptr;
+  // Set before anything is tried, so that a second call never tries again.
+  s.connected = true;
+  if (!s.settings) s.settings = loadSettings();
+  const Settings& settings = *s.settings;
+
+  db::ConnectionSettings target;
+  std::string embeddedPath;
+  if (!settings.dataSource.empty() || db::dataSourceExists(kDataSource)) {
+    target.dataSource = settings.dataSource.empty() ? kDataSource : settings.dataSource;
+    target.user = settings.user;
+    target.password = settings.password;
+  } else {
+    embeddedPath = db::embeddedDatabasePath();
+    target = db::embeddedSettings(embeddedPath);
+  }
+  bool fresh = !embeddedPath.empty() && freshDatabase(embeddedPath);
+
+  db::Status status;
+  // Connection::open also runs the dialect's no-wait lock setting on the new connection.
+  auto connection = db::Connection::open(target, status);
+  if (!connection) {
+    runtime::message(connectionFailureText(status, -1));
+    return false;
+  }
+  if (fresh) {
+    status = db::createSchema(*connection);
+    std::string key = workstationKey();
+    if (status.ok() && !blank(key)) status = db::registerWorkstation(*connection, key);
+    if (!status.ok()) {
+      runtime::message(db::fatalText(status));
+      return false;
+    }
+  }
+  s.connection = std::move(connection);
+  db::setDefaultConnection(s.connection.get());
+  return true;
+}
+
+bool startEnvironment(runtime::Screen& screen, runtime::Field& workstation) {
+  shell().showWallpaper();
+  // The class and procedure libraries and the shared image list are part of the program.
+  workstation.set(workstationName(128));
+  if (!blank(workstation.str())) return true;
+  screen.refresh();
+  runtime::message("Puesto de Trabajo no Identificado");
+  screen.close();
+  return false;
+}
+
+MainProgramTest::MainProgramTest() {
+  runtime::setEventLoopRunning(true);
+  auto& marker = state().mainMarker;
+  if (!marker) {
+    marker = true;
+    declared_ = true;
+  }
+  main_ = *marker;
+  marker = false;
+}
+
+MainProgramTest::~MainProgramTest() {
+  if (declared_) state().mainMarker.reset();
+}
+
+void startlibs() {}
+
+int runProgram(Shell& sh) {
+  ShellScope scope(sh);
+  MainProgramTest test;
+  if (test.isMain()) {
+    sh.setShutdownHandler(shutdownHandler);                        // B.1
+    startlibs();                                                   // B.3
+    state().settings = loadSettings();
+    setWorkstationNameOverride(state().settings->workstation);
+    if (!ensureConnection()) {                                     // B.7: the abort step
+      disconnect();
+      sh.restoreMenus();
+      sh.setShutdownHandler({});
+      runtime::setEventLoopRunning(false);
+      return 1;
+    }
+    runtime::setMainProgram(kMainProgram);                         // B.8
+    // B.9: the runtime's decimal point and separator are "." and "," already.
+    sh.setMainWindow("Quorvel", "MS Sans serif", fontPointsForWidth(sh.screenWidth()));
+    db::setReporter(&errorHandler);                                // B.11
+    std::error_code ec;
+    if (std::filesystem::exists(kHelpFile, ec))                    // B.12
+      sh.setHelpFile(std::filesystem::absolute(kHelpFile, ec).string());
+  }
+  // The common part.
+  sh.setIcon("typer00c");
+  runtime::statusBar().setVisible(true);
+  if (!runtime::call(kMainProgram)) runtime::setEventLoopRunning(false);
+  if (!test.isMain()) return 0;
+  if (runtime::eventLoopRunning()) sh.runEventLoop();
+  shutdownSequence();
+  return 0;
+}
+
+void shutdownHandler() {
+  shell().setShutdownHandler({});
+  runtime::setEventLoopRunning(false);
+  shell().restoreMenus();
+  std::vector<runtime::Screen*> open = runtime::openScreens();
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    const auto& still = runtime::openScreens();
+    if (std::find(still.begin(), still.end(), *it) == still.end()) continue;
+    (*it)->requestClose();
+    if (!(*it)->isClosed()) (*it)->close();
+    shell().processEvents();
+  }
+  db::setReporter(nullptr);
+}
+
+}  // namespace frame

@@ -1,0 +1,93 @@
+#pragma once
+// Start-up, event loop and shut-down of the program: the main-program test, the main
+// block, the connect-once step that every maintenance screen calls, the common part that
+// opens the label request screen, and the shut-down sequence.
+#include <functional>
+#include <string>
+
+namespace db {
+struct Status;
+}
+namespace runtime {
+class Field;
+class Screen;
+}  // namespace runtime
+
+namespace frame {
+
+// The main window's font size: 13 points above 1000 pixels of screen width, 11 above 700,
+// else 8.
+int fontPointsForWidth(int pixels);
+
+// What the failed connection shows before the program stops: the server's number and
+// text with " Aborting.", or, when no valid handle came back (no diagnostics),
+// "Invalid connection handle. (" + the handle right-aligned in ten + ") Aborting.".
+std::string connectionFailureText(const db::Status& status, long handle);
+
+// The desktop the program runs on: its main window and its event loop. The program
+// installs the Qt one; tests install one that records.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  virtual int screenWidth() const { return 1024; }
+  // Title and font of the main window ("MS Sans serif" maps to a free font); shows it.
+  virtual void setMainWindow(const std::string& title, const std::string& fontFamily,
+                             int points) {
+    (void)title, (void)fontFamily, (void)points;
+  }
+  virtual void setIcon(const std::string& icon) { (void)icon; }
+  // Maximises the main window and draws the wallpaper.
+  virtual void showWallpaper() {}
+  virtual void setHelpFile(const std::string& path) { (void)path; }
+  // Run when the main window is closed from outside (or the session ends); empty removes.
+  virtual void setShutdownHandler(std::function<void()> handler) { (void)handler; }
+  // Runs user-interface events while runtime::eventLoopRunning() is true.
+  virtual void runEventLoop();
+  virtual void processEvents() {}
+  virtual void restoreMenus() {}
+  virtual void clearMainWindow() {}
+  // Stops the process after an error the program cannot go on from.
+  virtual void abort(int code);
+};
+// The shell of the running program (a headless one outside runProgram).
+Shell& shell();
+
+// The connect-once step: only the first call in a process tries. Connects "Default" to
+// the data source of the settings, else "norv2", else the embedded SQLite database
+// (created with the schema and this workstation on first start). False when there is no
+// usable connection; the failure has been shown.
+bool ensureConnection();
+
+// The environment steps of the label request screen's START, after its own part:
+// wallpaper, then the workstation check. False when the workstation has no name: then
+// "Puesto de Trabajo no Identificado" was shown and the screen is closed.
+bool startEnvironment(runtime::Screen& screen, runtime::Field& workstation);
+
+// The main-program test that each main-capable module runs first. The first module that
+// runs it while no marker is visible is the main program; the marker it declares lives
+// as long as that module's test object, and every later module sees it as nested.
+class MainProgramTest {
+ public:
+  MainProgramTest();
+  ~MainProgramTest();
+  MainProgramTest(const MainProgramTest&) = delete;
+  MainProgramTest& operator=(const MainProgramTest&) = delete;
+  bool isMain() const { return main_; }
+
+ private:
+  bool main_ = false;
+  bool declared_ = false;
+};
+
+// The loader hook of the main block; the tax-document library needs nothing at load.
+void startlibs();
+
+// The program "uetiqven2": start-up, the label request screen, the event loop while it
+// is wanted, shut-down. Returns the exit code: 0, or 1 when the connection failed.
+int runProgram(Shell& shell);
+
+// Run when the main window is closed from outside: ends the event loop and asks every
+// open screen to close, the top one first.
+void shutdownHandler();
+
+}  // namespace frame

@@ -1,0 +1,5 @@
+#pragma once
+// Makes the label screens callable by name (runtime::call("uetiqven2")).
+namespace labels {
+void registerLabelScreens();
+}

@@ -1,0 +1,100 @@
+#include "runtime/call.h"
+
+#include <algorithm>
+#include <map>
+
+#include "runtime/screen.h"
+
+namespace runtime {
+namespace {
+
+struct Registry {
+  std::map<std::string, ScreenFactory, std::less<>> screens;
+  std::map<std::string, Procedure, std::less<>> procedures;
+  std::vector<Screen*> open;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+// Runs the interaction headless: the screen stays until something closes it.
+class NullHost : public Host {
+ public:
+  void show(Screen& s) override {
+    if (!s.isClosed()) s.requestClose();
+    if (!s.isClosed()) s.close();
+  }
+};
+Host*& installedHost() {
+  static NullHost null;
+  static Host* h = &null;
+  return h;
+}
+
+}  // namespace
+
+db::Value Args::get(std::size_t i) const {
+  return std::visit([](auto* p) -> db::Value { return *p; }, refs_.at(i));
+}
+
+void Args::put(std::size_t i, const db::Value& v) const {
+  std::visit(
+      [&v](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if (auto* x = std::get_if<T>(&v)) *p = *x;
+      },
+      refs_.at(i));
+}
+
+void registerScreen(std::string module, ScreenFactory f) {
+  registry().screens[std::move(module)] = std::move(f);
+}
+void registerProcedure(std::string module, Procedure p) {
+  registry().procedures[std::move(module)] = std::move(p);
+}
+bool isRegistered(std::string_view m) {
+  return registry().screens.count(m) || registry().procedures.count(m);
+}
+
+bool call(std::string_view module, const Args& args) {
+  auto& r = registry();
+  if (auto p = r.procedures.find(module); p != r.procedures.end()) {
+    p->second(args);
+    return true;
+  }
+  auto f = r.screens.find(module);
+  if (f == r.screens.end()) return false;
+  std::unique_ptr<Screen> screen = f->second();
+  if (openScreen(screen->info().className)) return true;  // one instance per class
+  Screen* beneath = r.open.empty() ? nullptr : r.open.back();
+  r.open.push_back(screen.get());
+  screen->load(args);
+  screen->activate();
+  if (!screen->isClosed()) host().show(*screen);
+  if (!screen->isClosed()) screen->close();
+  screen->unload();
+  r.open.erase(std::find(r.open.begin(), r.open.end(), screen.get()));
+  screen.reset();
+  // The screen beneath becomes active again.
+  if (beneath && !beneath->isClosed()) beneath->activate();
+  return true;
+}
+
+const std::vector<Screen*>& openScreens() { return registry().open; }
+Screen* activeScreen() { return registry().open.empty() ? nullptr : registry().open.back(); }
+Screen* openScreen(std::string_view className) {
+  for (auto* s : registry().open)
+    if (s->info().className == className) return s;
+  return nullptr;
+}
+
+void Host::armMenuTimer(Screen& screen) { screen.menuTimerFired(); }
+
+Host& host() { return *installedHost(); }
+void setHost(Host* h) {
+  static NullHost null;
+  installedHost() = h ? h : &null;
+}
+
+}  // namespace runtime

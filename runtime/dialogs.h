@@ -1,0 +1,36 @@
+#pragma once
+// Every message, question, status-bar text and cancel prompt of the system passes here.
+// The program installs the Qt implementation; tests install the scripted driver.
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // The error message box: warning icon, OK only, titled with the active window's title.
+  virtual void message(std::string_view text) = 0;
+  // A Yes/No question box; the default button is Yes when yesIsDefault.
+  virtual bool ask(std::string_view question, bool yesIsDefault) = 0;
+  // True when Esc waits in the keyboard buffer (consumed by the call).
+  virtual bool escPending() = 0;
+  // Lets pending user-interface events run during a long loop.
+  virtual void processEvents() {}
+};
+
+// The installed implementation (a silent one that answers No until one is installed).
+Dialogs& dialogs();
+void setDialogs(Dialogs* dialogs);
+
+// The cancel prompt of batch loops: when Esc waits, asks "¿Cancela el programa? (S/N)"
+// with No as the default and answers true on Yes.
+bool cancelPrompt();
+
+// Shortcuts.
+inline void message(std::string_view text) { dialogs().message(text); }
+inline bool ask(std::string_view question, bool yesIsDefault = false) {
+  return dialogs().ask(question, yesIsDefault);
+}
+
+}  // namespace runtime

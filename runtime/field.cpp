@@ -1,0 +1,241 @@
+#include "runtime/field.h"
+
+#include <cctype>
+
+#include "runtime/settings.h"
+
+namespace runtime {
+
+std::string toCapitals(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(std::toupper(c));
+    } else if (c == 0xC3 && i + 1 < text.size()) {
+      // Latin-1 supplement: à..þ map to À..Þ, except ÷.
+      auto d = static_cast<unsigned char>(text[i + 1]);
+      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) d -= 0x20;
+      out += static_cast<char>(c);
+      out += static_cast<char>(d);
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+namespace {
+int maskDigits(std::string_view mask) {
+  int n = 0;
+  for (char c : mask)
+    if (c == '9') ++n;
+  return n;
+}
+std::string digitsOnly(std::string_view text) {
+  std::string d;
+  for (char c : text)
+    if (std::isdigit(static_cast<unsigned char>(c))) d += c;
+  return d;
+}
+}  // namespace
+
+std::string formatValue(const db::Value& value, const db::Spec& spec, std::string_view mask) {
+  switch (spec.type) {
+    case db::Type::Integer: {
+      auto v = std::holds_alternative<std::int64_t>(value) ? std::get<std::int64_t>(value) : 0;
+      if (!mask.empty() && mask.find_first_not_of('9') != std::string_view::npos) {
+        // Literal characters between digit places: "9,9,99,99,999".
+        std::string digits = std::to_string(v < 0 ? -v : v);
+        int places = maskDigits(mask);
+        if (static_cast<int>(digits.size()) < places)
+          digits = std::string(places - digits.size(), '0') + digits;
+        std::string out;
+        std::size_t k = 0;
+        for (char m : mask) out += (m == '9') ? digits[k++] : m;
+        return out;
+      }
+      return std::to_string(v);
+    }
+    case db::Type::Decimal: {
+      auto v = std::holds_alternative<db::Decimal>(value) ? std::get<db::Decimal>(value)
+                                                         : db::Decimal();
+      return formatDecimal(v, spec.scale);
+    }
+    case db::Type::Date:
+      return formatDate(std::holds_alternative<db::Date>(value) ? std::get<db::Date>(value)
+                                                                : db::Date());
+    case db::Type::Text:
+      return std::holds_alternative<std::string>(value) ? std::get<std::string>(value) : "";
+  }
+  return {};
+}
+
+std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
+                                    std::string_view mask) {
+  switch (spec.type) {
+    case db::Type::Integer: {
+      std::string t(text);
+      while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      bool literalMask = !mask.empty() && mask.find_first_not_of('9') != std::string_view::npos;
+      bool neg = false;
+      std::string digits;
+      if (literalMask) {
+        digits = digitsOnly(t);
+      } else {
+        if (!t.empty() && t[0] == '-' && mask.empty()) {
+          neg = true;
+          t.erase(0, 1);
+        }
+        for (char c : t)
+          if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        digits = t;
+      }
+      int limit = mask.empty() ? spec.width : maskDigits(mask);
+      while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
+      if (static_cast<int>(digits.size()) > limit) return std::nullopt;
+      std::int64_t v = digits.empty() ? 0 : std::stoll(digits);
+      return db::Value(neg ? -v : v);
+    }
+    case db::Type::Decimal: {
+      auto d = db::Decimal::parse(text);
+      if (!d) return std::nullopt;
+      auto r = d->rescaled(spec.scale);
+      if (r != *d) return std::nullopt;  // more decimals than the field holds
+      std::int64_t whole = r.truncated();
+      if (whole < 0) whole = -whole;
+      if (std::to_string(whole).size() > static_cast<std::size_t>(spec.width - spec.scale) &&
+          whole != 0)
+        return std::nullopt;
+      return db::Value(r);
+    }
+    case db::Type::Date: {
+      auto d = parseDate(text);
+      if (!d) return std::nullopt;
+      return db::Value(*d);
+    }
+    case db::Type::Text:
+      return db::Value(db::fit(text, spec.width));
+  }
+  return std::nullopt;
+}
+
+Field::Field(std::string name, db::Spec spec)
+    : name_(name), column_(std::move(name)), spec_(spec), initial_(db::emptyValue(spec)) {
+  if (spec.type == db::Type::Date) control_ = Control::Date;
+  value_ = old_ = initial_;
+}
+
+Field& Field::label(std::string text) { label_ = std::move(text); return *this; }
+Field& Field::column(std::string name) { column_ = std::move(name); return *this; }
+Field& Field::mask(std::string mask) { mask_ = std::move(mask); return *this; }
+Field& Field::capitals(bool on) { capitals_ = on; return *this; }
+Field& Field::displayOnly(bool on) { displayOnly_ = on; return *this; }
+Field& Field::hidden(bool on) { hidden_ = on; return *this; }
+Field& Field::control(Control kind) { control_ = kind; return *this; }
+Field& Field::choices(std::vector<Choice> list) {
+  choices_ = std::move(list);
+  for (auto& c : choices_) c.value = coerce(c.value);
+  return *this;
+}
+Field& Field::initial(db::Value value) {
+  initial_ = coerce(value);
+  value_ = old_ = initial_;
+  return *this;
+}
+Field& Field::prompt(std::string module) { prompt_ = std::move(module); return *this; }
+Field& Field::help(int topic) { help_ = topic; return *this; }
+Field& Field::tooltip(std::string text) { tooltip_ = std::move(text); return *this; }
+Field& Field::rule(Rule r) { rules_.push_back(std::move(r)); return *this; }
+Field& Field::endsLevel(bool on) { endsLevel_ = on; return *this; }
+
+db::Value Field::coerce(const db::Value& v) const {
+  switch (spec_.type) {
+    case db::Type::Integer:
+      if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+      if (auto* d = std::get_if<db::Decimal>(&v)) return d->truncated();
+      return std::int64_t{0};
+    case db::Type::Decimal:
+      if (auto* d = std::get_if<db::Decimal>(&v)) return d->rescaled(spec_.scale);
+      if (auto* i = std::get_if<std::int64_t>(&v)) return db::Decimal(*i).rescaled(spec_.scale);
+      return db::Decimal().rescaled(spec_.scale);
+    case db::Type::Text:
+      if (auto* s = std::get_if<std::string>(&v))
+        return db::fit(capitals_ ? toCapitals(*s) : *s, spec_.width);
+      return db::fit("", spec_.width);
+    case db::Type::Date:
+      if (auto* d = std::get_if<db::Date>(&v)) return *d;
+      return db::Date();
+  }
+  return v;
+}
+
+std::int64_t Field::integer() const {
+  if (auto* i = std::get_if<std::int64_t>(&value_)) return *i;
+  if (auto* d = std::get_if<db::Decimal>(&value_)) return d->truncated();
+  return 0;
+}
+db::Decimal Field::decimal() const {
+  if (auto* d = std::get_if<db::Decimal>(&value_)) return *d;
+  if (auto* i = std::get_if<std::int64_t>(&value_)) return db::Decimal(*i);
+  return {};
+}
+const std::string& Field::str() const {
+  static const std::string empty;
+  if (auto* s = std::get_if<std::string>(&value_)) return *s;
+  return empty;
+}
+std::string Field::trimmed() const { return std::string(db::rtrim(str())); }
+db::Date Field::date() const {
+  if (auto* d = std::get_if<db::Date>(&value_)) return *d;
+  return {};
+}
+
+void Field::set(const db::Value& v) { value_ = coerce(v); }
+
+bool Field::type(std::string_view text) {
+  std::string t = capitals_ ? toCapitals(text) : std::string(text);
+  auto v = parseValue(t, spec_, mask_);
+  if (!v) return false;
+  value_ = coerce(*v);
+  if (value_ != old_) changed_ = true;
+  return true;
+}
+
+bool Field::choose(const db::Value& v) {
+  auto c = coerce(v);
+  if (!allowed(c)) return false;
+  value_ = c;
+  if (value_ != old_) changed_ = true;
+  return true;
+}
+
+std::string Field::text() const { return formatValue(value_, spec_, mask_); }
+
+void Field::load(const db::Value& v) {
+  value_ = old_ = coerce(v);
+  changed_ = false;
+}
+
+void Field::markSaved() {
+  old_ = value_;
+  changed_ = false;
+}
+
+bool Field::allowed(const db::Value& v) const {
+  if (choices_.empty()) return true;
+  for (const auto& c : choices_)
+    if (c.value == v) return true;
+  return false;
+}
+
+bool Field::checkRules() {
+  for (auto& r : rules_)
+    if (!r(*this)) return false;
+  return true;
+}
+
+}  // namespace runtime

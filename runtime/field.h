@@ -1,0 +1,129 @@
+#pragma once
+// A screen's entry control: one value of a declared type, with its old value, its
+// unsaved-change flag, its initial value and its rules. Declared in tab order.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/types.h"
+
+namespace runtime {
+
+class Screen;
+
+enum class Control { Text, Date, Edit, Combo, Check, Option, Display };
+
+// One allowed value of a fixed-value field (combo box, option group, check box).
+struct Choice {
+  db::Value value;
+  std::string caption;
+};
+
+class Field {
+ public:
+  using Rule = std::function<bool(Field&)>;
+
+  Field(std::string name, db::Spec spec);
+
+  // Declaration, chainable.
+  Field& label(std::string text);
+  Field& column(std::string name);   // table column it binds; the name by default
+  Field& mask(std::string mask);     // "99", "999", "XX", "9,9,99,99,999"
+  Field& capitals(bool on = true);   // letters turned to capitals as typed
+  Field& displayOnly(bool on = true);
+  Field& hidden(bool on = true);
+  Field& control(Control kind);
+  Field& choices(std::vector<Choice> list);
+  Field& initial(db::Value value);
+  Field& prompt(std::string module); // pick list opened by F4
+  Field& help(int topic);
+  Field& tooltip(std::string text);
+  Field& rule(Rule rule);            // checked in declaration order by validation
+  Field& endsLevel(bool on = true);  // validating it writes the level
+  // The program-name panel: shown while the screen's panelVisible() is true.
+  Field& programPanel(bool on = true) { programPanel_ = on; return *this; }
+  bool isProgramPanel() const { return programPanel_; }
+
+  const std::string& name() const { return name_; }
+  const std::string& labelText() const { return label_; }
+  const std::string& columnName() const { return column_; }
+  const db::Spec& spec() const { return spec_; }
+  const std::string& maskText() const { return mask_; }
+  bool isCapitals() const { return capitals_; }
+  bool isDisplayOnly() const { return displayOnly_; }
+  bool isHidden() const { return hidden_; }
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool on) { enabled_ = on; }
+  void setHidden(bool on) { hidden_ = on; }
+  void setTooltip(std::string text) { tooltip_ = std::move(text); }
+  Control controlKind() const { return control_; }
+  const std::vector<Choice>& choiceList() const { return choices_; }
+  const std::string& promptModule() const { return prompt_; }
+  int helpTopic() const { return help_; }
+  const std::string& tooltipText() const { return tooltip_; }
+  const std::vector<Rule>& rules() const { return rules_; }
+  bool isLevelEnd() const { return endsLevel_; }
+  // Can the cursor stop here?
+  bool enterable() const { return !displayOnly_ && !hidden_ && enabled_; }
+
+  // The value.
+  const db::Value& value() const { return value_; }
+  const db::Value& oldValue() const { return old_; }
+  const db::Value& initialValue() const { return initial_; }
+  std::int64_t integer() const;
+  db::Decimal decimal() const;
+  const std::string& str() const;  // blank-padded to the width
+  std::string trimmed() const;     // without trailing blanks
+  db::Date date() const;
+
+  // A program write: the value changes, the change flag does not.
+  void set(const db::Value& value);
+  // The user's typing or choice. Text is read by the field's type and mask; false when it
+  // is no value of the field (the value stays). Sets the change flag when the value
+  // differs from the old one.
+  bool type(std::string_view text);
+  // The user's choice of a fixed value (combo, option, check).
+  bool choose(const db::Value& value);
+  // The text a control shows.
+  std::string text() const;
+
+  // A load from a row: value and old value, no unsaved change.
+  void load(const db::Value& value);
+  // The initial value, as a load.
+  void reset() { load(initial_); }
+  void markSaved();
+  bool changed() const { return changed_; }
+  void discard() { changed_ = false; }
+  // Is the value among the fixed values? (true when the field has none)
+  bool allowed(const db::Value& value) const;
+
+  // Runs the field's rules in order; the first refusal stops.
+  bool checkRules();
+
+ private:
+  db::Value coerce(const db::Value& value) const;
+
+  std::string name_, label_, column_, mask_, prompt_, tooltip_;
+  db::Spec spec_;
+  bool capitals_ = false, displayOnly_ = false, hidden_ = false, enabled_ = true;
+  bool endsLevel_ = false;
+  bool programPanel_ = false;
+  Control control_ = Control::Text;
+  std::vector<Choice> choices_;
+  int help_ = 0;
+  std::vector<Rule> rules_;
+  db::Value value_, old_, initial_;
+  bool changed_ = false;
+};
+
+// Upper-cases letters, Spanish accented letters and ñ included (UTF-8).
+std::string toCapitals(std::string_view text);
+// Text of a value for display by type and mask.
+std::string formatValue(const db::Value& value, const db::Spec& spec, std::string_view mask = {});
+// Reads a typed text as a value of the type; nothing when it is not one.
+std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
+                                    std::string_view mask = {});
+
+}  // namespace runtime

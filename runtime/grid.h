@@ -1,0 +1,94 @@
+#pragma once
+// A list grid's rows, kept in memory as its work table: columns with their types, the
+// current row, and the header-click sort that also places rows loaded later.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/types.h"
+
+namespace runtime {
+
+class Field;
+
+// How the user edits a sub-grid (a maintenance screen's child level), set by the pattern
+// that owns it: the view calls these as the focus enters the grid, moves between rows
+// and cells and leaves, and types a cell's text into the field that the cell edits
+// (through Screen::type). A grid without them is a read-only list.
+struct GridEditing {
+  std::function<Field*(int column)> cellField;  // the field a cell of the current row edits
+  std::function<bool(int row)> enter;           // the focus enters the grid on a row
+  std::function<bool(int row)> moveRow;         // another row becomes current
+  std::function<bool(int column)> focusCell;    // a cell of the current row gets the focus
+  std::function<bool()> leave;                  // the focus goes back to the header
+};
+
+struct GridColumn {
+  std::string caption;  // " Origen "
+  db::Spec spec;
+  std::string mask;
+  int helpTopic = 0;
+};
+
+class Grid {
+ public:
+  using Row = std::vector<db::Value>;
+
+  Grid(std::string name, std::vector<GridColumn> columns);
+  const std::string& name() const { return name_; }  // work-table name, e.g. "SCW1355S14"
+  const std::vector<GridColumn>& columns() const { return columns_; }
+
+  void clear();
+  // Appends a row; under an active sort it takes its place in the order.
+  void append(Row row);
+  void remove(int row);
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  const Row& row(int r) const { return rows_.at(r); }
+  Row& row(int r) { return rows_.at(r); }
+  const db::Value& cell(int r, int c) const { return rows_.at(r).at(c); }
+  std::string cellText(int r, int c) const;
+
+  int current() const { return current_; }  // -1 when empty
+  void setCurrent(int r);
+
+  // Header click: the first sorts ascending, every later click (any column) reverses.
+  void sortBy(int column);
+  int sortColumn() const { return sortColumn_; }
+  bool ascending() const { return ascending_; }
+
+  // Rows visible at once (a partly visible row counts): the paging unit.
+  int pageRows() const { return pageRows_; }
+  void setPageRows(int n) { pageRows_ = n; }
+
+  // Sub-grids: editable through the pattern's hooks.
+  void setEditing(GridEditing editing) { editing_ = std::move(editing); }
+  const GridEditing& editing() const { return editing_; }
+  bool editable() const { return static_cast<bool>(editing_.cellField); }
+
+  // The view mirroring the grid.
+  void setObserver(std::function<void()> f) { observer_ = std::move(f); }
+  void changed() const {
+    if (observer_) observer_();
+  }
+
+ private:
+  bool before(const Row& a, const Row& b) const;
+  std::string name_;
+  std::vector<GridColumn> columns_;
+  std::vector<Row> rows_;
+  int current_ = -1;
+  int sortColumn_ = -1;
+  bool ascending_ = true;
+  bool sorted_ = false;
+  int pageRows_ = 9;
+  GridEditing editing_;
+  std::function<void()> observer_;
+};
+
+// The grid export menu that a right-click on a column header opens; installed by the
+// general library.
+using GridMenuHandler = std::function<void(const Grid&, const std::string& title)>;
+void setGridMenuHandler(GridMenuHandler handler);
+const GridMenuHandler& gridMenuHandler();
+
+}  // namespace runtime

@@ -1,0 +1,375 @@
+#include "runtime/screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "runtime/settings.h"
+#include "runtime/statusbar.h"
+
+namespace runtime {
+namespace {
+
+std::string upperTrim(std::string_view s) {
+  auto b = s.find_first_not_of(' ');
+  auto e = s.find_last_not_of(' ');
+  std::string t = b == std::string_view::npos ? "" : std::string(s.substr(b, e - b + 1));
+  for (auto& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+bool sameName(std::string_view a, std::string_view b) { return upperTrim(a) == upperTrim(b); }
+
+struct LoopState {
+  std::string mainProgram;
+  bool running = false;
+};
+LoopState& loop() {
+  static LoopState s;
+  return s;
+}
+
+}  // namespace
+
+void setMainProgram(std::string name) { loop().mainProgram = std::move(name); }
+bool eventLoopRunning() { return loop().running; }
+void setEventLoopRunning(bool on) { loop().running = on; }
+
+const MenuBar::Bar* MenuBar::find(std::string_view pad, std::string_view bar) const {
+  for (const auto& p : pads)
+    if (p.caption == pad)
+      for (const auto& b : p.bars)
+        if (b.caption == bar) return &b;
+  return nullptr;
+}
+
+Screen::Screen(ScreenInfo info) : info_(std::move(info)) {}
+Screen::~Screen() = default;
+
+int Screen::helpTopic() const {
+  return isMaintenance() ? info_.objectNumber : 262144 + info_.objectNumber;
+}
+
+Field& Screen::addField(std::string name, db::Spec spec) {
+  fields_.emplace_back(std::move(name), spec);
+  return fields_.back();
+}
+
+Button& Screen::addButton(Button b) {
+  if (auto* existing = button(b.id)) {
+    *existing = std::move(b);
+    return *existing;
+  }
+  buttons_.push_back(std::move(b));
+  return buttons_.back();
+}
+
+Button* Screen::button(std::string_view id) {
+  for (auto& b : buttons_)
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+void Screen::addUserEvent(std::string caption, std::string name, std::function<void()> body,
+                          std::optional<Key> key) {
+  events_[name] = std::move(body);
+  userEvents_.push_back({std::move(caption), std::move(name), key});
+}
+
+void Screen::onEvent(std::string name, std::function<void()> body) {
+  events_[std::move(name)] = std::move(body);
+}
+
+Grid& Screen::addGrid(std::string name, std::vector<GridColumn> columns) {
+  grids_.emplace_back(std::move(name), std::move(columns));
+  return grids_.back();
+}
+
+Field& Screen::field(std::string_view name) {
+  for (auto& f : fields_)
+    if (f.name() == name) return f;
+  throw std::out_of_range("no field " + std::string(name));
+}
+
+const Field* Screen::findField(std::string_view name) const {
+  for (const auto& f : fields_)
+    if (f.name() == name) return &f;
+  return nullptr;
+}
+
+int Screen::indexOf(const Field& field) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (&fields_[i] == &field) return static_cast<int>(i);
+  return -1;
+}
+
+bool Screen::hasEvent(std::string_view name) const { return events_.count(name) > 0; }
+
+bool Screen::runEvent(std::string_view name) {
+  auto it = events_.find(name);
+  if (it == events_.end()) return false;
+  // The bracket: the current event is recorded while the body runs (nested events keep
+  // the outer name afterwards).
+  std::string outer = currentEvent_;
+  currentEvent_ = std::string(name);
+  it->second();
+  currentEvent_ = outer;
+  return true;
+}
+
+void Screen::load(const Args& args) {
+  args_ = &args;
+  params_.clear();
+  for (std::size_t i = 0; i < args.size(); ++i) params_.push_back(args.get(i));
+  applyModuleSettings();
+  loadStep();
+}
+
+void Screen::unload() {
+  releaseStatements();
+  if (args_)
+    for (std::size_t i = 0; i < params_.size() && i < args_->size(); ++i)
+      args_->put(i, params_[i]);
+  args_ = nullptr;
+}
+
+void Screen::standardButtons() {
+  auto add = [this](std::string id, std::string picture, std::function<void()> fn) {
+    if (!button(id)) addButton(Button{id, id, std::move(picture), "", std::move(fn)});
+  };
+  add("Confirmar", "confirma", [this] { doEnter(); });
+  add("Salir", "cerrar", [this] { requestClose(); });
+  if (isMaintenance()) {
+    add("Eliminar", "eliminar", [this] { doDelete(); });
+  } else if (info_.kind == ScreenKind::PickList) {
+    add("Renovar", "renovar", [this] { doRefresh(); });
+  }
+  add("Ayuda", "ayuda", [this] { doHelp(); });
+  if (isMaintenance()) {
+    add("Primero", "primero", [this] { doFirst(); });
+    add("Anterior", "anterior", [this] { doPrevious(); });
+    add("Siguiente", "siguiente", [this] { doNext(); });
+    add("Ultimo", "ultimo", [this] { doLast(); });
+    add("Seleccionar", "selecci1", [this] { doSelect(); });
+  }
+}
+
+void Screen::firstActivation() {
+  // Panels: build the menu once directly, then START; maintenance screens override.
+  buildMenu(menu_);
+  runEvent("START");
+  if (closed_) return;
+  runEvent("LOAD");
+}
+
+void Screen::everyActivation() {
+  if (isMaintenance()) return;
+  statusBar().setModeEnabled(false);
+}
+
+void Screen::activate() {
+  if (closed_) return;
+  if (buttons_.empty()) standardButtons();
+  if (firstActivation_) {
+    firstActivation();
+    firstActivation_ = false;
+    if (closed_) return;
+  }
+  // The menu bar is rebuilt 50 ms after every activation.
+  menuFirstTime_ = true;
+  host().armMenuTimer(*this);
+  everyActivation();
+  refresh();
+}
+
+void Screen::menuTimerFired() {
+  if (!menuFirstTime_) return;
+  menuFirstTime_ = false;
+  buildMenu(menu_);
+  refresh();
+}
+
+void Screen::buildMenu(MenuBar& m) {
+  if (info_.module == "wetiqvl") return;  // the label list panel installs no menu
+  auto addPad = [&m](std::string caption, std::string hot) -> MenuBar::Pad& {
+    for (auto& p : m.pads)
+      if (p.caption == caption) return p;
+    m.pads.push_back({std::move(caption), std::move(hot), {}});
+    return m.pads.back();
+  };
+  auto addBar = [](MenuBar::Pad& pad, std::string caption, std::function<void()> fn) {
+    for (auto& b : pad.bars)
+      if (b.caption == caption) return;
+    pad.bars.push_back({std::move(caption), std::move(fn)});
+  };
+  auto& acciones = addPad("Acciones", "ALT+A");
+  addBar(acciones, "Confirmar", [this] { doEnter(); });
+  addBar(acciones, "Cerrar", [this] { key(Key::Esc); });
+  if (isMaintenance())
+    addBar(acciones, "Eliminar", [this] { doDelete(); });
+  else
+    addBar(acciones, "Renovar", [this] { doRefresh(); });
+  for (const auto& e : userEvents_) {
+    std::string name = e.name;
+    addBar(acciones, e.caption, [this, name] { runEvent(name); });
+  }
+  auto& ver = addPad("Ver", "ALT+V");
+  addBar(ver, "Primero", [this] { doFirst(); });
+  addBar(ver, "Anterior", [this] { doPrevious(); });
+  addBar(ver, "Siguiente", [this] { doNext(); });
+  addBar(ver, "Ultimo", [this] { doLast(); });
+  if (isMaintenance()) addBar(ver, "Seleccionar", [this] { doSelect(); });
+  auto& ayuda = addPad("Ayuda", "ALT+Y");
+  addBar(ayuda, "Contenido", [this] { doHelp(); });
+}
+
+void Screen::doHelp() {
+  lastHelp_ = helpTopic();
+  host().showHelp(*this, lastHelp_);
+  host().refresh(*this);
+}
+
+bool Screen::key(Key k) {
+  // A key whose operation still runs is not taken again.
+  auto slot = static_cast<int>(k);
+  if (keyBusy_[slot]) return false;
+  // User events bound to a key come first (F3 'IMPRIMIR', F12, ...).
+  for (const auto& e : userEvents_) {
+    if (e.key && *e.key == k) {
+      keyBusy_[slot] = true;
+      runEvent(e.name);
+      keyBusy_[slot] = false;
+      refresh();
+      return true;
+    }
+  }
+  std::function<void()> op;
+  switch (k) {
+    case Key::F1:
+      op = [this] {
+        lastHelp_ = focused_ && focused_->helpTopic() ? focused_->helpTopic() : helpTopic();
+        host().showHelp(*this, lastHelp_);
+      };
+      break;
+    case Key::F2:
+      if (!info_.plain) op = [this] { togglePanel(); };
+      break;
+    case Key::F4:
+      if (isMaintenance()) op = [this] { doPrompt(); };
+      break;
+    case Key::F5: op = [this] { doRefresh(); }; break;
+    case Key::F6:
+      if (hasEvent("'AGREGAR'")) op = [this] { runEvent("'AGREGAR'"); };
+      break;
+    case Key::F7: case Key::CtrlPgUp: op = [this] { doPrevious(); }; break;
+    case Key::F8: case Key::CtrlPgDn: op = [this] { doNext(); }; break;
+    case Key::CtrlHome: op = [this] { doFirst(); }; break;
+    case Key::CtrlEnd: op = [this] { doLast(); }; break;
+    case Key::AltC:
+      if (auto* b = button("Confirmar"); b && b->enabled) op = [this] { doEnter(); };
+      else op = [this] { doEnter(); };
+      break;
+    case Key::Esc: op = [this] { requestClose(); }; break;
+    default: break;
+  }
+  if (!op) return false;
+  keyBusy_[slot] = true;
+  op();
+  keyBusy_[slot] = false;
+  if (!closed_) refresh();
+  return true;
+}
+
+bool Screen::run(std::string_view command) {
+  for (const auto& e : userEvents_) {
+    if (sameName(e.caption, command)) {
+      runEvent(e.name);
+      refresh();
+      return true;
+    }
+  }
+  std::string c = upperTrim(command);
+  if (c == "QW_HELP") doHelp();
+  else if (c == "QW_CLOSE") key(Key::Esc);
+  else if (c == "QW_CONFIRM") doEnter();
+  else if (c == "QW_EXIT") { close(); setEventLoopRunning(false); }
+  else if (c == "QW_INDEX") { lastHelp_ = 0; host().showHelp(*this, 0); }
+  else if (c == "QW_FIRST") doFirst();
+  else if (c == "QW_PREV") doPrevious();
+  else if (c == "QW_NEXT") doNext();
+  else if (c == "QW_LAST") doLast();
+  else if (c == "QW_DELREC") doDelete();
+  else if (c == "QW_REFRESH") doRefresh();
+  else if (c == "QW_SELECT") doPrompt();
+  else if (c == "QW_COPY" || c == "QW_CUT" || c == "QW_PASTE" || c == "QW_DELETE" ||
+           c == "QW_SELECTALL") { /* the focused widget's clipboard action, in the view */ }
+  else if (c == "QW_STATUSBAR") statusBar().setVisible(!statusBar().visible());
+  else if (c == "QW_TOOLBAR") {}
+  else return false;
+  if (!closed_) refresh();
+  return true;
+}
+
+void Screen::focus(Field& field) { focused_ = &field; }
+
+void Screen::tab() {
+  int from = focused_ ? indexOf(*focused_) : -1;
+  for (int i = from + 1; i < static_cast<int>(fields_.size()); ++i)
+    if (fields_[i].enterable()) return focus(fields_[i]);
+}
+
+void Screen::backTab() {
+  int from = focused_ ? indexOf(*focused_) : static_cast<int>(fields_.size());
+  for (int i = from - 1; i >= 0; --i)
+    if (fields_[i].enterable()) return focus(fields_[i]);
+}
+
+bool Screen::type(Field& field, std::string_view text) { return field.type(text); }
+
+void Screen::togglePanel() {
+  panelVisible_ = !panelVisible_;
+  refresh();
+}
+
+void Screen::loadTitle() {
+  title = std::string(40, ' ');
+  call("pgetnemp", {&title});
+}
+
+void Screen::loadUserHeader() {
+  hasUserHeader = true;
+  call("puspusu", {&user.userCode, &user.userName, &user.workstation, &user.branchCode,
+                   &user.branchName, &user.title});
+  title = user.title;
+  user.date = db::Date::today();
+}
+
+void Screen::requestClose() {
+  if (closed_) return;
+  if (!leaveCheck()) {
+    refresh();
+    return;
+  }
+  beforeClose();
+  if (closed_) return;
+  close();
+}
+
+void Screen::close() {
+  if (closed_) return;
+  leaving_ = true;
+  runEvent("EXIT");
+  closed_ = true;
+  if (ownsEventLoop()) setEventLoopRunning(false);
+  refresh();
+}
+
+bool Screen::ownsEventLoop() const {
+  const auto& main = loop().mainProgram;
+  if (upperTrim(main).empty()) return false;
+  return upperTrim(info_.module).find(upperTrim(main)) != std::string::npos;
+}
+
+void Screen::refresh() { host().refresh(*this); }
+
+}  // namespace runtime

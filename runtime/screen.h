@@ -1,0 +1,227 @@
+#pragma once
+// The screen base that every window of the system shares: identity and kind, fields in tab
+// order, buttons, named events with their bracket, the menu bar model, function keys,
+// the program-name panel, help topics, return copies and the close step.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/call.h"
+#include "runtime/field.h"
+#include "runtime/grid.h"
+#include "runtime/keys.h"
+
+namespace runtime {
+
+enum class ScreenKind { Maintenance, PickList, Dialog, Viewer, MainPanel };
+
+// A colour of the design, for the view to paint.
+struct Rgb {
+  int red = 0, green = 0, blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct ScreenInfo {
+  std::string module;       // "torigen"
+  std::string className;    // "CT363"
+  std::string caption;      // "Origenes"
+  std::string programName;  // "TOrigen"
+  ScreenKind kind = ScreenKind::Dialog;
+  int objectNumber = 0;     // 363
+  bool plain = false;       // no header, no program-name panel, F2 does nothing
+  std::optional<Rgb> background;  // the window's colour; none: the view's default
+};
+
+struct Button {
+  std::string id;       // "Confirmar", "Salir", "Eliminar", "Renovar", "Ayuda", "Agregar", ...
+  std::string caption;  // shown when the button has no picture
+  std::string picture;  // icon key
+  std::string tooltip;
+  std::function<void()> press;
+  bool visible = true;
+  bool enabled = true;
+};
+
+struct MenuBar {
+  struct Bar {
+    std::string caption;
+    std::function<void()> run;
+  };
+  struct Pad {
+    std::string caption;  // "Acciones"
+    std::string hotKey;   // "ALT+A"
+    std::vector<Bar> bars;
+  };
+  std::vector<Pad> pads;
+  const Bar* find(std::string_view pad, std::string_view bar) const;
+};
+
+// The user header of the larger screens.
+struct UserHeader {
+  std::int64_t userCode = 0;
+  std::string userName = std::string(10, ' ');
+  std::string workstation = std::string(10, ' ');
+  std::int64_t branchCode = 0;
+  std::string branchName = std::string(25, ' ');
+  std::string title = std::string(40, ' ');
+  db::Date date;
+};
+
+class Screen {
+ public:
+  explicit Screen(ScreenInfo info);
+  virtual ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  const ScreenInfo& info() const { return info_; }
+  const std::string& caption() const { return info_.caption; }
+  ScreenKind kind() const { return info_.kind; }
+  bool isMaintenance() const { return info_.kind == ScreenKind::Maintenance; }
+  // Maintenance screens: n; every other: 262144 + n.
+  int helpTopic() const;
+
+  // Declaration.
+  Field& addField(std::string name, db::Spec spec);
+  Button& addButton(Button button);
+  // A user event in menu order: its caption is the bar's ("Agregar"), its name the
+  // event's ("'AGREGAR'"); an optional key runs it too.
+  void addUserEvent(std::string caption, std::string name, std::function<void()> body,
+                    std::optional<Key> key = std::nullopt);
+  // A standard event's body: "START", "ENTER", "LOAD", "AFTER TRN", "EXIT".
+  void onEvent(std::string name, std::function<void()> body);
+  Grid& addGrid(std::string name, std::vector<GridColumn> columns);
+
+  // Fields in tab order, and look-up by name.
+  const std::deque<Field>& fields() const { return fields_; }
+  std::deque<Field>& fields() { return fields_; }
+  Field& field(std::string_view name);
+  const Field* findField(std::string_view name) const;
+  int indexOf(const Field& field) const;
+  std::vector<Button>& buttons() { return buttons_; }
+  Button* button(std::string_view id);
+  std::deque<Grid>& grids() { return grids_; }
+
+  // Events.
+  bool hasEvent(std::string_view name) const;
+  // Runs an event in the bracket; false when the screen has no such event.
+  bool runEvent(std::string_view name);
+  const std::string& currentEvent() const { return currentEvent_; }
+
+  // Life, driven by call() and the host.
+  void load(const Args& args);  // load step: settings, return copies, kind's own step
+  void activate();              // first and every later activation
+  void menuTimerFired();        // rebuilds the menu bar (armed 50 ms after an activation)
+  bool firstActivationDone() const { return !firstActivation_; }
+  void unload();                // writes the return copies back
+  bool isClosed() const { return closed_; }
+  bool isLeaving() const { return leaving_; }
+  // Esc, Salir, "Cerrar", the close box: leave check, then the close step.
+  void requestClose();
+  // The close step itself (ReleaseAll).
+  void close();
+  // True when closing this screen ends the program's event loop.
+  bool ownsEventLoop() const;
+
+  // Commands (the standard Do operations); a command a kind does not define does nothing.
+  virtual void doEnter() { runEvent("ENTER"); }
+  virtual void doFirst() {}
+  virtual void doPrevious() {}
+  virtual void doNext() {}
+  virtual void doLast() {}
+  virtual void doSelect() {}
+  virtual void doDelete() {}
+  virtual void doRefresh() { runEvent("LOAD"); }
+  virtual void doPrompt() {}
+  void doHelp();
+
+  // Keys as the screen binds them; false when the key does nothing here.
+  virtual bool key(Key key);
+  // Command by name (MB_Local_Run): user-event captions first, then the QW_ names.
+  bool run(std::string_view command);
+  const MenuBar& menuBar() const { return menu_; }
+
+  // Focus, as the user moves it. The base only records it; patterns validate.
+  virtual void focus(Field& field);
+  // The view's seam for the user's moves in fields. Tab and ENTER in a field: the base
+  // moves the focus to the next enterable field (none past the last: the view moves on
+  // to buttons and grids); Shift+Tab to the previous one. Typing: the base passes the
+  // text to the field. Patterns override them to validate as the focus moves.
+  virtual void tab();
+  virtual void backTab();
+  virtual bool type(Field& field, std::string_view text);
+  Field* focused() const { return focused_; }
+  void setFocus(Field* field) { focused_ = field; }
+
+  // Program-name panel (F2).
+  bool panelVisible() const { return panelVisible_; }
+  void togglePanel();
+  void setPanelVisible(bool on) { panelVisible_ = on; }
+
+  // The window's background colour (START of some screens sets it again).
+  void setBackground(Rgb colour) { info_.background = colour; }
+
+  // Header.
+  std::string title = std::string(40, ' ');  // company title
+  UserHeader user;
+  bool hasUserHeader = false;
+  void loadTitle();       // pgetnemp into the title
+  void loadUserHeader();  // puspusu into the user header
+
+  // Return copies, one per parameter.
+  db::Value& param(std::size_t i) { return params_.at(i); }
+  std::size_t paramCount() const { return params_.size(); }
+
+  // Help shown last (topic), for the host and tests.
+  int lastHelpTopic() const { return lastHelp_; }
+
+  void refresh();  // asks the host to mirror the model
+
+ protected:
+  virtual void loadStep() {}          // kind's own part of the load step
+  virtual void firstActivation();     // kind's own first activation
+  virtual void everyActivation();     // kind's own part of every activation
+  virtual bool leaveCheck() { return true; }
+  virtual void beforeClose() {}       // maintenance: commit pending work
+  virtual void releaseStatements() {}
+  virtual void buildMenu(MenuBar& menu);
+  void standardButtons();
+
+ private:
+  ScreenInfo info_;
+  std::deque<Field> fields_;
+  std::vector<Button> buttons_;
+  std::deque<Grid> grids_;
+  struct UserEvent {
+    std::string caption, name;
+    std::optional<Key> key;
+  };
+  std::vector<UserEvent> userEvents_;
+  std::map<std::string, std::function<void()>, std::less<>> events_;
+  std::string currentEvent_;
+  MenuBar menu_;
+  bool firstActivation_ = true;
+  bool menuFirstTime_ = false;
+  bool closed_ = false;
+  bool leaving_ = false;
+  bool panelVisible_ = true;
+  bool keyBusy_[32] = {};
+  Field* focused_ = nullptr;
+  std::vector<db::Value> params_;
+  const Args* args_ = nullptr;
+  int lastHelp_ = 0;
+};
+
+// The running main program's name; closing a screen whose module contains it ends the
+// event loop.
+void setMainProgram(std::string name);
+bool eventLoopRunning();
+void setEventLoopRunning(bool on);
+
+}  // namespace runtime

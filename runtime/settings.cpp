@@ -1,0 +1,101 @@
+#include "runtime/settings.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace runtime {
+namespace {
+ModuleSettings& state() {
+  static ModuleSettings s;
+  return s;
+}
+bool allDigits(std::string_view s) {
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return !s.empty();
+}
+int toInt(std::string_view s) {
+  int v = 0;
+  for (char c : s) v = v * 10 + (c - '0');
+  return v;
+}
+}  // namespace
+
+void applyModuleSettings() { state() = ModuleSettings{}; }
+const ModuleSettings& moduleSettings() { return state(); }
+
+int expandYear(int y) {
+  const auto& s = state();
+  return y >= s.rollover ? s.century * 100 + y : (s.century + 1) * 100 + y;
+}
+
+std::string formatDate(const db::Date& d) {
+  if (d.isEmpty()) return "  /  /    ";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day(), d.month(), d.year());
+  return buf;
+}
+
+std::string formatShortDate(const db::Date& d) {
+  if (d.isEmpty()) return "  /  /  ";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.day(), d.month(), d.year() % 100);
+  return buf;
+}
+
+std::optional<db::Date> parseDate(std::string_view text) {
+  std::string t;
+  for (char c : text)
+    if (c != ' ') t += c;
+  if (t.empty() || t == "//") return db::Date{};
+  std::string_view dd, mm, yy;
+  std::string_view v = t;
+  if (auto a = v.find('/'); a != std::string_view::npos) {
+    auto b = v.find('/', a + 1);
+    if (b == std::string_view::npos) return std::nullopt;
+    dd = v.substr(0, a);
+    mm = v.substr(a + 1, b - a - 1);
+    yy = v.substr(b + 1);
+  } else if (v.size() == 6 || v.size() == 8) {
+    dd = v.substr(0, 2);
+    mm = v.substr(2, 2);
+    yy = v.substr(4);
+  } else {
+    return std::nullopt;
+  }
+  if (!allDigits(dd) || !allDigits(mm) || !allDigits(yy) || dd.size() > 2 || mm.size() > 2)
+    return std::nullopt;
+  int year = toInt(yy);
+  if (yy.size() <= 2)
+    year = expandYear(year);
+  else if (yy.size() != 4)
+    return std::nullopt;
+  int day = toInt(dd), month = toInt(mm);
+  if (!db::Date::valid(year, month, day)) return std::nullopt;
+  return db::Date(year, month, day);
+}
+
+std::string formatTime(int seconds) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
+  return buf;
+}
+
+std::string formatDecimal(const db::Decimal& value, int scale, bool separators) {
+  std::string plain = value.rescaled(scale).toString();
+  if (!separators) return plain;
+  bool neg = !plain.empty() && plain[0] == '-';
+  std::string digits = neg ? plain.substr(1) : plain;
+  auto dot = digits.find('.');
+  std::string whole = digits.substr(0, dot);
+  std::string frac = dot == std::string::npos ? "" : digits.substr(dot);
+  std::string out;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += state().separator;
+    out += whole[i];
+  }
+  return (neg ? "-" : "") + out + frac;
+}
+
+}  // namespace runtime

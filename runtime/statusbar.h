@@ -1,0 +1,34 @@
+#pragma once
+// The status bar shared by all screens: panel 1 the mode word, panel 2 the message.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+class StatusBar {
+ public:
+  void setMessage(std::string_view text);  // an empty text clears panel 2
+  const std::string& message() const { return message_; }
+  void setMode(std::string_view word);  // " Insertar", " Modificar", " Eliminar"
+  const std::string& mode() const { return mode_; }
+  void setModeEnabled(bool enabled);
+  bool modeEnabled() const { return modeEnabled_; }
+  void setVisible(bool visible);
+  bool visible() const { return visible_; }
+
+  // The view that mirrors it (the Qt status bar); called after every change.
+  void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
+ private:
+  void changed() {
+    if (observer_) observer_();
+  }
+  std::string message_, mode_;
+  bool modeEnabled_ = false, visible_ = false;
+  std::function<void()> observer_;
+};
+
+StatusBar& statusBar();
+
+}  // namespace runtime

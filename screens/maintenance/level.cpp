@@ -1,0 +1,210 @@
+#include "screens/maintenance/level.h"
+
+#include <stdexcept>
+
+namespace screens {
+
+const char* modeWord(Mode mode) {
+  switch (mode) {
+    case Mode::Insert: return " Insertar";
+    case Mode::Update: return " Modificar";
+    case Mode::Delete: return " Eliminar";
+  }
+  return "";
+}
+
+int Level::indexOf(const runtime::Field* f) const {
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i] == f) return static_cast<int>(i);
+  return -1;
+}
+
+void Level::prepare(const std::string& module) { module_ = module; }
+
+std::vector<db::Spec> Level::specs(const std::vector<runtime::Field*>& fs) const {
+  std::vector<db::Spec> out;
+  for (auto* f : fs) out.push_back(f->spec());
+  return out;
+}
+
+std::string Level::list(const std::vector<runtime::Field*>& fs) const {
+  std::string out;
+  for (auto* f : fs) {
+    if (!out.empty()) out += ", ";
+    out += f->columnName();
+  }
+  return out;
+}
+
+std::string Level::keyCondition() const {
+  std::string out;
+  for (auto* k : keys) {
+    if (!out.empty()) out += " AND ";
+    out += k->columnName() + " = ?";
+  }
+  return out;
+}
+
+db::Statement& Level::declare(const std::string& name, const std::string& sql, db::Write w,
+                              std::vector<db::Spec> params, std::vector<db::Spec> cols,
+                              int limit) {
+  if (auto* s = db::conn().find(module_, statementPrefix + name)) return *s;
+  return db::conn().declare({module_, statementPrefix + name}, db::Sql(sql), w,
+                            db::Shape{std::move(params), std::move(cols), limit});
+}
+
+db::Statement& Level::lock() {
+  return declare("2", "SELECT " + list(columns) + " FROM " + table_ + " WHERE " + keyCondition(),
+                 db::Write::Lock, specs(keys), specs(columns));
+}
+
+namespace {
+// Row-value comparison of the trailing keys, after the fixed ones.
+std::string rangeCondition(const std::vector<runtime::Field*>& keys, int fixed, const char* op) {
+  std::string out;
+  for (int i = 0; i < fixed; ++i) {
+    if (!out.empty()) out += " AND ";
+    out += keys[i]->columnName() + " = ?";
+  }
+  std::string cols, marks;
+  for (std::size_t i = fixed; i < keys.size(); ++i) {
+    if (!cols.empty()) cols += ", ", marks += ", ";
+    cols += keys[i]->columnName();
+    marks += "?";
+  }
+  if (!cols.empty()) {
+    if (!out.empty()) out += " AND ";
+    if (keys.size() - fixed > 1)
+      out += "(" + cols + ") " + op + " (" + marks + ")";
+    else
+      out += cols + " " + op + " ?";
+  }
+  return out;
+}
+std::string order(const std::vector<runtime::Field*>& keys, bool desc) {
+  std::string out;
+  for (auto* k : keys) {
+    if (!out.empty()) out += ", ";
+    out += k->columnName() + (desc ? " DESC" : "");
+  }
+  return out;
+}
+}  // namespace
+
+db::Statement& Level::navigate() {
+  return declare("3",
+                 "SELECT " + list(columns) + " FROM " + table_ + " WHERE " +
+                     rangeCondition(keys, fixedKeys, ">=") + " ORDER BY " + order(keys, false),
+                 db::Write::No, specs(keys), specs(columns));
+}
+
+db::Statement& Level::previous() {
+  return declare("PRV",
+                 "SELECT " + list(columns) + " FROM " + table_ + " WHERE " +
+                     rangeCondition(keys, fixedKeys, "<") + " ORDER BY " + order(keys, true),
+                 db::Write::No, specs(keys), specs(columns), 1);
+}
+
+db::Statement& Level::last() {
+  std::vector<runtime::Field*> fixed(keys.begin(), keys.begin() + fixedKeys);
+  std::string where;
+  for (auto* k : fixed) where += (where.empty() ? " WHERE " : " AND ") + k->columnName() + " = ?";
+  return declare("LST",
+                 "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
+                     order(keys, true),
+                 db::Write::No, specs(fixed), specs(columns), 1);
+}
+
+db::Statement& Level::insert() {
+  std::string marks;
+  for (std::size_t i = 0; i < columns.size(); ++i) marks += i ? ", ?" : "?";
+  return declare("4", "INSERT INTO " + table_ + " (" + list(columns) + ") VALUES (" + marks + ")",
+                 db::Write::Yes, specs(columns), {});
+}
+
+db::Statement& Level::update() {
+  std::vector<runtime::Field*> rest;
+  for (auto* c : columns) {
+    bool isKey = false;
+    for (auto* k : keys) isKey |= (k == c);
+    if (!isKey) rest.push_back(c);
+  }
+  std::string set;
+  for (auto* c : rest) set += (set.empty() ? "" : ", ") + c->columnName() + " = ?";
+  auto params = specs(rest);
+  for (auto& s : specs(keys)) params.push_back(s);
+  return declare("5", "UPDATE " + table_ + " SET " + set + " WHERE " + keyCondition(),
+                 db::Write::Yes, params, {});
+}
+
+db::Statement& Level::remove() {
+  return declare("6", "DELETE FROM " + table_ + " WHERE " + keyCondition(), db::Write::Yes,
+                 specs(keys), {});
+}
+
+db::Statement& Level::check(std::size_t i) {
+  const auto& c = checks.at(i);
+  std::vector<db::Spec> params;
+  if (c.params.empty()) {
+    params = specs(keys);
+  } else {
+    for (const auto& name : c.params)
+      for (auto* f : fields)
+        if (f->name() == name) params.push_back(f->spec());
+  }
+  // Only existence is asked: one row is enough.
+  return declare(std::to_string(7 + i), c.sql, db::Write::No, params, {db::integer(18)}, 1);
+}
+
+db::Statement& Level::modeRead() {
+  return declare(std::to_string(7 + checks.size()),
+                 "SELECT " + list(columns) + " FROM " + table_ + " WHERE " + keyCondition(),
+                 db::Write::No, specs(keys), specs(columns));
+}
+
+db::Statement& Level::rows() {
+  std::vector<runtime::Field*> parentKeys(keys.begin(), keys.end() - 1);
+  std::string where;
+  for (auto* k : parentKeys) where += (where.empty() ? " WHERE " : " AND ") + k->columnName() + " = ?";
+  return declare("ROW", "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
+                            order(keys, false),
+                 db::Write::No, specs(parentKeys), specs(columns));
+}
+
+db::Statement& Level::lookup(std::size_t i) {
+  const auto& l = lookups.at(i);
+  std::vector<db::Spec> params, cols;
+  auto findField = [this](const std::string& name) -> runtime::Field* {
+    for (auto* f : fields)
+      if (f->name() == name) return f;
+    throw std::out_of_range("no field " + name);
+  };
+  if (l.params.empty())
+    params.push_back(findField(l.field)->spec());
+  else
+    for (const auto& p : l.params) params.push_back(findField(p)->spec());
+  for (const auto& f : l.fill) cols.push_back(findField(f)->spec());
+  if (cols.empty()) cols.push_back(db::integer(18));
+  return declare("L" + std::to_string(i + 1), l.sql, db::Write::No, params, cols, 1);
+}
+
+void Level::bindKeys(db::Statement& s, int first) const {
+  for (std::size_t i = 0; i < keys.size(); ++i) s.set(first + static_cast<int>(i), keys[i]->value());
+}
+
+void Level::bindParentKeys(db::Statement& s) const {
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) s.set(static_cast<int>(i) + 1, keys[i]->value());
+}
+
+void Level::loadRow(const db::Statement& s) {
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    columns[i]->load(s.value(static_cast<int>(i) + 1));
+}
+
+std::vector<db::Value> Level::values() const {
+  std::vector<db::Value> out;
+  for (auto* c : columns) out.push_back(c->value());
+  return out;
+}
+
+}  // namespace screens

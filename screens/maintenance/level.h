@@ -1,0 +1,105 @@
+#pragma once
+// A level of a maintenance screen: its table, key and fields, and the statements that are
+// generated from them once per process.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "runtime/field.h"
+#include "runtime/grid.h"
+
+namespace screens {
+
+enum class Mode { Insert, Update, Delete };
+const char* modeWord(Mode mode);  // " Insertar", " Modificar", " Eliminar"
+
+// An existence query on a referencing table, by the record's key; any status but 101
+// refuses the delete with the caption.
+struct DeleteCheck {
+  std::string caption;  // " Producto "
+  std::string sql;      // "SELECT Cod_prod FROM PRODUC WHERE OrigNro = ?"
+  // Fields whose values are the parameters, in order; the level's key fields when empty.
+  std::vector<std::string> params;
+};
+
+// A look-up of a reference field: the referenced row fills display fields; no row fails
+// with "No existe \"<table>\"..".
+struct Lookup {
+  std::string field;             // the reference field
+  std::string table;             // as the message names it: "kMPag"
+  std::string sql;               // "SELECT MPagDes FROM KMPAG WHERE MPagCod = ?"
+  std::vector<std::string> fill; // display fields, one per result column
+  std::vector<std::string> params;  // parameter fields; the reference field when empty
+};
+
+class Level {
+ public:
+  Level(std::string table, int number) : table_(std::move(table)), number_(number) {}
+
+  // Declaration.
+  std::string caption;                // the level's caption in the cascade question
+  std::vector<runtime::Field*> fields;   // in tab order (display fields included)
+  std::vector<runtime::Field*> columns;  // the table's columns, key columns first
+  std::vector<runtime::Field*> keys;     // key columns (a child's: the parent's, then its own)
+  int fixedKeys = 0;   // leading keys fixed by a key-column parameter (parametrized screen)
+  Level* parent = nullptr;
+  bool cascade = false;  // a header delete deletes this level's rows first
+  std::vector<DeleteCheck> checks;
+  std::vector<Lookup> lookups;
+  std::string statementPrefix;  // "T0363": statement names are prefix + sequence
+  runtime::Grid* grid = nullptr;  // a child level's sub-grid
+
+  // Hooks, in the order the pattern calls them.
+  std::function<bool()> afterConfirm;   // before a write; false refuses
+  std::function<void(Mode)> after;      // after a successful write
+  std::function<bool()> afterLevel;     // when the focus leaves the level; false keeps it
+  std::function<bool()> deleteRule;     // the screen's own delete rule; false refuses
+  std::function<void()> afterDelete;    // after a row of this level is deleted
+
+  const std::string& table() const { return table_; }
+  int number() const { return number_; }
+  bool isChild() const { return parent != nullptr; }
+  runtime::Field* keyField() const { return keys.empty() ? nullptr : keys.back(); }
+  int indexOf(const runtime::Field* f) const;
+  bool owns(const runtime::Field* f) const { return indexOf(f) >= 0; }
+
+  // State.
+  Mode mode = Mode::Update;
+  int lastValidated = -1;  // index in fields; every field up to it has passed
+  bool afterInsert = false;
+
+  // Statements (declared on first use under the screen's module in capitals).
+  void prepare(const std::string& module);
+  db::Statement& lock();      // prefix+2: the row by its key, locked
+  db::Statement& navigate();  // prefix+3: key >= ? in key order (header)
+  db::Statement& insert();    // prefix+4
+  db::Statement& update();    // prefix+5
+  db::Statement& remove();    // prefix+6
+  db::Statement& check(std::size_t i);  // prefix+7..
+  db::Statement& modeRead();  // prefix+(7+checks)
+  db::Statement& previous();  // highest key below the current one
+  db::Statement& last();      // highest key
+  db::Statement& rows();      // a child level's rows for the parent key, in key order
+  db::Statement& lookup(std::size_t i);
+
+  // Binding helpers.
+  void bindKeys(db::Statement& s, int first = 1) const;    // all key columns
+  void bindParentKeys(db::Statement& s) const;             // a child's parent key columns
+  // Copies a row of a statement whose columns are `columns` into the fields (load).
+  void loadRow(const db::Statement& s);
+  std::vector<db::Value> values() const;                   // current column values
+
+ private:
+  db::Statement& declare(const std::string& name, const std::string& sql, db::Write w,
+                         std::vector<db::Spec> params, std::vector<db::Spec> cols, int limit = 0);
+  std::vector<db::Spec> specs(const std::vector<runtime::Field*>& fs) const;
+  std::string list(const std::vector<runtime::Field*>& fs) const;
+  std::string keyCondition() const;
+  std::string table_;
+  int number_;
+  std::string module_;
+};
+
+}  // namespace screens

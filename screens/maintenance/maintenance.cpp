@@ -1,0 +1,1097 @@
+#include "screens/maintenance/maintenance.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "db/connection.h"
+#include "runtime/dialogs.h"
+#include "runtime/statusbar.h"
+
+namespace screens {
+
+using runtime::Field;
+
+namespace {
+constexpr const char* kLocked = "Registro reservado por otro";
+constexpr const char* kExists = "Ya existe el registro";
+constexpr const char* kNotFound = "No se encontró el registro";
+constexpr const char* kRefused = "Eliminación no válida, hay información en";
+
+std::string upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+bool outOfRange(const Field& field) {
+  runtime::message("Campo " + field.labelText() + " fuera de rango");
+  return false;
+}
+
+runtime::ScreenInfo maintenanceInfo(std::string module, std::string caption,
+                                    std::string programName, int number) {
+  runtime::ScreenInfo info;
+  info.module = std::move(module);
+  info.className = "CT" + std::to_string(number);
+  info.caption = std::move(caption);
+  info.programName = std::move(programName);
+  info.kind = runtime::ScreenKind::Maintenance;
+  info.objectNumber = number;
+  info.background = runtime::Rgb{226, 226, 226};
+  return info;
+}
+
+MaintenanceScreen::MaintenanceScreen(runtime::ScreenInfo info) : Screen(std::move(info)) {}
+
+Level& MaintenanceScreen::addLevel(std::string table, int number, Level* parent) {
+  levels_.push_back(std::make_unique<Level>(std::move(table), number));
+  Level& l = *levels_.back();
+  l.parent = parent;
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "T%04d", parent ? number : info().objectNumber);
+  l.statementPrefix = prefix;
+  if (!current_) current_ = &l;
+  return l;
+}
+
+Field& MaintenanceScreen::addLevelField(Level& level, std::string name, db::Spec spec,
+                                        bool column, bool key) {
+  Field& f = addField(std::move(name), spec);
+  level.fields.push_back(&f);
+  if (column) {
+    if (key) {
+      // Key columns come first, in declaration order.
+      auto at = level.columns.begin() + static_cast<long>(level.keys.size());
+      level.columns.insert(at, &f);
+      level.keys.push_back(&f);
+    } else {
+      level.columns.push_back(&f);
+    }
+  }
+  return f;
+}
+
+Field& MaintenanceScreen::addTitleField(Level& level) {
+  return addLevelField(level, "titulo", db::text(40), false).displayOnly().tooltip(
+      "Nombre de la Empresa");
+}
+
+Field& MaintenanceScreen::addProgramPanel(Level& level) {
+  Field& f = addLevelField(level, "programa", db::text(31), false).displayOnly().endsLevel();
+  f.initial(info().programName);
+  return f;
+}
+
+void MaintenanceScreen::standardStart(bool userHeader) {
+  if (userHeader)
+    loadUserHeader();
+  else
+    loadTitle();
+  if (findField("titulo")) field("titulo").load(title);
+  setPanelVisible(false);
+  struct Tip {
+    const char* id;
+    const char* caption;
+    const char* text;
+  };
+  static const Tip tips[] = {
+      {"Confirmar", "Confirmar", "Confirma la Información Ingresada"},
+      {"Salir", "Salir", "Vuelve al Dialogo Anterior"},
+      {"Eliminar", "Eliminar", "Elimina Información"},
+      {"Ayuda", "Ayuda", "Ayuda sobre este Dialogo"},
+      {"Primero", "|<", "Va al Primer Registro"},
+      {"Anterior", "<", "Va al Registro Anterior"},
+      {"Siguiente", ">", "Va al Siguiente Registro"},
+      {"Ultimo", ">|", "Va al Ultimo Registro"},
+      {"Seleccionar", "Seleccionar", "Panel de Selección"},
+  };
+  for (const auto& t : tips) {
+    if (auto* b = button(t.id)) {
+      b->caption = t.caption;
+      b->tooltip = t.text;
+    }
+  }
+}
+
+void MaintenanceScreen::addPanelEvent() {
+  addUserEvent("Panel Id On/Off", "'PANEL ID ON/OFF'", [this] { togglePanel(); },
+               runtime::Key::F2);
+}
+
+void MaintenanceScreen::setFixedMode(Mode mode) {
+  automatic_ = false;
+  header().mode = mode;
+}
+
+void MaintenanceScreen::setMode(Mode mode) {
+  current_->mode = mode;
+  runtime::statusBar().setMode(modeWord(mode));
+}
+
+// --- life ---------------------------------------------------------------------------
+
+void MaintenanceScreen::loadStep() {
+  std::string module = upper(info().module);
+  for (auto& l : levels_) {
+    l->prepare(module);
+    if (l->isChild() && !l->grid) {
+      std::vector<runtime::GridColumn> cols;
+      for (auto* c : l->columns) cols.push_back({c->labelText(), c->spec(), c->maskText(), c->helpTopic()});
+      l->grid = &addGrid("S" + info().className + "S" + std::to_string(l->number()), cols);
+    }
+  }
+  header().lock();  // prepared by the load step
+  runtime::statusBar().setModeEnabled(true);
+}
+
+void MaintenanceScreen::firstActivation() {
+  for (auto* f : header().fields)
+    if (!f->isDisplayOnly() && f->name() == "titulo") f->displayOnly();
+  runEvent("START");
+  if (isClosed()) return;
+  if (findField("titulo")) field("titulo").load(title);
+  current_ = &header();
+  Level& h = header();
+  Field* key = h.keyField();
+  if (!automatic_ && h.mode == Mode::Insert) {
+    clearLevel(h, true);
+    loadChildren();
+  } else if (!automatic_) {
+    auto& s = h.modeRead();
+    h.bindKeys(s);
+    if (s.first(db::Lock::Report).ok()) loadHeaderRow(s);
+    s.release();
+  } else {
+    // Start position: the first row at or above the key the screen holds.
+    auto& nav = h.navigate();
+    h.bindKeys(nav);
+    if (nav.first(db::Lock::Report).ok()) {
+      setMode(Mode::Update);
+      loadHeaderRow(nav);
+    } else {
+      setMode(Mode::Insert);
+      loadChildren();
+    }
+    nav.release();
+  }
+  setMode(h.mode);
+  if (key) {
+    setFocus(key);
+    h.lastValidated = h.indexOf(key) - 1;
+  }
+}
+
+void MaintenanceScreen::everyActivation() {
+  auto& bar = runtime::statusBar();
+  bar.setMode(modeWord(current_->mode));
+  bar.setModeEnabled(true);
+  bar.setMessage("");
+  bar.setVisible(true);
+}
+
+bool MaintenanceScreen::leaveCheck() {
+  for (Level* l = current_; l; l = l->parent) {
+    if (l->afterLevel && !l->afterLevel()) {
+      current_ = l;
+      return false;
+    }
+  }
+  return true;
+}
+
+void MaintenanceScreen::beforeClose() {
+  // Closing always ends the transaction, so no row lock outlives the screen.
+  bool pending = afterWrite_;
+  (void)db::conn().commit();
+  if (pending) afterTrn();
+}
+
+void MaintenanceScreen::releaseStatements() {
+  for (auto& l : levels_) {
+    if (!db::defaultConnection()) return;
+    l->lock().release();
+    if (!l->isChild()) l->navigate().release();
+  }
+}
+
+// --- focus and the validation run -------------------------------------------------
+
+void MaintenanceScreen::focus(Field& f) {
+  if (isLeaving() || isClosed()) return;
+  Level* level = nullptr;
+  for (auto& l : levels_)
+    if (l->owns(&f)) level = l.get();
+  if (!level) {
+    setFocus(&f);
+    return;
+  }
+  if (level->isChild()) {
+    if (current_ != level && !enterGrid(*level, 0)) return;
+    focusCell(level->indexOf(&f));
+    return;
+  }
+  if (current_->isChild()) {
+    // Leaving the sub-grid for a header field: its after-level rule first.
+    if (current_->afterLevel && !current_->afterLevel()) return;
+    if (currentRow_ >= 0 && current_->mode == Mode::Insert) setRow(currentRow_);
+    current_ = level;
+    currentRow_ = -1;
+    runtime::statusBar().setMode(modeWord(level->mode));
+  }
+  int target = level->indexOf(&f);
+  if (target > level->lastValidated + 1) {
+    if (!runTo(*level, target)) return;
+  } else {
+    level->lastValidated = target - 1;
+  }
+  setFocus(&f);
+  if (afterWrite_) commitPoint();
+}
+
+bool MaintenanceScreen::runTo(Level& level, int target) {
+  int size = static_cast<int>(level.fields.size());
+  for (int i = level.lastValidated + 1; i < target && i < size; ++i) {
+    if (!validate(level, i)) {
+      level.lastValidated = i - 1;
+      focusNearestBefore(level, i);
+      return false;
+    }
+    level.lastValidated = i;
+    if (i == size - 1 && !writeLevel(level)) return false;
+  }
+  return true;
+}
+
+void MaintenanceScreen::focusNearestBefore(Level& level, int index) {
+  for (int i = std::min(index, static_cast<int>(level.fields.size()) - 1); i >= 0; --i) {
+    if (level.fields[i]->enterable()) {
+      setFocus(level.fields[i]);
+      return;
+    }
+  }
+}
+
+bool MaintenanceScreen::validate(Level& level, int index) {
+  Field& f = *level.fields[index];
+  if (&f == level.keyField()) return level.isChild() ? validateRowKey(level) : validateKey(level);
+  if (!f.allowed(f.value())) return outOfRange(f);
+  bool ok = true;
+  runLookups(level, false, &f, &ok);
+  if (!ok) return false;
+  return f.checkRules();
+}
+
+bool MaintenanceScreen::discardQuestion() {
+  return runtime::ask("¿Descarta modificaciones? (S/N)", false);
+}
+
+bool MaintenanceScreen::anyChanged(const Level& level) const {
+  // The typed key is not an unsaved change of the record.
+  for (auto* f : level.fields)
+    if (f->changed() && std::find(level.keys.begin(), level.keys.end(), f) == level.keys.end())
+      return true;
+  for (auto& l : levels_)
+    if (l->parent == &level && anyChanged(*l)) return true;
+  return false;
+}
+
+void MaintenanceScreen::discardAll(Level& level) {
+  for (auto* f : level.fields) f->discard();
+  for (auto& l : levels_)
+    if (l->parent == &level) discardAll(*l);
+}
+
+bool MaintenanceScreen::validateKey(Level& h) {
+  Field* key = h.keyField();
+  auto& s = h.lock();
+  h.bindKeys(s);
+  const db::Status& st = s.first(db::Lock::Report);
+  if (st.code == db::kLocked) {
+    s.release();
+    runtime::message(kLocked);
+    return false;
+  }
+  if (st.ok()) {
+    if (!automatic_ && h.mode == Mode::Insert) {
+      s.release();
+      runtime::message(kExists);
+      return false;
+    }
+    bool keep = false;
+    if (anyChanged(h) && h.mode != Mode::Delete) {
+      if (discardQuestion()) {
+        discardAll(h);
+      } else {
+        // The key goes back; what the user typed stays.
+        key->set(key->oldValue());
+        keep = true;
+      }
+    }
+    if (!keep) {
+      if (automatic_) setMode(Mode::Update);
+      loadHeaderRow(s);
+    }
+    s.release();
+  } else if (st.code == db::kNotFound) {
+    s.release();
+    if (!automatic_ && h.mode != Mode::Insert) {
+      runtime::message(kNotFound);
+      return false;
+    }
+    auto& m = h.modeRead();
+    h.bindKeys(m);
+    bool exists = m.first(db::Lock::Report).ok();
+    m.release();
+    if (automatic_) setMode(exists ? Mode::Update : Mode::Insert);
+    clearLevel(h, true);
+    loadChildren();
+  } else {
+    s.release();
+    return false;  // the status check has spoken
+  }
+  return key->checkRules();
+}
+
+bool MaintenanceScreen::validateRowKey(Level& c) {
+  linkParentKeys(c);
+  Field* key = c.keyField();
+  auto& s = c.lock();
+  c.bindKeys(s);
+  const db::Status& st = s.first(db::Lock::Report);
+  if (st.code == db::kLocked) {
+    s.release();
+    runtime::message(kLocked);
+    return false;
+  }
+  if (st.ok()) {
+    // The stored row comes in unless the user is editing this very row.
+    bool sameRow = key->value() == key->oldValue() && currentRow_ != c.grid->rowCount() - 1;
+    if (!sameRow || !anyChanged(c)) c.loadRow(s);
+    c.mode = Mode::Update;
+    runtime::statusBar().setMode(modeWord(c.mode));
+    s.release();
+    runLookups(c, true, nullptr, nullptr);
+  } else if (st.code == db::kNotFound) {
+    s.release();
+    c.mode = Mode::Insert;
+    runtime::statusBar().setMode(modeWord(c.mode));
+  } else {
+    s.release();
+    return false;
+  }
+  return key->checkRules();
+}
+
+// --- writes and commits -----------------------------------------------------------
+
+bool MaintenanceScreen::wasLocked(const db::Status& s) {
+  if (s.code == db::kLocked) runtime::message(kLocked);
+  return s.code == db::kLocked;
+}
+
+bool MaintenanceScreen::writeLevel(Level& level) {
+  if (level.afterConfirm && !level.afterConfirm()) {
+    level.lastValidated = static_cast<int>(level.fields.size()) - 2;
+    return false;
+  }
+  const bool prevAfterWrite = afterWrite_;
+  const Mode prevWriteMode = writeMode_;
+  const Mode mode = level.mode;
+  if (mode == Mode::Insert) level.afterInsert = true;
+  afterWrite_ = true;
+  if (!level.isChild()) writeMode_ = mode;
+  auto undo = [&] {
+    // Only this write's own state goes; earlier pending writes stay marked.
+    afterWrite_ = prevAfterWrite;
+    writeMode_ = prevWriteMode;
+    level.afterInsert = false;
+  };
+  if (level.isChild()) linkParentKeys(level);
+  if (mode == Mode::Insert) {
+    auto& s = level.insert();
+    for (std::size_t i = 0; i < level.columns.size(); ++i)
+      s.set(static_cast<int>(i) + 1, level.columns[i]->value());
+    const db::Status& st = s.execute(db::Lock::Report);
+    if (!st.ok()) {
+      runtime::message(st.code == db::kLocked ? kLocked : kExists);
+      undo();
+      for (auto* f : level.fields) f->markSaved();
+      level.lastValidated = -1;
+      focusNearestBefore(level, static_cast<int>(level.fields.size()) - 1);
+      return false;
+    }
+  } else {
+    std::vector<Field*> rest;
+    for (auto* c : level.columns)
+      if (std::find(level.keys.begin(), level.keys.end(), c) == level.keys.end()) rest.push_back(c);
+    if (!rest.empty()) {
+      auto& s = level.update();
+      int i = 1;
+      for (auto* c : rest) s.set(i++, c->value());
+      level.bindKeys(s, i);
+      const db::Status& st = s.execute(db::Lock::Report);
+      if (!st.ok()) {
+        // A failed update keeps the typed values and the mode; nothing is committed.
+        wasLocked(st);
+        undo();
+        level.lastValidated = static_cast<int>(level.fields.size()) - 2;
+        return false;
+      }
+    }
+  }
+  for (auto* f : level.fields) f->markSaved();
+  if (level.after) level.after(mode);
+  if (level.isChild()) {
+    storeRow();
+    if (mode == Mode::Insert) {
+      level.afterInsert = false;
+      std::vector<db::Value> empty;
+      for (auto* c : level.columns) empty.push_back(c->initialValue());
+      level.grid->append(empty);
+      setRow(level.grid->rowCount() - 1);
+    } else {
+      level.lastValidated = level.indexOf(level.keyField()) - 1;
+    }
+  }
+  return true;
+}
+
+void MaintenanceScreen::afterTrn() {
+  if (writeMode_ != Mode::Delete) header().mode = writeMode_;
+  if (current_ == &header()) runtime::statusBar().setMode(modeWord(header().mode));
+  runEvent("AFTER TRN");
+  afterWrite_ = false;
+}
+
+void MaintenanceScreen::commitPoint() {
+  (void)db::conn().commit();
+  afterTrn();
+  if (isClosed()) return;
+  Level& h = header();
+  if (!h.afterInsert) return;
+  h.afterInsert = false;
+  // The next new record: the key and every field at their initial values.
+  for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+  clearLevel(h, true);
+  setMode(Mode::Insert);
+  auto& m = h.modeRead();
+  h.bindKeys(m);
+  if (m.first(db::Lock::Report).ok()) setMode(Mode::Update);
+  m.release();
+  loadChildren();
+  if (Field* key = h.keyField()) {
+    setFocus(key);
+    h.lastValidated = h.indexOf(key) - 1;
+  }
+}
+
+// --- loads ------------------------------------------------------------------------
+
+void MaintenanceScreen::clearLevel(Level& level, bool keepKey) {
+  for (auto* c : level.columns) {
+    bool isKey = std::find(level.keys.begin(), level.keys.end(), c) != level.keys.end();
+    if (isKey && keepKey)
+      c->load(c->value());
+    else
+      c->reset();
+  }
+  for (const auto& l : level.lookups)
+    for (const auto& name : l.fill) field(name).reset();
+  if (auto* k = level.keyField()) level.lastValidated = level.indexOf(k) - 1;
+}
+
+void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {
+  for (std::size_t i = 0; i < level.lookups.size(); ++i) {
+    const auto& l = level.lookups[i];
+    if (only && l.field != only->name()) continue;
+    auto& s = level.lookup(i);
+    if (l.params.empty())
+      s.set(1, field(l.field).value());
+    else
+      for (std::size_t p = 0; p < l.params.size(); ++p)
+        s.set(static_cast<int>(p) + 1, field(l.params[p]).value());
+    const db::Status& st = s.first(db::Lock::Report);
+    if (st.ok()) {
+      for (std::size_t c = 0; c < l.fill.size(); ++c)
+        field(l.fill[c]).load(s.value(static_cast<int>(c) + 1));
+    } else {
+      for (const auto& name : l.fill) field(name).reset();
+      if (!quiet) {
+        runtime::message("No existe \"" + l.table + "\"..");
+        if (ok) *ok = false;
+      }
+    }
+    s.release();
+    if (ok && !*ok) return;
+  }
+}
+
+bool MaintenanceScreen::checkFixedValues(Level& level) {
+  bool all = true;
+  for (auto* f : level.fields) {
+    if (!f->allowed(f->value()) && !f->choiceList().empty()) {
+      runtime::message(f->labelText() + " fuera de rango");
+      f->load(f->choiceList().front().value);
+      all = false;
+    }
+  }
+  return all;
+}
+
+void MaintenanceScreen::afterLoad(Level& level) {
+  runLookups(level, true, nullptr, nullptr);
+  if (level.mode == Mode::Update) checkFixedValues(level);
+  if (findField("programa")) field("programa").load(info().programName);
+}
+
+void MaintenanceScreen::loadHeaderRow(const db::Statement& s) {
+  Level& h = header();
+  h.loadRow(s);
+  lastNav_ = h.values();
+  afterLoad(h);
+  if (auto* k = h.keyField()) h.lastValidated = h.indexOf(k) - 1;
+  loadChildren();
+}
+
+void MaintenanceScreen::linkParentKeys(Level& child) {
+  const Level& p = *child.parent;
+  for (std::size_t i = 0; i < p.keys.size() && i + 1 < child.keys.size(); ++i)
+    child.keys[i]->set(p.keys[i]->value());
+}
+
+void MaintenanceScreen::loadChildren() {
+  for (auto& l : levels_) {
+    if (l->parent != &header()) continue;
+    linkParentKeys(*l);
+    l->grid->clear();
+    auto& rows = l->rows();
+    l->bindParentKeys(rows);
+    for (const db::Status* st = &rows.execute(db::Lock::Report); st->ok();) {
+      st = &rows.fetch(db::Lock::Report);
+      if (!st->ok()) break;
+      runtime::Grid::Row r;
+      for (std::size_t i = 0; i < l->columns.size(); ++i) r.push_back(rows.value(static_cast<int>(i) + 1));
+      l->grid->append(std::move(r));
+    }
+    rows.release();
+    // One empty row at the end for a new row.
+    runtime::Grid::Row empty;
+    for (auto* c : l->columns) empty.push_back(c->initialValue());
+    for (std::size_t i = 0; i + 1 < l->keys.size(); ++i) empty[i] = l->keys[i]->value();
+    l->grid->append(std::move(empty));
+    l->grid->setCurrent(0);
+    for (auto* f : l->fields) f->discard();
+  }
+}
+
+void MaintenanceScreen::setRow(int row) {
+  Level& c = *current_;
+  if (!c.grid) return;
+  row = std::clamp(row, 0, c.grid->rowCount() - 1);
+  currentRow_ = row;
+  c.grid->setCurrent(row);
+  const auto& values = c.grid->row(row);
+  for (std::size_t i = 0; i < c.columns.size(); ++i) c.columns[i]->load(values[i]);
+  for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) c.keys[i]->load(c.parent->keys[i]->value());
+  c.mode = row == c.grid->rowCount() - 1 ? Mode::Insert : Mode::Update;
+  runtime::statusBar().setMode(modeWord(c.mode));
+  if (c.mode == Mode::Update) runLookups(c, true, nullptr, nullptr);
+  c.lastValidated = c.indexOf(c.keyField()) - 1;
+}
+
+void MaintenanceScreen::storeRow() {
+  Level& c = *current_;
+  if (!c.grid || currentRow_ < 0) return;
+  c.grid->row(currentRow_) = c.values();
+  c.grid->changed();
+}
+
+// --- commands ---------------------------------------------------------------------
+
+void MaintenanceScreen::focusKey() {
+  Level& h = header();
+  current_ = &h;
+  currentRow_ = -1;
+  Field* key = h.keyField();
+  if (!key) return;
+  setFocus(key);
+  h.lastValidated = h.indexOf(key) - 1;
+  runtime::statusBar().setMode(modeWord(h.mode));
+  if (afterWrite_) commitPoint();
+}
+
+bool MaintenanceScreen::type(Field& field, std::string_view text) {
+  bool ok = field.type(text);
+  refresh();
+  return ok;
+}
+
+void MaintenanceScreen::tab() {
+  Level& l = *current_;
+  int from = focused() ? l.indexOf(focused()) : -1;
+  for (int i = from + 1; i < static_cast<int>(l.fields.size()); ++i) {
+    if (l.fields[i]->enterable()) {
+      focus(*l.fields[i]);
+      return;
+    }
+  }
+  if (!l.isChild()) {
+    for (auto& c : levels_) {
+      if (c->parent == &l) {
+        enterGrid(*c, 0);
+        return;
+      }
+    }
+    doEnter();  // arriving on the confirm button by Tab confirms
+    return;
+  }
+  // Out of the last column: the row is written, then the next row.
+  int before = currentRow_;
+  int rowsBefore = l.grid->rowCount();
+  if (!runTo(l, static_cast<int>(l.fields.size()))) return;
+  if (l.grid->rowCount() == rowsBefore) setRow(before + 1);
+  for (auto* f : l.fields)
+    if (f->enterable()) {
+      setFocus(f);
+      break;
+    }
+}
+
+void MaintenanceScreen::backTab() {
+  Level& l = *current_;
+  int from = focused() ? l.indexOf(focused()) : 0;
+  for (int i = from - 1; i >= 0; --i) {
+    if (l.fields[i]->enterable()) {
+      focus(*l.fields[i]);
+      return;
+    }
+  }
+}
+
+bool MaintenanceScreen::enterGrid(Level& child, int row) {
+  if (current_ != &child) {
+    Level& h = *child.parent;
+    if (!runTo(h, static_cast<int>(h.fields.size()))) return false;
+    current_ = &child;
+  }
+  setRow(row);
+  for (auto* f : child.fields)
+    if (f->enterable()) {
+      setFocus(f);
+      break;
+    }
+  return true;
+}
+
+bool MaintenanceScreen::focusCell(int column) {
+  Level& c = *current_;
+  if (!c.isChild() || column < 0) return false;
+  if (column > c.lastValidated + 1) {
+    if (!runTo(c, column)) return false;
+  } else {
+    c.lastValidated = column - 1;
+  }
+  setFocus(c.fields[column]);
+  return true;
+}
+
+bool MaintenanceScreen::moveRow(int row) {
+  Level& c = *current_;
+  if (!c.isChild() || row == currentRow_) return true;
+  int last = c.grid->rowCount() - 1;
+  if (currentRow_ == last) {
+    // A new row left before it was written is emptied.
+    setRow(row);
+    return true;
+  }
+  if (anyChanged(c) && !runTo(c, static_cast<int>(c.fields.size()))) return false;
+  setRow(row);
+  return true;
+}
+
+bool MaintenanceScreen::leaveGrid() {
+  Level& c = *current_;
+  if (!c.isChild()) return true;
+  if (c.afterLevel && !c.afterLevel()) return false;
+  focusKey();
+  return true;
+}
+
+void MaintenanceScreen::doEnter() {
+  Level& l = *current_;
+  if (l.isChild()) {
+    runTo(l, static_cast<int>(l.fields.size()));
+    return;
+  }
+  if (!runTo(l, static_cast<int>(l.fields.size()))) return;
+  for (auto& c : levels_) {
+    if (c->parent == &l) {
+      enterGrid(*c, 0);
+      return;
+    }
+  }
+  focusKey();
+}
+
+bool MaintenanceScreen::positionMove(int which) {
+  if (current_->isChild()) return false;
+  Level& h = header();
+  focusKey();
+  if (isClosed()) return false;
+  if (h.mode != Mode::Delete && anyChanged(h)) {
+    if (!discardQuestion()) return false;
+    discardAll(h);
+  }
+  Field* key = h.keyField();
+  std::vector<db::Value> keep;
+  for (auto* k : h.keys) keep.push_back(k->value());
+  db::Statement* s = nullptr;
+  bool found = false;
+  if (which == 0) {  // first
+    for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->initialValue());
+    s = &h.navigate();
+    h.bindKeys(*s);
+    found = s->first(db::Lock::Report).ok();
+  } else if (which == 1) {  // next: the first row above the current key
+    s = &h.navigate();
+    h.bindKeys(*s);
+    for (const db::Status* st = &s->first(db::Lock::Report); st->ok(); st = &s->fetch(db::Lock::Report)) {
+      std::vector<db::Value> rowKey;
+      for (std::size_t i = 0; i < h.keys.size(); ++i) {
+        auto pos = std::find(h.columns.begin(), h.columns.end(), h.keys[i]) - h.columns.begin();
+        rowKey.push_back(s->value(static_cast<int>(pos) + 1));
+      }
+      if (keep < rowKey) {
+        found = true;
+        break;
+      }
+    }
+  } else if (which == 2) {  // last
+    s = &h.last();
+    for (int i = 0; i < h.fixedKeys; ++i) s->set(i + 1, h.keys[i]->value());
+    found = s->first(db::Lock::Report).ok();
+  } else {  // previous: the highest key below the current one
+    s = &h.previous();
+    h.bindKeys(*s);
+    found = s->first(db::Lock::Report).ok();
+  }
+  if (found) {
+    loadHeaderRow(*s);
+    if (h.mode == Mode::Insert) {
+      // In insert mode a move shows an empty new record.
+      for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+      clearLevel(h, true);
+      loadChildren();
+    }
+  } else {
+    for (std::size_t i = 0; i < h.keys.size(); ++i) h.keys[i]->set(keep[i]);
+  }
+  s->release();
+  if (key) {
+    setFocus(key);
+    h.lastValidated = h.indexOf(key) - 1;
+  }
+  return found;
+}
+
+void MaintenanceScreen::doFirst() { positionMove(0); }
+void MaintenanceScreen::doNext() { positionMove(1); }
+void MaintenanceScreen::doLast() { positionMove(2); }
+void MaintenanceScreen::doPrevious() { positionMove(3); }
+
+bool MaintenanceScreen::loadAtKey() {
+  Level& h = header();
+  auto& s = h.navigate();
+  h.bindKeys(s);
+  bool found = s.first(db::Lock::Report).ok();
+  if (found) loadHeaderRow(s);
+  s.release();
+  return found;
+}
+
+void MaintenanceScreen::doSelect() {
+  if (current_->isChild()) return;
+  Level& h = header();
+  Field* key = h.keyField();
+  if (!selectModule.empty() && key) {
+    db::Value v = key->value();
+    std::int64_t n = 0;
+    std::string t;
+    if (auto* i = std::get_if<std::int64_t>(&v)) {
+      n = *i;
+      runtime::call(selectModule, {&n});
+      key->set(n);
+    } else if (auto* x = std::get_if<std::string>(&v)) {
+      t = *x;
+      runtime::call(selectModule, {&t});
+      key->set(t);
+    }
+    if (isClosed()) return;
+    // Changes not confirmed are dropped when another record is shown.
+    auto& s = h.navigate();
+    h.bindKeys(s);
+    if (s.first(db::Lock::Report).ok()) {
+      setMode(Mode::Update);
+      loadHeaderRow(s);
+    }
+    s.release();
+  }
+  focusKey();
+}
+
+void MaintenanceScreen::doPrompt() {
+  Field* f = focused();
+  if (!f || f->promptModule().empty() || !runtime::isRegistered(f->promptModule())) return;
+  db::Value v = f->value();
+  if (auto* i = std::get_if<std::int64_t>(&v)) {
+    std::int64_t n = *i;
+    runtime::call(f->promptModule(), {&n});
+    f->choose(n);
+  } else if (auto* x = std::get_if<std::string>(&v)) {
+    std::string t = *x;
+    runtime::call(f->promptModule(), {&t});
+    f->choose(t);
+  } else if (auto* d = std::get_if<db::Decimal>(&v)) {
+    db::Decimal n = *d;
+    runtime::call(f->promptModule(), {&n});
+    f->choose(n);
+  }
+  refresh();
+}
+
+bool MaintenanceScreen::key(runtime::Key k) {
+  using runtime::Key;
+  if (current_->isChild()) {
+    switch (k) {
+      case Key::Esc: leaveGrid(); refresh(); return true;
+      case Key::Up: moveRow(currentRow_ - 1); refresh(); return true;
+      case Key::Down: moveRow(currentRow_ + 1); refresh(); return true;
+      case Key::PgUp: moveRow(currentRow_ - std::max(1, current_->grid->pageRows())); refresh(); return true;
+      case Key::PgDn: moveRow(currentRow_ + std::max(1, current_->grid->pageRows())); refresh(); return true;
+      case Key::CtrlHome: moveRow(0); refresh(); return true;
+      case Key::CtrlEnd: moveRow(current_->grid->rowCount() - 1); refresh(); return true;
+      case Key::F7: case Key::F8: case Key::CtrlPgUp: case Key::CtrlPgDn: return true;
+      default: break;
+    }
+  }
+  if (k == Key::Tab) { tab(); refresh(); return true; }
+  if (k == Key::Enter) { tab(); refresh(); return true; }
+  if (k == Key::BackTab) { backTab(); refresh(); return true; }
+  if (k == Key::F5) return true;  // nothing on a maintenance screen
+  return Screen::key(k);
+}
+
+// --- deletes ----------------------------------------------------------------------
+
+bool MaintenanceScreen::lockForDelete(Level& level, db::Statement& s) {
+  // A row locked elsewhere is waited for, with a way out that leaves the record whole.
+  for (;;) {
+    level.bindKeys(s);
+    const db::Status& st = s.first(db::Lock::Report);
+    int code = st.code;
+    s.release();
+    if (code != db::kLocked) return true;
+    if (!runtime::ask(upper(level.table()) + "   reservado por otro. ¿Reintenta? (S/N)", true))
+      return false;
+  }
+}
+
+void MaintenanceScreen::doDelete() {
+  if (current_->isChild())
+    deleteRow();
+  else
+    deleteHeader();
+  refresh();
+}
+
+bool MaintenanceScreen::deleteHeader() {
+  Level& h = header();
+  if (h.mode == Mode::Insert) {
+    focusKey();
+    return false;
+  }
+  auto stop = [&](bool reload) {
+    setMode(Mode::Update);
+    if (reload) {
+      auto& m = h.modeRead();
+      h.bindKeys(m);
+      if (m.first(db::Lock::Report).ok()) loadHeaderRow(m);
+      m.release();
+    }
+    return false;
+  };
+  setMode(Mode::Delete);
+  if (automatic_) {
+    auto& s = h.lock();
+    h.bindKeys(s);
+    const db::Status& st = s.first(db::Lock::Report);
+    if (st.code == db::kLocked) {
+      s.release();
+      runtime::message(kLocked);
+      return stop(false);
+    }
+    if (!st.ok()) {
+      // Deleted elsewhere: nothing to delete, and never another row.
+      s.release();
+      if (st.code == db::kNotFound) runtime::message(kNotFound);
+      return stop(false);
+    }
+    if (h.deleteRule && !h.deleteRule()) {
+      s.release();
+      return stop(false);
+    }
+    loadHeaderRow(s);  // the stored values again; unsaved changes go
+    s.release();
+  } else {
+    if (h.deleteRule && !h.deleteRule()) return stop(false);
+    auto& m = h.modeRead();
+    h.bindKeys(m);
+    if (m.first(db::Lock::Report).ok()) loadHeaderRow(m);
+    m.release();
+  }
+  for (std::size_t i = 0; i < h.checks.size(); ++i) {
+    auto& c = h.check(i);
+    const auto& check = h.checks[i];
+    if (check.params.empty())
+      h.bindKeys(c);
+    else
+      for (std::size_t p = 0; p < check.params.size(); ++p)
+        c.set(static_cast<int>(p) + 1, field(check.params[p]).value());
+    int code = c.first(db::Lock::Report).code;
+    c.release();
+    if (code != db::kNotFound) {
+      runtime::message(std::string(kRefused) + check.caption);
+      return stop(false);
+    }
+  }
+  std::vector<Level*> cascades;
+  for (auto& l : levels_)
+    if (l->parent == &h && l->cascade) cascades.push_back(l.get());
+  std::string question = cascades.empty()
+                             ? std::string("Realmente desea eliminar estos datos?")
+                             : "Eliminar toda la información en " + h.caption + " ?";
+  if (!runtime::ask(question, false)) return stop(true);
+
+  // Every row of the cascade is locked before anything is deleted.
+  std::vector<std::pair<Level*, std::vector<std::vector<db::Value>>>> plan;
+  for (Level* c : cascades) {
+    linkParentKeys(*c);
+    std::vector<std::vector<db::Value>> keys;
+    auto& rows = c->rows();
+    c->bindParentKeys(rows);
+    for (const db::Status* st = &rows.first(db::Lock::Report); st->ok(); st = &rows.fetch(db::Lock::Report)) {
+      std::vector<db::Value> k;
+      for (std::size_t i = 0; i < c->keys.size(); ++i) {
+        auto pos = std::find(c->columns.begin(), c->columns.end(), c->keys[i]) - c->columns.begin();
+        k.push_back(rows.value(static_cast<int>(pos) + 1));
+      }
+      keys.push_back(std::move(k));
+    }
+    rows.release();
+    for (const auto& k : keys) {
+      for (std::size_t i = 0; i < k.size(); ++i) c->keys[i]->set(k[i]);
+      if (!lockForDelete(*c, c->lock())) return stop(true);
+    }
+    plan.push_back({c, std::move(keys)});
+  }
+  if (!automatic_ && !lockForDelete(h, h.lock())) return stop(true);
+  for (auto& [c, keys] : plan) {
+    for (const auto& k : keys) {
+      for (std::size_t i = 0; i < k.size(); ++i) c->keys[i]->set(k[i]);
+      auto& d = c->remove();
+      c->bindKeys(d);
+      if (!d.execute(db::Lock::Report).ok()) return stop(false);
+      if (c->afterDelete) c->afterDelete();
+    }
+  }
+  auto& d = h.remove();
+  h.bindKeys(d);
+  const db::Status& st = d.execute(db::Lock::Report);
+  if (!st.ok()) {
+    wasLocked(st);
+    return stop(false);
+  }
+  for (auto* f : h.fields) f->markSaved();
+  afterWrite_ = true;
+  writeMode_ = Mode::Delete;
+  (void)db::conn().commit();
+  afterTrn();
+  if (isClosed()) return true;
+  // The next row above the deleted key, or an empty new record.
+  auto& nav = h.navigate();
+  h.bindKeys(nav);
+  if (nav.first(db::Lock::Report).ok()) {
+    setMode(Mode::Update);
+    loadHeaderRow(nav);
+  } else {
+    setMode(Mode::Insert);
+    for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+    clearLevel(h, true);
+    loadChildren();
+  }
+  nav.release();
+  focusKey();
+  return true;
+}
+
+bool MaintenanceScreen::deleteRow() {
+  Level& c = *current_;
+  if (currentRow_ < 0 || currentRow_ == c.grid->rowCount() - 1 || c.mode == Mode::Insert) return false;
+  auto stop = [&] {
+    setRow(currentRow_);
+    return false;
+  };
+  c.mode = Mode::Delete;
+  runtime::statusBar().setMode(modeWord(c.mode));
+  linkParentKeys(c);
+  auto& s = c.lock();
+  c.bindKeys(s);
+  const db::Status& st = s.first(db::Lock::Report);
+  if (st.code == db::kLocked) {
+    s.release();
+    runtime::message(kLocked);
+    return stop();
+  }
+  if (!st.ok()) {
+    s.release();
+    return stop();
+  }
+  if (c.deleteRule && !c.deleteRule()) {
+    s.release();
+    return stop();
+  }
+  c.loadRow(s);
+  s.release();
+  for (std::size_t i = 0; i < c.checks.size(); ++i) {
+    auto& q = c.check(i);
+    const auto& check = c.checks[i];
+    if (check.params.empty())
+      c.bindKeys(q);
+    else
+      for (std::size_t p = 0; p < check.params.size(); ++p)
+        q.set(static_cast<int>(p) + 1, field(check.params[p]).value());
+    int code = q.first(db::Lock::Report).code;
+    q.release();
+    if (code != db::kNotFound) {
+      runtime::message(std::string(kRefused) + check.caption);
+      return stop();
+    }
+  }
+  if (!runtime::ask("Realmente desea eliminar estos datos?", false)) return stop();
+  auto& d = c.remove();
+  c.bindKeys(d);
+  const db::Status& ds = d.execute(db::Lock::Report);
+  if (!ds.ok()) {
+    wasLocked(ds);
+    return stop();
+  }
+  if (c.afterDelete) c.afterDelete();
+  // The delete is pending until the next commit point.
+  afterWrite_ = true;
+  int row = currentRow_;
+  loadChildren();
+  setRow(std::min(row, c.grid->rowCount() - 1));
+  return true;
+}
+
+}  // namespace screens

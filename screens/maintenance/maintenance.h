@@ -1,0 +1,133 @@
+#pragma once
+// The maintenance-screen pattern: one key at a time on a header level, with child levels
+// in sub-grids; key reading under a row lock, validation in tab order, end-of-level writes,
+// commit points with AFTER TRN, record moves, the discard question, guarded deletes.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/screen.h"
+#include "screens/maintenance/level.h"
+
+namespace screens {
+
+// The identity of a maintenance screen: module, caption, program name, object number n
+// (class "CT" + n, help topic n).
+runtime::ScreenInfo maintenanceInfo(std::string module, std::string caption,
+                                    std::string programName, int number);
+
+class MaintenanceScreen : public runtime::Screen {
+ public:
+  explicit MaintenanceScreen(runtime::ScreenInfo info);
+
+  // Declaration: the header level first, then child levels (each names its parent).
+  Level& addLevel(std::string table, int number, Level* parent = nullptr);
+  Level& header() { return *levels_.front(); }
+  std::deque<std::unique_ptr<Level>>& levels() { return levels_; }
+  // A field of a level: declared on the screen (tab order) and listed in the level.
+  // column: part of the table row; key: a key column.
+  runtime::Field& addLevelField(Level& level, std::string name, db::Spec spec,
+                                bool column = true, bool key = false);
+  // Display-only header fields (company title) and the program-name panel, which ends
+  // the level: every screen declares them in its tab order.
+  runtime::Field& addTitleField(Level& level);
+  runtime::Field& addProgramPanel(Level& level);
+  // The common START of a maintenance screen: company title (or the user header), the
+  // program-name panel hidden, the buttons' tooltips.
+  void standardStart(bool userHeader = false);
+  // The 'PANEL ID ON/OFF' user event (F2, "Panel Id On/Off").
+  void addPanelEvent();
+  // The screen's own pick list for "Seleccionar" (none: only the focus moves).
+  std::string selectModule;
+  // Fixed mode: works on the key and mode its caller passes; typing a key never changes it.
+  void setFixedMode(Mode mode);
+  bool automatic() const { return automatic_; }
+
+  // State.
+  Mode mode() const { return current_->mode; }
+  Level& currentLevel() { return *current_; }
+  bool afterWrite() const { return afterWrite_; }
+  Mode writeMode() const { return writeMode_; }
+  void setMode(Mode mode);
+
+  // The user's moves (what the view calls).
+  void focus(runtime::Field& field) override;  // a field receives the focus
+  void tab();       // Tab or Enter: next enterable field; past the last, confirm or the sub-grid
+  void backTab();   // Shift+Tab: previous enterable field
+  bool type(runtime::Field& field, std::string_view text);  // typing into a field
+  // Sub-grids: the focus enters a child level on a row; cells and rows move.
+  bool enterGrid(Level& child, int row = 0);
+  bool focusCell(int column);   // column index in the child level's fields
+  bool moveRow(int row);        // arrows, PgUp/PgDn, a click on another row
+  bool leaveGrid();             // Esc in a sub-grid: back to the header's key field
+  int currentRow() const { return currentRow_; }
+
+  void doEnter() override;
+  void doFirst() override;
+  void doPrevious() override;
+  void doNext() override;
+  void doLast() override;
+  void doSelect() override;
+  void doDelete() override;
+  void doRefresh() override {}
+  void doPrompt() override;
+  bool key(runtime::Key key) override;
+
+  // Loads the header at the first row with a key at or above the key field's value.
+  bool loadAtKey();
+
+ protected:
+  void loadStep() override;
+  void firstActivation() override;
+  void everyActivation() override;
+  bool leaveCheck() override;
+  void beforeClose() override;
+  void releaseStatements() override;
+
+  // Validation of one field of a level (its ValidObj); key fields validate the key.
+  virtual bool validate(Level& level, int index);
+  // The commit point: commit, AfterTrn, then the next new record after an insert.
+  void commitPoint();
+
+ private:
+  bool runTo(Level& level, int target);
+  bool validateKey(Level& level);
+  bool validateRowKey(Level& level);
+  bool writeLevel(Level& level);
+  void afterTrn();
+  void loadHeaderRow(const db::Statement& s);
+  void clearLevel(Level& level, bool keepKey);
+  void afterLoad(Level& level);
+  void runLookups(Level& level, bool quiet, const runtime::Field* only, bool* ok);
+  bool checkFixedValues(Level& level);
+  bool anyChanged(const Level& level) const;
+  void discardAll(Level& level);
+  bool discardQuestion();
+  void loadChildren();
+  void setRow(int row);
+  void storeRow();
+  void focusKey();
+  void focusNearestBefore(Level& level, int index);
+  bool deleteHeader();
+  bool deleteRow();
+  bool lockForDelete(Level& level, db::Statement& lockStmt);
+  void linkParentKeys(Level& child);
+  bool positionMove(int which);
+  bool wasLocked(const db::Status& s);
+
+  std::deque<std::unique_ptr<Level>> levels_;
+  Level* current_ = nullptr;
+  bool automatic_ = true;
+  bool afterWrite_ = false;
+  Mode writeMode_ = Mode::Update;
+  int currentRow_ = -1;
+  bool inRowWrite_ = false;
+  // The row the navigation last stood on, for Anterior's reference.
+  std::vector<db::Value> lastNav_;
+};
+
+// "Campo <label> fuera de rango", shown; false for use in a rule.
+bool outOfRange(const runtime::Field& field);
+
+}  // namespace screens

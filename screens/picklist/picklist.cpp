@@ -1,0 +1,441 @@
+#include "screens/picklist/picklist.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "runtime/dialogs.h"
+#include "runtime/statusbar.h"
+
+namespace screens {
+namespace {
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  std::string_view t = db::rtrim(s);
+  return t.size() >= tail.size() && t.substr(t.size() - tail.size()) == tail;
+}
+
+bool isTextFilter(const PickFilter& f) { return endsWith(f.caption, "::"); }
+
+int patternWidth(const PickFilter& f) { return f.patternWidth > 0 ? f.patternWidth : f.spec.width; }
+
+// Characters, not bytes: the layer pads and cuts texts by characters.
+std::size_t characters(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+runtime::ScreenInfo pickListInfo(runtime::ScreenInfo info) {
+  info.kind = runtime::ScreenKind::PickList;
+  info.background = kPickListBackground;
+  return info;
+}
+
+const std::vector<PickFilter>& checked(const std::vector<PickFilter>& filters) {
+  for (const auto& f : filters)
+    if (!isTextFilter(f) && !endsWith(f.caption, ">="))
+      throw std::invalid_argument("pick-list filter caption ends neither in \">=\" nor \"::\": " +
+                                  f.caption);
+  return filters;
+}
+
+}  // namespace
+
+PickList::PickList(PickListSpec spec) : Screen(pickListInfo(spec.info)), spec_(std::move(spec)) {
+  if (spec_.page <= 0) spec_.page = spec_.rows + 1;
+  if (!info().plain) addField(kTitleField, db::text(40)).displayOnly();
+  for (const auto& f : checked(spec_.filters)) {
+    auto& field = addField(f.name, f.spec).label(f.caption).mask(f.mask).capitals(f.capitals);
+    filters_.push_back(&field);
+    lastLoaded_.push_back(field.value());
+  }
+  if (!info().plain)
+    addField(kProgramField, db::text(31)).displayOnly().initial(info().programName);
+
+  std::vector<runtime::GridColumn> columns;
+  for (const auto& c : spec_.grid) {
+    columns.push_back({c.caption, c.spec, c.mask, c.helpTopic});
+    empty_.push_back(db::emptyValue(c.spec));
+  }
+  current_ = empty_;
+  std::string name = spec_.gridName.empty() ? "S" + info().className + "S1" : spec_.gridName;
+  addGrid(std::move(name), std::move(columns)).setPageRows(spec_.page);
+
+  for (const auto& p : spec_.params) {
+    Binding b;
+    if (!p.filter.empty()) {
+      for (std::size_t i = 0; i < spec_.filters.size(); ++i)
+        if (spec_.filters[i].name == p.filter) b.filter = static_cast<int>(i);
+      if (b.filter < 0) throw std::invalid_argument("no pick-list filter " + p.filter);
+      const PickFilter& f = spec_.filters[b.filter];
+      b.pattern = isTextFilter(f);
+      b.spec = b.pattern ? db::text(patternWidth(f)) : f.spec;
+    } else {
+      b.argument = p.argument;
+      b.spec = p.spec;
+    }
+    bindings_.push_back(b);
+  }
+
+  standardButtons();
+  if (!spec_.addTarget.empty())
+    addButton({"Agregar", "Agregar", "agregar", "", [this] { runEvent("'AGREGAR'"); }});
+
+  if (!info().plain) {
+    onEvent("START", [this] { start(); });
+    addUserEvent("Panel Id On/Off", "'PANEL ID ON/OFF'", [this] {
+      togglePanel();
+      refreshPoint();
+    }, runtime::Key::F2);
+  }
+  onEvent("ENTER", [this] {
+    for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
+      std::size_t arg = spec_.firstReturned + k;
+      if (arg < paramCount()) param(arg) = current_.at(spec_.returns[k]);
+    }
+    close();
+  });
+  if (!spec_.addTarget.empty())
+    addUserEvent("Agregar", "'AGREGAR'", [this] { agregar(); }, runtime::Key::F6);
+}
+
+runtime::Field& PickList::filter(int i) { return *filters_.at(i); }
+
+runtime::Field& PickList::filter(std::string_view name) {
+  for (auto* f : filters_)
+    if (f->name() == name) return *f;
+  throw std::out_of_range("no pick-list filter " + std::string(name));
+}
+
+int PickList::filterIndex(const runtime::Field& field) const {
+  for (std::size_t i = 0; i < filters_.size(); ++i)
+    if (filters_[i] == &field) return static_cast<int>(i);
+  return -1;
+}
+
+int PickList::pageRows() const { return std::max(1, list().pageRows()); }
+
+// START: company title, hidden program-name panel, tooltips, colour, the Agregar right.
+void PickList::start() {
+  loadTitle();
+  auto& titleField = field(kTitleField);
+  titleField.load(title);
+  titleField.setTooltip("Nombre de la Empresa");
+  setPanelVisible(false);
+  const bool accents = spec_.accentedTooltips;
+  const std::pair<const char*, const char*> tips[] = {
+      {"Agregar", "Ingresar Datos"},
+      {"Confirmar", "Confirmar el Item Seleccionado"},
+      {"Salir", accents ? "Vuelve al Diálogo Anterior" : "Vuelve al Dialogo Anterior"},
+      {"Renovar", "Refrescar Pantalla"},
+      {"Ayuda", accents ? "Ayuda sobre este Diálogo" : "Ayuda sobre este Dialogo"},
+  };
+  for (const auto& [id, text] : tips)
+    if (auto* b = button(id)) b->tooltip = text;
+  setBackground(kPickListBackground);
+  if (spec_.right) {
+    // A missing answer grants nothing.
+    std::int64_t menu = spec_.right->menu, option = spec_.right->option, granted = 0;
+    runtime::call("ptienepermiso", {&menu, &option, &granted});
+    granted_ = granted == 1;
+    if (auto* b = button("Agregar")) b->visible = granted_;
+  }
+}
+
+void PickList::firstActivation() {
+  Screen::firstActivation();  // the menu, then START
+  if (isClosed()) return;
+  reload(0);
+  listFocused_ = true;
+}
+
+void PickList::releaseStatements() {
+  request_ = 0;
+  if (stmt_) stmt_->release();
+  list().clear();
+}
+
+db::Statement& PickList::statement() {
+  if (!stmt_) {
+    db::Shape shape;
+    for (const auto& b : bindings_) shape.params.push_back(b.spec);
+    shape.columns = spec_.columns;
+    // One row past the cap, so that the cap message can be told apart from an exact fit;
+    // no driver is asked for more.
+    shape.limit = kPickListCap + 1;
+    stmt_ = &db::conn().declare(spec_.statement, db::Sql(spec_.sql), db::Write::No,
+                                std::move(shape));
+  }
+  return *stmt_;
+}
+
+std::string PickList::pattern(const runtime::Field& f, int width) const {
+  std::string text(db::rtrim(f.str()));
+  std::size_t n = characters(text);
+  if (n >= static_cast<std::size_t>(width)) return db::fit(text, width);
+  text.append(width - n, '%');
+  return text;
+}
+
+void PickList::bindParams(db::Statement& s) {
+  for (std::size_t k = 0; k < bindings_.size(); ++k) {
+    const Binding& b = bindings_[k];
+    int index = static_cast<int>(k) + 1;
+    if (b.filter >= 0) {
+      const runtime::Field& f = *filters_[b.filter];
+      if (b.pattern)
+        s.set(index, std::string_view(pattern(f, b.spec.width)));
+      else
+        s.set(index, f.value());
+    } else if (b.argument >= 0 && static_cast<std::size_t>(b.argument) < paramCount()) {
+      s.set(index, param(b.argument));
+    } else {
+      s.set(index, db::emptyValue(b.spec));
+    }
+  }
+}
+
+void PickList::reload(int keepRow) {
+  request_ = 0;
+  for (std::size_t i = 0; i < filters_.size(); ++i) lastLoaded_[i] = filters_[i]->value();
+  auto& grid = list();
+  grid.clear();
+  rowsLoaded_ = 0;
+  allLoaded_ = false;
+  db::Statement& s = statement();
+  bindParams(s);
+  // A failed read counts as no row; the status check has shown it.
+  if (!s.execute(db::Lock::Retry).ok()) allLoaded_ = true;
+  loadRows(pageRows());
+  while (!allLoaded_ && grid.rowCount() <= keepRow) loadRows(pageRows());
+  setCurrent(std::min(keepRow, grid.rowCount() - 1));
+
+  auto& bar = runtime::statusBar();
+  if (grid.rowCount() == 0)
+    bar.setMessage(kPickListEmptyMessage);
+  else if (bar.message() == kPickListEmptyMessage)
+    bar.setMessage("");
+}
+
+void PickList::loadRows(int count) {
+  auto& grid = list();
+  const auto& cols = spec_.grid;
+  for (int added = 0; !allLoaded_ && (count < 0 || added < count); ++added) {
+    if (!stmt_->fetch(db::Lock::Retry).ok()) {
+      allLoaded_ = true;
+      break;
+    }
+    if (rowsLoaded_ >= kPickListCap) {
+      runtime::message(kPickListCapMessage);
+      allLoaded_ = true;
+      stmt_->release();
+      break;
+    }
+    runtime::Grid::Row row(cols.size());
+    for (std::size_t c = 0; c < cols.size(); ++c)
+      row[c] = cols[c].source > 0 ? stmt_->value(cols[c].source) : empty_[c];
+    if (spec_.onLoad && !spec_.onLoad(row)) {
+      allLoaded_ = true;
+      stmt_->release();
+      break;
+    }
+    ++rowsLoaded_;
+    grid.append(std::move(row));
+  }
+  takeCurrent();
+}
+
+void PickList::takeCurrent() {
+  const auto& grid = list();
+  current_ = grid.current() < 0 ? empty_ : grid.row(grid.current());
+}
+
+void PickList::setCurrent(int row) {
+  list().setCurrent(row);
+  takeCurrent();
+}
+
+// Moving down with less than a page loaded below the current row loads another page.
+void PickList::goTo(int row) {
+  auto& grid = list();
+  if (grid.rowCount() == 0) return;
+  int from = grid.current();
+  while (!allLoaded_ && row >= grid.rowCount()) loadRows(pageRows());
+  setCurrent(std::clamp(row, 0, grid.rowCount() - 1));
+  if (grid.current() > from && !allLoaded_ && grid.rowCount() - 1 - grid.current() < pageRows())
+    loadRows(pageRows());
+}
+
+void PickList::refreshPoint() {
+  if (request_ == 0) return;
+  reload(request_ == 2 ? std::max(0, list().current()) : 0);
+}
+
+void PickList::leaveFocused() {
+  if (focusedFilter_ < 0) return;
+  auto i = static_cast<std::size_t>(focusedFilter_);
+  focusedFilter_ = -1;
+  const db::Value& v = filters_[i]->value();
+  if (v != lastLoaded_[i]) {
+    request_ = 1;
+    lastLoaded_[i] = v;
+  }
+}
+
+void PickList::focus(runtime::Field& field) {
+  int i = filterIndex(field);
+  if (i < 0 || !field.enterable()) return;
+  if (i != focusedFilter_) leaveFocused();
+  listFocused_ = false;
+  focusedFilter_ = i;
+  Screen::focus(field);
+}
+
+void PickList::focusFilter(int i) { focus(filter(i)); }
+
+bool PickList::setFilter(int i, std::string_view text) {
+  if (focusedFilter_ != i) focusFilter(i);
+  bool ok = filter(i).type(text);
+  refresh();
+  return ok;
+}
+
+bool PickList::setFilter(std::string_view name, std::string_view text) {
+  return setFilter(filterIndex(filter(name)), text);
+}
+
+void PickList::leaveFilter() {
+  leaveFocused();
+  refresh();
+}
+
+void PickList::tab() {
+  int from = listFocused_ ? filterCount() : focusedFilter_;
+  for (int i = from + 1; i < filterCount(); ++i)
+    if (filters_[i]->enterable()) return focusFilter(i);
+  if (!listFocused_) return focusList();
+  for (int i = 0; i < filterCount(); ++i)
+    if (filters_[i]->enterable()) return focusFilter(i);
+}
+
+void PickList::backTab() {
+  int from = listFocused_ ? filterCount() : focusedFilter_ < 0 ? 0 : focusedFilter_;
+  for (int i = from - 1; i >= 0; --i)
+    if (filters_[i]->enterable()) return focusFilter(i);
+  focusList();
+}
+
+void PickList::focusList() {
+  leaveFocused();
+  listFocused_ = true;
+  refreshPoint();
+  refresh();
+}
+
+void PickList::clickList(int row) {
+  leaveFocused();
+  listFocused_ = true;
+  // A pending reload rebuilds the list under the click, which then lands on its first row.
+  if (request_ != 0)
+    refreshPoint();
+  else
+    goTo(row);
+  refresh();
+}
+
+void PickList::doubleClickList(int row) {
+  clickList(row);
+  doEnter();
+}
+
+void PickList::moveRow(int delta) {
+  goTo(std::max(0, list().current()) + delta);
+  refresh();
+}
+
+void PickList::scroll() {
+  if (!allLoaded_) loadRows(pageRows());
+  refresh();
+}
+
+void PickList::sortBy(int column) {
+  list().sortBy(column);
+  takeCurrent();
+  refresh();
+}
+
+void PickList::headerMenu(int column) {
+  if (column < 0 || column >= static_cast<int>(spec_.grid.size())) return;
+  if (const auto& handler = runtime::gridMenuHandler()) handler(list(), caption());
+}
+
+void PickList::formRefresh() {
+  refreshPoint();
+  refresh();
+}
+
+void PickList::doFirst() { setCurrent(0); }
+void PickList::doPrevious() { goTo(list().current() - 1); }
+void PickList::doNext() { goTo(list().current() + 1); }
+
+void PickList::doLast() {
+  loadRows(-1);
+  setCurrent(list().rowCount() - 1);
+}
+
+void PickList::doRefresh() {
+  request_ = 1;
+  refreshPoint();
+}
+
+void PickList::agregar() {
+  if (!granted_) {
+    runtime::message(spec_.right->refusal);
+    return;
+  }
+  if (spec_.addForgetsFocus) {
+    setFocus(nullptr);
+    listFocused_ = false;
+    focusedFilter_ = -1;
+  }
+  // The list reloads afterwards; its cursor need not stay open under the other screen.
+  if (stmt_) stmt_->release();
+  std::int64_t zero = 0;
+  std::string blank;
+  switch (spec_.addArgument) {
+    case AddArgument::None: runtime::call(spec_.addTarget); break;
+    case AddArgument::Zero: runtime::call(spec_.addTarget, {&zero}); break;
+    case AddArgument::Blank: runtime::call(spec_.addTarget, {&blank}); break;
+  }
+  request_ = spec_.addKeepsPosition ? 2 : 1;
+  refreshPoint();
+}
+
+bool PickList::key(runtime::Key k) {
+  using runtime::Key;
+  switch (k) {
+    case Key::Enter:
+      // ENTER chooses in the list and moves on from a filter.
+      if (listFocused_) doEnter();
+      else tab();
+      break;
+    case Key::Tab: tab(); break;
+    case Key::BackTab: backTab(); break;
+    case Key::Up:
+    case Key::Down:
+    case Key::PgUp:
+    case Key::PgDn: {
+      if (!listFocused_) return false;
+      int step = (k == Key::Up || k == Key::Down) ? 1 : pageRows();
+      moveRow(k == Key::Up || k == Key::PgUp ? -step : step);
+      break;
+    }
+    default:
+      return Screen::key(k);
+  }
+  if (!isClosed()) refresh();
+  return true;
+}
+
+}  // namespace screens

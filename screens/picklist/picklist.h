@@ -1,0 +1,187 @@
+#pragma once
+// The pick-list pattern: a modal panel that lists the rows of one code table in a grid,
+// narrowed by a key-from filter and text filters, and hands the chosen row's key back
+// through the caller's variable. A list is a declaration (PickListSpec); the behaviour
+// is written once here.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/connection.h"
+#include "runtime/screen.h"
+
+namespace screens {
+
+// One filter, in tab order. The caption's ending gives its kind: ">=" a key-from filter
+// (rows at or above the value; a text key is compared at its full width), "::" a text
+// filter (LIKE with the typed text, trailing blanks removed, filled with "%").
+struct PickFilter {
+  std::string name{};   // field name
+  std::string caption{};  // "Origen    >=", "Descripción ::"
+  db::Spec spec{};      // db::integer(2), db::text(20)
+  std::string mask{};   // "99"
+  bool capitals = false;
+  int patternWidth = 0;  // text filters: the column's width; 0 = the field's width
+};
+
+// One parameter of the read statement, in the order of its "?" marks: a filter's value
+// (or pattern), or one of the list's own call arguments (a family fixing a subfamily list).
+struct PickParam {
+  std::string filter{};  // a filter name, or empty with argument set
+  int argument = -1;   // index of a call argument
+  db::Spec spec{};     // the argument's type (filters bring their own)
+};
+
+// One grid column: where its value comes from and how it shows.
+struct PickColumn {
+  std::string caption{};  // " Origen " (the title with one blank each side)
+  int source = 0;       // result column, from 1; 0: computed by the list's load hook
+  db::Spec spec{};
+  std::string mask{};
+  int helpTopic = 0;
+};
+
+// What 'AGREGAR' passes to the maintenance screen it opens.
+enum class AddArgument { None, Zero, Blank };
+
+struct PickListSpec {
+  runtime::ScreenInfo info;  // module, class, caption, program name, object number
+  std::vector<PickFilter> filters;
+
+  // The read statement (a plain read), declared once per process.
+  db::StatementName statement;
+  std::string sql;
+  std::vector<PickParam> params;
+  std::vector<db::Spec> columns;  // result columns
+  int rows = 8;                   // designed row count: the fetch size
+  int page = 0;                   // rows the grid shows, a partial one counted; 0: rows + 1
+
+  std::vector<PickColumn> grid;
+  std::string gridName;  // work-table name; "S" + class + "S1" when empty
+  // Grid column whose current value ENTER hands back, one per returned argument
+  // (argument i gets returns[i]); the leading fixed arguments come back as passed.
+  std::vector<int> returns{0};
+  int firstReturned = 0;  // index of the first returned call argument
+
+  // 'AGREGAR': the maintenance screen and its argument; empty target: no Agregar.
+  std::string addTarget;
+  AddArgument addArgument = AddArgument::None;
+  bool addForgetsFocus = false;  // forget the last focus before opening the screen
+  bool addKeepsPosition = false; // reload keeping the current row (request 2)
+
+  // Access right asked by START ("ptienepermiso"); without it Agregar is hidden and its
+  // event shows the refusal.
+  struct Right {
+    std::int64_t menu = 0, option = 0;
+    std::string refusal;
+  };
+  std::optional<Right> right;
+
+  // Tooltip wording of the Salir and Ayuda buttons.
+  bool accentedTooltips = false;
+
+  // Per fetched row, before it is added: fills computed columns; false stops the load.
+  std::function<bool(std::vector<db::Value>& row)> onLoad;
+};
+
+inline constexpr int kPickListCap = 10000;
+inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
+inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
+inline constexpr runtime::Rgb kPickListBackground{106, 134, 107};
+// Display-only fields, named as on maintenance screens: the company title (first in the
+// tab order) and the program-name panel (last; shown while panelVisible()).
+inline constexpr const char* kTitleField = "titulo";
+inline constexpr const char* kProgramField = "programa";
+
+class PickList : public runtime::Screen {
+ public:
+  explicit PickList(PickListSpec spec);
+
+  const PickListSpec& spec() const { return spec_; }
+  runtime::Grid& list() { return grids().front(); }
+  const runtime::Grid& list() const { return const_cast<PickList*>(this)->grids().front(); }
+  runtime::Field& filter(int i);
+  runtime::Field& filter(std::string_view name);
+  int filterCount() const { return static_cast<int>(spec_.filters.size()); }
+
+  // The user's moves, as the view reports them and tests script them.
+  // Typing into a filter (it receives the focus first, the previous one is left).
+  bool setFilter(int i, std::string_view text);
+  bool setFilter(std::string_view name, std::string_view text);
+  void focusFilter(int i);
+  // The focused filter loses the focus (to a button, or the window).
+  void leaveFilter();
+  void focus(runtime::Field& field) override;
+  void tab();      // next filter, then the list, then the first filter again
+  void backTab();
+  void focusList();             // the list receives the focus (tab or click)
+  bool listFocused() const { return listFocused_; }
+  void clickList(int row);      // a click on a row
+  void doubleClickList(int row);  // a double click: choose the row
+  void moveRow(int delta);      // arrows, PgUp/PgDn: the current row moves
+  void scroll();                // the list scrolls: one more page
+  void sortBy(int column);      // a click on a column header
+  void headerMenu(int column);  // a right-click on a column header: the export menu
+  void formRefresh();           // redraw; carries out a pending reload
+
+  // State.
+  int reloadRequest() const { return request_; }
+  int rowsLoaded() const { return rowsLoaded_; }
+  bool allLoaded() const { return allLoaded_; }
+  const std::vector<db::Value>& currentValues() const { return current_; }
+  bool mayAdd() const { return granted_; }
+
+  void doFirst() override;
+  void doPrevious() override;
+  void doNext() override;
+  void doLast() override;
+  void doRefresh() override;
+  bool key(runtime::Key key) override;
+
+ protected:
+  void firstActivation() override;
+  void releaseStatements() override;
+
+ private:
+  struct Binding {
+    int filter = -1;    // index of the filter, or -1
+    int argument = -1;  // index of the call argument, or -1
+    bool pattern = false;
+    db::Spec spec{};
+  };
+
+  void start();
+  void agregar();
+  void reload(int keepRow);
+  void refreshPoint();
+  void leaveFocused();
+  void loadRows(int count);  // fetches up to count rows; every remaining one when count < 0
+  void goTo(int row);
+  void bindParams(db::Statement& s);
+  void setCurrent(int row);
+  void takeCurrent();
+  int filterIndex(const runtime::Field& field) const;
+  db::Statement& statement();
+  std::string pattern(const runtime::Field& f, int width) const;
+  int pageRows() const;
+
+  PickListSpec spec_;
+  std::vector<runtime::Field*> filters_;
+  std::vector<Binding> bindings_;
+  std::vector<db::Value> lastLoaded_;
+  std::vector<db::Value> current_;
+  std::vector<db::Value> empty_;
+  db::Statement* stmt_ = nullptr;
+  int request_ = 1;
+  int rowsLoaded_ = 0;
+  bool allLoaded_ = true;
+  bool listFocused_ = false;
+  bool granted_ = true;
+  int focusedFilter_ = -1;
+};
+
+
+}  // namespace screens

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "db/types.h"
+
+namespace {
+
+using db::Date;
+using db::Decimal;
+
+Decimal dec(std::string_view text) { return Decimal::parse(text).value(); }
+
+TEST(Decimal, ParsesTexts) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> units;
+    int scale;
+  };
+  const Case cases[] = {
+      {"12.345", 12345, 3},      {"-0.5", -5, 1},          {" 7 ", 7, 0},
+      {"1,234.50", 123450, 2},   {"", 0, 0},               {"+3", 3, 0},
+      {"0.1234567891", 123456789, 9},  // digits beyond the finest scale are dropped
+      {"abc", std::nullopt, 0},  {"1.2.3", std::nullopt, 0}, {"-", std::nullopt, 0},
+      {"99999999999999999999", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto d = Decimal::parse(c.text);
+    ASSERT_EQ(d.has_value(), c.units.has_value());
+    if (!d) continue;
+    EXPECT_EQ(d->units(), *c.units);
+    EXPECT_EQ(d->scale(), c.scale);
+  }
+}
+
+TEST(Decimal, RescalesRoundingHalfAwayFromZero) {
+  struct Case {
+    const char* from;
+    int scale;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"1.2345", 3, "1.235"}, {"-1.2345", 3, "-1.235"}, {"1.2344", 3, "1.234"},
+      {"2.5", 0, "3"},        {"-2.5", 0, "-3"},        {"1.5", 3, "1.500"},
+      {"-0.05", 1, "-0.1"},   {"0.004", 2, "0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to scale " + std::to_string(c.scale));
+    EXPECT_EQ(dec(c.from).rescaled(c.scale).toString(), c.to);
+  }
+}
+
+TEST(Decimal, Arithmetic) {
+  EXPECT_EQ(dec("10").dividedBy(dec("3"), 2).toString(), "3.33");
+  EXPECT_EQ(dec("2").dividedBy(dec("3"), 2).toString(), "0.67");
+  EXPECT_EQ(dec("-2").dividedBy(dec("3"), 2).toString(), "-0.67");
+  EXPECT_EQ(dec("1.00").dividedBy(dec("8"), 2).toString(), "0.13");
+  EXPECT_EQ(dec("1").dividedBy(dec("0"), 2).toString(), "0.00");
+  EXPECT_EQ((dec("1.5") * dec("1.5")).toString(), "2.25");
+  EXPECT_EQ((dec("0.00001") * dec("0.00001")).toString(), "0.000000000");
+  EXPECT_EQ((dec("0.1") + dec("0.2")).toString(), "0.3");
+  EXPECT_EQ((dec("1") - dec("1.25")).toString(), "-0.25");
+  EXPECT_EQ(dec("1.50"), dec("1.5"));
+  EXPECT_LT(dec("-1"), dec("0.5"));
+  EXPECT_EQ(dec("-7.9").truncated(), -7);
+}
+
+TEST(Date, ParsesIsoTexts) {
+  struct Case {
+    const char* text;
+    std::optional<Date> date;
+  };
+  const Case cases[] = {
+      {"2024-02-29", Date(2024, 2, 29)},
+      {"2024-01-05 10:30:00", Date(2024, 1, 5)},
+      {"0001-01-01", Date()},
+      {"2023-02-29", std::nullopt},
+      {"2024-13-01", std::nullopt},
+      {"24-01-05", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Date::parseIso(c.text), c.date);
+  }
+}
+
+TEST(Date, CountsDaysAndWeekdays) {
+  EXPECT_EQ(Date(2024, 2, 28).addDays(1), Date(2024, 2, 29));
+  EXPECT_EQ(Date(2024, 2, 28).addDays(2), Date(2024, 3, 1));
+  EXPECT_EQ(Date(2023, 12, 31).addDays(1), Date(2024, 1, 1));
+  EXPECT_EQ(Date(2024, 3, 1).addDays(-366), Date(2023, 3, 1));
+  EXPECT_EQ(Date().toDays(), 0);
+  EXPECT_EQ(Date(2024, 1, 7).weekday(), 1);  // a Sunday
+  EXPECT_EQ(Date(2024, 1, 6).weekday(), 7);
+  EXPECT_EQ(Date().weekday(), 2);  // 0001-01-01 was a Monday
+  // Every day maps back to itself and follows the one before.
+  Date previous = Date::fromDays(0);
+  for (std::int64_t n = 1; n < Date(9999, 12, 31).toDays(); n += 97) {
+    Date d = Date::fromDays(n);
+    ASSERT_TRUE(Date::valid(d.year(), d.month(), d.day())) << n;
+    ASSERT_EQ(d.toDays(), n);
+    ASSERT_LT(previous, d);
+    previous = d;
+  }
+}
+
+TEST(Text, FitCountsCharactersNotBytes) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+    const char* fitted;
+  };
+  const Case cases[] = {
+      {"AB", 4, "AB  "},   {"ABCDEF", 4, "ABCD"}, {"ÑANDÚ", 3, "ÑAN"},
+      {"Ñ", 3, "Ñ  "},     {"", 2, "  "},         {"AB", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(db::fit(c.text, c.width), c.fitted);
+  }
+  EXPECT_EQ(db::rtrim("AB  "), "AB");
+}
+
+TEST(Value, EmptyValuesOfEachType) {
+  EXPECT_EQ(std::get<Decimal>(db::emptyValue(db::decimal(8, 3))).toString(), "0.000");
+  EXPECT_EQ(std::get<std::string>(db::emptyValue(db::text(3))), "   ");
+  EXPECT_TRUE(std::get<Date>(db::emptyValue(db::date())).isEmpty());
+  EXPECT_EQ(std::get<std::int64_t>(db::emptyValue(db::integer())), 0);
+}
+
+}  // namespace

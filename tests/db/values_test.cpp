@@ -1,0 +1,222 @@
+// Values through the layer: what goes in comes back exact, padded and comparable on both
+// backends.
+#include <gtest/gtest.h>
+
+#include "db/schema.h"
+#include "tests/db/dbtest.h"
+
+namespace {
+
+using db::Date;
+using db::Decimal;
+using db::Sql;
+using db::Write;
+
+Decimal dec(std::string_view text) { return Decimal::parse(text).value(); }
+
+// A table with a decimal key, as imputations have, and one column of each other kind.
+class Values : public dbtest::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    if (!ready()) return;
+    db::Schema tables;
+    tables.add({"TMOVIM",
+                {{"Imput", db::decimal(8, 3)}, {"Amount", db::decimal(15, 4)},
+                 {"Fecha", db::date()}, {"Nombre", db::text(10)}},
+                {"Imput"}});
+    ASSERT_TRUE(db::createSchema(conn(), tables).ok());
+  }
+
+  void insert(const Decimal& imput, const Decimal& amount, const Date& fecha, std::string_view nombre) {
+    auto& s = conn().declare({"TEST", "INS"},
+                             Sql("INSERT INTO TMOVIM (Imput, Amount, Fecha, Nombre) VALUES (?, ?, ?, ?)"),
+                             Write::Yes,
+                             {{db::decimal(8, 3), db::decimal(15, 4), db::date(), db::text(10)}, {}});
+    s.set(1, imput);
+    s.set(2, amount);
+    s.set(3, fecha);
+    s.set(4, nombre);
+    ASSERT_TRUE(s.execute().ok()) << db::errorText(s.status());
+  }
+
+  db::Statement& byKey() {
+    auto& s = conn().declare({"TEST", "BYKEY"},
+                             Sql("SELECT Imput, Amount, Fecha, Nombre FROM TMOVIM WHERE Imput = ?"),
+                             Write::No,
+                             {{db::decimal(8, 3)},
+                              {db::decimal(8, 3), db::decimal(15, 4), db::date(), db::text(10)}});
+    return s;
+  }
+
+  std::vector<std::string> imputsWhere(const char* condition, const db::Value& bound, db::Spec spec) {
+    auto& s = conn().declare({"TEST", condition},
+                             Sql(std::string("SELECT Imput FROM TMOVIM WHERE ") + condition + " ORDER BY Imput"),
+                             Write::No, {{spec}, {db::decimal(8, 3)}});
+    s.set(1, bound);
+    std::vector<std::string> out;
+    for (auto* st = &s.first(); st->ok(); st = &s.fetch()) out.push_back(s.decimal(1).toString());
+    EXPECT_TRUE(s.status().notFound()) << db::errorText(s.status());
+    return out;
+  }
+};
+
+TEST_P(Values, DecimalsComeBackExact) {
+  struct Case {
+    const char* bound;
+    const char* read;  // at the column's scale
+  };
+  const Case cases[] = {
+      {"99.9999", "99.9999"},         {"-12.5", "-12.5000"},        {"0", "0.0000"},
+      {"1234567.8901", "1234567.8901"}, {"0.00005", "0.0001"},      {"-0.00005", "-0.0001"},
+      {"0.1", "0.1000"},
+  };
+  int key = 0;
+  for (const Case& c : cases) insert(Decimal(++key), dec(c.bound), Date(), "");
+  ASSERT_TRUE(conn().commit().ok());
+  key = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    auto& s = byKey();
+    s.set(1, Decimal(++key));
+    ASSERT_TRUE(s.first().ok()) << db::errorText(s.status());
+    EXPECT_EQ(s.decimal(2).toString(), c.read);
+    EXPECT_EQ(s.decimal(2).scale(), 4);
+    s.release();
+  }
+}
+
+TEST_P(Values, DecimalKeysCompareAndOrderAsNumbers) {
+  for (const char* imput : {"10.5", "9.25", "100.001", "-1.5", "2"}) insert(dec(imput), 0, Date(), imput);
+  ASSERT_TRUE(conn().commit().ok());
+  auto spec = db::decimal(8, 3);
+  EXPECT_EQ(imputsWhere("Imput > ?", dec("-100"), spec),
+            (std::vector<std::string>{"-1.500", "2.000", "9.250", "10.500", "100.001"}));
+  EXPECT_EQ(imputsWhere("Imput > ?", dec("9.3"), spec), (std::vector<std::string>{"10.500", "100.001"}));
+  EXPECT_EQ(imputsWhere("Imput = ?", dec("10.50"), spec), (std::vector<std::string>{"10.500"}));
+  // Bound at the parameter's scale: 2.0004 becomes 2.000.
+  EXPECT_EQ(imputsWhere("Imput = ?", dec("2.0004"), spec), (std::vector<std::string>{"2.000"}));
+}
+
+TEST_P(Values, DatesComeBackAndCompare) {
+  const Date dates[] = {Date(2024, 2, 29), Date(1999, 12, 31), Date(), Date(2024, 3, 1)};
+  int key = 0;
+  for (const Date& d : dates) insert(Decimal(++key), 0, d, "");
+  ASSERT_TRUE(conn().commit().ok());
+  key = 0;
+  for (const Date& d : dates) {
+    SCOPED_TRACE(d.toIso());
+    auto& s = byKey();
+    s.set(1, Decimal(++key));
+    ASSERT_TRUE(s.first().ok());
+    EXPECT_EQ(s.date(3), d);
+    s.release();
+  }
+  EXPECT_EQ(imputsWhere("Fecha >= ?", Date(2024, 2, 29), db::date()),
+            (std::vector<std::string>{"1.000", "4.000"}));
+  EXPECT_EQ(imputsWhere("Fecha = ?", Date(), db::date()), (std::vector<std::string>{"3.000"}));
+}
+
+TEST_P(Values, TextsArePaddedAndCut) {
+  struct Case {
+    const char* bound;
+    const char* stored;  // in the 10-character column
+    const char* narrow;  // read through a 3-character column
+  };
+  const Case cases[] = {
+      {"AB", "AB        ", "AB "},
+      {"ABCDEFGHIJKL", "ABCDEFGHIJ", "ABC"},
+      {"ÑANDÚ", "ÑANDÚ     ", "ÑAN"},
+      {"", "          ", "   "},
+  };
+  int key = 0;
+  for (const Case& c : cases) insert(Decimal(++key), 0, Date(), c.bound);
+  ASSERT_TRUE(conn().commit().ok());
+  auto& narrow = conn().declare({"TEST", "NARROW"}, Sql("SELECT Nombre FROM TMOVIM WHERE Imput = ?"),
+                                Write::No, {{db::decimal(8, 3)}, {db::text(3)}});
+  key = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    ++key;
+    auto& s = byKey();
+    s.set(1, Decimal(key));
+    ASSERT_TRUE(s.first().ok());
+    EXPECT_EQ(s.text(4), c.stored);
+    s.release();
+    narrow.set(1, Decimal(key));
+    ASSERT_TRUE(narrow.first().ok());
+    EXPECT_EQ(narrow.text(1), c.narrow);
+    narrow.release();
+  }
+}
+
+TEST_P(Values, TextComparisonsIgnoreTrailingBlanksAndLikeIsCaseSensitive) {
+  insert(1, 0, Date(), "Ñandú");
+  ASSERT_TRUE(conn().commit().ok());
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TMOVIM WHERE Nombre = 'Ñandú'"), 1);
+  EXPECT_EQ(imputsWhere("Nombre = ?", std::string("Ñandú"), db::text(5)), (std::vector<std::string>{"1.000"}));
+  // A pattern is bound as it is (width 0): padding would change what it matches.
+  EXPECT_EQ(imputsWhere("Nombre LIKE ?", std::string("Ña%"), db::text(0)), (std::vector<std::string>{"1.000"}));
+  EXPECT_EQ(imputsWhere("Nombre LIKE ?", std::string("ÑAND%"), db::text(0)), (std::vector<std::string>{}));
+}
+
+TEST_P(Values, MissingSideOfAnOuterJoinReadsEmpty) {
+  auto& s = conn().declare(
+      {"TEST", "OUTER"},
+      Sql("SELECT u.UsuaCod, s.SucuNom, s.SucuCod, m.Amount, m.Fecha FROM USUARI u "
+          "LEFT JOIN SUCU s ON s.SucuCod = u.UsuaCod + 100 "
+          "LEFT JOIN TMOVIM m ON m.Imput = u.UsuaCod + 100 WHERE u.UsuaCod = ?"),
+      Write::No, {{db::integer(3)}, {db::integer(3), db::text(25), db::integer(3), db::decimal(15, 4), db::date()}});
+  s.set(1, std::int64_t{1});
+  ASSERT_TRUE(s.first().ok()) << db::errorText(s.status());
+  EXPECT_EQ(s.integer(1), 1);
+  EXPECT_EQ(s.text(2), std::string(25, ' '));
+  EXPECT_EQ(s.integer(3), 0);
+  EXPECT_EQ(s.decimal(4).toString(), "0.0000");
+  EXPECT_TRUE(s.date(5).isEmpty());
+}
+
+TEST_P(Values, LongCodesAndUnsetColumnsKeepTheirValues) {
+  auto& ins = conn().declare({"TEST", "PROD"}, Sql("INSERT INTO PRODUC (Cod_prod) VALUES (?)"), Write::Yes,
+                             {{db::integer(15)}, {}});
+  ins.set(1, std::int64_t{999999999999999});
+  ASSERT_TRUE(ins.execute().ok()) << db::errorText(ins.status());
+  db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('A', 1)");
+  ASSERT_TRUE(conn().commit().ok());
+  EXPECT_EQ(db().scalar("SELECT Cod_prod FROM PRODUC"), 999999999999999);
+  auto& s = conn().declare({"TEST", "FOLDER"},
+                           Sql("SELECT CarpTipo, CarpFch2, CarpPlaCPr, ModeAnio FROM FOLDER"), Write::No,
+                           {{}, {db::text(4), db::date(), db::integer(9), db::integer(4)}});
+  ASSERT_TRUE(s.first().ok()) << db::errorText(s.status());
+  EXPECT_EQ(s.text(1), "A   ");
+  EXPECT_TRUE(s.date(2).isEmpty());
+  EXPECT_EQ(s.integer(3), 0);
+  EXPECT_EQ(s.integer(4), 0);
+}
+
+TEST_P(Values, ParametersTakeTheirDeclaredKind) {
+  insert(5, 0, Date(), "");
+  ASSERT_TRUE(conn().commit().ok());
+  auto& upd = conn().declare({"TEST", "KINDS"},
+                             Sql("UPDATE TMOVIM SET Amount = ?, Fecha = ?, Nombre = ? WHERE Imput = ?"),
+                             Write::Yes, {{db::decimal(15, 4), db::date(), db::text(10), db::decimal(8, 3)}, {}});
+  upd.set(1, "12.34567");
+  upd.set(2, "2024-05-01");
+  upd.set(3, std::int64_t{42});
+  upd.set(4, db::Value(std::string("5")));
+  ASSERT_TRUE(upd.execute().ok()) << db::errorText(upd.status());
+  EXPECT_EQ(upd.rowCount(), 1);
+  auto& read = byKey();
+  read.set(1, std::int64_t{5});
+  ASSERT_TRUE(read.first().ok());
+  EXPECT_EQ(read.decimal(2).toString(), "12.3457");
+  EXPECT_EQ(read.date(3), Date(2024, 5, 1));
+  EXPECT_EQ(read.text(4), "42        ");
+  EXPECT_EQ(read.integer(2), 12) << "accessors convert from the column's kind";
+  EXPECT_EQ(read.text(2), "12.3457");
+  EXPECT_EQ(std::get<Decimal>(read.value(1)), Decimal(5));
+}
+
+QUORVEL_ON_BACKENDS(Values);
+
+}  // namespace

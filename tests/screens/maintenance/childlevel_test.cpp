@@ -1,0 +1,211 @@
+// Child levels in sub-grids on a small fixture: a header TCAB with lines TLIN.
+#include <gtest/gtest.h>
+
+#include "screens/maintenance/maintenance.h"
+#include "tests/db/dbtest.h"
+#include "tests/support/scripted.h"
+
+namespace {
+
+using screens::Level;
+using screens::MaintenanceScreen;
+using screens::Mode;
+
+class Tcab : public MaintenanceScreen {
+ public:
+  Tcab() : MaintenanceScreen(screens::maintenanceInfo("tcab", "Cabeceras", "TCab", 901)) {
+    Level& h = addLevel("TCAB", 1);
+    h.caption = "Cabecera";
+    addLevelField(h, "CabCod", db::integer(4), true, true).label("Código");
+    addLevelField(h, "CabDes", db::text(20)).label("Nombre");
+    addProgramPanel(h);
+    Level& l = addLevel("TLIN", 2, &h);
+    l.cascade = true;
+    addLevelField(l, "LinCab", db::integer(4), true, true).hidden();
+    addLevelField(l, "LinNro", db::integer(4), true, true).label("Línea");
+    addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje")
+        .rule([](runtime::Field& f) { return f.decimal() <= db::Decimal(100) || screens::outOfRange(f); });
+    l.afterLevel = [this] {
+      if (refuseLeaving) runtime::message("No sale");
+      return !refuseLeaving;
+    };
+    l.afterDelete = [this] { ++deletedLines; };
+  }
+  bool refuseLeaving = false;
+  int deletedLines = 0;
+};
+
+class ChildLevelTest : public dbtest::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    if (!ready()) return;
+    db().exec("CREATE TABLE TCAB (CabCod INTEGER NOT NULL PRIMARY KEY, CabDes CHAR(20) NOT NULL DEFAULT '')");
+    db().exec("CREATE TABLE TLIN (LinCab INTEGER NOT NULL, LinNro INTEGER NOT NULL, "
+              "LinPct NUMERIC(8,4) NOT NULL DEFAULT 0, PRIMARY KEY (LinCab, LinNro))");
+    runtime::registerScreen("tcab", [] { return std::make_unique<Tcab>(); });
+  }
+  void open(std::function<void(Tcab&)> script) {
+    host.expect("tcab", [script](runtime::Screen& s) { script(static_cast<Tcab&>(s)); });
+    ASSERT_TRUE(runtime::call("tcab"));
+  }
+  static void typeInto(MaintenanceScreen& s, const char* name, std::string_view text) {
+    s.focus(s.field(name));
+    ASSERT_TRUE(s.type(s.field(name), text)) << name;
+  }
+  std::int64_t lines(int cab) {
+    return db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinCab = " + std::to_string(cab));
+  }
+  testsupport::ScriptedDialogs dialogs;
+  testsupport::ScriptedHost host;
+};
+
+TEST_P(ChildLevelTest, HeaderIsWrittenOnTheWayInAndCommittedWithItsRowsOnReturn) {
+  if (!ready()) return;
+  auto other = db().second();
+  open([&](Tcab& s) {
+    Level& lines = *s.levels()[1];
+    typeInto(s, "CabCod", "10");
+    typeInto(s, "CabDes", "uno");
+    ASSERT_TRUE(s.enterGrid(lines));
+    EXPECT_EQ(lines.grid->rowCount(), 1);  // only the empty row
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    typeInto(s, "LinNro", "30");
+    typeInto(s, "LinPct", "99.9999");
+    s.tab();  // out of the last column: written, and a new empty row
+    EXPECT_EQ(lines.grid->rowCount(), 2);
+    EXPECT_EQ(s.currentRow(), 1);
+    EXPECT_TRUE(s.afterWrite());
+    typeInto(s, "LinNro", "40");
+    typeInto(s, "LinPct", "101");
+    s.tab();
+    EXPECT_EQ(dialogs.lastMessage(), "Campo Porcentaje fuera de rango");
+    EXPECT_EQ(lines.grid->rowCount(), 2);
+    // Nothing is durable until the focus returns to the header.
+    auto& q = other->declare({"TEST", "N"}, db::Sql("SELECT COUNT(*) FROM TLIN"), db::Write::No,
+                             {{}, {db::integer(9)}});
+    ASSERT_TRUE(q.first().ok());
+    EXPECT_EQ(q.integer(1), 0);
+    q.release();
+    ASSERT_TRUE(s.leaveGrid());
+    EXPECT_FALSE(s.afterWrite());
+  });
+  EXPECT_EQ(lines(10), 1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinPct = 99.9999"), 1);
+}
+
+TEST_P(ChildLevelTest, AfterLevelRefusalKeepsTheFocusInTheGrid) {
+  if (!ready()) return;
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  open([&](Tcab& s) {
+    ASSERT_TRUE(s.enterGrid(*s.levels()[1]));
+    s.refuseLeaving = true;
+    EXPECT_FALSE(s.leaveGrid());
+    s.focus(s.field("CabDes"));
+    EXPECT_TRUE(s.currentLevel().isChild());
+    s.requestClose();
+    EXPECT_FALSE(s.isClosed());
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"No sale", "No sale", "No sale"}));
+    s.refuseLeaving = false;
+  });
+}
+
+TEST_P(ChildLevelTest, RowDeleteIsPendingUntilTheNextCommitPoint) {
+  if (!ready()) return;
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 6, 50)");
+  open([&](Tcab& s) {
+    Level& lines = *s.levels()[1];
+    ASSERT_TRUE(s.enterGrid(lines, 0));
+    EXPECT_EQ(lines.grid->rowCount(), 3);
+    s.moveRow(2);
+    s.doDelete();  // the empty row: nothing
+    EXPECT_TRUE(dialogs.questions.empty());
+    s.moveRow(0);
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.back(), "Realmente desea eliminar estos datos?");
+    EXPECT_EQ(lines.grid->rowCount(), 2);
+    EXPECT_TRUE(s.afterWrite());
+    EXPECT_EQ(s.deletedLines, 1);
+  });
+  EXPECT_EQ(lines(1), 1);  // committed when the screen closed
+}
+
+TEST_P(ChildLevelTest, CascadeDeletesRowsThenTheHeaderInOneCommit) {
+  if (!ready()) return;
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (2, 'B')");
+  for (int n : {3, 1, 2}) db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, " + std::to_string(n) + ", 10)");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (2, 1, 10)");
+  open([&](Tcab& s) {
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.back(), "Eliminar toda la información en Cabecera ?");
+    EXPECT_EQ(s.deletedLines, 3);
+    EXPECT_EQ(s.field("CabCod").integer(), 2);
+    EXPECT_EQ(s.levels()[1]->grid->rowCount(), 2);
+  });
+  EXPECT_EQ(lines(1), 0);
+  EXPECT_EQ(lines(2), 1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCAB"), 1);
+}
+
+TEST_P(ChildLevelTest, CascadeOnALockedRowOffersAWayOutAndLeavesTheRecordWhole) {
+  if (!ready() || db().backend() != db::Backend::Postgres) return;
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 1, 10)");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 2, 10)");
+  auto other = db().second();
+  auto& lock = other->declare({"TEST", "L"}, db::Sql("SELECT LinNro FROM TLIN WHERE LinCab = 1 AND LinNro = 2"),
+                              db::Write::Lock, {{}, {db::integer(4)}});
+  ASSERT_TRUE(lock.first().ok());
+  lock.release();
+  open([&](Tcab& s) {
+    dialogs.answers({true, true, false});  // delete; retry once; give up
+    s.doDelete();
+    ASSERT_EQ(dialogs.questions.size(), 3u);
+    EXPECT_EQ(dialogs.questions[1], "TLIN   reservado por otro. ¿Reintenta? (S/N)");
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.deletedLines, 0);
+  });
+  ASSERT_TRUE(other->commit().ok());
+  EXPECT_EQ(lines(1), 2);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCAB"), 1);
+}
+
+TEST_P(ChildLevelTest, FailedUpdateKeepsTheValuesAndTheModeAndCommitsNothing) {
+  if (!ready()) return;
+  db().exec("CREATE TABLE TCHK (ChkCod INTEGER NOT NULL PRIMARY KEY, ChkVal INTEGER NOT NULL CHECK (ChkVal < 50))");
+  db().exec("INSERT INTO TCHK (ChkCod, ChkVal) VALUES (1, 10)");
+  class Tchk : public MaintenanceScreen {
+   public:
+    Tchk() : MaintenanceScreen(screens::maintenanceInfo("tchk", "Chk", "TChk", 902)) {
+      Level& h = addLevel("TCHK", 1);
+      addLevelField(h, "ChkCod", db::integer(4), true, true);
+      addLevelField(h, "ChkVal", db::integer(4));
+      addProgramPanel(h);
+      onEvent("AFTER TRN", [this] { ++afterTrns; });
+    }
+    int afterTrns = 0;
+  };
+  runtime::registerScreen("tchk", [] { return std::make_unique<Tchk>(); });
+  host.expect("tchk", [&](runtime::Screen& screen) {
+    auto& s = static_cast<Tchk&>(screen);
+    typeInto(s, "ChkVal", "60");
+    s.doEnter();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_FALSE(s.afterWrite());
+    EXPECT_EQ(s.afterTrns, 0);
+    EXPECT_EQ(s.field("ChkVal").integer(), 60);
+    EXPECT_TRUE(s.field("ChkVal").changed());
+  });
+  ASSERT_TRUE(runtime::call("tchk"));
+  EXPECT_EQ(db().reporter().errors.size(), 1u);
+  EXPECT_EQ(db().scalar("SELECT ChkVal FROM TCHK WHERE ChkCod = 1"), 10);
+}
+
+QUORVEL_ON_BACKENDS(ChildLevelTest);
+
+}  // namespace

@@ -1,0 +1,296 @@
+// The maintenance pattern on its plainest screens: origins and groups, both backends.
+#include <gtest/gtest.h>
+
+#include "runtime/statusbar.h"
+#include "screens/maintenance/maintenance.h"
+#include "screens/origins/register.h"
+#include "tests/db/dbtest.h"
+#include "tests/support/scripted.h"
+
+namespace {
+
+using screens::MaintenanceScreen;
+using screens::Mode;
+
+class OriginsTest : public dbtest::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    if (!ready()) return;
+    screens::registerOriginScreens();
+  }
+  void origins(std::initializer_list<int> codes) {
+    for (int c : codes)
+      db().exec("INSERT INTO ORIGEN (OrigNro, OrigCod, OrigDes) VALUES (" + std::to_string(c) +
+                ", 'O" + std::to_string(c % 10) + "', 'ORIGEN " + std::to_string(c) + "')");
+  }
+  // Opens a screen and runs the script on it while it is open.
+  void open(const std::string& module, std::function<void(MaintenanceScreen&)> script,
+            runtime::Args args = {}) {
+    host.expect(module, [script](runtime::Screen& s) { script(static_cast<MaintenanceScreen&>(s)); });
+    ASSERT_TRUE(runtime::call(module, args));
+  }
+  static void typeInto(MaintenanceScreen& s, const char* name, std::string_view text) {
+    s.focus(s.field(name));
+    ASSERT_TRUE(s.type(s.field(name), text)) << name << " refused " << text;
+  }
+  std::int64_t count(const std::string& where) {
+    return db().scalar("SELECT COUNT(*) FROM ORIGEN WHERE " + where);
+  }
+
+  testsupport::ScriptedDialogs dialogs;
+  testsupport::ScriptedHost host;
+};
+
+TEST_P(OriginsTest, EmptyTableOpensEmptyInInsertModeAndMovesChangeNothing) {
+  if (!ready()) return;
+  open("torigen", [](MaintenanceScreen& s) {
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(runtime::statusBar().mode(), " Insertar");
+    EXPECT_EQ(s.field("OrigNro").integer(), 0);
+    s.doFirst();
+    s.doNext();
+    s.doLast();
+    s.doPrevious();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("OrigNro").integer(), 0);
+  });
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_P(OriginsTest, InsertIsCommittedAtOnceAndLeavesAnEmptyNewRecord) {
+  if (!ready()) return;
+  auto other = db().second();
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigNro", "5");
+    typeInto(s, "OrigCod", "ab");
+    typeInto(s, "OrigDes", "norte");
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    s.doEnter();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("OrigNro").integer(), 0);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "");
+    EXPECT_FALSE(s.afterWrite());
+    // Committed: another workstation sees it while the screen is still open.
+    auto& q = other->declare({"TEST", "SEE"}, db::Sql("SELECT OrigCod, OrigDes FROM ORIGEN WHERE OrigNro = 5"),
+                             db::Write::No, {{}, {db::text(2), db::text(20)}});
+    ASSERT_TRUE(q.first().ok());
+    EXPECT_EQ(q.text(1), "AB");
+    EXPECT_EQ(q.text(2), "NORTE               ");
+    q.release();
+  });
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+TEST_P(OriginsTest, MovesWalkTheKeysInOrder) {
+  if (!ready()) return;
+  origins({3, 1, 7, 0});
+  open("torigen", [](MaintenanceScreen& s) {
+    auto key = [&] { return s.field("OrigNro").integer(); };
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(key(), 0);  // origin 0 is an ordinary code
+    struct Step {
+      void (MaintenanceScreen::*move)();
+      std::int64_t expected;
+    } steps[] = {
+        {&MaintenanceScreen::doNext, 1},     {&MaintenanceScreen::doNext, 3},
+        {&MaintenanceScreen::doNext, 7},     {&MaintenanceScreen::doNext, 7},
+        {&MaintenanceScreen::doPrevious, 3}, {&MaintenanceScreen::doPrevious, 1},
+        {&MaintenanceScreen::doLast, 7},     {&MaintenanceScreen::doFirst, 0},
+        {&MaintenanceScreen::doPrevious, 0},
+    };
+    for (const auto& step : steps) {
+      (s.*step.move)();
+      EXPECT_EQ(key(), step.expected);
+      EXPECT_EQ(s.field("OrigDes").trimmed(), "ORIGEN " + std::to_string(step.expected));
+    }
+  });
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_P(OriginsTest, DiscardQuestionGuardsMovesAndTypedKeys) {
+  if (!ready()) return;
+  origins({1, 3});
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigDes", "cambio");
+    dialogs.answer(false);
+    s.doNext();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0], "¿Descarta modificaciones? (S/N)");
+    EXPECT_EQ(s.field("OrigNro").integer(), 1);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "CAMBIO");
+
+    // An existing key typed over the change: No puts the old key back, keeps the typing.
+    typeInto(s, "OrigNro", "3");
+    dialogs.answer(false);
+    s.focus(s.field("OrigCod"));
+    EXPECT_EQ(s.field("OrigNro").integer(), 1);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "CAMBIO");
+
+    typeInto(s, "OrigNro", "3");
+    dialogs.answer(true);
+    s.focus(s.field("OrigCod"));
+    EXPECT_EQ(s.field("OrigNro").integer(), 3);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "ORIGEN 3");
+
+    // A key that does not exist clears the fields without a question.
+    typeInto(s, "OrigDes", "otro");
+    typeInto(s, "OrigNro", "9");
+    s.focus(s.field("OrigCod"));
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "");
+  });
+  EXPECT_EQ(dialogs.questions.size(), 3u);
+  // Leaving with unconfirmed changes writes nothing.
+  EXPECT_EQ(count("OrigDes = 'CAMBIO'"), 0);
+}
+
+TEST_P(OriginsTest, DeleteChecksRefuseWithTheFirstCaptionInOrder) {
+  if (!ready()) return;
+  origins({2, 4, 6});
+  db().exec("INSERT INTO PRODUC (Cod_prod, OrigNro, ProdGrupCo) VALUES (100, 2, 0)");
+  db().exec("INSERT INTO MASORI (MastCod, OrigNro) VALUES (50, 2)");
+  db().exec("INSERT INTO MASORI (MastCod, OrigNro) VALUES (51, 4)");
+  struct Case {
+    const char* key;
+    const char* message;
+  } cases[] = {
+      {"2", "Eliminación no válida, hay información en Producto "},
+      {"4", "Eliminación no válida, hay información en Origen en Maestro "},
+  };
+  open("torigen", [&](MaintenanceScreen& s) {
+    for (const auto& c : cases) {
+      dialogs.clear();
+      typeInto(s, "OrigNro", c.key);
+      s.focus(s.field("OrigCod"));
+      s.doDelete();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+      EXPECT_TRUE(dialogs.questions.empty());
+      EXPECT_EQ(s.mode(), Mode::Update);
+    }
+  });
+  EXPECT_EQ(count("1 = 1"), 3);
+}
+
+TEST_P(OriginsTest, DeleteAsksThenShowsTheNextRowOrAnEmptyRecord) {
+  if (!ready()) return;
+  origins({2, 4, 6});
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigNro", "4");
+    s.focus(s.field("OrigCod"));
+    typeInto(s, "OrigDes", "perdido");
+    dialogs.answer(false);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.back(), "Realmente desea eliminar estos datos?");
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "ORIGEN 4");  // stored values again
+
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(s.field("OrigNro").integer(), 6);
+    EXPECT_EQ(s.mode(), Mode::Update);
+
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("OrigNro").integer(), 0);
+
+    s.doDelete();  // insert mode: nothing is deleted
+    EXPECT_EQ(s.mode(), Mode::Insert);
+  });
+  EXPECT_EQ(count("1 = 1"), 1);
+  EXPECT_EQ(count("OrigNro = 2"), 1);
+}
+
+TEST_P(OriginsTest, RowLockedByAnotherWorkstationIsReportedAndNothingIsLost) {
+  if (!ready()) return;
+  origins({1, 3});
+  auto other = db().second();
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigDes", "primero");
+    s.doEnter();  // record 1 is saved and committed
+    // The other workstation holds row 3 (on SQLite: its write transaction).
+    auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT OrigNro FROM ORIGEN WHERE OrigNro = 3"),
+                                db::Write::Lock, {{}, {db::integer(2)}});
+    ASSERT_TRUE(lock.first().ok());
+    lock.release();
+    typeInto(s, "OrigNro", "3");
+    s.focus(s.field("OrigCod"));
+    EXPECT_EQ(dialogs.lastMessage(), "Registro reservado por otro");
+    EXPECT_EQ(s.focused(), &s.field("OrigNro"));
+    ASSERT_TRUE(other->commit().ok());
+    s.focus(s.field("OrigCod"));
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "ORIGEN 3");
+    EXPECT_EQ(s.mode(), Mode::Update);
+  });
+  EXPECT_EQ(count("OrigDes = 'PRIMERO'"), 1);
+}
+
+TEST_P(OriginsTest, ClosingReleasesTheLockOfARecordOnlyLookedAt) {
+  if (!ready() || db().backend() != db::Backend::Postgres) return;
+  origins({1});
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigNro", "1");
+    s.focus(s.field("OrigCod"));
+  });
+  auto other = db().second();
+  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT OrigNro FROM ORIGEN WHERE OrigNro = 1"),
+                              db::Write::Lock, {{}, {db::integer(2)}});
+  EXPECT_TRUE(lock.first(db::Lock::Report).ok());
+  lock.release();
+}
+
+TEST_P(OriginsTest, InsertRaceGivesYaExisteThenTheOtherRow) {
+  // Only PostgreSQL lets a second workstation insert meanwhile.
+  if (!ready() || db().backend() != db::Backend::Postgres) return;
+  auto other = db().second();
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigNro", "9");
+    typeInto(s, "OrigDes", "mio");
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    auto& ins = other->declare({"TEST", "INS"},
+                               db::Sql("INSERT INTO ORIGEN (OrigNro, OrigCod, OrigDes) VALUES (9, 'XX', 'DEL OTRO')"),
+                               db::Write::Yes, {});
+    ASSERT_TRUE(ins.execute().ok());
+    ASSERT_TRUE(other->commit().ok());
+    s.doEnter();
+    EXPECT_EQ(dialogs.lastMessage(), "Ya existe el registro");
+    EXPECT_FALSE(s.afterWrite());
+    s.doEnter();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "DEL OTRO");
+  });
+}
+
+TEST_P(OriginsTest, GroupsKeepTheirParameterAndSelectLoadsTheChosenGroup) {
+  if (!ready()) return;
+  db().exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (8, 'OCHO')");
+  db().exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (12, 'DOCE')");
+  db().exec("INSERT INTO FAMPRO (ProdGrupCo, Nro_acreed) VALUES (12, 77)");
+  std::int64_t dummy = 41;
+  runtime::registerScreen("wselgrup", [] {
+    runtime::ScreenInfo info;
+    info.module = "wselgrup";
+    info.className = "CW1355";
+    info.kind = runtime::ScreenKind::PickList;
+    return std::make_unique<runtime::Screen>(info);
+  });
+  host.expect("wselgrup", [](runtime::Screen& list) { list.param(0) = std::int64_t{12}; list.close(); });
+  open("tprodgr", [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.field("ProdGrupCo").integer(), 8);
+    typeInto(s, "ProdGrupCo", "7");
+    s.focus(s.field("ProdGrupDe"));
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    s.doSelect();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("ProdGrupCo").integer(), 12);
+    EXPECT_EQ(s.field("ProdGrupDe").trimmed(), "DOCE");
+    s.doDelete();
+    EXPECT_EQ(dialogs.lastMessage(), "Eliminación no válida, hay información en Familia de Proveedores ");
+  }, {&dummy});
+  EXPECT_EQ(dummy, 41);
+}
+
+QUORVEL_ON_BACKENDS(OriginsTest);
+
+}  // namespace

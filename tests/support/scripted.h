@@ -1,0 +1,66 @@
+#pragma once
+// The scripted dialog driver and host: answers questions, records messages and questions,
+// presses Esc between records, and drives each screen opened by name with the script
+// queued for its module, as a user would.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/call.h"
+#include "runtime/dialogs.h"
+#include "runtime/screen.h"
+
+namespace testsupport {
+
+class ScriptedDialogs : public runtime::Dialogs {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+
+  void message(std::string_view text) override { messages.emplace_back(text); }
+  // Answers the next queued answer; with none queued, the box's default button.
+  bool ask(std::string_view question, bool yesIsDefault) override;
+  bool escPending() override;
+
+  void answer(bool yes) { answers_.push_back(yes); }
+  void answers(std::initializer_list<bool> list) { answers_.insert(answers_.end(), list); }
+  // Esc waits before the n-th call of escPending (counted from 1), once.
+  void escAt(int call) { escCalls_.push_back(call); }
+  // The last message, or "" when none.
+  std::string lastMessage() const { return messages.empty() ? "" : messages.back(); }
+  void clear() {
+    messages.clear();
+    questions.clear();
+  }
+
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  int escPolls = 0;
+
+ private:
+  std::deque<bool> answers_;
+  std::vector<int> escCalls_;
+};
+
+// Each screen opened through runtime::call runs the script queued for its module; a
+// screen without one is left with Esc (its leave check may keep it open; then it is
+// closed outright so a test never hangs).
+class ScriptedHost : public runtime::Host {
+ public:
+  using Script = std::function<void(runtime::Screen&)>;
+  ScriptedHost();
+  ~ScriptedHost() override;
+
+  void show(runtime::Screen& screen) override;
+  void expect(std::string module, Script script) { scripts_[std::move(module)].push_back(std::move(script)); }
+  // Modules shown, in order.
+  std::vector<std::string> shown;
+
+ private:
+  std::map<std::string, std::deque<Script>> scripts_;
+};
+
+}  // namespace testsupport
