@@ -77,18 +77,22 @@ Status failure(std::string text) {
   return status;
 }
 
-// Runs one statement with text parameters (session settings), discarding any result.
-Status runWithText(Backend backend, SQLHDBC dbc, const char* sql, const std::string& param) {
+// Runs one statement, with at most one text parameter (session settings), discarding
+// any result.
+Status run(Backend backend, SQLHDBC dbc, std::string_view sql, const std::string* param = nullptr) {
   SQLHSTMT stmt = SQL_NULL_HSTMT;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
     return odbc::diagnose(backend, SQL_HANDLE_DBC, dbc);
-  std::string value = param;
+  std::string text(sql);
+  std::string value = param ? *param : std::string();
   SQLLEN ind = static_cast<SQLLEN>(value.size());
+  SQLRETURN r = SQL_SUCCESS;
+  if (param)
+    r = SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                         std::max<SQLULEN>(1, value.size()), 0, value.data(),
+                         static_cast<SQLLEN>(value.size()), &ind);
+  if (SQL_SUCCEEDED(r)) r = SQLExecDirect(stmt, (SQLCHAR*)text.c_str(), SQL_NTS);
   Status status;
-  SQLRETURN r = SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                 std::max<SQLULEN>(1, value.size()), 0, value.data(),
-                                 static_cast<SQLLEN>(value.size()), &ind);
-  if (SQL_SUCCEEDED(r)) r = SQLExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS);
   if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) status = odbc::diagnose(backend, SQL_HANDLE_STMT, stmt);
   SQLFreeHandle(SQL_HANDLE_STMT, stmt);
   return status;
@@ -205,10 +209,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
         !setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF))
       return nullptr;
     // A plain UPDATE of a locked row gives 55P03 soon instead of waiting: the no-wait mode.
-    status = runWithText(c->backend_, impl.dbc, "SELECT set_config('lock_timeout', ?, false)", "50ms");
+    const std::string lockTimeout = "50ms";
+    status = run(c->backend_, impl.dbc, "SELECT set_config('lock_timeout', ?, false)", &lockTimeout);
     if (status.ok() && !settings.searchPath.empty())
-      status = runWithText(c->backend_, impl.dbc, "SELECT set_config('search_path', ?, false)",
-                           settings.searchPath);
+      status = run(c->backend_, impl.dbc, "SELECT set_config('search_path', ?, false)", &settings.searchPath);
     if (status.ok()) status = c->commit();
   } else {
     // The layer opens write transactions itself (BEGIN IMMEDIATE).
@@ -251,17 +255,7 @@ Status Connection::commit() {
 
 bool Connection::inTransaction() const { return impl_->pending; }
 
-Status Connection::executeDirect(std::string_view sql) {
-  SQLHSTMT stmt = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl_->dbc, &stmt)))
-    return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
-  std::string text(sql);
-  Status status;
-  SQLRETURN r = SQLExecDirect(stmt, (SQLCHAR*)text.c_str(), SQL_NTS);
-  if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) status = odbc::diagnose(backend_, SQL_HANDLE_STMT, stmt);
-  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-  return status;
-}
+Status Connection::executeDirect(std::string_view sql) { return run(backend_, impl_->dbc, sql); }
 
 Status Connection::beginWrite() {
   if (impl_->pending) return {};

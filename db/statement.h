@@ -63,6 +63,7 @@ class Statement {
   void set(int index, const Decimal& value);
   void set(int index, std::string_view value);
   void set(int index, const char* value) { set(index, std::string_view(value)); }
+  void set(int index, const std::string& value) { set(index, std::string_view(value)); }
   void set(int index, const Date& value);
   void set(int index, const Value& value);
 

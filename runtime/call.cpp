@@ -69,12 +69,22 @@ bool call(std::string_view module, const Args& args) {
   if (openScreen(screen->info().className)) return true;  // one instance per class
   Screen* beneath = r.open.empty() ? nullptr : r.open.back();
   r.open.push_back(screen.get());
-  screen->load(args);
-  screen->activate();
-  if (!screen->isClosed()) host().show(*screen);
-  if (!screen->isClosed()) screen->close();
-  screen->unload();
-  r.open.erase(std::find(r.open.begin(), r.open.end(), screen.get()));
+  // An exception out of the screen must not leave it listed as open once it is gone.
+  struct Listed {
+    std::vector<Screen*>& open;
+    Screen* screen;
+    ~Listed() {
+      if (auto it = std::find(open.begin(), open.end(), screen); it != open.end()) open.erase(it);
+    }
+  };
+  {
+    Listed listed{r.open, screen.get()};
+    screen->load(args);
+    screen->activate();
+    if (!screen->isClosed()) host().show(*screen);
+    if (!screen->isClosed()) screen->close();
+    screen->unload();
+  }
   screen.reset();
   // The screen beneath becomes active again.
   if (beneath && !beneath->isClosed()) beneath->activate();

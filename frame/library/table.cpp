@@ -154,6 +154,7 @@ void LocalTable::indexOn(std::string_view expression, bool descending) {
 }
 
 bool LocalTable::seek(const Value& v) {
+  if (indexExpr_.empty()) throw LibraryError("La tabla no tiene un índice activo.");
   std::vector<std::size_t> o = ordered();
   for (std::size_t i = 0; i < o.size(); ++i) {
     Value k = key(o[i]);

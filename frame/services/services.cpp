@@ -71,8 +71,8 @@ ClockReading localClock() {
   std::tm local{};
   localtime_r(&epoch, &local);
   const auto micros = duration_cast<microseconds>(now.time_since_epoch()) % seconds(1);
-  const auto time = hours(local.tm_hour) + minutes(local.tm_min) + seconds(local.tm_sec);
-  return {db::Date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), time + micros};
+  const auto whole = hours(local.tm_hour) + minutes(local.tm_min) + seconds(local.tm_sec);
+  return {db::Date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), whole + micros};
 }
 
 Clock& auditClock() {
@@ -87,7 +87,7 @@ void pgetnemp(std::string& title) {
   db::Statement& company =
       declare("PGETNEMP", "P15252",
               "SELECT Cod_empres, Des_empres FROM EMPRES WHERE Cod_empres = 0 ORDER BY Cod_empres",
-              {{}, {db::integer(5), db::text(40)}});
+              {{}, {db::integer(4), db::text(40)}});
   if (firstRow(company)) title = company.text(2);
   company.release();
 }
@@ -122,7 +122,7 @@ void puspusu(std::int64_t& userCode, std::string& userName, std::string& worksta
   // The company with the lowest code, where pgetnemp reads company 0.
   db::Statement& company =
       declare("PUSPUSU", "P28445", "SELECT Des_empres, Cod_empres FROM EMPRES ORDER BY Cod_empres",
-              {{}, {db::text(40), db::integer(5)}, 1});
+              {{}, {db::text(40), db::integer(4)}, 1});
   if (firstRow(company)) title = company.text(1);
   company.release();
 }

@@ -65,14 +65,17 @@ TEST_P(Locking, RetriesUntilTheOtherCommits) {
     SCOPED_TRACE(access.name);
     holdUser();
     db().reporter().lockWaits = 0;
+    // The other workstation lets go once this one has started waiting.
     std::thread releaser([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (db().reporter().lockWaits == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       EXPECT_TRUE(other_->commit().ok());
     });
     auto& s = lockUser(conn(), access);
     EXPECT_TRUE(s.execute(db::Lock::Retry).ok()) << db::errorText(s.status());
     releaser.join();
-    EXPECT_GT(db().reporter().lockWaits, 0) << "the row was free before the first try";
+    EXPECT_GT(db().reporter().lockWaits, 0);
     ASSERT_TRUE(conn().commit().ok());
   }
   EXPECT_EQ(db().scalar(*other_, "SELECT COUNT(*) FROM USUARI WHERE UsuaNom = 'OTRO'"), 1);

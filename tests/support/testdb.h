@@ -4,6 +4,7 @@
 // CI=true an unreachable PostgreSQL fails the test instead of skipping it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -39,7 +40,7 @@ class RecordingReporter : public db::Reporter {
   void lockWait() override { ++lockWaits; }
   std::vector<std::string> errors;
   std::vector<std::string> fatals;
-  int lockWaits = 0;
+  std::atomic<int> lockWaits{0};  // read by a releasing thread in locking tests
 };
 
 // A fresh, empty database with the whole schema and kWorkstation registered; it becomes

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "runtime/call.h"
 #include "services_fixture.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Header {
   std::string userName = blanks(10), workstation = blanks(10);
   std::int64_t branch = 0;
   std::string branchName = blanks(25), title = blanks(40);
+  friend bool operator==(const Header&, const Header&) = default;
 };
 
 // Two workstations of our own: CAJA3 with its user and branch, SOLO whose user has no
@@ -112,6 +114,21 @@ TEST_P(Identity, WorkstationUser) {
     EXPECT_EQ(user, c.user) << c.workstation;
     EXPECT_EQ(name, c.name) << c.workstation;
   }
+}
+
+TEST_P(Identity, CalledByNameWithArgumentsInOrder) {
+  frame::registerServices();
+  frame::setWorkstationNameOverride("CAJA3");
+  Header h;
+  ASSERT_TRUE(runtime::call("puspusu", {&h.user, &h.userName, &h.workstation, &h.branch,
+                                        &h.branchName, &h.title}));
+  EXPECT_TRUE(h == header("CAJA3"));
+
+  std::int64_t menu = 2150, option = 99, granted = 7;
+  ASSERT_TRUE(runtime::call("ptienepermiso", {&menu, &option, &granted}));
+  EXPECT_EQ(granted, 1);
+  for (const char* module : {"pgetnemp", "pgetusua", "peskodal", "pestruvs", "paudit"})
+    EXPECT_TRUE(runtime::isRegistered(module)) << module;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Identity, ::testing::ValuesIn(testsupport::backends()),

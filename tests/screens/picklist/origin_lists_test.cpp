@@ -184,7 +184,7 @@ TEST_P(OriginScreen, HeaderClicksSortAscendingThenAlternate) {
     p.sortBy(0);  // any further click reverses
     EXPECT_EQ(keys(p), (std::vector<std::int64_t>{63, 61, 60, 50, 40, 7, 5, 3}));
     p.doRefresh();  // the order stays for later loads
-    EXPECT_EQ(keys(p).front(), 63);
+    EXPECT_EQ(keys(p), (std::vector<std::int64_t>{63, 61, 60, 50, 40, 7, 5, 3}));
   });
 }
 
@@ -222,7 +222,9 @@ TEST_P(OriginScreen, AgregarOpensTheScreenAndReloadsFromTheFirstRow) {
       EXPECT_NE(p.menuBar().find("Acciones", "Agregar"), nullptr);
     });
     EXPECT_EQ(arguments, c.arguments);
-    if (c.arguments) EXPECT_EQ(argument, db::Value(std::int64_t{0}));
+    if (c.arguments) {
+      EXPECT_EQ(argument, db::Value(std::int64_t{0}));
+    }
   }
 }
 
@@ -232,7 +234,7 @@ TEST_P(OriginScreen, RowAddedMeanwhileAppearsAfterAgregar) {
   });
   open("wselorig", 0, [](PickList& p) {
     p.menuBar().find("Acciones", "Agregar")->run();
-    EXPECT_EQ(keys(p).front(), 1);
+    EXPECT_EQ(keys(p), (std::vector<std::int64_t>{1, 3, 5, 7, 40, 50, 60, 61, 63}));
     EXPECT_EQ(std::get<std::int64_t>(p.currentValues()[0]), 1);
   });
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Outside programs: always an argument vector, never a shell. Temporary files in the
+// user's cache folder, made with mkstemp.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The absolute path of a program found on PATH (or the name itself when it holds a "/"
+// and is executable); empty when there is none.
+std::string findProgram(const std::string& name);
+// Starts a program detached from this process; false when it cannot be started.
+bool startDetached(const std::vector<std::string>& argv, std::string& error);
+// Runs a program and waits for it: its exit status, or -1 when it could not run or was
+// stopped after the time-out (seconds; 0 waits as long as it takes). Standard input comes
+// from `stdinPath` when given, else from /dev/null.
+int runAndWait(const std::vector<std::string>& argv, int timeoutSeconds = 0,
+               const std::string& stdinPath = {});
+// Opens a document with the desktop's default application (xdg-open).
+bool openWithDesktop(const std::string& path, std::string& error);
+// Splits a command line into words: blanks separate, double or single quotes group.
+std::vector<std::string> splitCommand(std::string_view command);
+
+// $XDG_CACHE_HOME/quorvel (or ~/.cache/quorvel), made private to the user; ends in "/".
+std::string cacheDir();
+// A new private file in the cache folder; its path, or empty when none could be made.
+std::string makeTempFile(const std::string& prefix, const std::string& suffix);
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+// The pick-list pattern on a list of numbered rows: paging, the row cap, moves, sorting of
+// rows loaded later, and the variations a declaration can choose.
+#include "tests/screens/picklist/fixture.h"
+
+namespace picklisttest {
+namespace {
+
+using runtime::Key;
+
+class RowsList : public PickListDb {};
+
+TEST_P(RowsList, ExactlyTheCapLoadsWholeWithoutTheMessage) {
+  fillRows(screens::kPickListCap);
+  open("wselfilas", 0, [this](PickList& p) {
+    p.doLast();
+    EXPECT_EQ(p.list().rowCount(), screens::kPickListCap);
+    EXPECT_TRUE(p.allLoaded());
+    EXPECT_EQ(std::get<std::int64_t>(p.currentValues()[0]), screens::kPickListCap);
+    EXPECT_TRUE(dialogs_.messages.empty());
+  });
+}
+
+TEST_P(RowsList, OneRowPastTheCapStopsWithTheMessageOnce) {
+  fillRows(screens::kPickListCap + 1);
+  open("wselfilas", 0, [this](PickList& p) {
+    p.key(Key::CtrlEnd);
+    EXPECT_EQ(dialogs_.messages,
+              std::vector<std::string>{"Número de lineas excedió el límite de10000"});
+    EXPECT_EQ(p.list().rowCount(), screens::kPickListCap);
+    EXPECT_EQ(std::get<std::int64_t>(p.currentValues()[0]), screens::kPickListCap);
+    p.scroll();
+    p.doLast();
+    EXPECT_EQ(p.list().rowCount(), screens::kPickListCap);
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
+    // The next reload counts from 0 again.
+    p.doRefresh();
+    EXPECT_EQ(p.rowsLoaded(), p.list().pageRows());
+    p.doLast();
+    EXPECT_EQ(p.list().rowCount(), screens::kPickListCap);
+    EXPECT_EQ(dialogs_.messages.size(), 2u);
+  });
+}
+
+// Rows loaded after an action on 30 rows with a page of 9 (8 rows shown and part of a ninth).
+struct PagingCase {
+  const char* name;
+  std::function<void(PickList&)> action;
+  int loaded;
+  std::int64_t current;
+};
+
+const PagingCase kPagingCases[] = {
+    {"OpeningLoadsOnePage", [](PickList&) {}, 9, 1},
+    {"ScrollLoadsAnotherPage", [](PickList& p) { p.scroll(); }, 18, 1},
+    {"MovingUpLoadsNothing", [](PickList& p) { p.key(Key::F7); }, 9, 1},
+    {"MovingDownNearTheEndLoadsAPage", [](PickList& p) { p.key(Key::F8); }, 18, 2},
+    {"PageDownPastTheLoadedRows", [](PickList& p) { p.key(Key::PgDn); }, 27, 10},
+    {"UltimoLoadsTheRest", [](PickList& p) { p.menuBar().find("Ver", "Ultimo")->run(); }, 30, 30},
+    {"PrimeroAfterUltimo",
+     [](PickList& p) {
+       p.key(Key::CtrlEnd);
+       p.key(Key::CtrlHome);
+     }, 30, 1},
+    {"SiguienteAndAnterior",
+     [](PickList& p) {
+       p.key(Key::CtrlPgDn);
+       p.key(Key::CtrlPgDn);
+       p.menuBar().find("Ver", "Anterior")->run();
+     }, 18, 2},
+    {"ClickOnTheLastShownRow", [](PickList& p) { p.clickList(8); }, 18, 9},
+    {"RenovarStartsAgain",
+     [](PickList& p) {
+       p.key(Key::CtrlEnd);
+       p.key(Key::F5);
+     }, 9, 1},
+};
+
+TEST_P(RowsList, LoadsAPageAtATime) {
+  fillRows(30);
+  for (const auto& c : kPagingCases) {
+    SCOPED_TRACE(c.name);
+    open("wselfilas", 0, [&](PickList& p) {
+      c.action(p);
+      EXPECT_EQ(p.list().rowCount(), c.loaded);
+      EXPECT_EQ(std::get<std::int64_t>(p.currentValues()[0]), c.current);
+    });
+  }
+}
+
+TEST_P(RowsList, RowsLoadedLaterTakeTheirPlaceInTheOrder) {
+  fillRows(30);
+  open("wselfilas", 0, [](PickList& p) {
+    p.sortBy(0);
+    p.sortBy(0);  // descending
+    EXPECT_EQ(keys(p), (std::vector<std::int64_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    p.key(Key::Down);  // onto 8; another page comes in above it
+    EXPECT_EQ(keys(p), (std::vector<std::int64_t>{18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
+                                                   5, 4, 3, 2, 1}));
+    EXPECT_EQ(std::get<std::int64_t>(p.currentValues()[0]), 8);
+    EXPECT_EQ(p.list().cell(p.list().current(), 0), db::Value(std::int64_t{8}));
+  });
+}
+
+TEST_P(RowsList, ColumnsComputedByLoadAndALoadThatStops) {
+  fillRows(30);
+  auto spec = rowsListSpec();
+  spec.info.module = "wselcalc";
+  spec.grid.push_back({.caption = " Par ", .source = 0, .spec = db::text(2)});
+  spec.onLoad = [](std::vector<db::Value>& row) {
+    auto n = std::get<std::int64_t>(row[0]);
+    row[2] = std::string(n % 2 ? "NO" : "SI");
+    return n < 12;  // the row with 12 stops the load
+  };
+  registerList(spec);
+  open("wselcalc", 0, [](PickList& p) {
+    p.doLast();
+    EXPECT_EQ(p.list().rowCount(), 11);
+    EXPECT_EQ(p.list().cell(1, 2), db::Value(std::string("SI")));
+  });
+}
+
+TEST_P(RowsList, AgregarCanKeepTheCurrentRow) {
+  fillRows(30);
+  auto spec = rowsListSpec();
+  spec.info.module = "wselkeep";
+  spec.addKeepsPosition = true;
+  registerList(spec);
+  open("wselkeep", 0, [](PickList& p) {
+    p.clickList(12);
+    p.key(Key::F6);
+    EXPECT_EQ(p.list().current(), 12);
+    EXPECT_EQ(std::get<std::int64_t>(p.currentValues()[0]), 13);
+  });
+}
+
+TEST_P(RowsList, TextKeyFromComparesAtFullWidth) {
+  fillRows(30);
+  auto spec = rowsListSpec();
+  spec.info.module = "wselnom";
+  spec.filters = {{.name = "Nom", .caption = "Nombre >=", .spec = db::text(20), .capitals = true}};
+  spec.statement = {"WSELNOM", "W90013"};
+  spec.sql = "SELECT Nom, Nro FROM FILAS WHERE (Nom >= ?) ORDER BY Nom";
+  spec.params = {{.filter = "Nom"}};
+  registerList(spec);
+  open("wselnom", 0, [](PickList& p) {
+    p.setFilter("Nom", "fila 28");
+    p.focusList();
+    // "FILA 28", "FILA 29", "FILA 3", "FILA 30", ... as texts compare.
+    EXPECT_EQ(keys(p), (std::vector<std::int64_t>{28, 29, 3, 30, 4, 5, 6, 7, 8}));
+  });
+}
+
+// Agregar behind an access right: menu 30, option 4 of OPCION, held by user 1 or not.
+struct RightCase {
+  const char* name;
+  bool held;
+};
+
+TEST_P(RowsList, AgregarBehindAnAccessRight) {
+  db_->exec("INSERT INTO OPCION (MenuCod, MenuOpt) VALUES (30, 4)");
+  auto spec = rowsListSpec();
+  spec.info.module = "wselderecho";
+  spec.right = PickListSpec::Right{30, 4, "No tiene permiso para agregar"};
+  registerList(spec);
+  for (const RightCase c : {RightCase{"NotHeld", false}, RightCase{"Held", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.held) db_->exec("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (30, 1, 4)");
+    host_.shown.clear();
+    dialogs_.clear();
+    open("wselderecho", 0, [&](PickList& p) {
+      EXPECT_EQ(p.button("Agregar")->visible, c.held);
+      p.key(Key::F6);
+      p.run("Agregar");
+    });
+    std::vector<std::string> opened = {"wselderecho"};
+    if (c.held) opened.insert(opened.end(), {"tfilas", "tfilas"});
+    EXPECT_EQ(host_.shown, opened);
+    EXPECT_EQ(dialogs_.messages, c.held ? std::vector<std::string>{}
+                                        : std::vector<std::string>(2, "No tiene permiso para agregar"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RowsList, ::testing::ValuesIn(testsupport::backends()),
+                         testsupport::backendName);
+
+}  // namespace
+}  // namespace picklisttest

@@ -1,0 +1,68 @@
+#include "ui/gridmodel.h"
+
+namespace ui {
+
+GridModel::GridModel(runtime::Screen& screen, runtime::Grid& grid, QObject* parent)
+    : QAbstractTableModel(parent), screen_(screen), grid_(grid), rows_(grid.rowCount()) {}
+
+void GridModel::reload() {
+  beginResetModel();
+  rows_ = grid_.rowCount();
+  endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(grid_.columns().size());
+}
+
+runtime::Field* GridModel::cellField(int row, int column) const {
+  if (!grid_.editable() || row != grid_.current()) return nullptr;
+  return grid_.editing().cellField(column);
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  int r = index.row(), c = index.column();
+  if (!index.isValid() || r >= grid_.rowCount() || c >= columnCount()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    // The current row of a sub-grid lives in its fields until the pattern stores it.
+    if (auto* f = cellField(r, c)) return QString::fromStdString(f->text());
+    return QString::fromStdString(grid_.cellText(r, c));
+  }
+  if (role == Qt::TextAlignmentRole) {
+    auto type = grid_.columns()[c].spec.type;
+    bool number = type == db::Type::Integer || type == db::Type::Decimal;
+    return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) |
+                                             Qt::AlignVCenter));
+  }
+  return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  if (section < 0 || section >= columnCount()) return {};
+  return QString::fromStdString(grid_.columns()[section].caption);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (grid_.editable() && index.isValid()) {
+    // Any row may be edited: moving to it makes it the current row first.
+    if (auto* field = grid_.editing().cellField(index.column()); field && field->enterable())
+      f |= Qt::ItemIsEditable;
+  }
+  return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !grid_.editable() || !index.isValid()) return false;
+  auto* field = cellField(index.row(), index.column());
+  if (!field) return false;
+  bool ok = screen_.type(*field, value.toString().toStdString());
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  return ok;
+}
+
+}  // namespace ui

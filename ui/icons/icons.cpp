@@ -1,0 +1,217 @@
+#include "ui/icons/icons.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace ui {
+namespace {
+
+// Every drawing works on a 32 x 32 canvas.
+using Drawing = std::function<void(QPainter&)>;
+
+QPen pen(const QColor& c, qreal w = 2.5) {
+  return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void arrow(QPainter& p, bool left, bool bar, bool twice) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 90, 160));
+  auto triangle = [&](qreal tipX) {
+    QPolygonF t;
+    qreal baseX = left ? tipX + 10 : tipX - 10;
+    t << QPointF(tipX, 16) << QPointF(baseX, 7) << QPointF(baseX, 25);
+    p.drawPolygon(t);
+  };
+  if (left) {
+    triangle(bar ? 10 : 8);
+    if (twice) triangle(18);
+    if (bar) p.drawRect(QRectF(5, 7, 3, 18));
+  } else {
+    triangle(bar ? 22 : 24);
+    if (twice) triangle(14);
+    if (bar) p.drawRect(QRectF(24, 7, 3, 18));
+  }
+}
+
+void sheet(QPainter& p, const QColor& fill) {
+  p.setPen(pen(QColor(70, 70, 70), 1.5));
+  p.setBrush(fill);
+  QPolygonF page;
+  page << QPointF(7, 3) << QPointF(20, 3) << QPointF(26, 9) << QPointF(26, 29) << QPointF(7, 29);
+  p.drawPolygon(page);
+  p.drawLine(QPointF(20, 3), QPointF(20, 9));
+  p.drawLine(QPointF(20, 9), QPointF(26, 9));
+}
+
+const std::map<std::string, Drawing, std::less<>>& drawings() {
+  static const std::map<std::string, Drawing, std::less<>> d = {
+      {"confirma",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(30, 140, 50), 4));
+         p.drawPolyline(QPolygonF({QPointF(6, 17), QPointF(13, 24), QPointF(26, 8)}));
+       }},
+      {"cerrar",
+       [](QPainter& p) {
+         // An open door.
+         p.setPen(pen(QColor(90, 60, 30), 1.5));
+         p.setBrush(QColor(230, 220, 200));
+         p.drawRect(QRectF(8, 4, 16, 25));
+         p.setBrush(QColor(160, 100, 50));
+         QPolygonF door;
+         door << QPointF(8, 4) << QPointF(18, 7) << QPointF(18, 31) << QPointF(8, 29);
+         p.drawPolygon(door);
+         p.setBrush(QColor(240, 200, 60));
+         p.drawEllipse(QPointF(15.5, 18), 1.2, 1.2);
+       }},
+      {"eliminar",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(190, 30, 30), 4));
+         p.drawLine(QPointF(8, 8), QPointF(24, 24));
+         p.drawLine(QPointF(24, 8), QPointF(8, 24));
+       }},
+      {"renovar",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(30, 120, 60), 3));
+         p.drawArc(QRectF(7, 7, 18, 18), 40 * 16, 280 * 16);
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(30, 120, 60));
+         p.drawPolygon(QPolygonF({QPointF(27, 4), QPointF(27, 13), QPointF(18, 11)}));
+       }},
+      {"ayuda",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(30, 70, 150), 1.5));
+         p.setBrush(QColor(220, 232, 250));
+         p.drawEllipse(QRectF(3, 3, 26, 26));
+         QFont f = p.font();
+         f.setPixelSize(20);
+         f.setBold(true);
+         p.setFont(f);
+         p.setPen(QColor(30, 70, 150));
+         p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, "?");
+       }},
+      {"agregar",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(30, 140, 50), 5));
+         p.drawLine(QPointF(16, 6), QPointF(16, 26));
+         p.drawLine(QPointF(6, 16), QPointF(26, 16));
+       }},
+      {"primero", [](QPainter& p) { arrow(p, true, true, false); }},
+      {"anterior", [](QPainter& p) { arrow(p, true, false, false); }},
+      {"siguiente", [](QPainter& p) { arrow(p, false, false, false); }},
+      {"ultimo", [](QPainter& p) { arrow(p, false, true, false); }},
+      {"selecci1",
+       [](QPainter& p) {
+         // A magnifying glass over a list.
+         p.setPen(pen(QColor(120, 120, 120), 1.5));
+         for (int y : {8, 14, 20}) p.drawLine(QPointF(4, y), QPointF(14, y));
+         p.setPen(pen(QColor(40, 40, 40), 2.5));
+         p.setBrush(QColor(200, 225, 250, 160));
+         p.drawEllipse(QRectF(11, 6, 13, 13));
+         p.setPen(pen(QColor(40, 40, 40), 4));
+         p.drawLine(QPointF(22, 18), QPointF(28, 27));
+       }},
+      {"pantalla",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(50, 50, 50), 2));
+         p.setBrush(QColor(120, 170, 220));
+         p.drawRoundedRect(QRectF(4, 5, 24, 17), 2, 2);
+         p.drawLine(QPointF(16, 22), QPointF(16, 26));
+         p.drawLine(QPointF(10, 27), QPointF(22, 27));
+       }},
+      {"impresora",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(50, 50, 50), 1.5));
+         p.setBrush(Qt::white);
+         p.drawRect(QRectF(9, 4, 14, 9));
+         p.setBrush(QColor(150, 150, 160));
+         p.drawRoundedRect(QRectF(4, 12, 24, 11), 2, 2);
+         p.setBrush(Qt::white);
+         p.drawRect(QRectF(9, 19, 14, 9));
+         p.drawLine(QPointF(11, 23), QPointF(21, 23));
+       }},
+      {"archivo",
+       [](QPainter& p) {
+         sheet(p, QColor(250, 245, 220));
+         p.setPen(pen(QColor(120, 120, 120), 1.2));
+         for (int y : {14, 18, 22}) p.drawLine(QPointF(10, y), QPointF(23, y));
+       }},
+      {"excel",
+       [](QPainter& p) {
+         sheet(p, QColor(225, 245, 225));
+         p.setPen(pen(QColor(30, 120, 60), 1.2));
+         for (int y : {13, 18, 23}) p.drawLine(QPointF(9, y), QPointF(24, y));
+         for (int x : {13, 19}) p.drawLine(QPointF(x, 11), QPointF(x, 27));
+       }},
+      {"typer00c",
+       [](QPainter& p) {
+         // A shelf label with a price tag hole: the program's own mark.
+         p.setPen(pen(QColor(90, 40, 60), 1.5));
+         p.setBrush(QColor(250, 215, 90));
+         QPolygonF tag;
+         tag << QPointF(3, 10) << QPointF(10, 4) << QPointF(29, 4) << QPointF(29, 28)
+             << QPointF(10, 28) << QPointF(3, 22);
+         p.drawPolygon(tag);
+         p.setBrush(Qt::white);
+         p.drawEllipse(QPointF(9, 16), 2.2, 2.2);
+         QFont f = p.font();
+         f.setPixelSize(15);
+         f.setBold(true);
+         p.setFont(f);
+         p.setPen(QColor(90, 40, 60));
+         p.drawText(QRectF(12, 4, 17, 24), Qt::AlignCenter, "Q");
+       }},
+      {"none",
+       [](QPainter& p) {
+         p.setPen(pen(QColor(130, 130, 130), 1.5));
+         p.setBrush(QColor(225, 225, 225));
+         p.drawRoundedRect(QRectF(6, 6, 20, 20), 3, 3);
+       }},
+  };
+  return d;
+}
+
+}  // namespace
+
+bool hasIcon(std::string_view key) { return key != "none" && drawings().count(key) > 0; }
+
+QIcon icon(std::string_view key) {
+  auto it = drawings().find(key);
+  if (it == drawings().end()) it = drawings().find("none");
+  QIcon result;
+  for (int side : {16, 24, 32, 48}) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 32.0, side / 32.0);
+    it->second(p);
+    p.end();
+    result.addPixmap(pixmap);
+  }
+  return result;
+}
+
+void paintWallpaper(QPainter& p, const QRect& area) {
+  QLinearGradient sky(area.topLeft(), area.bottomRight());
+  sky.setColorAt(0, QColor(112, 96, 104));
+  sky.setColorAt(1, QColor(60, 52, 58));
+  p.fillRect(area, sky);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Rows of faint shelf labels, and the program's name.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 18));
+  for (int y = area.top() + 40; y < area.bottom(); y += 90)
+    for (int x = area.left() + ((y / 90) % 2) * 60; x < area.right(); x += 120)
+      p.drawRoundedRect(QRectF(x, y, 80, 44), 6, 6);
+  QFont f = p.font();
+  f.setPixelSize(std::max(24, area.height() / 10));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(255, 255, 255, 70));
+  p.drawText(area, Qt::AlignCenter, "Quorvel");
+}
+
+}  // namespace ui

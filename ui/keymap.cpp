@@ -1,0 +1,26 @@
+#include "ui/keymap.h"
+
+namespace ui {
+
+std::optional<runtime::Key> screenKey(int key, Qt::KeyboardModifiers modifiers) {
+  using runtime::Key;
+  Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+    if (mods != Qt::NoModifier) return std::nullopt;
+    return static_cast<Key>(static_cast<int>(Key::F1) + (key - Qt::Key_F1));
+  }
+  if (key == Qt::Key_Escape && mods == Qt::NoModifier) return Key::Esc;
+  if (key == Qt::Key_C && mods == Qt::AltModifier) return Key::AltC;
+  if (mods == Qt::ControlModifier) {
+    switch (key) {
+      case Qt::Key_Home: return Key::CtrlHome;
+      case Qt::Key_PageUp: return Key::CtrlPgUp;
+      case Qt::Key_PageDown: return Key::CtrlPgDn;
+      case Qt::Key_End: return Key::CtrlEnd;
+      default: break;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace ui

@@ -1,0 +1,130 @@
+#include "ui/mainwindow.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+
+#include "runtime/statusbar.h"
+#include "ui/icons/icons.h"
+
+namespace ui {
+namespace {
+
+class Wallpaper : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintWallpaper(p, rect());
+  }
+};
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// "Acciones" with "ALT+A" becomes "&Acciones".
+QString padTitle(const runtime::MenuBar::Pad& pad) {
+  QString title = qs(pad.caption);
+  QString hot = qs(pad.hotKey).toUpper();
+  if (hot.startsWith("ALT+") && hot.size() == 5) {
+    int at = title.indexOf(hot.back(), 0, Qt::CaseInsensitive);
+    if (at >= 0) title.insert(at, '&');
+  }
+  return title;
+}
+
+}  // namespace
+
+QFont mappedFont(const QString& family, int points) {
+  for (const QString& original : {QStringLiteral("MS Sans serif"), QStringLiteral("MS Shell Dlg")})
+    QFont::insertSubstitutions(original, {"Liberation Sans", "DejaVu Sans"});
+  QFont font(family, points);
+  return font;
+}
+
+MainWindow::MainWindow() {
+  setWindowTitle("Quorvel");
+  setWindowIcon(icon("typer00c"));
+  wallpaper_ = new Wallpaper(this);
+  wallpaper_->setVisible(false);
+  setCentralWidget(wallpaper_);
+  mode_ = new QLabel(this);
+  mode_->setObjectName("modePanel");
+  mode_->setMinimumWidth(90);
+  mode_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  message_ = new QLabel(this);
+  message_->setObjectName("messagePanel");
+  message_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statusBar()->addWidget(mode_);
+  statusBar()->addWidget(message_, 1);
+  statusBar()->setVisible(false);
+  menuBar()->setNativeMenuBar(false);
+  resize(1024, 700);
+}
+
+MainWindow::~MainWindow() { runtime::statusBar().setObserver({}); }
+
+void MainWindow::bindStatusBar() {
+  runtime::statusBar().setObserver([this] { syncStatusBar(); });
+  syncStatusBar();
+}
+
+void MainWindow::syncStatusBar() {
+  const auto& bar = runtime::statusBar();
+  mode_->setText(qs(bar.mode()));
+  mode_->setEnabled(bar.modeEnabled());
+  message_->setText(qs(bar.message()));
+  statusBar()->setVisible(bar.visible());
+}
+
+void MainWindow::clearMenus() { menuBar()->clear(); }
+
+void MainWindow::installMenu(const runtime::MenuBar& menu, std::function<void()> ran) {
+  menuBar()->clear();
+  for (const auto& pad : menu.pads) {
+    QMenu* m = menuBar()->addMenu(padTitle(pad));
+    m->setObjectName(qs(pad.caption));
+    for (const auto& bar : pad.bars) {
+      QAction* a = m->addAction(qs(bar.caption));
+      auto run = bar.run;
+      connect(a, &QAction::triggered, this, [run, ran] {
+        if (run) run();
+        if (ran) ran();
+      });
+    }
+  }
+}
+
+bool MainWindow::popupPad(QChar letter) {
+  for (QAction* a : menuBar()->actions()) {
+    QString text = a->text();
+    int amp = text.indexOf('&');
+    if (amp < 0 || amp + 1 >= text.size() || text[amp + 1].toUpper() != letter.toUpper()) continue;
+    if (!a->menu()) return false;
+    QPoint at = menuBar()->mapToGlobal(menuBar()->actionGeometry(a).bottomLeft());
+    a->menu()->popup(at);
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::showWallpaper(bool on) {
+  wallpaper_->setVisible(on);
+  if (on) showMaximized();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closed from outside: the screens close themselves and the program ends its own way.
+  if (shutdown_) {
+    auto handler = shutdown_;
+    handler();
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+// The main window: title, font, wallpaper, the one menu bar that the active screen fills,
+// and the status bar shared by all screens (panel 1 the mode word, panel 2 the message).
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <functional>
+
+#include "runtime/screen.h"
+
+namespace ui {
+
+// "MS Sans serif" and other families of the original design map to a free font.
+QFont mappedFont(const QString& family, int points);
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // Mirrors runtime::statusBar() from now on.
+  void bindStatusBar();
+  void syncStatusBar();
+  QLabel* modePanel() const { return mode_; }
+  QLabel* messagePanel() const { return message_; }
+
+  // The menu bar: emptied on every activation of a screen, filled with its pads when its
+  // menu timer fires. `ran` runs after a bar's command.
+  void clearMenus();
+  void installMenu(const runtime::MenuBar& menu, std::function<void()> ran);
+  // Opens a pad's menu below the bar (Alt+A, Alt+V, Alt+Y from a screen); false when the
+  // bar has no pad with that hot key letter.
+  bool popupPad(QChar letter);
+
+  void setShutdownHandler(std::function<void()> handler) { shutdown_ = std::move(handler); }
+  void showWallpaper(bool on);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QLabel* mode_;
+  QLabel* message_;
+  QWidget* wallpaper_;
+  std::function<void()> shutdown_;
+};
+
+}  // namespace ui

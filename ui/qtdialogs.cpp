@@ -1,0 +1,85 @@
+#include "ui/qtdialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "runtime/screen.h"
+
+namespace ui {
+namespace {
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+}  // namespace
+
+QtDialogs::QtDialogs() {
+  if (qApp) qApp->installEventFilter(this);
+}
+
+QtDialogs::~QtDialogs() {
+  if (qApp) qApp->removeEventFilter(this);
+  runtime::setDialogs(nullptr);
+}
+
+QString QtDialogs::activeTitle() {
+  if (QWidget* w = QApplication::activeWindow(); w && !w->windowTitle().isEmpty())
+    return w->windowTitle();
+  if (auto* s = runtime::activeScreen()) return QString::fromStdString(s->caption());
+  return "Quorvel";
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::messageBox(std::string_view text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, activeTitle(), qs(text),
+                                           QMessageBox::Ok, QApplication::activeWindow());
+  box->setDefaultButton(QMessageBox::Ok);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::questionBox(std::string_view question, bool yesIsDefault) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, activeTitle(), qs(question),
+                                           QMessageBox::Yes | QMessageBox::No,
+                                           QApplication::activeWindow());
+  box->button(QMessageBox::Yes)->setText("Sí");
+  box->button(QMessageBox::No)->setText("No");
+  box->setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
+  return box;
+}
+
+void QtDialogs::message(std::string_view text) { messageBox(text)->exec(); }
+
+bool QtDialogs::ask(std::string_view question, bool yesIsDefault) {
+  return questionBox(question, yesIsDefault)->exec() == QMessageBox::Yes;
+}
+
+bool QtDialogs::escPending() {
+  watching_ = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  watching_ = false;
+  bool seen = escSeen_;
+  escSeen_ = false;
+  return seen;
+}
+
+void QtDialogs::processEvents() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool QtDialogs::eventFilter(QObject*, QEvent* event) {
+  if (!watching_) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escSeen_ = true;
+      return true;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+// The runtime's dialogs as Qt message boxes, and the Esc watch of long loops.
+#include <QMessageBox>
+#include <QObject>
+#include <memory>
+#include <string_view>
+
+#include "runtime/dialogs.h"
+
+namespace ui {
+
+class QtDialogs : public QObject, public runtime::Dialogs {
+ public:
+  QtDialogs();
+  ~QtDialogs() override;
+
+  // The error message box: warning icon, OK only, titled with the active window's title.
+  void message(std::string_view text) override;
+  // Yes/No; the default button follows the flag.
+  bool ask(std::string_view question, bool yesIsDefault) override;
+  // Runs pending events and answers whether Esc was pressed meanwhile (consumed). Other
+  // input arriving then is dropped, as a keyboard buffer read in a loop would.
+  bool escPending() override;
+  // Repaints and timers, without user input.
+  void processEvents() override;
+
+  // The boxes as message() and ask() show them.
+  static std::unique_ptr<QMessageBox> messageBox(std::string_view text);
+  static std::unique_ptr<QMessageBox> questionBox(std::string_view question, bool yesIsDefault);
+  // The active window's title; else the active screen's caption; else "Quorvel".
+  static QString activeTitle();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool watching_ = false;
+  bool escSeen_ = false;
+};
+
+}  // namespace ui

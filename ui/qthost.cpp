@@ -1,0 +1,119 @@
+#include "ui/qthost.h"
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+#include "ui/mainwindow.h"
+#include "ui/screendialog.h"
+
+namespace ui {
+
+namespace {
+constexpr int kMenuDelayMs = 50;
+}
+
+QtHost::QtHost(MainWindow& main) : main_(main) {}
+
+QtHost::~QtHost() = default;
+
+bool QtHost::isOpen(const runtime::Screen* screen) {
+  const auto& open = runtime::openScreens();
+  return std::find(open.begin(), open.end(), screen) != open.end();
+}
+
+ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
+  for (auto* d : stack_)
+    if (&d->screen() == &screen) return d;
+  return nullptr;
+}
+
+ScreenDialog& QtHost::open(runtime::Screen& screen) {
+  // Modal over the screens beneath; the main window's menu bar stays usable.
+  if (!stack_.empty()) stack_.back()->setEnabled(false);
+  auto* dialog = new ScreenDialog(screen, &main_);
+  stack_.push_back(dialog);
+  QRect area = main_.isVisible() ? main_.geometry()
+                                 : (QGuiApplication::primaryScreen()
+                                        ? QGuiApplication::primaryScreen()->availableGeometry()
+                                        : QRect(0, 0, 1024, 768));
+  dialog->move(area.center() - dialog->rect().center());
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+  dialog->sync();
+  return *dialog;
+}
+
+void QtHost::dismiss(runtime::Screen& screen) {
+  auto it = std::find_if(stack_.begin(), stack_.end(),
+                         [&](ScreenDialog* d) { return &d->screen() == &screen; });
+  if (it == stack_.end()) return;
+  ScreenDialog* dialog = *it;
+  stack_.erase(it);
+  dialog->hide();
+  delete dialog;
+  if (menuOwner_ == &screen) {
+    main_.clearMenus();
+    menuOwner_ = nullptr;
+  }
+  if (!stack_.empty()) {
+    stack_.back()->setEnabled(true);
+    stack_.back()->activateWindow();
+  }
+}
+
+void QtHost::show(runtime::Screen& screen) {
+  ScreenDialog& dialog = open(screen);
+  if (autoClose_) {
+    QTimer::singleShot(0, &dialog, [&screen] {
+      if (!screen.isClosed()) screen.requestClose();
+    });
+  }
+  QEventLoop loop;
+  dialog.setLoop(&loop);
+  if (!screen.isClosed() && !dialog.finished()) loop.exec();
+  dialog.setLoop(nullptr);
+  dismiss(screen);
+}
+
+void QtHost::refresh(runtime::Screen& screen) {
+  ScreenDialog* dialog = dialogFor(screen);
+  if (!dialog) return;
+  if (screen.isClosed()) dialog->finish();
+  else dialog->sync();
+}
+
+void QtHost::armMenuTimer(runtime::Screen& screen) {
+  // Every activation empties the bar; the screen's pads come back 50 ms later.
+  main_.clearMenus();
+  menuOwner_ = nullptr;
+  runtime::Screen* s = &screen;
+  QTimer::singleShot(kMenuDelayMs, &main_, [this, s] {
+    if (!isOpen(s) || s->isClosed() || runtime::activeScreen() != s) return;
+    s->menuTimerFired();
+    installMenu(*s);
+  });
+}
+
+void QtHost::installMenu(runtime::Screen& screen) {
+  runtime::Screen* s = &screen;
+  main_.installMenu(screen.menuBar(), [this, s] {
+    if (isOpen(s)) refresh(*s);
+  });
+  menuOwner_ = s;
+}
+
+void QtHost::showHelp(runtime::Screen&, int topic) {
+  lastHelp_ = topic;
+  // The help file's viewer takes no topic from outside; the topic is kept.
+  if (!helpFile_.isEmpty() && QFileInfo::exists(helpFile_))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
+}
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+// The Qt host of the screen runtime: each screen shown is a window built from its model,
+// modal over the screens beneath it; the main window's menu bar, status bar and help.
+#include <QString>
+#include <vector>
+
+#include "runtime/call.h"
+#include "runtime/screen.h"
+
+namespace ui {
+
+class MainWindow;
+class ScreenDialog;
+
+class QtHost : public runtime::Host {
+ public:
+  explicit QtHost(MainWindow& main);
+  ~QtHost() override;
+
+  // runtime::Host: show() returns when the model has closed.
+  void show(runtime::Screen& screen) override;
+  void refresh(runtime::Screen& screen) override;
+  void armMenuTimer(runtime::Screen& screen) override;
+  void showHelp(runtime::Screen& screen, int topic) override;
+
+  // show() in two halves, for a caller that runs the events itself (tests): open builds
+  // and shows the window and disables the one beneath; dismiss takes it away again.
+  ScreenDialog& open(runtime::Screen& screen);
+  void dismiss(runtime::Screen& screen);
+  ScreenDialog* dialogFor(const runtime::Screen& screen) const;
+
+  // "APPHLP.CHM", when the start-up found it; help opens only then.
+  void setHelpFile(const QString& path) { helpFile_ = path; }
+  int lastHelpTopic() const { return lastHelp_; }
+  // Closes every screen as soon as it is shown (a smoke run of the program).
+  void setAutoClose(bool on) { autoClose_ = on; }
+
+ private:
+  void installMenu(runtime::Screen& screen);
+  static bool isOpen(const runtime::Screen* screen);
+
+  MainWindow& main_;
+  std::vector<ScreenDialog*> stack_;
+  const runtime::Screen* menuOwner_ = nullptr;
+  QString helpFile_;
+  int lastHelp_ = 0;
+  bool autoClose_ = false;
+};
+
+}  // namespace ui

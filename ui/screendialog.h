@@ -1,0 +1,112 @@
+#pragma once
+// The window of one screen, built from its model: fields as label and widget in tab
+// order, buttons with our icons, grids as table views. Whatever the user does goes to the
+// model first (keys, focus, typed text, clicks); sync() mirrors the model back.
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/screen.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ui {
+
+class GridModel;
+class MainWindow;
+
+class ScreenDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ScreenDialog(runtime::Screen& screen, MainWindow* main);
+  ~ScreenDialog() override;
+
+  runtime::Screen& screen() const { return screen_; }
+  // Re-reads the model: values, visibility, enabling, tooltips, focus, grid rows.
+  void sync();
+  // The model has closed: ends the interaction.
+  void finish();
+  bool finished() const { return finished_; }
+  void setLoop(QEventLoop* loop) { loop_ = loop; }
+
+  // The widgets that show the model, for tests.
+  QWidget* editorFor(const runtime::Field& field) const;
+  QTableView* viewFor(const runtime::Grid& grid) const;
+  QPushButton* buttonFor(std::string_view id) const;
+  QLabel* programPanel() const { return panel_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override {}  // Esc and the close box go to the model
+
+ private:
+  struct FieldView {
+    runtime::Field* field = nullptr;
+    QWidget* label = nullptr;
+    QWidget* editor = nullptr;  // the widget that takes the focus, or the option box
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    QComboBox* combo = nullptr;
+    QCheckBox* check = nullptr;
+    QGroupBox* options = nullptr;
+    QButtonGroup* optionGroup = nullptr;
+    std::string shown;  // the text last written into a line edit or memo
+  };
+  struct GridView {
+    runtime::Grid* grid = nullptr;
+    GridModel* model = nullptr;
+    QTableView* view = nullptr;
+    bool reloadPending = true;
+    bool inGrid = false;       // a sub-grid's level has the focus
+    bool ownChange = false;    // the view itself moved the grid's current row
+  };
+
+  void build();
+  void buildField(FieldView& fv, QGridLayout* form, int row);
+  void buildGrid(GridView& gv);
+  void watch(QWidget* widget);
+  bool handleKey(QWidget* target, QKeyEvent* event);
+  bool moveFocus(bool forward);
+  void commit(FieldView& fv);
+  void commitFocused();
+  void choose(FieldView& fv, int index);
+  void modelCalled();
+  FieldView* viewOf(const QObject* widget);
+  GridView* gridOf(const QObject* widget);
+  void syncField(FieldView& fv);
+  void syncGrid(GridView& gv);
+  void syncFocus();
+  void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
+  void fieldFocused(FieldView& fv);
+  void gridFocused(GridView& gv);
+
+  runtime::Screen& screen_;
+  MainWindow* main_;
+  std::vector<FieldView> fields_;
+  std::vector<std::unique_ptr<GridView>> grids_;
+  std::vector<std::pair<std::string, QPushButton*>> buttons_;
+  QLabel* panel_ = nullptr;
+  FieldView* panelField_ = nullptr;
+  QLabel* title_ = nullptr;
+  QEventLoop* loop_ = nullptr;
+  runtime::Field* agreedFocus_ = nullptr;  // the field the view and the model last agreed on
+  int syncing_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace ui
