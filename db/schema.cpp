@@ -66,8 +66,14 @@ void Schema::add(TableDef table) {
     return;
   }
   // A second declaration of a table completes the first.
-  for (auto& c : table.columns)
-    if (!it->column(c.name)) it->columns.push_back(std::move(c));
+  for (auto& c : table.columns) {
+    auto same = std::find_if(it->columns.begin(), it->columns.end(),
+                             [&](const ColumnDef& d) { return sameName(d.name, c.name); });
+    if (same == it->columns.end())
+      it->columns.push_back(std::move(c));
+    else
+      same->byteOrder = same->byteOrder || c.byteOrder;
+  }
   if (!table.key.empty()) it->key = std::move(table.key);
   for (auto& index : table.indexes)
     if (std::find(it->indexes.begin(), it->indexes.end(), index) == it->indexes.end())
@@ -84,6 +90,10 @@ const Schema& schema() {
   static const Schema all = [] {
     Schema s;
     addFrameTables(s);
+    addFinanceTables(s);
+    addCataloguesTables(s);
+    addGeographyTables(s);
+    addCommercialTables(s);
     return s;
   }();
   return all;
@@ -93,8 +103,9 @@ std::vector<std::string> tableStatements(const TableDef& table, Backend backend)
   std::string create = "CREATE TABLE IF NOT EXISTS " + table.name + " (";
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const ColumnDef& c = table.columns[i];
-    create += (i ? ", " : "") + c.name + " " + columnType(c.spec, backend) + " NOT NULL DEFAULT " +
-              columnDefault(c.spec);
+    create += (i ? ", " : "") + c.name + " " + columnType(c.spec, backend);
+    if (c.byteOrder && c.spec.type == Type::Text && backend == Backend::Postgres) create += " COLLATE \"C\"";
+    create += " NOT NULL DEFAULT " + columnDefault(c.spec);
   }
   if (!table.key.empty()) create += ", PRIMARY KEY (" + joined(table.key) + ")";
   create += ")";

@@ -12,6 +12,10 @@ namespace db {
 struct ColumnDef {
   std::string name;
   Spec spec;
+  // A text ordered and compared by character code on every backend (a text key such as a
+  // zone code): COLLATE "C" on PostgreSQL, whose database collation may be another; SQLite's
+  // RTRIM collation compares bytes already.
+  bool byteOrder = false;
 };
 
 struct TableDef {

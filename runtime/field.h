@@ -29,6 +29,9 @@ class Field {
 
   // Declaration, chainable.
   Field& label(std::string text);
+  // The name that range messages give the field ("Campo <name> fuera de rango"); the label
+  // when none is given.
+  Field& rangeName(std::string text) { range_ = std::move(text); return *this; }
   Field& column(std::string name);   // table column it binds; the name by default
   Field& mask(std::string mask);     // "99", "999", "XX", "9,9,99,99,999"
   Field& capitals(bool on = true);   // letters turned to capitals as typed
@@ -48,6 +51,7 @@ class Field {
 
   const std::string& name() const { return name_; }
   const std::string& labelText() const { return label_; }
+  const std::string& rangeText() const { return range_.empty() ? label_ : range_; }
   const std::string& columnName() const { return column_; }
   const db::Spec& spec() const { return spec_; }
   const std::string& maskText() const { return mask_; }
@@ -105,7 +109,7 @@ class Field {
  private:
   db::Value coerce(const db::Value& value) const;
 
-  std::string name_, label_, column_, mask_, prompt_, tooltip_;
+  std::string name_, label_, range_, column_, mask_, prompt_, tooltip_;
   db::Spec spec_;
   bool capitals_ = false, displayOnly_ = false, hidden_ = false, enabled_ = true;
   bool endsLevel_ = false;

@@ -6,6 +6,11 @@ GridModel::GridModel(runtime::Screen& screen, runtime::Grid& grid, QObject* pare
     : QAbstractTableModel(parent), screen_(screen), grid_(grid), rows_(grid.rowCount()) {}
 
 void GridModel::reload() {
+  if (rows_ == grid_.rowCount()) {
+    // Same rows, new values or order: an open cell editor stays open.
+    if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    return;
+  }
   beginResetModel();
   rows_ = grid_.rowCount();
   endResetModel();
@@ -27,8 +32,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || r >= grid_.rowCount() || c >= columnCount()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     // The current row of a sub-grid lives in its fields until the pattern stores it.
-    if (auto* f = cellField(r, c)) return QString::fromStdString(f->text());
-    return QString::fromStdString(grid_.cellText(r, c));
+    auto* f = cellField(r, c);
+    std::string text = f ? f->text() : grid_.cellText(r, c);
+    // Texts without their padding blanks, so that an editor has room to type.
+    if (grid_.columns()[c].spec.type == db::Type::Text)
+      text.erase(text.find_last_not_of(' ') + 1);
+    return QString::fromStdString(text);
   }
   if (role == Qt::TextAlignmentRole) {
     auto type = grid_.columns()[c].spec.type;

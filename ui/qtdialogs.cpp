@@ -17,7 +17,7 @@ QtDialogs::QtDialogs() {
 
 QtDialogs::~QtDialogs() {
   if (qApp) qApp->removeEventFilter(this);
-  runtime::setDialogs(nullptr);
+  if (&runtime::dialogs() == this) runtime::setDialogs(nullptr);
 }
 
 QString QtDialogs::activeTitle() {

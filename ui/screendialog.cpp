@@ -131,6 +131,19 @@ QColor background(runtime::ScreenKind kind) {
   return QColor(226, 226, 226);
 }
 
+// Marks a model call that the user started; focus and edit events that it causes (a
+// message box takes the focus and gives it back) do not reach the model again.
+class InModel {
+ public:
+  explicit InModel(int& depth) : depth_(depth) { ++depth_; }
+  ~InModel() { --depth_; }
+  InModel(const InModel&) = delete;
+  InModel& operator=(const InModel&) = delete;
+
+ private:
+  int& depth_;
+};
+
 }  // namespace
 
 ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
@@ -151,7 +164,8 @@ ScreenDialog::~ScreenDialog() {
 }
 
 void ScreenDialog::build() {
-  QColor bg = background(screen_.kind());
+  const auto& own = screen_.info().background;
+  QColor bg = own ? QColor(own->red, own->green, own->blue) : background(screen_.kind());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, bg);
   if (bg.lightness() < 128) pal.setColor(QPalette::WindowText, Qt::white);
@@ -169,10 +183,17 @@ void ScreenDialog::build() {
 
   auto* form = new QGridLayout;
   outer->addLayout(form);
+  // A sub-grid's fields are its cells, not rows of the form.
+  std::vector<const Field*> cells;
+  for (const auto& g : screen_.grids())
+    if (g.editable())
+      for (int c = 0; c < static_cast<int>(g.columns().size()); ++c)
+        if (const Field* f = g.editing().cellField(c)) cells.push_back(f);
   auto& modelFields = screen_.fields();
   fields_.reserve(modelFields.size());
   int row = 0;
   for (auto& f : modelFields) {
+    if (std::find(cells.begin(), cells.end(), &f) != cells.end()) continue;
     fields_.push_back({});
     FieldView& fv = fields_.back();
     fv.field = &f;
@@ -213,8 +234,8 @@ void ScreenDialog::build() {
     std::string id = b.id;
     connect(button, &QPushButton::clicked, this, [this, id] {
       auto* model = screen_.button(id);
-      if (!model || !model->enabled || !model->press) return;
-      // Whatever was typed counts before the button's command.
+      if (!model || !model->enabled || !model->press || inModel_) return;
+      InModel busy(inModel_);
       model->press();
       modelCalled();
       if (!finished_) {
@@ -245,6 +266,7 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row) {
       fv.check = new QCheckBox(caption, this);
       fv.editor = fv.check;
       connect(fv.check, &QCheckBox::clicked, this, [this, &fv](bool on) {
+        InModel busy(inModel_);
         fv.field->choose(checkValue(*fv.field, on));
         modelCalled();
       });
@@ -337,10 +359,12 @@ void ScreenDialog::buildGrid(GridView& gv) {
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   GridView* g = &gv;
   connect(header, &QHeaderView::sectionClicked, this, [this, g](int column) {
+    InModel busy(inModel_);
     g->grid->sortBy(column);
     modelCalled();
   });
   connect(header, &QHeaderView::customContextMenuRequested, this, [this, g](const QPoint&) {
+    InModel busy(inModel_);
     if (const auto& handler = runtime::gridMenuHandler()) handler(*g->grid, screen_.caption());
     modelCalled();
   });
@@ -392,22 +416,26 @@ QPushButton* ScreenDialog::buttonFor(std::string_view id) const {
 // ---- user to model ----
 
 void ScreenDialog::commit(FieldView& fv) {
-  if (finished_ || screen_.isLeaving()) return;
+  if (finished_ || screen_.isLeaving() || inModel_) return;
   std::string text;
   if (fv.line) text = fv.line->text().toStdString();
   else if (fv.memo) text = fv.memo->toPlainText().toStdString();
   else return;
   if (text == fv.shown) return;
   fv.shown = text;
+  InModel busy(inModel_);
   if (!screen_.type(*fv.field, text)) fv.shown.clear();  // not a value: show the model's again
   modelCalled();
 }
 
-void ScreenDialog::commitFocused() {
-  if (auto* fv = viewOf(QApplication::focusWidget())) commit(*fv);
+void ScreenDialog::commitFocused(QWidget* target) {
+  FieldView* fv = viewOf(target);
+  if (!fv) fv = viewOf(QApplication::focusWidget());
+  if (fv) commit(*fv);
 }
 
 void ScreenDialog::choose(FieldView& fv, int index) {
+  InModel busy(inModel_);
   const auto& list = fv.field->choiceList();
   if (index >= 0 && index < static_cast<int>(list.size())) fv.field->choose(list[index].value);
   modelCalled();
@@ -419,6 +447,7 @@ void ScreenDialog::modelCalled() {
 }
 
 void ScreenDialog::fieldFocused(FieldView& fv) {
+  InModel busy(inModel_);
   for (auto& gv : grids_) gv->inGrid = false;
   agreedFocus_ = fv.field;
   screen_.focus(*fv.field);
@@ -428,13 +457,15 @@ void ScreenDialog::fieldFocused(FieldView& fv) {
 void ScreenDialog::gridFocused(GridView& gv) {
   if (!gv.grid->editable() || gv.inGrid) return;
   gv.inGrid = true;
+  InModel busy(inModel_);
   int row = std::max(0, gv.grid->current());
   if (gv.grid->editing().enter) gv.grid->editing().enter(row);
   modelCalled();
 }
 
 void ScreenDialog::currentCellChanged(GridView& gv, const QModelIndex& now, const QModelIndex& before) {
-  if (syncing_ || !now.isValid()) return;
+  if (syncing_ || inModel_ || !now.isValid()) return;
+  InModel busy(inModel_);
   runtime::Grid& grid = *gv.grid;
   if (!grid.editable()) {
     if (now.row() == grid.current()) return;
@@ -459,9 +490,10 @@ void ScreenDialog::currentCellChanged(GridView& gv, const QModelIndex& now, cons
 
 // Tab and ENTER in a field: the model moves the focus; past its last field the view moves
 // on to buttons and grids.
-bool ScreenDialog::moveFocus(bool forward) {
-  commitFocused();
+bool ScreenDialog::moveFocus(QWidget* from, bool forward) {
+  commitFocused(from);
   if (finished_) return true;
+  InModel busy(inModel_);
   runtime::Field* before = screen_.focused();
   if (forward) screen_.tab();
   else screen_.backTab();
@@ -486,7 +518,8 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
 
   if (auto k = screenKey(key, event->modifiers())) {
     bool functionKey = key >= Qt::Key_F1 && key <= Qt::Key_F12;
-    commitFocused();
+    commitFocused(target);
+    InModel busy(inModel_);
     bool taken = finished_ ? true : screen_.key(*k);
     modelCalled();
     // Function keys the screen does not bind do nothing; so does a key already at work.
@@ -494,18 +527,19 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
   }
   // The menu bar's pads: Alt+A, Alt+V, Alt+Y.
   if (mods == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z && main_) {
-    commitFocused();
+    commitFocused(target);
     return main_->popupPad(QChar('A' + (key - Qt::Key_A)));
   }
   bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (fv) {
-    if (key == Qt::Key_Tab && mods == Qt::NoModifier) return moveFocus(true);
-    if (key == Qt::Key_Backtab) return moveFocus(false);
-    if (enter && !fv->memo) return moveFocus(true);
+    if (key == Qt::Key_Tab && mods == Qt::NoModifier) return moveFocus(target, true);
+    if (key == Qt::Key_Backtab) return moveFocus(target, false);
+    if (enter && !fv->memo) return moveFocus(target, true);
     return false;
   }
   if (gv && enter && !gv->grid->editable()) {
     // ENTER in a list confirms its current row.
+    InModel busy(inModel_);
     screen_.doEnter();
     modelCalled();
     return true;
@@ -524,9 +558,10 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
   if (!widget) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
+      if (inModel_) return false;
       return handleKey(widget, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-      if (syncing_ || finished_) break;
+      if (syncing_ || finished_ || inModel_) break;
       if (auto* fv = viewOf(widget)) fieldFocused(*fv);
       else if (auto* gv = gridOf(widget)) gridFocused(*gv);
       break;
@@ -550,7 +585,9 @@ void ScreenDialog::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+  if (inModel_) return;
   commitFocused();
+  InModel busy(inModel_);
   if (!finished_) screen_.requestClose();
   modelCalled();
 }
@@ -615,9 +652,13 @@ void ScreenDialog::syncGrid(GridView& gv) {
                                                                  : Qt::DescendingOrder);
   int want = grid.current();
   QModelIndex now = gv.view->currentIndex();
+  int column = std::max(0, now.column());
+  if (grid.editable() && screen_.focused())
+    for (int c = 0; c < gv.model->columnCount(); ++c)
+      if (grid.editing().cellField(c) == screen_.focused()) column = c;
   if (want >= 0 && want < gv.model->rowCount() && now.row() != want) {
     ++syncing_;
-    gv.view->setCurrentIndex(gv.model->index(want, std::max(0, now.column())));
+    gv.view->setCurrentIndex(gv.model->index(want, column));
     --syncing_;
   }
   gv.view->viewport()->update();
@@ -665,19 +706,22 @@ void ScreenDialog::syncFocus() {
 void ScreenDialog::sync() {
   if (finished_) return;
   ++syncing_;
-  std::string title = trimRight(screen_.title);
+  // The header: the company title, or the user header. A pattern that declares the
+  // title as a display field shows it there instead.
+  std::string company = trimRight(screen_.hasUserHeader ? screen_.user.title : screen_.title);
+  bool shownByField = !company.empty() &&
+                      std::any_of(fields_.begin(), fields_.end(), [&](const FieldView& fv) {
+                        return fv.field->isDisplayOnly() && trimRight(fv.field->str()) == company;
+                      });
+  std::string header = shownByField ? "" : company;
   if (screen_.hasUserHeader) {
     const auto& u = screen_.user;
-    title = trimRight(u.userName) + "   " + trimRight(u.workstation) + "   " +
-            trimRight(u.branchName) + "   " + trimRight(u.title) + "   " +
-            runtime::formatShortDate(u.date);
+    header = trimRight(u.userName) + "   " + trimRight(u.workstation) + "   " +
+             trimRight(u.branchName) + (header.empty() ? "" : "   " + header) + "   " +
+             runtime::formatShortDate(u.date);
   }
-  // A pattern that declares the title as a field shows it there.
-  bool shownByField = std::any_of(fields_.begin(), fields_.end(), [&](const FieldView& fv) {
-    return fv.field->isDisplayOnly() && !title.empty() && trimRight(fv.field->str()) == title;
-  });
-  title_->setText(qs(title));
-  title_->setVisible(!title.empty() && !shownByField);
+  title_->setText(qs(header));
+  title_->setVisible(!header.empty());
   for (auto& fv : fields_) syncField(fv);
   for (auto& gv : grids_) syncGrid(*gv);
   panel_->setVisible(!panelField_ && screen_.panelVisible() && !screen_.info().plain);

@@ -81,9 +81,9 @@ class ScreenDialog : public QDialog {
   void buildGrid(GridView& gv);
   void watch(QWidget* widget);
   bool handleKey(QWidget* target, QKeyEvent* event);
-  bool moveFocus(bool forward);
+  bool moveFocus(QWidget* from, bool forward);
   void commit(FieldView& fv);
-  void commitFocused();
+  void commitFocused(QWidget* target = nullptr);
   void choose(FieldView& fv, int index);
   void modelCalled();
   FieldView* viewOf(const QObject* widget);
@@ -106,6 +106,7 @@ class ScreenDialog : public QDialog {
   QEventLoop* loop_ = nullptr;
   runtime::Field* agreedFocus_ = nullptr;  // the field the view and the model last agreed on
   int syncing_ = 0;
+  int inModel_ = 0;   // a model call the user started is running
   bool finished_ = false;
 };
 

@@ -11,7 +11,7 @@ void addFrameTables(Schema& s) {
          {"AudiFecha", "AudiHora", "LogiWkSt"}});
   s.add({"LOGIN",
          {{"LogiWkSt", text(10)}, {"WkstUsua", integer(3)}, {"SucuCod", integer(3)},
-          {"WkstDTip", text(4)}, {"WkstDNro", integer(9)}, {"WksSeNr", integer(9)}},
+          {"WkstDTip", text(7)}, {"WkstDNro", integer(7)}, {"WksSeNr", text(30)}},
          {"LogiWkSt"}});
   s.add({"USUARI", {{"UsuaCod", integer(3)}, {"UsuaNom", text(10)}}, {"UsuaCod"}});
   s.add({"SUCU", {{"SucuCod", integer(3)}, {"SucuNom", text(25)}}, {"SucuCod"}});

@@ -5,5 +5,9 @@
 namespace db {
 
 void addFrameTables(Schema& schema);
+void addFinanceTables(Schema& schema);
+void addCataloguesTables(Schema& schema);
+void addGeographyTables(Schema& schema);
+void addCommercialTables(Schema& schema);
 
 }  // namespace db

@@ -230,10 +230,10 @@ void xIntHRl(const db::Date& from, const db::Date& to, std::int64_t fromEmployee
     std::string numero = row[cEmp].isText() ? row[cEmp].text() : row[cEmp].display();
     std::int64_t employee = field(numero, 1, numero.size()).truncated();
     if (d < from || to < d || employee < fromEmployee || employee > toEmployee) continue;
-    for (auto [column, concept] : {std::pair{c4, 4}, std::pair{c5, 5}}) {
+    for (auto [column, kind] : {std::pair{c4, 4}, std::pair{c5, 5}}) {
       const Value& h = row[column];
       if (h.isNumber() && db::Decimal() < h.number())
-        hours->assign(++count, {d, employee, concept, h.number()});
+        hours->assign(++count, {d, employee, kind, h.number()});
     }
   }
 }

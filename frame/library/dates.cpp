@@ -20,7 +20,7 @@ std::string two(int n) {
   return b;
 }
 std::string dateTimeText(const DateTime& t) {
-  char b[16];
+  char b[32];
   std::snprintf(b, sizeof b, " %02d:%02d:%02d", t.seconds / 3600, t.seconds / 60 % 60, t.seconds % 60);
   return dateText(t.date) + b;
 }

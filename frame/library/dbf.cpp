@@ -113,7 +113,7 @@ bool writeDbf(const LocalTable& t, const std::string& path) {
       } else if (c.type == 'D') {
         cell = digits(v.isDate() ? v.date() : db::Date());
       } else if (c.type == 'L') {
-        cell = v.isLogical() && v.logical() ? "T" : "F";
+        cell.assign(1, v.isLogical() && v.logical() ? 'T' : 'F');
       } else if (v.isDateTime()) {
         const auto& dt = v.dateTime();
         char b[16];
@@ -178,7 +178,11 @@ std::optional<LocalTable> readDbf(const std::string& path, bool hideDeleted) {
           row.push_back(ok ? db::Date(y, m, d) : db::Date());
           break;
         }
-        case 'L': row.push_back(raw == "T" || raw == "t" || raw == "Y" || raw == "y"); break;
+        case 'L': {
+          bool on = !raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y');
+          row.emplace_back(on);
+          break;
+        }
         case 'I': row.push_back(static_cast<std::int32_t>(get32(raw, 0))); break;
         case 'Y': {
           std::int64_t v = static_cast<std::int64_t>(get32(raw, 0)) |

@@ -18,6 +18,13 @@ State& state() {
 
 void setDirectConnector(DirectConnector c) { state().connector = std::move(c); }
 
+void resetDirectConnection() {
+  auto& s = state();
+  s.connection.reset();
+  s.attempted = false;
+  s.handle = -1;
+}
+
 int xconnect() {
   auto& s = state();
   s.attempted = true;

@@ -26,6 +26,8 @@ class DirectConnection {
 using DirectConnector =
     std::function<std::unique_ptr<DirectConnection>(const std::string& dataSource, bool showWarnings)>;
 void setDirectConnector(DirectConnector connector);
+// Back to the start-up state: no connection, none attempted.
+void resetDirectConnection();
 
 // Opens the direct connection (retrying once with the driver's warnings shown) and
 // answers its handle: above 0 connected, below 0 not.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 
@@ -97,7 +98,7 @@ std::string ttocx(const DateTime& t) {
     }
     freelocale(loc);
   }
-  char hm[8];
+  char hm[16];
   std::snprintf(hm, sizeof hm, "%02d:%02d", t.seconds / 3600, t.seconds / 60 % 60);
   return date + " " + hm;
 }

@@ -55,7 +55,7 @@ std::string Value::display() const {
     case 3: return dateText(date());
     case 4: {
       const auto& t = dateTime();
-      char buf[16];
+      char buf[32];
       std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", t.seconds / 3600, t.seconds / 60 % 60,
                     t.seconds % 60);
       return dateText(t.date) + buf;

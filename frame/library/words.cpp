@@ -24,7 +24,7 @@ std::string words(const db::Decimal& number, Style style) {
   std::int64_t cents = ((number - db::Decimal(whole)) * db::Decimal(100)).rescaled(0).units();
   if (cents >= 100) ++whole, cents -= 100;  // 0.995 and above round into the next unit
   if (whole >= 1000000000000000LL) return {};
-  char digits[16];
+  char digits[32];
   std::snprintf(digits, sizeof digits, "%015lld", static_cast<long long>(whole));
   auto W = [&](std::string w) { return style == Style::Upper ? upper(w) : w; };
   std::string y = "y ";
@@ -58,7 +58,7 @@ std::string words(const db::Decimal& number, Style style) {
   }
   out = rtrimText(out);
   if (out.empty()) return {};
-  char c[8];
+  char c[32];
   std::snprintf(c, sizeof c, "%2lld", static_cast<long long>(cents));
   return out + " con " + c + "/100.";
 }

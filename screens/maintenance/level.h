@@ -32,6 +32,7 @@ struct Lookup {
   std::string sql;               // "SELECT MPagDes FROM KMPAG WHERE MPagCod = ?"
   std::vector<std::string> fill; // display fields, one per result column
   std::vector<std::string> params;  // parameter fields; the reference field when empty
+  bool blankPasses = false;  // an empty reference (blanks, 0) passes without a row
 };
 
 class Level {
@@ -50,13 +51,21 @@ class Level {
   std::vector<Lookup> lookups;
   std::string statementPrefix;  // "T0363": statement names are prefix + sequence
   runtime::Grid* grid = nullptr;  // a child level's sub-grid
+  // Fixed values (combo, check box) are enforced: a stored value outside them is replaced at
+  // load, and validation refuses it. False: stored values stay as they are and only the
+  // fields' own rules test them.
+  bool testChoices = true;
 
   // Hooks, in the order the pattern calls them.
   std::function<bool()> afterConfirm;   // before a write; false refuses
   std::function<void(Mode)> after;      // after a successful write
   std::function<bool()> afterLevel;     // when the focus leaves the level; false keeps it
   std::function<bool()> deleteRule;     // the screen's own delete rule; false refuses
+  std::function<bool()> deleteConfirmed; // after the delete question is answered Yes; false refuses
   std::function<void()> afterDelete;    // after a row of this level is deleted
+  std::function<void()> loaded;         // after a stored row is loaded (look-ups done)
+  std::function<void()> cleared;        // after the level takes its new-record values
+  std::function<void()> entered;        // a child level: the focus came in from its parent
 
   const std::string& table() const { return table_; }
   int number() const { return number_; }

@@ -21,10 +21,15 @@ std::string upper(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
+
+// The grid column of a child level's own key.
+int keyColumn(const Level& c) {
+  return static_cast<int>(std::find(c.columns.begin(), c.columns.end(), c.keyField()) - c.columns.begin());
+}
 }  // namespace
 
 bool outOfRange(const Field& field) {
-  runtime::message("Campo " + field.labelText() + " fuera de rango");
+  runtime::message("Campo " + field.rangeText() + " fuera de rango");
   return false;
 }
 
@@ -120,10 +125,14 @@ void MaintenanceScreen::addPanelEvent() {
 
 void MaintenanceScreen::setFixedMode(Mode mode) {
   automatic_ = false;
+  openingMode_ = mode;
   header().mode = mode;
 }
 
+void MaintenanceScreen::fixKeyFromParam(std::size_t param) { fixedKeyParam_ = param; }
+
 void MaintenanceScreen::setMode(Mode mode) {
+  if (!automatic_ && current_ == &header() && mode != Mode::Delete) mode = openingMode_;
   current_->mode = mode;
   runtime::statusBar().setMode(modeWord(mode));
 }
@@ -147,6 +156,13 @@ void MaintenanceScreen::loadStep() {
 void MaintenanceScreen::firstActivation() {
   for (auto* f : header().fields)
     if (!f->isDisplayOnly() && f->name() == "titulo") f->displayOnly();
+  if (Field* key = header().keyField(); key && fixedKeyParam_ && *fixedKeyParam_ < paramCount()) {
+    key->load(param(*fixedKeyParam_));
+    if (key->value() != db::emptyValue(key->spec())) {
+      fixedKey_ = key->value();
+      key->setEnabled(false);
+    }
+  }
   runEvent("START");
   if (isClosed()) return;
   if (findField("titulo")) field("titulo").load(title);
@@ -175,7 +191,9 @@ void MaintenanceScreen::firstActivation() {
     nav.release();
   }
   setMode(h.mode);
-  if (key) {
+  if (fixedKey_) {
+    arriveAtFixedKey(false);
+  } else if (key) {
     setFocus(key);
     h.lastValidated = h.indexOf(key) - 1;
   }
@@ -225,6 +243,10 @@ void MaintenanceScreen::focus(Field& f) {
     setFocus(&f);
     return;
   }
+  if (fixedKey_ && &f == level->keyField() && !level->isChild()) {
+    arriveAtFixedKey(false);
+    return;
+  }
   if (level->isChild()) {
     if (current_ != level && !enterGrid(*level, 0)) return;
     focusCell(level->indexOf(&f));
@@ -240,7 +262,12 @@ void MaintenanceScreen::focus(Field& f) {
   }
   int target = level->indexOf(&f);
   if (target > level->lastValidated + 1) {
-    if (!runTo(*level, target)) return;
+    unreachableRefusal_ = false;
+    if (!runTo(*level, target)) {
+      // Refused by a field that nothing before it can stand in for: the screen closes.
+      if (unreachableRefusal_) requestClose();
+      return;
+    }
   } else {
     level->lastValidated = target - 1;
   }
@@ -269,12 +296,13 @@ void MaintenanceScreen::focusNearestBefore(Level& level, int index) {
       return;
     }
   }
+  unreachableRefusal_ = !level.isChild();
 }
 
 bool MaintenanceScreen::validate(Level& level, int index) {
   Field& f = *level.fields[index];
   if (&f == level.keyField()) return level.isChild() ? validateRowKey(level) : validateKey(level);
-  if (!f.allowed(f.value())) return outOfRange(f);
+  if (level.testChoices && !f.allowed(f.value())) return outOfRange(f);
   bool ok = true;
   runLookups(level, false, &f, &ok);
   if (!ok) return false;
@@ -313,6 +341,7 @@ bool MaintenanceScreen::validateKey(Level& h) {
   }
   if (st.ok()) {
     if (!automatic_ && h.mode == Mode::Insert) {
+      loadHeaderRow(s);  // the stored values are shown with the refusal
       s.release();
       runtime::message(kExists);
       return false;
@@ -349,12 +378,32 @@ bool MaintenanceScreen::validateKey(Level& h) {
     s.release();
     return false;  // the status check has spoken
   }
+  // A look-up on the key runs on the key now in the field, before the key's own rules.
+  bool found = true;
+  runLookups(h, false, key, &found);
+  if (!found) return false;
   return key->checkRules();
 }
 
 bool MaintenanceScreen::validateRowKey(Level& c) {
   linkParentKeys(c);
   Field* key = c.keyField();
+  if (c.grid && currentRow_ >= 0) {
+    // The key of another row takes the cursor to that row; a stored row's key typed over
+    // makes a new row of the empty one at the end, and the stored row keeps its key.
+    const int last = c.grid->rowCount() - 1;
+    const int col = keyColumn(c);
+    const db::Value typed = key->value();
+    int other = -1;
+    for (int r = 0; r < last && other < 0; ++r)
+      if (r != currentRow_ && c.grid->cell(r, col) == typed) other = r;
+    if (other >= 0) {
+      setRow(other);
+    } else if (currentRow_ != last && typed != c.grid->cell(currentRow_, col)) {
+      setRow(last);
+      key->choose(typed);
+    }
+  }
   auto& s = c.lock();
   c.bindKeys(s);
   const db::Status& st = s.first(db::Lock::Report);
@@ -443,8 +492,9 @@ bool MaintenanceScreen::writeLevel(Level& level) {
   if (level.after) level.after(mode);
   if (level.isChild()) {
     storeRow();
-    if (mode == Mode::Insert) {
-      level.afterInsert = false;
+    level.afterInsert = false;
+    if (currentRow_ == level.grid->rowCount() - 1) {
+      // The empty row at the end was written: another one follows for the next row.
       std::vector<db::Value> empty;
       for (auto* c : level.columns) empty.push_back(c->initialValue());
       level.grid->append(empty);
@@ -470,6 +520,8 @@ void MaintenanceScreen::commitPoint() {
   Level& h = header();
   if (!h.afterInsert) return;
   h.afterInsert = false;
+  // A fixed key has no next key: arriving at it reads what was stored.
+  if (fixedKey_) return;
   // The next new record: the key and every field at their initial values.
   for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
   clearLevel(h, true);
@@ -498,12 +550,17 @@ void MaintenanceScreen::clearLevel(Level& level, bool keepKey) {
   for (const auto& l : level.lookups)
     for (const auto& name : l.fill) field(name).reset();
   if (auto* k = level.keyField()) level.lastValidated = level.indexOf(k) - 1;
+  if (level.cleared) level.cleared();
 }
 
 void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {
   for (std::size_t i = 0; i < level.lookups.size(); ++i) {
     const auto& l = level.lookups[i];
     if (only && l.field != only->name()) continue;
+    if (l.blankPasses && field(l.field).value() == db::emptyValue(field(l.field).spec())) {
+      for (const auto& name : l.fill) field(name).reset();
+      continue;
+    }
     auto& s = level.lookup(i);
     if (l.params.empty())
       s.set(1, field(l.field).value());
@@ -530,7 +587,7 @@ bool MaintenanceScreen::checkFixedValues(Level& level) {
   bool all = true;
   for (auto* f : level.fields) {
     if (!f->allowed(f->value()) && !f->choiceList().empty()) {
-      runtime::message(f->labelText() + " fuera de rango");
+      runtime::message(f->rangeText() + " fuera de rango");
       f->load(f->choiceList().front().value);
       all = false;
     }
@@ -540,8 +597,9 @@ bool MaintenanceScreen::checkFixedValues(Level& level) {
 
 void MaintenanceScreen::afterLoad(Level& level) {
   runLookups(level, true, nullptr, nullptr);
-  if (level.mode == Mode::Update) checkFixedValues(level);
+  if (level.mode == Mode::Update && level.testChoices) checkFixedValues(level);
   if (findField("programa")) field("programa").load(info().programName);
+  if (level.loaded) level.loaded();
 }
 
 void MaintenanceScreen::loadHeaderRow(const db::Statement& s) {
@@ -612,12 +670,47 @@ void MaintenanceScreen::focusKey() {
   Level& h = header();
   current_ = &h;
   currentRow_ = -1;
+  if (fixedKey_) return arriveAtFixedKey(false);
   Field* key = h.keyField();
   if (!key) return;
   setFocus(key);
   h.lastValidated = h.indexOf(key) - 1;
   runtime::statusBar().setMode(modeWord(h.mode));
   if (afterWrite_) commitPoint();
+}
+
+// The no-access key field: the given key is put back and validated, then the focus passes
+// on (backwards, the view goes on to the last button); a failure closes the screen.
+void MaintenanceScreen::arriveAtFixedKey(bool backwards) {
+  if (isClosed() || isLeaving()) return;
+  Level& h = header();
+  Field* key = h.keyField();
+  current_ = &h;
+  currentRow_ = -1;
+  if (afterWrite_) commitPoint();
+  if (isClosed()) return;
+  int k = h.indexOf(key);
+  key->set(*fixedKey_);
+  h.lastValidated = k - 1;
+  bool ok = validate(h, k);
+  key->set(*fixedKey_);
+  if (!ok) {
+    requestClose();
+    return;
+  }
+  h.lastValidated = k;
+  runtime::statusBar().setMode(modeWord(h.mode));
+  if (backwards) {
+    setFocus(nullptr);  // on to the buttons, in the view
+    return;
+  }
+  setFocus(key);
+  for (int i = k + 1; i < static_cast<int>(h.fields.size()); ++i) {
+    if (h.fields[i]->enterable()) {
+      focus(*h.fields[i]);
+      return;
+    }
+  }
 }
 
 bool MaintenanceScreen::type(Field& field, std::string_view text) {
@@ -646,10 +739,10 @@ void MaintenanceScreen::tab() {
     return;
   }
   // Out of the last column: the row is written, then the next row.
-  int before = currentRow_;
   int rowsBefore = l.grid->rowCount();
   if (!runTo(l, static_cast<int>(l.fields.size()))) return;
-  if (l.grid->rowCount() == rowsBefore) setRow(before + 1);
+  // The row written may be another than the one left (the key of another row was typed).
+  if (l.grid->rowCount() == rowsBefore) setRow(currentRow_ + 1);
   for (auto* f : l.fields)
     if (f->enterable()) {
       setFocus(f);
@@ -661,6 +754,10 @@ void MaintenanceScreen::backTab() {
   Level& l = *current_;
   int from = focused() ? l.indexOf(focused()) : 0;
   for (int i = from - 1; i >= 0; --i) {
+    if (fixedKey_ && l.fields[i] == l.keyField() && !l.isChild()) {
+      arriveAtFixedKey(true);
+      return;
+    }
     if (l.fields[i]->enterable()) {
       focus(*l.fields[i]);
       return;
@@ -669,7 +766,8 @@ void MaintenanceScreen::backTab() {
 }
 
 bool MaintenanceScreen::enterGrid(Level& child, int row) {
-  if (current_ != &child) {
+  const bool fromParent = current_ != &child;
+  if (fromParent) {
     Level& h = *child.parent;
     if (!runTo(h, static_cast<int>(h.fields.size()))) return false;
     current_ = &child;
@@ -680,6 +778,7 @@ bool MaintenanceScreen::enterGrid(Level& child, int row) {
       setFocus(f);
       break;
     }
+  if (fromParent && child.entered) child.entered();
   return true;
 }
 
@@ -699,8 +798,9 @@ bool MaintenanceScreen::moveRow(int row) {
   Level& c = *current_;
   if (!c.isChild() || row == currentRow_) return true;
   int last = c.grid->rowCount() - 1;
-  if (currentRow_ == last) {
-    // A new row left before it was written is emptied.
+  // A new row left before it was written is emptied; a stored row whose key was typed
+  // over is left as stored.
+  if (currentRow_ == last || c.keyField()->value() != c.grid->cell(currentRow_, keyColumn(c))) {
     setRow(row);
     return true;
   }
@@ -736,6 +836,11 @@ void MaintenanceScreen::doEnter() {
 bool MaintenanceScreen::positionMove(int which) {
   if (current_->isChild()) return false;
   Level& h = header();
+  if (fixedKey_) {
+    // Moves cannot leave the given key: it is read again, after the discard question.
+    focusKey();
+    return !isClosed();
+  }
   focusKey();
   if (isClosed()) return false;
   if (h.mode != Mode::Delete && anyChanged(h)) {
@@ -778,8 +883,10 @@ bool MaintenanceScreen::positionMove(int which) {
   if (found) {
     loadHeaderRow(*s);
     if (h.mode == Mode::Insert) {
-      // In insert mode a move shows an empty new record.
-      for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+      // In insert mode a move shows an empty new record (in fixed mode, at the key reached,
+      // which the key's validation then refuses).
+      if (automatic_)
+        for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
       clearLevel(h, true);
       loadChildren();
     }
@@ -920,6 +1027,9 @@ bool MaintenanceScreen::deleteHeader() {
     }
     return false;
   };
+  // The delete concerns the record shown, never a key typed over it and not yet read.
+  for (auto* k : h.keys)
+    if (k->value() != k->oldValue()) k->set(k->oldValue());
   setMode(Mode::Delete);
   if (automatic_) {
     auto& s = h.lock();
@@ -971,6 +1081,7 @@ bool MaintenanceScreen::deleteHeader() {
                              ? std::string("Realmente desea eliminar estos datos?")
                              : "Eliminar toda la información en " + h.caption + " ?";
   if (!runtime::ask(question, false)) return stop(true);
+  if (h.deleteConfirmed && !h.deleteConfirmed()) return stop(true);
 
   // Every row of the cascade is locked before anything is deleted.
   std::vector<std::pair<Level*, std::vector<std::vector<db::Value>>>> plan;

@@ -4,6 +4,7 @@
 // commit points with AFTER TRN, record moves, the discard question, guarded deletes.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,18 @@ class MaintenanceScreen : public runtime::Screen {
   void addPanelEvent();
   // The screen's own pick list for "Seleccionar" (none: only the focus moves).
   std::string selectModule;
-  // Fixed mode: works on the key and mode its caller passes; typing a key never changes it.
+  // Fixed mode: works on the key and mode its caller passes; typing a key never changes it,
+  // and the header's working mode goes back to the opening mode whenever a step sets another
+  // (a delete's own mode lasts while the delete runs).
   void setFixedMode(Mode mode);
   bool automatic() const { return automatic_; }
+  // Fixed key: opened with a value other than the key's empty value in parameter `param`,
+  // the screen works on that key alone. Its key field never takes the focus: whenever the
+  // focus would reach it, the key is put back and validated (the locking read, the discard
+  // question), and the focus passes on; a failed validation closes the screen. Moves and
+  // "Seleccionar" end on the given key, read again.
+  void fixKeyFromParam(std::size_t param = 0);
+  bool keyFixed() const { return fixedKey_.has_value(); }
 
   // State.
   Mode mode() const { return current_->mode; }
@@ -108,6 +118,7 @@ class MaintenanceScreen : public runtime::Screen {
   void setRow(int row);
   void storeRow();
   void focusKey();
+  void arriveAtFixedKey(bool backwards);
   void focusNearestBefore(Level& level, int index);
   bool deleteHeader();
   bool deleteRow();
@@ -119,10 +130,14 @@ class MaintenanceScreen : public runtime::Screen {
   std::deque<std::unique_ptr<Level>> levels_;
   Level* current_ = nullptr;
   bool automatic_ = true;
+  Mode openingMode_ = Mode::Update;
+  std::optional<std::size_t> fixedKeyParam_;
+  std::optional<db::Value> fixedKey_;
   bool afterWrite_ = false;
   Mode writeMode_ = Mode::Update;
   int currentRow_ = -1;
   bool inRowWrite_ = false;
+  bool unreachableRefusal_ = false;  // the last refusal found no field to take the focus
   // The row the navigation last stood on, for Anterior's reference.
   std::vector<db::Value> lastNav_;
 };

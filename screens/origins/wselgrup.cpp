@@ -8,12 +8,7 @@ namespace screens {
 namespace {
 
 PickListSpec wselgrupSpec() {
-  PickListSpec s;
-  s.info.module = "wselgrup";
-  s.info.className = "CW1355";
-  s.info.caption = "Seleccionar Grupos";
-  s.info.programName = "WSelGrup";
-  s.info.objectNumber = 1355;
+  auto s = pickListSpec("wselgrup", "Seleccionar Grupos", "WSelGrup", 1355);
   s.filters = {
       {.name = "ProdGrupCo", .caption = "Código >=", .spec = db::integer(3), .mask = "999"},
       {.name = "ProdGrupDe", .caption = "Nombre ::", .spec = db::text(30), .capitals = true},

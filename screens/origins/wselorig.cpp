@@ -8,12 +8,7 @@ namespace screens {
 namespace {
 
 PickListSpec wselorigSpec() {
-  PickListSpec s;
-  s.info.module = "wselorig";
-  s.info.className = "CW1410";
-  s.info.caption = "Selección de Orígenes";
-  s.info.programName = "WSelOrig";
-  s.info.objectNumber = 1410;
+  auto s = pickListSpec("wselorig", "Selección de Orígenes", "WSelOrig", 1410);
   s.filters = {
       {.name = "OrigNro", .caption = "Origen    >=", .spec = db::integer(2), .mask = "99"},
       {.name = "OrigCod", .caption = "Abreviación ::", .spec = db::text(2), .capitals = true},

@@ -1,6 +1,7 @@
 #include "screens/picklist/picklist.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "runtime/dialogs.h"
@@ -14,7 +15,7 @@ bool endsWith(std::string_view s, std::string_view tail) {
   return t.size() >= tail.size() && t.substr(t.size() - tail.size()) == tail;
 }
 
-bool isTextFilter(const PickFilter& f) { return endsWith(f.caption, "::"); }
+bool isTextFilter(const PickFilter& f) { return f.like || endsWith(f.caption, "::"); }
 
 int patternWidth(const PickFilter& f) { return f.patternWidth > 0 ? f.patternWidth : f.spec.width; }
 
@@ -34,13 +35,27 @@ runtime::ScreenInfo pickListInfo(runtime::ScreenInfo info) {
 
 const std::vector<PickFilter>& checked(const std::vector<PickFilter>& filters) {
   for (const auto& f : filters)
-    if (!isTextFilter(f) && !endsWith(f.caption, ">="))
+    if (!isTextFilter(f) && !f.from && !endsWith(f.caption, ">="))
       throw std::invalid_argument("pick-list filter caption ends neither in \">=\" nor \"::\": " +
                                   f.caption);
   return filters;
 }
 
 }  // namespace
+
+PickListSpec pickListSpec(std::string module, std::string caption, std::string programName,
+                          int number) {
+  PickListSpec s;
+  std::string upper = module;
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  s.statement = {std::move(upper), "W" + std::to_string(number) + "2"};
+  s.info.module = std::move(module);
+  s.info.className = "CW" + std::to_string(number);
+  s.info.caption = std::move(caption);
+  s.info.programName = std::move(programName);
+  s.info.objectNumber = number;
+  return s;
+}
 
 PickList::PickList(PickListSpec spec) : Screen(pickListInfo(spec.info)), spec_(std::move(spec)) {
   if (spec_.page <= 0) spec_.page = spec_.rows + 1;
@@ -141,11 +156,27 @@ void PickList::start() {
     granted_ = granted == 1;
     if (auto* b = button("Agregar")) b->visible = granted_;
   }
+  if (spec_.onStart) spec_.onStart();
+}
+
+void PickList::loadStep() {
+  if (!spec_.resultStartsEmpty) return;
+  for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
+    std::size_t arg = spec_.firstReturned + k;
+    if (arg < paramCount()) param(arg) = empty_.at(spec_.returns[k]);
+  }
 }
 
 void PickList::firstActivation() {
   Screen::firstActivation();  // the menu, then START
   if (isClosed()) return;
+  if (spec_.fillsLater) {
+    request_ = 1;
+    listFocused_ = false;
+    for (int i = 0; i < filterCount(); ++i)
+      if (filters_[i]->enterable()) return focusFilter(i);
+    return;
+  }
   reload(0);
   listFocused_ = true;
 }
@@ -232,9 +263,19 @@ void PickList::loadRows(int count) {
       stmt_->release();
       break;
     }
-    runtime::Grid::Row row(cols.size());
-    for (std::size_t c = 0; c < cols.size(); ++c)
-      row[c] = cols[c].source > 0 ? stmt_->value(cols[c].source) : empty_[c];
+    runtime::Grid::Row row;
+    row.reserve(cols.size());
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+      int source = cols[c].source;
+      if (source <= 0)
+        row.push_back(empty_[c]);
+      else if (cols[c].spec.type == db::Type::Text)
+        row.emplace_back(std::in_place_type<std::string>, stmt_->text(source));
+      else if (cols[c].spec.type == db::Type::Integer)
+        row.emplace_back(stmt_->integer(source));
+      else
+        row.push_back(stmt_->value(source));
+    }
     if (spec_.onLoad && !spec_.onLoad(row)) {
       allLoaded_ = true;
       stmt_->release();
@@ -403,10 +444,14 @@ void PickList::agregar() {
   if (stmt_) stmt_->release();
   std::int64_t zero = 0;
   std::string blank;
-  switch (spec_.addArgument) {
-    case AddArgument::None: runtime::call(spec_.addTarget); break;
-    case AddArgument::Zero: runtime::call(spec_.addTarget, {&zero}); break;
-    case AddArgument::Blank: runtime::call(spec_.addTarget, {&blank}); break;
+  if (spec_.add) {
+    spec_.add();
+  } else {
+    switch (spec_.addArgument) {
+      case AddArgument::None: runtime::call(spec_.addTarget); break;
+      case AddArgument::Zero: runtime::call(spec_.addTarget, {&zero}); break;
+      case AddArgument::Blank: runtime::call(spec_.addTarget, {&blank}); break;
+    }
   }
   request_ = spec_.addKeepsPosition ? 2 : 1;
   refreshPoint();
@@ -431,6 +476,9 @@ bool PickList::key(runtime::Key k) {
       moveRow(k == Key::Up || k == Key::PgUp ? -step : step);
       break;
     }
+    case Key::AltC:
+      if (!spec_.altConfirms) return false;
+      return Screen::key(k);
     default:
       return Screen::key(k);
   }

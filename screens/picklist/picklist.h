@@ -25,6 +25,8 @@ struct PickFilter {
   std::string mask{};   // "99"
   bool capitals = false;
   int patternWidth = 0;  // text filters: the column's width; 0 = the field's width
+  bool like = false;     // a text filter whatever its caption ends in
+  bool from = false;     // a key-from filter whatever its caption ends in
 };
 
 // One parameter of the read statement, in the order of its "?" marks: a filter's value
@@ -71,6 +73,9 @@ struct PickListSpec {
   AddArgument addArgument = AddArgument::None;
   bool addForgetsFocus = false;  // forget the last focus before opening the screen
   bool addKeepsPosition = false; // reload keeping the current row (request 2)
+  // What 'AGREGAR' runs in place of opening addTarget with addArgument (a screen opened
+  // with other arguments, or again and again); the list reloads afterwards all the same.
+  std::function<void()> add;
 
   // Access right asked by START ("ptienepermiso"); without it Agregar is hidden and its
   // event shows the refusal.
@@ -85,7 +90,21 @@ struct PickListSpec {
 
   // Per fetched row, before it is added: fills computed columns; false stops the load.
   std::function<bool(std::vector<db::Value>& row)> onLoad;
+  // The list is not filled on opening but at its first refresh (the focus entering the
+  // list, Renovar, Agregar); the focus starts in the first filter.
+  bool fillsLater = false;
+  // More of START, after the standard part (an edition read once per opening).
+  std::function<void()> onStart;
+  // The result starts as the empty key instead of the caller's value, so that leaving
+  // without a choice hands back 0 (or blanks).
+  bool resultStartsEmpty = false;
+  bool altConfirms = true;  // Alt+C runs ENTER
 };
+
+// A declaration's start: window "CW<number>", help topic 262144 + number, and the read
+// statement "W<number>2" under the module's name in capitals.
+PickListSpec pickListSpec(std::string module, std::string caption, std::string programName,
+                          int number);
 
 inline constexpr int kPickListCap = 10000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
@@ -142,6 +161,7 @@ class PickList : public runtime::Screen {
   bool key(runtime::Key key) override;
 
  protected:
+  void loadStep() override;
   void firstActivation() override;
   void releaseStatements() override;
 

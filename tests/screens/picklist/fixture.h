@@ -41,17 +41,11 @@ class StubScreen : public runtime::Screen {
 
 // "wselfilas": rows of FILAS (Nro, Nom) from a number up and by name, adding with "tfilas".
 inline PickListSpec rowsListSpec() {
-  PickListSpec s;
-  s.info.module = "wselfilas";
-  s.info.className = "CW9001";
-  s.info.caption = "Filas";
-  s.info.programName = "WSelFilas";
-  s.info.objectNumber = 9001;
+  auto s = screens::pickListSpec("wselfilas", "Filas", "WSelFilas", 9001);
   s.filters = {
       {.name = "Nro", .caption = "Fila >=", .spec = db::integer(6), .mask = "999999"},
       {.name = "Nom", .caption = "Nombre ::", .spec = db::text(20), .capitals = true},
   };
-  s.statement = {"WSELFILAS", "W90012"};
   s.sql = "SELECT Nom, Nro FROM FILAS WHERE (Nro >= ?) AND (Nom like ?) ORDER BY Nro";
   s.params = {{.filter = "Nro"}, {.filter = "Nom"}};
   s.columns = {db::text(20), db::integer(6)};

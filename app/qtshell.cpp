@@ -1,0 +1,53 @@
+#include "app/qtshell.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "runtime/screen.h"
+#include "ui/icons/icons.h"
+#include "ui/mainwindow.h"
+#include "ui/qthost.h"
+
+namespace app {
+
+int QtShell::screenWidth() const {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 1024;
+}
+
+void QtShell::setMainWindow(const std::string& title, const std::string& fontFamily, int points) {
+  QApplication::setFont(ui::mappedFont(QString::fromStdString(fontFamily), points));
+  window_.setWindowTitle(QString::fromStdString(title));
+  window_.show();
+}
+
+void QtShell::setIcon(const std::string& icon) {
+  window_.setWindowIcon(ui::icon(icon));
+  QApplication::setWindowIcon(ui::icon(icon));
+}
+
+void QtShell::showWallpaper() { window_.showWallpaper(true); }
+
+void QtShell::setHelpFile(const std::string& path) {
+  host_.setHelpFile(QString::fromStdString(path));
+}
+
+void QtShell::setShutdownHandler(std::function<void()> handler) {
+  window_.setShutdownHandler(std::move(handler));
+}
+
+void QtShell::runEventLoop() {
+  while (runtime::eventLoopRunning())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtShell::processEvents() { QCoreApplication::processEvents(); }
+
+void QtShell::restoreMenus() { window_.clearMenus(); }
+
+void QtShell::clearMainWindow() {
+  window_.showWallpaper(false);
+  window_.hide();
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The start-up's shell on the Qt main window.
+#include "frame/startup/startup.h"
+
+namespace ui {
+class MainWindow;
+class QtHost;
+}  // namespace ui
+
+namespace app {
+
+class QtShell : public frame::Shell {
+ public:
+  QtShell(ui::MainWindow& window, ui::QtHost& host) : window_(window), host_(host) {}
+
+  int screenWidth() const override;
+  void setMainWindow(const std::string& title, const std::string& fontFamily, int points) override;
+  void setIcon(const std::string& icon) override;
+  void showWallpaper() override;
+  void setHelpFile(const std::string& path) override;
+  void setShutdownHandler(std::function<void()> handler) override;
+  void runEventLoop() override;
+  void processEvents() override;
+  void restoreMenus() override;
+  void clearMainWindow() override;
+
+ private:
+  ui::MainWindow& window_;
+  ui::QtHost& host_;
+};
+
+}  // namespace app

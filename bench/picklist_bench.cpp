@@ -1,0 +1,310 @@
+// Pick-list loads through the layer beside a raw ODBC fetch of the same rows, on SQLite
+// (a temporary file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the
+// first page and "Ultimo" (every row up to the cap) over a table just past the cap and
+// over one of 1,000,000 rows.
+#include <benchmark/benchmark.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "screens/picklist/picklist.h"
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+struct Table {
+  const char* name;
+  int rows;
+};
+constexpr Table kCapTable{"BENCHCAP", screens::kPickListCap + 1};
+constexpr Table kBigTable{"BENCHBIG", 1'000'000};
+
+db::Schema benchSchema() {
+  db::Schema s;
+  for (const Table& t : {kCapTable, kBigTable})
+    s.add({t.name, {{"Nro", db::integer(9)}, {"Nom", db::text(20)}}, {"Nro"}});
+  return s;
+}
+
+std::string listSql(const Table& t) {
+  return std::string("SELECT Nom, Nro FROM ") + t.name +
+         " WHERE (Nro >= ?) AND (Nom like ?) ORDER BY Nro";
+}
+
+screens::PickListSpec listSpec(const Table& t) {
+  auto s = screens::pickListSpec(std::string("wsel") + t.name, t.name, t.name, t.rows);
+  s.filters = {
+      {.name = "Nro", .caption = "Nro >=", .spec = db::integer(9)},
+      {.name = "Nom", .caption = "Nombre ::", .spec = db::text(20), .capitals = true},
+  };
+  s.sql = listSql(t);
+  s.params = {{.filter = "Nro"}, {.filter = "Nom"}};
+  s.columns = {db::text(20), db::integer(9)};
+  s.rows = 8;
+  s.grid = {
+      {.caption = " Nro ", .source = 2, .spec = db::integer(9)},
+      {.caption = " Nombre ", .source = 1, .spec = db::text(20)},
+  };
+  return s;
+}
+
+void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) {
+  if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return;
+  SQLCHAR state[6] = {}, text[512] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT len = 0;
+  SQLGetDiagRec(type, h, 1, state, &native, text, sizeof text, &len);
+  throw std::runtime_error(std::string(what) + ": " + reinterpret_cast<char*>(state) + " " +
+                           reinterpret_cast<char*>(text));
+}
+
+// The same statement straight through the C API: prepared once, bound buffers, no
+// conversion of the fetched texts.
+class RawList {
+ public:
+  RawList(const std::string& connection, const std::string& searchPath, const Table& t) {
+    check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_, "env");
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+    check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_, "dbc");
+    check(SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)connection.c_str(), SQL_NTS, nullptr, 0,
+                           nullptr, SQL_DRIVER_NOPROMPT),
+          SQL_HANDLE_DBC, dbc_, "connect");
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_), SQL_HANDLE_DBC, dbc_, "stmt");
+    if (!searchPath.empty()) {
+      std::string set = "SET search_path TO " + searchPath;  // our own schema name
+      check(SQLExecDirect(stmt_, (SQLCHAR*)set.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "path");
+      SQLFreeStmt(stmt_, SQL_CLOSE);
+    }
+    std::string sql = listSql(t) + " LIMIT " + std::to_string(screens::kPickListCap + 1);
+    check(SQLPrepare(stmt_, (SQLCHAR*)sql.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "prepare");
+    check(SQLBindParameter(stmt_, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &from_, 0,
+                           &fromInd_),
+          SQL_HANDLE_STMT, stmt_, "param 1");
+    check(SQLBindParameter(stmt_, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 20, 0, pattern_,
+                           sizeof pattern_, &patternInd_),
+          SQL_HANDLE_STMT, stmt_, "param 2");
+    check(SQLBindCol(stmt_, 1, SQL_C_CHAR, nom_, sizeof nom_, &nomInd_), SQL_HANDLE_STMT, stmt_, "col 1");
+    check(SQLBindCol(stmt_, 2, SQL_C_CHAR, nro_, sizeof nro_, &nroInd_), SQL_HANDLE_STMT, stmt_, "col 2");
+  }
+  ~RawList() {
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+  }
+  // Rows fetched: up to max, or every row when max < 0.
+  int load(int max) {
+    check(SQLExecute(stmt_), SQL_HANDLE_STMT, stmt_, "execute");
+    int n = 0;
+    while ((max < 0 || n < max) && SQL_SUCCEEDED(SQLFetch(stmt_))) ++n;
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    return n;
+  }
+
+ private:
+  SQLHENV env_ = SQL_NULL_HENV;
+  SQLHDBC dbc_ = SQL_NULL_HDBC;
+  SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+  SQLBIGINT from_ = 0;
+  SQLLEN fromInd_ = 0;
+  char pattern_[21] = "%%%%%%%%%%%%%%%%%%%%";
+  SQLLEN patternInd_ = 20;
+  char nom_[81] = {}, nro_[32] = {};
+  SQLLEN nomInd_ = 0, nroInd_ = 0;
+};
+
+// One backend with both tables filled, built once per run and dropped at the end.
+class Backend {
+ public:
+  explicit Backend(db::Backend kind) : kind_(kind) {
+    db::Status status;
+    if (kind == db::Backend::Sqlite) {
+      std::string dir = env("TMPDIR").empty() ? "/tmp" : env("TMPDIR");
+      file_ = dir + "/quorvel-bench-" + std::to_string(getpid()) + ".db";
+      settings_ = db::embeddedSettings(file_);
+      raw_ = settings_.connectionString;
+    } else {
+      settings_.dataSource = env("QUORVEL_TEST_PG_DSN");
+      settings_.user = env("QUORVEL_TEST_PG_USER");
+      settings_.password = env("QUORVEL_TEST_PG_PASSWORD");
+      auto admin = db::Connection::open(settings_, status);
+      if (!admin) throw std::runtime_error("PostgreSQL: " + db::errorText(status));
+      schema_ = "bench_" + std::to_string(getpid());
+      status = admin->executeDirect("CREATE SCHEMA " + schema_);
+      if (status.ok()) status = admin->commit();
+      if (!status.ok()) throw std::runtime_error(db::errorText(status));
+      settings_.searchPath = schema_;
+      raw_ = "DSN=" + settings_.dataSource + ";UID=" + settings_.user + ";PWD=" +
+             settings_.password + ";Protocol=7.4-2;";
+    }
+    conn_ = db::Connection::open(settings_, status);
+    if (!conn_) throw std::runtime_error(db::errorText(status));
+    status = db::createSchema(*conn_, benchSchema());
+    if (!status.ok()) throw std::runtime_error(db::errorText(status));
+  }
+  ~Backend() {
+    conn_.reset();
+    if (!file_.empty())
+      for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file_ + suffix).c_str());
+    if (!schema_.empty()) {
+      db::Status status;
+      settings_.searchPath.clear();
+      if (auto admin = db::Connection::open(settings_, status)) {
+        status = admin->executeDirect("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+        if (status.ok()) status = admin->commit();
+      }
+    }
+  }
+
+  db::Connection& conn() { return *conn_; }
+  std::unique_ptr<RawList> raw(const Table& t) {
+    fill(t);
+    return std::make_unique<RawList>(raw_, schema_, t);
+  }
+
+  // Fills a table with rows 1..n the first time it is asked for.
+  void fill(const Table& t) {
+    if (!filled_.insert(t.name).second) return;
+    std::string rows = std::to_string(t.rows);
+    std::string sql =
+        kind_ == db::Backend::Postgres
+            ? std::string("INSERT INTO ") + t.name + " (Nro, Nom) SELECT i, 'FILA ' || i FROM "
+                  "generate_series(1, " + rows + ") AS i"
+            : std::string("INSERT INTO ") + t.name + " (Nro, Nom) WITH RECURSIVE n(i) AS ("
+                  "SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + rows +
+                  ") SELECT i, 'FILA ' || i FROM n";
+    db::Status status = conn_->executeDirect(sql);
+    if (status.ok() && kind_ == db::Backend::Postgres)
+      status = conn_->executeDirect(std::string("ANALYZE ") + t.name);
+    if (status.ok()) status = conn_->commit();
+    if (!status.ok()) throw std::runtime_error(db::errorText(status));
+  }
+
+ private:
+  db::Backend kind_;
+  db::ConnectionSettings settings_;
+  std::string raw_, file_, schema_;
+  std::set<std::string> filled_;
+  std::unique_ptr<db::Connection> conn_;
+};
+
+std::map<db::Backend, std::unique_ptr<Backend>>& backends() {
+  static std::map<db::Backend, std::unique_ptr<Backend>> b;
+  return b;
+}
+
+Backend& backend(db::Backend kind) {
+  auto& b = backends()[kind];
+  if (!b) b = std::make_unique<Backend>(kind);
+  return *b;
+}
+
+// An open list, as a caller's call leaves it after the first activation.
+struct OpenList {
+  explicit OpenList(const Table& t) : list(listSpec(t)) {
+    list.load({&value});
+    list.activate();
+  }
+  ~OpenList() {
+    list.close();
+    list.unload();
+  }
+  std::int64_t value = 0;
+  screens::PickList list;
+};
+
+enum class Load { FirstPage, Ultimo };
+
+void listLoad(benchmark::State& state, db::Backend kind, Table t, Load load) {
+  try {
+    Backend& b = backend(kind);
+    b.fill(t);
+    db::setDefaultConnection(&b.conn());
+    OpenList open(t);
+    for (auto _ : state) {
+      open.list.doRefresh();
+      if (load == Load::Ultimo) open.list.doLast();
+      benchmark::DoNotOptimize(open.list.list().rowCount());
+    }
+    state.counters["rows"] = open.list.list().rowCount();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+// The statement layer alone, without the list: what the layer below adds to the raw fetch.
+void statementLoad(benchmark::State& state, db::Backend kind, Table t, Load load) {
+  try {
+    Backend& b = backend(kind);
+    b.fill(t);
+    db::Shape shape{{db::integer(9), db::text(20)}, {db::text(20), db::integer(9)},
+                    screens::kPickListCap + 1};
+    db::Statement& s = b.conn().declare({"BENCH", std::string("S") + t.name}, db::Sql(listSql(t)),
+                                        db::Write::No, shape);
+    s.set(1, std::int64_t{0});
+    s.set(2, std::string_view("%%%%%%%%%%%%%%%%%%%%"));
+    int rows = 0;
+    for (auto _ : state) {
+      rows = 0;
+      if (!s.execute().ok()) throw std::runtime_error(db::errorText(s.status()));
+      while ((load == Load::Ultimo || rows < 9) && s.fetch().ok()) ++rows;
+      s.release();
+    }
+    state.counters["rows"] = rows;
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+void rawLoad(benchmark::State& state, db::Backend kind, Table t, Load load) {
+  try {
+    auto raw = backend(kind).raw(t);
+    int rows = 0;
+    for (auto _ : state) rows = raw->load(load == Load::Ultimo ? -1 : 9);
+    state.counters["rows"] = rows;
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+void registerAll(db::Backend kind, const char* name) {
+  for (const Table& t : {kCapTable, kBigTable}) {
+    for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
+      std::string suffix = std::string("/") + name + "/" + std::to_string(t.rows) + "/" + what;
+      benchmark::RegisterBenchmark(("PickList" + suffix).c_str(), listLoad, kind, t, load)
+          ->Unit(benchmark::kMillisecond)->UseRealTime();
+      benchmark::RegisterBenchmark(("Statement" + suffix).c_str(), statementLoad, kind, t, load)
+          ->Unit(benchmark::kMillisecond)->UseRealTime();
+      benchmark::RegisterBenchmark(("RawOdbc" + suffix).c_str(), rawLoad, kind, t, load)
+          ->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  registerAll(db::Backend::Sqlite, "Sqlite");
+  if (!env("QUORVEL_TEST_PG_DSN").empty()) registerAll(db::Backend::Postgres, "Postgres");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  db::setDefaultConnection(nullptr);
+  backends().clear();
+  return 0;
+}

@@ -1,0 +1,110 @@
+// Subfamily attributes: elaborations (sections of SECCIO offered to subfamilies),
+// packagings and units of measure, their records and their pick lists.
+#include "catalogues/lists.h"
+#include "catalogues/record.h"
+#include "catalogues/register.h"
+#include "runtime/dialogs.h"
+
+namespace catalogues {
+namespace {
+
+bool notNegative(runtime::Field& f) { return f.integer() >= 0 || screens::outOfRange(f); }
+
+screens::DeleteCheck subfamilyCheck(const char* column) {
+  return {" SubFamilia ", std::string("SELECT Cod_famili, SFamCod FROM SUBFAM WHERE ") + column + " = ?", {}};
+}
+
+// ELABOR holds only its code; the description is the section's name, never stored.
+CodeRecord telabor() {
+  CodeRecord r;
+  r.module = "telabor";
+  r.caption = "Elaboración";
+  r.programName = "TElabor";
+  r.number = 183;
+  r.table = "ELABOR";
+  r.key = {.name = "ElabCod", .spec = db::integer(3), .label = "Elaboración", .mask = "999", .help = 328672};
+  r.keyRule = notNegative;
+  r.keyPrompt = "wselelab";
+  r.fields = {{.name = "ElabDes", .spec = db::text(20), .label = "Descripción Elaboración",
+               .capitals = true, .column = false}};
+  r.lookups = {{"ElabCod", "Elab", "SELECT Des_seccio AS ElabDes FROM SECCIO WHERE Cod_seccio = ?",
+                {"ElabDes"}, {}}};
+  r.checks = {subfamilyCheck("ElabCod")};
+  r.selectModule = "wselelab";
+  return r;
+}
+
+CodeRecord tempaqu() {
+  CodeRecord r;
+  r.module = "tempaqu";
+  r.caption = "Empaque";
+  r.programName = "TEmpaqu";
+  r.number = 184;
+  r.table = "EMPAQU";
+  r.key = {.name = "EmpaCod", .spec = db::integer(3), .label = "Empaque", .mask = "999", .help = 328671};
+  r.fields = {{.name = "EmpaDes", .spec = db::text(30), .label = "Descripción Empaque", .capitals = true}};
+  r.checks = {subfamilyCheck("EmpaCod")};
+  r.selectModule = "wselempa";
+  return r;
+}
+
+CodeRecord tmedida() {
+  CodeRecord r;
+  r.module = "tmedida";
+  r.caption = "Medidas";
+  r.programName = "TMedida";
+  r.number = 321;
+  r.table = "MEDIDA";
+  r.key = {.name = "Cod_medida", .spec = db::integer(3), .label = "Medida", .mask = "999", .help = 328444};
+  r.keyRule = notNegative;
+  r.fields = {{.name = "Des_medida", .spec = db::text(10), .label = "Descripción Medida",
+               .capitals = true, .help = 328445}};
+  r.checks = {subfamilyCheck("Cod_medida")};
+  r.selectModule = "wselmedi";
+  return r;
+}
+
+// A code and a name, by code from a value up and by a name prefix.
+screens::PickListSpec attributeList(const char* module, int number, const char* caption,
+                                    const char* programName, const char* sql, int nameWidth,
+                                    int rows, int codeHelp, int nameHelp, const char* record) {
+  screens::PickListSpec s = listInfo(module, number, caption, programName);
+  s.filters = {
+      {.name = "Codigo", .caption = "Código >=", .spec = db::integer(3), .mask = "999"},
+      {.name = "Nombre", .caption = "Nombre ::", .spec = db::text(nameWidth), .capitals = true},
+  };
+  s.sql = sql;
+  s.params = {{.filter = "Codigo"}, {.filter = "Nombre"}};
+  s.columns = {db::text(nameWidth), db::integer(3)};
+  s.rows = rows;
+  s.grid = {
+      {.caption = " Código ", .source = 2, .spec = db::integer(3), .mask = "999", .helpTopic = codeHelp},
+      {.caption = " Descripción ", .source = 1, .spec = db::text(nameWidth), .helpTopic = nameHelp},
+  };
+  s.addTarget = record;
+  return s;
+}
+
+}  // namespace
+
+void registerAttributes() {
+  for (const auto& r : {telabor(), tempaqu(), tmedida()}) registerRecord(r);
+  // An elaboration is listed only while its section exists.
+  registerList(attributeList(
+      "wselelab", 1330, "Seleccionar Elaboración", "WSelElab",
+      "SELECT T2.Des_seccio AS ElabDes, T1.ElabCod AS ElabCod FROM ELABOR T1, SECCIO T2 WHERE "
+      "(T2.Cod_seccio = T1.ElabCod) AND ((T1.ElabCod >= ?) AND (T2.Des_seccio like ?)) ORDER BY "
+      "T1.ElabCod",
+      20, 9, 328672, 263474, "telabor"));
+  registerList(attributeList(
+      "wselempa", 1331, "Seleccionar Empaque", "WSelEmpa",
+      "SELECT EmpaDes, EmpaCod FROM EMPAQU WHERE (EmpaCod >= ?) AND (EmpaDes like ?) ORDER BY EmpaCod",
+      30, 9, 328671, 263475, "tempaqu"));
+  registerList(attributeList(
+      "wselmedi", 1382, "Seleccionar Medidas", "WSelMedi",
+      "SELECT Des_medida, Cod_medida FROM MEDIDA WHERE (Cod_medida >= ?) AND (Des_medida like ?) "
+      "ORDER BY Cod_medida",
+      10, 10, 328444, 328445, "tmedida"));
+}
+
+}  // namespace catalogues

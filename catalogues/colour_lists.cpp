@@ -1,0 +1,86 @@
+// The two colour pick lists: by code, abbreviation and description; and by abbreviation
+// alone, which enters colours one after another.
+#include "catalogues/lists.h"
+#include "catalogues/register.h"
+#include "runtime/call.h"
+#include "runtime/screen.h"
+
+namespace catalogues {
+namespace {
+
+constexpr const char* kColumns =
+    "SELECT ColrBlue, ColrGreen, ColrRed, ColrDes, ColrAbrv, ColrCod FROM COLOR WHERE ";
+
+// Opens the colour record on a new colour; answers the code it hands back (-1 after a
+// save, -2 when left without one), or -2 when it could not be opened.
+std::int64_t newColour() {
+  std::int64_t code = -1;
+  std::string mode = "INS";
+  for (auto* open : runtime::openScreens())
+    if (open->info().module == "tcolor") return -2;
+  if (!runtime::call("tcolor", {&code, &mode})) return -2;
+  return code;
+}
+
+screens::PickListSpec colourList(const char* module, int number, const char* caption,
+                                 const char* programName) {
+  screens::PickListSpec s = listInfo(module, number, caption, programName);
+  s.columns = {db::integer(3), db::integer(3), db::integer(3), db::text(30), db::text(4), db::integer(4)};
+  s.grid = {
+      {.caption = " Color ", .source = 6, .spec = db::integer(4), .mask = "9999", .helpTopic = 327942},
+      {.caption = " Abreviación ", .source = 5, .spec = db::text(4), .mask = "XXXX"},
+      {.caption = " Descripción ", .source = 4, .spec = db::text(30)},
+      {.caption = " R ", .source = 3, .spec = db::integer(3), .mask = "999"},
+      {.caption = " G ", .source = 2, .spec = db::integer(3), .mask = "999"},
+      {.caption = " B ", .source = 1, .spec = db::integer(3), .mask = "999"},
+  };
+  s.addTarget = "tcolor";
+  s.accentedTooltips = true;
+  return s;
+}
+
+screens::PickFilter abbreviationFilter() {
+  return {.name = "ColrAbrv", .caption = "Abreviación ::", .spec = db::text(4), .mask = "XXXX",
+          .capitals = true};
+}
+
+screens::PickListSpec wselcolr() {
+  screens::PickListSpec s = colourList("wselcolr", 1294, "Selección de Colores", "WSelColr");
+  s.filters = {
+      {.name = "ColrCod", .caption = "Color         >=", .spec = db::integer(4), .mask = "9999"},
+      abbreviationFilter(),
+      {.name = "ColrDes", .caption = "Descripción :: ", .spec = db::text(30),
+       .mask = std::string(30, 'X'), .capitals = true},
+  };
+  s.sql = std::string(kColumns) +
+          "(ColrCod >= ?) AND (ColrDes like ?) AND (ColrAbrv like ?) ORDER BY ColrCod ";
+  s.params = {{.filter = "ColrCod"}, {.filter = "ColrDes"}, {.filter = "ColrAbrv"}};
+  s.rows = 8;
+  // One new colour; what the record hands back does not reach the list.
+  s.add = [] { (void)newColour(); };
+  return s;
+}
+
+screens::PickListSpec wselcolr2() {
+  screens::PickListSpec s = colourList("wselcolr2", 1295, "Seleccionar Color", "WSelColr2");
+  s.filters = {abbreviationFilter()};
+  s.sql = std::string(kColumns) + "ColrAbrv like ? ORDER BY ColrAbrv ";
+  s.params = {{.filter = "ColrAbrv"}};
+  s.rows = 9;
+  s.fillsLater = true;
+  // The record opens again after every save, until it is left without one.
+  s.add = [] {
+    while (newColour() == -1) {
+    }
+  };
+  return s;
+}
+
+}  // namespace
+
+void registerColourLists() {
+  registerList(wselcolr());
+  registerList(wselcolr2());
+}
+
+}  // namespace catalogues

@@ -1,0 +1,15 @@
+#pragma once
+// The catalogues: elaborations, packagings and measures; colours with their code
+// proposals; sizes and variants.
+namespace catalogues {
+
+// Every screen, pick list and procedure of the folder, callable by name.
+void registerCataloguesScreens();
+
+// The parts of it.
+void registerAttributes();   // telabor, tempaqu, tmedida; wselelab, wselempa, wselmedi
+void registerColours();      // tcolor, psumcolor, preservar
+void registerColourLists();  // wselcolr, wselcolr2
+void registerSizes();        // ttalles, tvarian; wseltalle, wselvari
+
+}  // namespace catalogues

@@ -1,0 +1,13 @@
+#include "commercial/register.h"
+
+namespace commercial {
+
+void registerCommercialScreens() {
+  registerTkmpag();
+  registerWselmpag();
+  registerTkplazo();
+  registerWselplaz();
+  registerPsumapor();
+}
+
+}  // namespace commercial

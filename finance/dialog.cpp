@@ -1,0 +1,49 @@
+#include "finance/dialog.h"
+
+namespace finance {
+
+ConfirmingDialog::ConfirmingDialog(std::string module, std::string caption,
+                                   std::string programName, int number)
+    : Screen([&] {
+        runtime::ScreenInfo info;
+        info.module = std::move(module);
+        info.className = "CW" + std::to_string(number);
+        info.caption = std::move(caption);
+        info.programName = std::move(programName);
+        info.kind = runtime::ScreenKind::Dialog;
+        info.objectNumber = number;
+        return info;
+      }()) {}
+
+runtime::Field& ConfirmingDialog::addProgramPanel() {
+  return addField("programa", db::text(31)).displayOnly().programPanel().initial(info().programName);
+}
+
+void ConfirmingDialog::startDialog(std::string confirm, std::string close, std::string help) {
+  const std::pair<const char*, std::string*> tips[] = {
+      {"Confirmar", &confirm}, {"Salir", &close}, {"Ayuda", &help}};
+  for (auto& [id, text] : tips)
+    if (auto* b = button(id)) b->tooltip = *text;
+  setPanelVisible(false);
+}
+
+void ConfirmingDialog::tab() {
+  runtime::Field* before = focused();
+  Screen::tab();
+  if (before && focused() == before) doEnter();  // out of the last entry field
+}
+
+bool ConfirmingDialog::key(runtime::Key k) {
+  using runtime::Key;
+  if (k == Key::Tab || k == Key::Enter) {
+    tab();
+  } else if (k == Key::BackTab) {
+    backTab();
+  } else {
+    return Screen::key(k);
+  }
+  if (!isClosed()) refresh();
+  return true;
+}
+
+}  // namespace finance

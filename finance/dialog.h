@@ -1,0 +1,24 @@
+#pragma once
+// A work panel without a grid whose main action runs when the user leaves its last entry
+// field forwards (Tab or ENTER), as the confirm button does.
+#include <string>
+
+#include "runtime/screen.h"
+
+namespace finance {
+
+class ConfirmingDialog : public runtime::Screen {
+ public:
+  ConfirmingDialog(std::string module, std::string caption, std::string programName, int number);
+
+  void tab() override;
+  bool key(runtime::Key key) override;
+
+ protected:
+  // The program-name panel, last in the tab order.
+  runtime::Field& addProgramPanel();
+  // START's part: the three buttons' tooltips, the panel hidden.
+  void startDialog(std::string confirm, std::string close, std::string help);
+};
+
+}  // namespace finance

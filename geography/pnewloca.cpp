@@ -1,0 +1,73 @@
+#include "geography/pnewloca.h"
+
+#include <optional>
+#include <set>
+
+#include "runtime/dialogs.h"
+
+namespace geography {
+namespace {
+
+constexpr std::int64_t kFirstAutomatic = 1901;
+constexpr std::int64_t kHighest = 99999;  // five digits
+
+// The first gap after the lowest code above 1900, as the rows stand now; nothing when the
+// user cancels the search.
+std::optional<std::int64_t> firstFree(db::Statement& read, const std::function<bool()>& cancelled) {
+  std::int64_t previous = 0;
+  std::optional<std::int64_t> gap;
+  for (const db::Status* st = &read.first(db::Lock::Retry); st->ok(); st = &read.fetch(db::Lock::Retry)) {
+    std::int64_t current = read.integer(1);
+    if (previous == 0) previous = current;
+    if (previous + 1 < current) {
+      gap = previous + 1;
+      break;
+    }
+    previous = current;
+    if (cancelled && cancelled()) {
+      read.release();
+      return std::nullopt;
+    }
+  }
+  read.release();
+  if (gap) return gap;
+  return previous == 0 ? kFirstAutomatic : previous + 1;
+}
+
+}  // namespace
+
+void pnewloca(db::Connection& c, std::int64_t& code, const std::function<bool()>& cancelled) {
+  code = 0;
+  db::Statement& read =
+      c.declare({"PNEWLOCA", "P21722"},
+                db::Sql("SELECT Cod_loc FROM LOCALI WHERE Cod_loc > 1900 ORDER BY Cod_loc "),
+                db::Write::No, {{}, {db::integer(5)}});
+  db::Statement& insert =
+      c.declare({"PNEWLOCA", "P21723"},
+                db::Sql("INSERT INTO LOCALI (Cod_loc, Des_loc, LocMTSS) VALUES (?, '', 0)"),
+                db::Write::Yes, {{db::integer(5)}, {}});
+  // Codes this call found taken at its insert; the search may not see them yet.
+  std::set<std::int64_t> taken;
+  for (;;) {
+    std::optional<std::int64_t> next = firstFree(read, cancelled);
+    if (!next) return;
+    while (taken.count(*next)) ++*next;
+    if (*next > kHighest) {
+      runtime::message("No quedan códigos de localidad libres");
+      return;
+    }
+    insert.set(1, *next);
+    const db::Status& st = insert.execute(db::Lock::Retry);
+    if (st.ok()) {
+      if (c.commit().ok()) code = *next;
+      return;
+    }
+    // Another workstation stored it first: on to the next free code.
+    if (st.code != db::kDuplicate) return;  // the status check has spoken
+    taken.insert(*next);
+  }
+}
+
+void pnewloca(std::int64_t& code) { pnewloca(db::conn(), code, runtime::cancelPrompt); }
+
+}  // namespace geography

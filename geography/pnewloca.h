@@ -1,0 +1,20 @@
+#pragma once
+// The automatic locality code: the first free code after the lowest code in use above
+// 1900 (1901 when none is), reserved by an empty LOCALI row that is committed at once.
+#include <cstdint>
+#include <functional>
+
+#include "db/connection.h"
+
+namespace geography {
+
+// Hands back a code only once its own insert has stored it: a code that another workstation
+// takes meanwhile is passed over for the next free one. 0 when the search was cancelled
+// (nothing is stored then), when no five-digit code is left, or when the database failed.
+// cancelled is asked once for each row that does not end the search.
+void pnewloca(db::Connection& connection, std::int64_t& code,
+              const std::function<bool()>& cancelled);
+// On the default connection, with the cancel prompt.
+void pnewloca(std::int64_t& code);
+
+}  // namespace geography

@@ -1,0 +1,185 @@
+// The currency, account, grouping-account and folder-type pick lists.
+#include "tests/finance/fixture.h"
+
+namespace financetest {
+namespace {
+
+using runtime::Key;
+
+class Lists : public FinanceTest {
+ protected:
+  void SetUp() override {
+    FinanceTest::SetUp();
+    if (!ready()) return;
+    currency(1, "PESOS");
+    currency(2, "DOLARES");
+    currency(3, "EUROS");
+    for (auto [code, name] : std::initializer_list<std::pair<std::int64_t, const char*>>{
+             {100000000, "ACTIVO"}, {110000000, "CAJA Y BANCOS"}, {110100000, "CAJA"},
+             {110100001, "CAJA CHICA"}, {110100002, "CAJA GRANDE"}, {110101000, "CAJAS FUERTES"},
+             {200000000, "PASIVO"}, {200000001, "DEUDA CAJA"}})
+      account(code, name, 1);
+    db().exec("INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('IMP', 'IMPORTACIONES'), "
+              "('IMPO', 'IMPORTACION DIRECTA'), ('EXP', 'EXPORTACIONES'), ('E', 'ESPECIALES')");
+  }
+  template <class T = std::int64_t, class Script>
+  T pick(const std::string& module, T value, Script script) {
+    open<PickList>(module, script, {&value});
+    return value;
+  }
+};
+
+TEST_P(Lists, CurrenciesByCodeFromAndNamePrefix) {
+  if (!ready()) return;
+  struct Case {
+    const char* code;
+    const char* name;
+    std::vector<std::int64_t> listed;
+  } cases[] = {
+      {nullptr, nullptr, {1, 2, 3}},
+      {"2", nullptr, {2, 3}},
+      {nullptr, "dol", {2}},
+      {nullptr, "%OS", {1, 3}},
+      {"4", nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.name ? c.name : ""));
+    std::int64_t got = pick("wselmone", std::int64_t{9}, [&](PickList& p) {
+      if (c.code) p.setFilter("Cod_moneda", c.code);
+      if (c.name) p.setFilter("Nom_moneda", c.name);
+      p.focusList();
+      EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
+      p.key(Key::AltC);
+    });
+    EXPECT_EQ(got, c.listed.empty() ? 0 : c.listed.front());
+  }
+  EXPECT_EQ(pick("wselmone", std::int64_t{9}, [](PickList& p) { p.key(Key::Esc); }), 9);
+}
+
+TEST_P(Lists, ACurrencyAddedThroughAgregarIsListedAtOnce) {
+  if (!ready()) return;
+  expect<MaintenanceScreen>("tpmoned", [&](MaintenanceScreen& s) {
+    enterKey(s, "Cod_moneda", "4", "Nom_moneda");
+    typeInto(s, "Nom_moneda", "reales");
+    s.doEnter();
+  });
+  pick("wselmone", std::int64_t{0}, [](PickList& p) {
+    p.key(Key::Down);
+    p.key(Key::F6);
+    EXPECT_EQ(column<std::int64_t>(p, 0), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(p.list().current(), 0);  // not chosen: the list stands on its first row
+  });
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"wselmone", "tpmoned"}));
+}
+
+TEST_P(Lists, TheAccountListIsFilledOnlyWhenTheFocusReachesIt) {
+  if (!ready()) return;
+  // Confirmed before the list was filled: 0, not the incoming code.
+  EXPECT_EQ(pick("wselrubro", std::int64_t{110100001}, [](PickList& p) {
+              EXPECT_EQ(p.list().rowCount(), 0);
+              EXPECT_FALSE(p.listFocused());
+              p.key(Key::AltC);
+            }),
+            0);
+  struct Case {
+    const char* code;
+    const char* name;
+    std::vector<std::int64_t> listed;
+  } cases[] = {
+      {nullptr, nullptr, {100000000, 110000000, 110100000, 110100001, 110100002, 110101000, 200000000, 200000001}},
+      {"1,1,01,00,000", nullptr, {110100000, 110100001, 110100002, 110101000, 200000000, 200000001}},
+      {nullptr, "caja", {110000000, 110100000, 110100001, 110100002, 110101000}},
+      {nullptr, "CAJA C", {110100001}},  // an inner blank is part of the pattern
+      {nullptr, "%CAJA", {110000000, 110100000, 110100001, 110100002, 110101000, 200000001}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.name ? c.name : ""));
+    pick("wselrubro", std::int64_t{0}, [&](PickList& p) {
+      if (c.code) p.setFilter("Cod_rubro", c.code);
+      if (c.name) p.setFilter("Nom_rubro", c.name);
+      p.focusList();
+      EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
+    });
+  }
+  EXPECT_EQ(pick("wselrubro", std::int64_t{200000001}, [](PickList& p) {
+              p.focusList();
+              p.key(Key::Down);
+              p.key(Key::Esc);
+            }),
+            200000001);
+}
+
+TEST_P(Lists, GroupingAccountsOnlyAndAgregarOnlyReadsAgain) {
+  if (!ready()) return;
+  struct Case {
+    const char* code;
+    const char* name;
+    std::vector<std::int64_t> listed;
+  } cases[] = {
+      {nullptr, nullptr, {100000000, 110000000, 110100000, 110101000, 200000000}},
+      {"110100001", nullptr, {110101000, 200000000}},  // from a code inside a group
+      {nullptr, "caja", {110000000, 110100000, 110101000}},
+      {nullptr, "%FUERTE", {110101000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.name ? c.name : ""));
+    std::int64_t got = pick("wverpadr", std::int64_t{123}, [&](PickList& p) {
+      if (c.code) p.setFilter("Cod_rubro", c.code);
+      if (c.name) p.setFilter("Nom_rubro", c.name);
+      p.focusList();
+      EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
+      p.key(Key::Enter);
+    });
+    EXPECT_EQ(got, c.listed.front());
+  }
+  host.shown.clear();
+  pick("wverpadr", std::int64_t{123}, [&](PickList& p) {
+    EXPECT_EQ(p.button("Agregar"), nullptr);
+    account(300000000, "PATRIMONIO", 0);
+    p.key(Key::F6);
+    EXPECT_EQ(p.list().rowCount(), 6);
+    ASSERT_NE(p.menuBar().find("Acciones", "Agregar"), nullptr);
+  });
+  EXPECT_EQ(host.shown, std::vector<std::string>{"wverpadr"});
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_P(Lists, FolderTypesByTwoPatternsAndNothingToAdd) {
+  if (!ready()) return;
+  struct Case {
+    const char* code;
+    const char* description;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {nullptr, nullptr, {"E   ", "EXP ", "IMP ", "IMPO"}},
+      {"i", nullptr, {"IMP ", "IMPO"}},
+      {"IMPO", nullptr, {"IMPO"}},
+      {nullptr, "imp", {"IMP ", "IMPO"}},
+      {nullptr, "CION", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.description ? c.description : ""));
+    std::string got = pick("wselctipo", std::string("EXP "), [&](PickList& p) {
+      if (c.code) p.setFilter("CarpTipo", c.code);
+      if (c.description) p.setFilter("CarpTipoDe", c.description);
+      p.focusList();
+      EXPECT_EQ(column<std::string>(p, 0), c.listed);
+      p.key(Key::AltC);
+    });
+    EXPECT_EQ(got, c.listed.empty() ? "    " : c.listed.front());
+  }
+  pick("wselctipo", std::string("EXP "), [&](PickList& p) {
+    ASSERT_NE(p.button("Agregar"), nullptr);
+    EXPECT_FALSE(p.button("Agregar")->enabled);
+    db().exec("INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('A', 'NUEVA')");
+    p.key(Key::F6);
+    EXPECT_EQ(dialogs.lastMessage(), "Solo Permite seleccionar");
+    EXPECT_EQ(p.list().rowCount(), 5);
+  });
+  EXPECT_EQ(host.shown.back(), "wselctipo");
+}
+
+QUORVEL_ON_BACKENDS(Lists);
+
+}  // namespace
+}  // namespace financetest

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frame/startup/settings.h"
+
+namespace {
+
+struct ParseCase {
+  const char* text;
+  const char* dataSource;
+  const char* user;
+  const char* password;
+  const char* workstation;  // nullptr: no override
+};
+
+TEST(SettingsParsing, ReadsKeysValuesAndOverrides) {
+  const ParseCase cases[] = {
+      {"", "", "", "", nullptr},
+      {"dataSource = norv2\nuser=ana\npassword = s3cr;et=x\n", "norv2", "ana", "s3cr;et=x", nullptr},
+      {"# comment\n; other comment\n[connection]\nDATASOURCE=prod\r\nUser = luis \r\n", "prod", "luis", "",
+       nullptr},
+      {"workstation = \"   \"\n", "", "", "", "   "},
+      {"workstation = CAJA01\nworkstation = CAJA02", "", "", "", "CAJA02"},
+      {"no equals sign here\ncolour = blue\nuser = \"two words\"", "", "two words", "", nullptr},
+      {"workstation =\n", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    frame::Settings s = frame::parseSettings(c.text);
+    EXPECT_EQ(s.dataSource, c.dataSource);
+    EXPECT_EQ(s.user, c.user);
+    EXPECT_EQ(s.password, c.password);
+    ASSERT_EQ(s.workstation.has_value(), c.workstation != nullptr);
+    if (c.workstation) {
+      EXPECT_EQ(*s.workstation, c.workstation);
+    }
+  }
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvel-settings-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    unsetenv("QUORVEL_DB_PASSWORD");
+  }
+  void TearDown() override {
+    unsetenv("QUORVEL_DB_PASSWORD");
+    std::filesystem::remove_all(dir_);
+  }
+  void write(const std::string& text) {
+    std::filesystem::create_directories(dir_ + "/quorvel");
+    std::ofstream(dir_ + "/quorvel/quorvel.conf") << text;
+  }
+  std::string dir_;
+};
+
+TEST_F(SettingsFile, LivesInTheUsersConfigFolder) {
+  EXPECT_EQ(frame::settingsPath(), dir_ + "/quorvel/quorvel.conf");
+}
+
+TEST_F(SettingsFile, MissingFileGivesDefaults) {
+  frame::Settings s = frame::loadSettings();
+  EXPECT_EQ(s.dataSource, "");
+  EXPECT_FALSE(s.workstation.has_value());
+}
+
+TEST_F(SettingsFile, PasswordFromTheEnvironmentWins) {
+  write("dataSource = norv2\nuser = ana\npassword = fromfile\n");
+  EXPECT_EQ(frame::loadSettings().password, "fromfile");
+  setenv("QUORVEL_DB_PASSWORD", "fromenv", 1);
+  frame::Settings s = frame::loadSettings();
+  EXPECT_EQ(s.password, "fromenv");
+  EXPECT_EQ(s.user, "ana");
+}
+
+}  // namespace

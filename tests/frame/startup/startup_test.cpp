@@ -1,0 +1,214 @@
+#include "frame/startup/startup.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/status.h"
+#include "frame/services/workstation.h"
+#include "labels/register.h"
+#include "runtime/call.h"
+#include "runtime/screen.h"
+#include "tests/support/scripted.h"
+
+namespace {
+
+TEST(FontPoints, FollowTheScreenWidth) {
+  struct Case {
+    int width, points;
+  };
+  for (auto c : {Case{1920, 13}, Case{1001, 13}, Case{1000, 11}, Case{701, 11}, Case{700, 8},
+                 Case{0, 8}}) {
+    EXPECT_EQ(frame::fontPointsForWidth(c.width), c.points) << c.width;
+  }
+}
+
+TEST(ConnectionFailure, ShowsTheServersErrorOrTheInvalidHandle) {
+  db::Status withServer;
+  withServer.code = db::kFatal;
+  withServer.sqlstate = "IM002";
+  withServer.text = "Data source name not found";
+  EXPECT_EQ(frame::connectionFailureText(withServer, -1),
+            "Error: IM002 Data source name not found Aborting.");
+  db::Status noHandle;
+  noHandle.code = db::kFatal;
+  EXPECT_EQ(frame::connectionFailureText(noHandle, -1),
+            "Invalid connection handle. (        -1) Aborting.");
+}
+
+TEST(MainProgramTest, OnlyTheFirstModuleIsTheMainProgram) {
+  {
+    frame::MainProgramTest outer;
+    EXPECT_TRUE(outer.isMain());
+    EXPECT_TRUE(runtime::eventLoopRunning());
+    frame::MainProgramTest nested;
+    EXPECT_FALSE(nested.isMain());
+  }
+  // The marker went with the main program: the next one is main again.
+  frame::MainProgramTest again;
+  EXPECT_TRUE(again.isMain());
+  runtime::setEventLoopRunning(false);
+}
+
+// Records what the start-up asks of the desktop, in order.
+class RecordingShell : public frame::Shell {
+ public:
+  int screenWidth() const override { return 1280; }
+  void setMainWindow(const std::string& title, const std::string& font, int points) override {
+    log.push_back("window " + title + " / " + font + " / " + std::to_string(points));
+  }
+  void setIcon(const std::string& icon) override { log.push_back("icon " + icon); }
+  void showWallpaper() override { log.push_back("wallpaper"); }
+  void setShutdownHandler(std::function<void()> h) override {
+    log.push_back(h ? "handler on" : "handler off");
+  }
+  void runEventLoop() override {
+    log.push_back("event loop");
+    runtime::setEventLoopRunning(false);
+  }
+  void restoreMenus() override { log.push_back("menus restored"); }
+  void clearMainWindow() override { log.push_back("window cleared"); }
+  std::vector<std::string> log;
+};
+
+// A screen of another module, opened over the label request screen.
+runtime::ScreenInfo otherInfo() {
+  runtime::ScreenInfo i;
+  i.module = "wotro";
+  i.className = "CW9100";
+  i.caption = "Otra";
+  i.programName = "WOtro";
+  i.objectNumber = 9100;
+  return i;
+}
+class OtherScreen : public runtime::Screen {
+ public:
+  OtherScreen() : runtime::Screen(otherInfo()) {}
+};
+
+// The program against a fresh embedded database in a folder of its own.
+class StartupRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvel-startup-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    unsetenv("QUORVEL_DB_PASSWORD");
+    labels::registerLabelScreens();
+    runtime::registerScreen("wotro", [] { return std::make_unique<OtherScreen>(); });
+  }
+  void TearDown() override {
+    frame::setWorkstationNameOverride(std::nullopt);
+    std::filesystem::remove_all(dir_);
+  }
+  void settings(const std::string& text) {
+    std::filesystem::create_directories(dir_ + "/quorvel");
+    std::ofstream(dir_ + "/quorvel/quorvel.conf") << text;
+  }
+  std::string databaseFile() const { return dir_ + "/quorvel/quorvel.db"; }
+  // Rows of LOGIN for a workstation, read through a connection of its own.
+  std::int64_t loginRows(const std::string& workstation) {
+    db::Status status;
+    auto c = db::Connection::open(db::embeddedSettings(databaseFile()), status);
+    if (!c) return -1;
+    auto& s = c->declare({"TEST", "LOGIN"}, db::Sql("SELECT COUNT(*) FROM LOGIN WHERE LogiWkSt = ?"),
+                         db::Write::No, {{db::text(10)}, {db::integer(9)}});
+    s.set(1, workstation);
+    if (!s.first().ok()) return -1;
+    std::int64_t n = s.integer(1);
+    s.release();
+    return n;
+  }
+
+  std::string dir_;
+  testsupport::ScriptedDialogs dialogs_;
+  testsupport::ScriptedHost host_;
+  RecordingShell shell_;
+};
+
+TEST_F(StartupRun, OpensTheLabelScreenAndEndsWhenItCloses) {
+  settings("workstation = CAJA01\n");
+  runtime::Screen* label = nullptr;
+  host_.expect("uetiqven2", [&](runtime::Screen& s) {
+    label = &s;
+    shell_.log.push_back("shown " + s.info().module);
+    EXPECT_TRUE(runtime::eventLoopRunning());
+    // Connected once: a later ensure connection keeps the same connection.
+    db::Connection* before = db::defaultConnection();
+    ASSERT_NE(before, nullptr);
+    EXPECT_TRUE(frame::ensureConnection());
+    EXPECT_EQ(db::defaultConnection(), before);
+    // Closing a screen of another module leaves the program running.
+    runtime::call("wotro");
+    EXPECT_TRUE(runtime::eventLoopRunning());
+    EXPECT_FALSE(s.isClosed());
+    s.requestClose();
+    EXPECT_FALSE(runtime::eventLoopRunning());
+  });
+
+  EXPECT_EQ(frame::runProgram(shell_), 0);
+
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"uetiqven2", "wotro"}));
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_EQ(shell_.log, (std::vector<std::string>{
+                            "handler on", "window Quorvel / MS Sans serif / 13", "icon typer00c",
+                            "wallpaper", "shown uetiqven2", "menus restored", "window cleared",
+                            "handler off"}));
+  EXPECT_EQ(db::defaultConnection(), nullptr);
+  // First start: the schema is there and this workstation is registered.
+  EXPECT_EQ(loginRows("CAJA01"), 1);
+}
+
+TEST_F(StartupRun, BlankWorkstationEndsBeforeTheEventLoop) {
+  settings("workstation = \"   \"\n");
+  EXPECT_EQ(frame::runProgram(shell_), 0);
+  EXPECT_EQ(dialogs_.messages, (std::vector<std::string>{"Puesto de Trabajo no Identificado"}));
+  EXPECT_TRUE(host_.shown.empty());
+  for (const auto& line : shell_.log) EXPECT_NE(line, "event loop");
+  EXPECT_FALSE(runtime::eventLoopRunning());
+  EXPECT_EQ(db::defaultConnection(), nullptr);
+}
+
+TEST_F(StartupRun, FailedConnectionShowsTheErrorAndNoScreen) {
+  settings("dataSource = quorvel_no_such_source\nworkstation = CAJA01\n");
+  EXPECT_EQ(frame::runProgram(shell_), 1);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  const std::string& m = dialogs_.messages[0];
+  EXPECT_EQ(m.rfind("Error: ", 0), 0u) << m;
+  EXPECT_TRUE(m.ends_with(" Aborting.")) << m;
+  EXPECT_TRUE(host_.shown.empty());
+  for (const auto& line : shell_.log) EXPECT_EQ(line.rfind("window", 0), std::string::npos) << line;
+  EXPECT_EQ(db::defaultConnection(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+}
+
+TEST_F(StartupRun, ShutdownHandlerClosesEveryOpenScreen) {
+  settings("workstation = CAJA01\n");
+  runtime::Screen* label = nullptr;
+  runtime::Screen* other = nullptr;
+  host_.expect("uetiqven2", [&](runtime::Screen& s) {
+    label = &s;
+    runtime::call("wotro");
+    EXPECT_TRUE(s.isClosed());
+  });
+  host_.expect("wotro", [&](runtime::Screen& s) {
+    other = &s;
+    frame::shutdownHandler();
+    EXPECT_TRUE(s.isClosed());
+    EXPECT_TRUE(label->isClosed());
+    EXPECT_FALSE(runtime::eventLoopRunning());
+  });
+  EXPECT_EQ(frame::runProgram(shell_), 0);
+  EXPECT_NE(other, nullptr);
+  EXPECT_EQ(db::defaultConnection(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,436 @@
+// The Qt layer on a small screen of its own, offscreen: what the user does in the widgets
+// reaches the model, and what the model holds shows in the widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/call.h"
+#include "runtime/screen.h"
+#include "runtime/statusbar.h"
+#include "ui/mainwindow.h"
+#include "ui/qtdialogs.h"
+#include "ui/qthost.h"
+#include "ui/screendialog.h"
+
+namespace {
+
+using runtime::Field;
+
+// One application for the test program, made on first use (not while tests are listed)
+// and ended after the last test.
+class Application : public ::testing::Environment {
+ public:
+  static QApplication& get() {
+    static int argc = 1;
+    static char name[] = "ui_test";
+    static char* argv[] = {name, nullptr};
+    if (!app_) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      app_ = new QApplication(argc, argv);
+    }
+    return *app_;
+  }
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+  }
+
+ private:
+  static inline QApplication* app_ = nullptr;
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new Application);
+
+QApplication& application() { return Application::get(); }
+
+runtime::ScreenInfo fixtureInfo() {
+  runtime::ScreenInfo i;
+  i.module = "wfixture";
+  i.className = "CW9001";
+  i.caption = "Pantalla de Prueba";
+  i.programName = "WFixture";
+  i.kind = runtime::ScreenKind::Dialog;
+  i.objectNumber = 9001;
+  return i;
+}
+
+// A dialog with a field of each kind, a list grid and a sub-grid whose cells two fields
+// edit; it records the commands that reach it.
+class Fixture : public runtime::Screen {
+ public:
+  Fixture() : runtime::Screen(fixtureInfo()) {
+    addField("Nombre", db::text(10)).label("Nombre").capitals();
+    addField("Codigo", db::integer(3)).label("Código").mask("999");
+    addField("Fecha", db::date()).label("Fecha");
+    addField("Tipo", db::text(1))
+        .label("Tipo")
+        .control(runtime::Control::Combo)
+        .choices({{std::string("A"), "Alta"}, {std::string("B"), "Baja"}})
+        .initial(std::string("A"));
+    addField("Oculto", db::text(5)).hidden();
+    addField("Vista", db::text(12)).displayOnly().initial(std::string("SOLO LECTURA"));
+    cellCode = &addField("CeldaCod", db::integer(3));
+    cellName = &addField("CeldaNom", db::text(10)).capitals();
+
+    auto& list = addGrid("SFIX1", {{"Código", db::integer(3), "", 0}, {"Nombre", db::text(10), "", 0}});
+    list.append({std::int64_t{3}, std::string("TRES")});
+    list.append({std::int64_t{1}, std::string("UNO")});
+    list.append({std::int64_t{2}, std::string("DOS")});
+
+    auto& sub = addGrid("SFIX2", {{"Cod", db::integer(3), "", 0}, {"Nom", db::text(10), "", 0}});
+    sub.append({std::int64_t{1}, std::string("UNO")});
+    sub.append({std::int64_t{2}, std::string("DOS")});
+    runtime::GridEditing e;
+    e.cellField = [this](int c) { return c == 0 ? cellCode : c == 1 ? cellName : nullptr; };
+    e.enter = [this, &sub](int row) {
+      log.push_back("enter " + std::to_string(row));
+      loadRow(sub, row);
+      return true;
+    };
+    e.moveRow = [this, &sub](int row) {
+      log.push_back("row " + std::to_string(row));
+      sub.row(sub.current()) = {cellCode->value(), cellName->value()};
+      loadRow(sub, row);
+      return true;
+    };
+    e.focusCell = [this](int c) {
+      log.push_back("cell " + std::to_string(c));
+      setFocus(c == 0 ? cellCode : cellName);
+      return true;
+    };
+    sub.setEditing(e);
+
+    addUserEvent("Panel Id On/Off", "'PANEL ID ON/OFF'", [this] { togglePanel(); },
+                 runtime::Key::F2);
+    onEvent("ENTER", [this] { log.push_back("ENTER"); });
+    onEvent("LOAD", [this] { log.push_back("LOAD"); });
+  }
+  void doFirst() override { log.push_back("first"); }
+  void doPrevious() override { log.push_back("previous"); }
+  void doNext() override { log.push_back("next"); }
+  void doLast() override { log.push_back("last"); }
+
+  std::vector<std::string> log;
+  Field* cellCode;
+  Field* cellName;
+
+ private:
+  void loadRow(runtime::Grid& g, int row) {
+    g.setCurrent(row);
+    cellCode->load(g.cell(row, 0));
+    cellName->load(g.cell(row, 1));
+  }
+};
+
+// Types a text key by key, letters beyond ASCII included (Qt's key codes for Latin-1
+// letters are their capitals' code points).
+void typeText(QWidget* w, const QString& text) {
+  for (QChar ch : text) {
+    int code = ch.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application();
+    window_ = std::make_unique<ui::MainWindow>();
+    window_->bindStatusBar();
+    window_->show();
+    host_ = std::make_unique<ui::QtHost>(*window_);
+    runtime::setHost(host_.get());
+    runtime::registerScreen("wfixture", [] { return std::make_unique<Fixture>(); });
+  }
+  void TearDown() override {
+    runtime::setHost(nullptr);
+    host_.reset();
+    window_.reset();
+  }
+
+  // Opens the fixture through runtime::call and runs the body while its window is up.
+  void whileShown(const std::function<void(ui::ScreenDialog&, Fixture&)>& body) {
+    QObject guard;
+    bool ran = false;
+    QTimer::singleShot(0, &guard, [&] {
+      auto* screen = static_cast<Fixture*>(runtime::openScreen("CW9001"));
+      ui::ScreenDialog* dialog = screen ? host_->dialogFor(*screen) : nullptr;
+      if (!dialog) return;
+      ran = true;
+      dialog->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+      body(*dialog, *screen);
+      if (!screen->isClosed()) screen->close();
+    });
+    runtime::call("wfixture");
+    EXPECT_TRUE(ran) << "the fixture was not shown";
+  }
+
+  template <class W>
+  static W* widget(ui::ScreenDialog& d, Fixture& s, const char* field) {
+    return qobject_cast<W*>(d.editorFor(s.field(field)));
+  }
+
+  std::unique_ptr<ui::MainWindow> window_;
+  std::unique_ptr<ui::QtHost> host_;
+};
+
+TEST_F(UiTest, TypedTextReachesTheModelAsTheFieldReadsIt) {
+  struct Case {
+    const char* field;
+    QString typed;
+    QString shown;   // in the widget after typing
+    std::string value;  // the model's text after Tab
+    const char* next;   // the field the model moves to
+  };
+  const Case cases[] = {
+      {"Nombre", "abc ñu", "ABC ÑU", "ABC ÑU    ", "Codigo"},
+      {"Codigo", "12a3", "123", "123", "Fecha"},
+      {"Codigo", "98765", "987", "987", "Fecha"},
+      {"Fecha", "01032024", "01/03/2024", "01/03/2024", "Tipo"},
+  };
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.field);
+      auto* edit = widget<QLineEdit>(d, s, c.field);
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      EXPECT_EQ(s.focused(), &s.field(c.field));
+      edit->clear();
+      edit->setCursorPosition(0);
+      typeText(edit, c.typed);
+      EXPECT_EQ(edit->text(), c.shown);
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(s.field(c.field).text(), c.value);
+      EXPECT_EQ(s.focused(), &s.field(c.next));
+      EXPECT_EQ(QApplication::focusWidget(), d.editorFor(s.field(c.next)));
+    }
+    // A fixed value chosen in the combo box.
+    auto* combo = widget<QComboBox>(d, s, "Tipo");
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(s.field("Tipo").trimmed(), "B");
+    // Hidden and display-only fields.
+    EXPECT_TRUE(d.editorFor(s.field("Oculto"))->isHidden());
+    auto* view = widget<QLineEdit>(d, s, "Vista");
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_EQ(view->text(), "SOLO LECTURA");
+  });
+}
+
+TEST_F(UiTest, ModelChangesShowInTheWidgets) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    s.field("Nombre").load(std::string("MARIA"));
+    s.field("Codigo").setEnabled(false);
+    s.field("Oculto").setHidden(false);
+    s.refresh();
+    EXPECT_EQ(widget<QLineEdit>(d, s, "Nombre")->text(), "MARIA");
+    EXPECT_FALSE(d.editorFor(s.field("Codigo"))->isEnabled());
+    EXPECT_FALSE(d.editorFor(s.field("Oculto"))->isHidden());
+  });
+}
+
+TEST_F(UiTest, F2TogglesTheProgramNamePanel) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QWidget* at = d.editorFor(s.field("Nombre"));
+    at->setFocus();
+    ASSERT_TRUE(s.panelVisible());
+    EXPECT_FALSE(d.programPanel()->isHidden());
+    EXPECT_EQ(d.programPanel()->text(), "WFixture");
+    QTest::keyClick(at, Qt::Key_F2);
+    EXPECT_FALSE(s.panelVisible());
+    EXPECT_TRUE(d.programPanel()->isHidden());
+    QTest::keyClick(at, Qt::Key_F2);
+    EXPECT_TRUE(s.panelVisible());
+    EXPECT_FALSE(d.programPanel()->isHidden());
+  });
+}
+
+TEST_F(UiTest, KeysRunTheScreensCommands) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* command;
+  };
+  const Case cases[] = {
+      {Qt::Key_F5, Qt::NoModifier, "LOAD"},           {Qt::Key_C, Qt::AltModifier, "ENTER"},
+      {Qt::Key_Home, Qt::ControlModifier, "first"},   {Qt::Key_PageUp, Qt::ControlModifier, "previous"},
+      {Qt::Key_PageDown, Qt::ControlModifier, "next"}, {Qt::Key_End, Qt::ControlModifier, "last"},
+      {Qt::Key_F7, Qt::NoModifier, "previous"},        {Qt::Key_F8, Qt::NoModifier, "next"},
+  };
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QWidget* at = d.editorFor(s.field("Nombre"));
+    at->setFocus();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.command);
+      s.log.clear();
+      QTest::keyClick(at, c.key, c.modifiers);
+      EXPECT_EQ(s.log, std::vector<std::string>{c.command});
+    }
+    // F1: help at the screen's topic (no field carries its own).
+    QTest::keyClick(at, Qt::Key_F1);
+    EXPECT_EQ(host_->lastHelpTopic(), 262144 + 9001);
+    // Esc closes the screen, and the window with it.
+    QTest::keyClick(at, Qt::Key_Escape);
+    EXPECT_TRUE(s.isClosed());
+    EXPECT_TRUE(d.finished());
+  });
+}
+
+TEST_F(UiTest, MenuBarGetsThePadsWhenTheTimerFires) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QMenuBar* bar = window_->menuBar();
+    auto pads = [bar] {
+      QStringList out;
+      for (QAction* a : bar->actions()) out << a->text();
+      return out;
+    };
+    auto bars = [bar](int pad) {
+      QStringList out;
+      for (QAction* a : bar->actions().at(pad)->menu()->actions()) out << a->text();
+      return out;
+    };
+    // Every activation empties the bar; the pads come back 50 ms later.
+    s.activate();
+    EXPECT_TRUE(pads().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pads().size() == 3; }, 5000));
+    EXPECT_EQ(pads(), (QStringList{"&Acciones", "&Ver", "A&yuda"}));
+    EXPECT_EQ(bars(0), (QStringList{"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off"}));
+    EXPECT_EQ(bars(1), (QStringList{"Primero", "Anterior", "Siguiente", "Ultimo"}));
+    EXPECT_EQ(bars(2), (QStringList{"Contenido"}));
+    // Alt+V from a field opens the "Ver" pad.
+    QWidget* at = d.editorFor(s.field("Nombre"));
+    at->setFocus();
+    QTest::keyClick(at, Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), bar->actions().at(1)->menu());
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // A bar runs its command on the screen, and the window shows the result.
+    bar->actions().at(0)->menu()->actions().at(3)->trigger();
+    EXPECT_FALSE(s.panelVisible());
+    EXPECT_TRUE(d.programPanel()->isHidden());
+  });
+  // The bar goes with the screen.
+  EXPECT_TRUE(window_->menuBar()->actions().isEmpty());
+}
+
+TEST_F(UiTest, ListGridShowsRowsAndSortsOnHeaderClick) {
+  std::vector<std::string> menus;
+  runtime::setGridMenuHandler([&](const runtime::Grid& g, const std::string& title) {
+    menus.push_back(g.name() + " " + title);
+  });
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    runtime::Grid& grid = s.grids().front();
+    QTableView* view = d.viewFor(grid);
+    ASSERT_NE(view, nullptr);
+    auto* model = view->model();
+    auto column = [model](int c) {
+      QStringList out;
+      for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, c).data().toString();
+      return out;
+    };
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Nombre");
+    EXPECT_EQ(column(1), (QStringList{"TRES", "UNO", "DOS"}));
+    QHeaderView* header = view->horizontalHeader();
+    QPoint onName(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onName);
+    EXPECT_EQ(grid.sortColumn(), 1);
+    EXPECT_EQ(column(1), (QStringList{"DOS", "TRES", "UNO"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onName);
+    EXPECT_EQ(column(1), (QStringList{"UNO", "TRES", "DOS"}));
+    EXPECT_EQ(column(0), (QStringList{"1", "3", "2"}));
+    // A click on a row makes it the grid's current row.
+    QRect third = view->visualRect(model->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(grid.current(), 2);
+    // A right-click on the header opens the grid menu.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, onName, header->viewport()->mapToGlobal(onName));
+    QApplication::sendEvent(header->viewport(), &menu);
+    EXPECT_EQ(menus, std::vector<std::string>{"SFIX1 Pantalla de Prueba"});
+  });
+  runtime::setGridMenuHandler({});
+}
+
+TEST_F(UiTest, SubGridCellsAreEditedThroughTheirFields) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    runtime::Grid& grid = s.grids().back();
+    QTableView* view = d.viewFor(grid);
+    ASSERT_NE(view, nullptr);
+    // The cells' fields are no rows of the form.
+    EXPECT_EQ(d.editorFor(*s.cellName), nullptr);
+    s.log.clear();
+    view->setFocus();
+    EXPECT_EQ(s.log, std::vector<std::string>{"enter 0"});
+    s.log.clear();
+    QModelIndex cell = view->model()->index(1, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    EXPECT_EQ(s.log, (std::vector<std::string>{"row 1", "cell 1"}));
+    EXPECT_EQ(s.focused(), s.cellName);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "tres");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits through a queued call
+    EXPECT_EQ(s.cellName->trimmed(), "TRES");
+    EXPECT_EQ(view->model()->index(1, 1).data().toString(), "TRES");
+  });
+}
+
+TEST_F(UiTest, StatusBarMirrorsTheModel) {
+  auto& bar = runtime::statusBar();
+  bar.setVisible(true);
+  bar.setMode(" Insertar");
+  bar.setModeEnabled(false);
+  bar.setMessage("Procesando");
+  EXPECT_EQ(window_->modePanel()->text(), " Insertar");
+  EXPECT_FALSE(window_->modePanel()->isEnabled());
+  EXPECT_EQ(window_->messagePanel()->text(), "Procesando");
+  bar.setModeEnabled(true);
+  bar.setMessage("");
+  EXPECT_TRUE(window_->modePanel()->isEnabled());
+  EXPECT_EQ(window_->messagePanel()->text(), "");
+}
+
+TEST_F(UiTest, MessageBoxesCarryTheTextTitleAndButtons) {
+  whileShown([&](ui::ScreenDialog&, Fixture&) {
+    auto warning = ui::QtDialogs::messageBox("Campo Código fuera de rango");
+    EXPECT_EQ(warning->text(), "Campo Código fuera de rango");
+    EXPECT_EQ(warning->windowTitle(), "Pantalla de Prueba");
+    EXPECT_EQ(warning->icon(), QMessageBox::Warning);
+    EXPECT_EQ(warning->standardButtons(), QMessageBox::Ok);
+    for (bool yes : {true, false}) {
+      auto question = ui::QtDialogs::questionBox("¿Descarta modificaciones? (S/N)", yes);
+      EXPECT_EQ(question->text(), "¿Descarta modificaciones? (S/N)");
+      EXPECT_EQ(question->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+      EXPECT_EQ(question->defaultButton(), question->button(yes ? QMessageBox::Yes : QMessageBox::No));
+    }
+  });
+}
+
+TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {
+  ui::QtDialogs dialogs;
+  QWidget target;
+  target.show();
+  QApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  EXPECT_FALSE(dialogs.escPending());
+  QApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(dialogs.escPending());
+  EXPECT_FALSE(dialogs.escPending());  // consumed
+}
+
+}  // namespace
