@@ -13,24 +13,41 @@
 #include "ui/qtdialogs.h"
 #include "ui/qthost.h"
 
-#if defined(QUORVEL_HAVE_SERVICES) && __has_include("frame/services/services.h")
+// Each subsystem registers its screens and procedures, as far as it is built.
+#ifdef QUORVEL_HAVE_SERVICES
 #include "frame/services/services.h"
-#define QUORVEL_REGISTER_SERVICES 1
 #endif
-#if defined(QUORVEL_HAVE_ORIGINS) && __has_include("screens/origins/register.h")
+#ifdef QUORVEL_HAVE_ORIGINS
 #include "screens/origins/register.h"
-#define QUORVEL_REGISTER_ORIGINS 1
+#endif
+#ifdef QUORVEL_HAVE_FINANCE
+#include "finance/register.h"
+#endif
+#ifdef QUORVEL_HAVE_TAXES
+#include "finance/taxes/register.h"
+#endif
+#ifdef QUORVEL_HAVE_CATALOGUES
+#include "catalogues/register.h"
+#endif
+#ifdef QUORVEL_HAVE_GEOGRAPHY
+#include "geography/register.h"
+#endif
+#ifdef QUORVEL_HAVE_COMMERCIAL
+#include "commercial/register.h"
 #endif
 
 namespace {
 
 void registerModules() {
   labels::registerLabelScreens();
-#ifdef QUORVEL_REGISTER_SERVICES
+#ifdef QUORVEL_HAVE_SERVICES
   frame::registerServices();
 #endif
-#ifdef QUORVEL_REGISTER_ORIGINS
+#ifdef QUORVEL_HAVE_ORIGINS
   screens::registerOriginScreens();
+#endif
+#ifdef QUORVEL_HAVE_FINANCE
+  finance::registerFinanceScreens();
 #endif
 }
 

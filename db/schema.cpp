@@ -91,9 +91,11 @@ const Schema& schema() {
     Schema s;
     addFrameTables(s);
     addFinanceTables(s);
+    addTaxesTables(s);
     addCataloguesTables(s);
     addGeographyTables(s);
     addCommercialTables(s);
+    addLabelsTables(s);
     return s;
   }();
   return all;

@@ -1,5 +1,7 @@
 #include "db/statement.h"
 
+#include <charconv>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -70,6 +72,9 @@ Date toDate(const Value& v) {
 Value fromText(std::string_view text, const Spec& spec) {
   switch (spec.type) {
     case Type::Integer: {
+      std::int64_t whole = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
+      if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return whole;
       auto n = parseNumber(text);
       return n ? n->truncated() : std::int64_t{0};
     }
@@ -297,9 +302,11 @@ const Status& Statement::execute(Lock action) {
 
 const Status& Statement::fetch(Lock /*action*/) {
   // The driver holds the whole result by now, so a fetch has no lock to wait for.
-  status_ = Status{};
-  status_.module = id_.module;
-  status_.name = id_.name;
+  if (status_.code != kOk || !status_.sqlstate.empty()) {
+    status_ = Status{};
+    status_.module = id_.module;
+    status_.name = id_.name;
+  }
   if (!impl_->open) {
     status_.code = kNotFound;
     return status_;

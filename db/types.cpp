@@ -233,6 +233,14 @@ std::size_t seqLen(unsigned char c) {
 
 // Widths count characters, so accented letters take one place like any other.
 std::string fit(std::string_view text, std::size_t width) {
+  // Plain ASCII (the common case) is cut or padded byte for byte.
+  bool ascii = true;
+  for (char c : text.substr(0, std::min(text.size(), width))) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    std::string out(text.substr(0, std::min(text.size(), width)));
+    out.resize(width, ' ');
+    return out;
+  }
   std::string out;
   out.reserve(width + 8);
   std::size_t chars = 0, i = 0;

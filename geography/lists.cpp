@@ -1,6 +1,5 @@
 // The pick lists of localities, departments, countries, zones, lines of business and
 // account statuses, and the two bare lists of the restricted supplier record.
-#include <cctype>
 #include <memory>
 
 #include "geography/common.h"
@@ -14,18 +13,9 @@ using screens::PickColumn;
 using screens::PickFilter;
 using screens::PickListSpec;
 
-// Identity, read statement W<n>2 under the module in capitals, nine rows, the key column
-// handed back.
+// Nine rows, the key column handed back.
 PickListSpec list(const char* module, int number, const char* caption, const char* program) {
-  PickListSpec s;
-  s.info.module = module;
-  s.info.className = "CW" + std::to_string(number);
-  s.info.caption = caption;
-  s.info.programName = program;
-  s.info.objectNumber = number;
-  std::string upper = module;
-  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  s.statement = {upper, "W" + std::to_string(number) + "2"};
+  PickListSpec s = screens::pickListSpec(module, caption, program, number);
   s.rows = 9;
   s.returns = {0};
   return s;

@@ -134,12 +134,15 @@ WriteResult writeXlsx(const Workbook& book, const std::string& path) {
   auto step = [&](lxw_error e) {
     if (e != LXW_NO_ERROR) ++result.failedSteps;
   };
+  int position = 0;
   for (const Sheet& s : book.sheets) {
+    ++position;
     lxw_worksheet* ws = nullptr;
     if (!s.name.empty()) {
       if (validSheetName(s.name)) ws = workbook_add_worksheet(wb, s.name.c_str());
-      if (!ws) ++result.failedSteps;  // the application's own name stays
+      if (!ws) ++result.failedSteps;  // the sheet keeps the application's own name
     }
+    if (!ws) ws = workbook_add_worksheet(wb, ("Hoja" + std::to_string(position)).c_str());
     if (!ws) ws = workbook_add_worksheet(wb, nullptr);
     if (!ws) {
       ++result.failedSteps;

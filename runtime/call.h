@@ -23,6 +23,7 @@ class Args {
  public:
   Args() = default;
   Args(std::initializer_list<Ref> refs) : refs_(refs) {}
+  explicit Args(std::vector<Ref> refs) : refs_(std::move(refs)) {}  // a count known at run time
   std::size_t size() const { return refs_.size(); }
   db::Value get(std::size_t i) const;  // the referenced variable's value
   void put(std::size_t i, const db::Value& value) const;  // writes the variable back

@@ -155,8 +155,16 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   setWindowIcon(icon("typer00c"));
   setObjectName(qs(screen.info().module));
   build();
+  // The fixed size leaves room for the program-name panel, which F2 shows and hides.
+  if (panelField_) {
+    if (panelField_->label) panelField_->label->show();
+    panelField_->editor->show();
+  } else if (!screen.info().plain) {
+    panel_->show();
+  }
   adjustSize();
   setFixedSize(size());
+  sync();
 }
 
 ScreenDialog::~ScreenDialog() {
@@ -198,7 +206,13 @@ void ScreenDialog::build() {
     FieldView& fv = fields_.back();
     fv.field = &f;
     buildField(fv, form, row++);
-    if (f.isProgramPanel()) panelField_ = &fv;
+    // The program-name panel: the field marked so, or else the display field that the
+    // patterns declare with the program name as its initial value.
+    const auto* initial = std::get_if<std::string>(&f.initialValue());
+    bool namesProgram = f.isDisplayOnly() && initial && !screen_.info().programName.empty() &&
+                        trimRight(*initial) == screen_.info().programName;
+    bool marked = panelField_ && panelField_->field->isProgramPanel();
+    if (f.isProgramPanel() || (namesProgram && !marked)) panelField_ = &fv;
   }
 
   for (auto& g : screen_.grids()) {
@@ -493,15 +507,26 @@ void ScreenDialog::currentCellChanged(GridView& gv, const QModelIndex& now, cons
 bool ScreenDialog::moveFocus(QWidget* from, bool forward) {
   commitFocused(from);
   if (finished_) return true;
-  InModel busy(inModel_);
   runtime::Field* before = screen_.focused();
-  if (forward) screen_.tab();
-  else screen_.backTab();
+  // Is there an enterable field further on in this direction?
+  const auto& all = screen_.fields();
+  int at = before ? screen_.indexOf(*before) : (forward ? -1 : static_cast<int>(all.size()));
+  bool further = false;
+  for (int i = at + (forward ? 1 : -1); i >= 0 && i < static_cast<int>(all.size());
+       i += forward ? 1 : -1)
+    if (all[i].enterable()) further = true;
+  {
+    InModel busy(inModel_);
+    if (forward) screen_.tab();
+    else screen_.backTab();
+  }
   if (screen_.isClosed()) {
     finish();
     return true;
   }
-  if (screen_.focused() == before) {
+  // Past the model's last field the focus goes on to buttons and grids; short of it the
+  // model kept the focus (a refused validation).
+  if (screen_.focused() == before && !further) {
     focusNextPrevChild(forward);
     return true;
   }

@@ -6,8 +6,10 @@ namespace db {
 
 void addFrameTables(Schema& schema);
 void addFinanceTables(Schema& schema);
+void addTaxesTables(Schema& schema);
 void addCataloguesTables(Schema& schema);
 void addGeographyTables(Schema& schema);
 void addCommercialTables(Schema& schema);
+void addLabelsTables(Schema& schema);
 
 }  // namespace db

@@ -84,8 +84,10 @@ struct SheetCell {
   double number = 0;
 };
 
-SheetCell sheetCell(const Value& v) {
-  if (v.isText()) return {SheetCell::Text, toCp1252(rtrimText(v.text()))};
+using Encoder = std::string (*)(std::string_view);
+
+SheetCell sheetCell(const Value& v, Encoder encode) {
+  if (v.isText()) return {SheetCell::Text, encode(rtrimText(v.text()))};
   if (v.isNumber()) return {SheetCell::Number, {}, toDouble(v.number())};
   if (v.isDate()) return v.date().isEmpty() ? SheetCell{} : SheetCell{SheetCell::Date, {}, serialDay(v.date())};
   if (v.isDateTime()) {
@@ -99,12 +101,12 @@ SheetCell sheetCell(const Value& v) {
 
 // Row 0 holds the names; row r + 1 the table's row r.
 template <class Emit>
-void eachSheetCell(const ExportTable& t, Emit emit) {
+void eachSheetCell(const ExportTable& t, Encoder encode, Emit emit) {
   for (std::size_t c = 0; c < t.columns.size(); ++c)
-    emit(0, c, SheetCell{SheetCell::Text, toCp1252(t.columns[c].name)});
+    emit(0, c, SheetCell{SheetCell::Text, encode(t.columns[c].name)});
   for (std::size_t r = 0; r < t.rows.size(); ++r)
     for (std::size_t c = 0; c < t.columns.size() && c < t.rows[r].size(); ++c)
-      emit(r + 1, c, sheetCell(t.rows[r][c]));
+      emit(r + 1, c, sheetCell(t.rows[r][c], encode));
 }
 
 std::string checkSize(const ExportTable& t, std::size_t rows, std::size_t columns) {
@@ -221,7 +223,7 @@ std::string writeBiff2(const ExportTable& t, const std::string& path) {
   b.clear();
   le16(b, 0), le16(b, static_cast<unsigned>(t.rows.size() + 1)), le16(b, 0), le16(b, static_cast<unsigned>(t.columns.size()));
   record(out, 0x0000, b);  // DIMENSIONS
-  eachSheetCell(t, [&](std::size_t r, std::size_t c, const SheetCell& cell) {
+  eachSheetCell(t, toCp1252, [&](std::size_t r, std::size_t c, const SheetCell& cell) {
     if (cell.kind == SheetCell::Empty) return;
     std::string body;
     le16(body, static_cast<unsigned>(r)), le16(body, static_cast<unsigned>(c));
@@ -283,7 +285,7 @@ std::string writeBiff5(const ExportTable& t, const std::string& path) {
   b.clear();
   le16(b, 0), le16(b, static_cast<unsigned>(t.rows.size() + 1)), le16(b, 0), le16(b, static_cast<unsigned>(t.columns.size())), le16(b, 0);
   record(sheet, 0x0200, b);  // DIMENSIONS
-  eachSheetCell(t, [&](std::size_t r, std::size_t c, const SheetCell& cell) {
+  eachSheetCell(t, toCp1252, [&](std::size_t r, std::size_t c, const SheetCell& cell) {
     if (cell.kind == SheetCell::Empty) return;
     std::string body;
     le16(body, static_cast<unsigned>(r)), le16(body, static_cast<unsigned>(c));
@@ -317,7 +319,7 @@ std::string writeLotus(const ExportTable& t, const std::string& path, bool wk1) 
   le16(b, 0), le16(b, 0), le16(b, static_cast<unsigned>(t.columns.empty() ? 0 : t.columns.size() - 1)),
       le16(b, static_cast<unsigned>(t.rows.size()));
   record(out, 0x0006, b);  // RANGE
-  eachSheetCell(t, [&](std::size_t r, std::size_t c, const SheetCell& cell) {
+  eachSheetCell(t, toCp850, [&](std::size_t r, std::size_t c, const SheetCell& cell) {
     if (cell.kind == SheetCell::Empty) return;
     std::string body;
     body += static_cast<char>(cell.kind == SheetCell::Date ? 0xF2 : 0xFF);  // D1 or the default format

@@ -219,12 +219,15 @@ void setWorkbookOpener(WorkbookOpener o) {
   };
 }
 
-bool showWorkbook(const platform::Workbook& book) {
+namespace {
+// The file the workbook goes into; empty, and the user told, when none can be made.
+std::string workbookFile() {
   std::string path = platform::makeTempFile("libro-", ".xlsx");
-  if (path.empty()) {
-    tell("Imposible abrir aplicación Microsoft Excel");
-    return false;
-  }
+  if (path.empty()) tell("Imposible abrir aplicación Microsoft Excel");
+  return path;
+}
+
+bool show(const platform::Workbook& book, const std::string& path) {
   platform::WriteResult written = platform::writeXlsx(book, path);
   if (!written.created) {
     std::remove(path.c_str());
@@ -239,15 +242,23 @@ bool showWorkbook(const platform::Workbook& book) {
          (written.failedSteps == 1 ? " paso no se pudo completar." : " pasos no se pudieron completar."));
   return true;
 }
+}  // namespace
+
+bool showWorkbook(const platform::Workbook& book) {
+  std::string path = workbookFile();
+  return !path.empty() && show(book, path);
+}
 
 bool toExcel(const std::string& sheetName, std::string_view) {
   status("Intentando abrir Microsoft Excel...");
   if (!micursor()) throw LibraryError("No hay tabla abierta: micursor.");
+  std::string path = workbookFile();
+  if (path.empty()) return false;
   status("Enviando información a Microsoft Excel...");
   platform::Workbook book = toExcelOld(*micursor(), layout(), sheetName);
-  bool shown = showWorkbook(book);
-  if (shown) status("");
-  return shown;
+  if (!show(book, path)) return false;
+  status("");
+  return true;
 }
 
 namespace {

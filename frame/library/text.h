@@ -19,5 +19,7 @@ std::string lower(std::string_view s);
 // UTF-8 <-> Windows-1252, for the file formats that declare that code page.
 std::string toCp1252(std::string_view utf8);
 std::string fromCp1252(std::string_view bytes);
+// UTF-8 -> code page 850, the character set Lotus worksheets carry (LMBCS group 1).
+std::string toCp850(std::string_view utf8);
 
 }  // namespace frame

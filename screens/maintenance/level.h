@@ -47,6 +47,14 @@ class Level {
   int fixedKeys = 0;   // leading keys fixed by a key-column parameter (parametrized screen)
   Level* parent = nullptr;
   bool cascade = false;  // a header delete deletes this level's rows first
+  int cascadeOrder = 0;  // cascade levels are emptied lower first (ties: declaration order)
+  // A sub-grid: the level Esc moves the focus to; none: the header's key field.
+  Level* next = nullptr;
+  // A second key level: one row at a time under the header, with its own key field (the last
+  // key), lock, mode and navigation statements, delete checks and pick list; no sub-grid.
+  // Its rows are never cascaded: a header check refuses while it has rows.
+  bool single = false;
+  std::string selectModule;  // a second key level's pick list, passed every key part
   std::vector<DeleteCheck> checks;
   std::vector<Lookup> lookups;
   std::string statementPrefix;  // "T0363": statement names are prefix + sequence

@@ -82,7 +82,7 @@ Field& MaintenanceScreen::addTitleField(Level& level) {
 }
 
 Field& MaintenanceScreen::addProgramPanel(Level& level) {
-  Field& f = addLevelField(level, "programa", db::text(31), false).displayOnly().endsLevel();
+  Field& f = addLevelField(level, "programa", db::text(31), false).displayOnly().endsLevel().programPanel();
   f.initial(info().programName);
   return f;
 }
@@ -131,10 +131,12 @@ void MaintenanceScreen::setFixedMode(Mode mode) {
 
 void MaintenanceScreen::fixKeyFromParam(std::size_t param) { fixedKeyParam_ = param; }
 
-void MaintenanceScreen::setMode(Mode mode) {
-  if (!automatic_ && current_ == &header() && mode != Mode::Delete) mode = openingMode_;
-  current_->mode = mode;
-  runtime::statusBar().setMode(modeWord(mode));
+void MaintenanceScreen::setMode(Mode mode) { setMode(*current_, mode); }
+
+void MaintenanceScreen::setMode(Level& level, Mode mode) {
+  if (!automatic_ && &level == &header() && mode != Mode::Delete) mode = openingMode_;
+  level.mode = mode;
+  if (&level == current_) runtime::statusBar().setMode(modeWord(mode));
 }
 
 // --- life ---------------------------------------------------------------------------
@@ -142,11 +144,21 @@ void MaintenanceScreen::setMode(Mode mode) {
 void MaintenanceScreen::loadStep() {
   std::string module = upper(info().module);
   for (auto& l : levels_) {
+    // A second key level moves among the rows of its parent's key.
+    if (l->single) l->fixedKeys = static_cast<int>(l->keys.size()) - 1;
     l->prepare(module);
-    if (l->isChild() && !l->grid) {
+    if (l->isChild() && !l->grid && !l->single) {
       std::vector<runtime::GridColumn> cols;
       for (auto* c : l->columns) cols.push_back({c->labelText(), c->spec(), c->maskText(), c->helpTopic()});
       l->grid = &addGrid("S" + info().className + "S" + std::to_string(l->number()), cols);
+      Level* level = l.get();
+      l->grid->setEditing({
+          [level](int c) { return c < static_cast<int>(level->columns.size()) ? level->columns[c] : nullptr; },
+          [this, level](int r) { return enterGrid(*level, r); },
+          [this](int r) { return moveRow(r); },
+          [this, level](int c) { return focusCell(level->indexOf(level->columns[c])); },
+          [this] { return leaveGrid(); },
+      });
     }
   }
   header().lock();  // prepared by the load step
@@ -228,7 +240,7 @@ void MaintenanceScreen::releaseStatements() {
   for (auto& l : levels_) {
     if (!db::defaultConnection()) return;
     l->lock().release();
-    if (!l->isChild()) l->navigate().release();
+    if (!l->isChild() || l->single) l->navigate().release();
   }
 }
 
@@ -301,7 +313,8 @@ void MaintenanceScreen::focusNearestBefore(Level& level, int index) {
 
 bool MaintenanceScreen::validate(Level& level, int index) {
   Field& f = *level.fields[index];
-  if (&f == level.keyField()) return level.isChild() ? validateRowKey(level) : validateKey(level);
+  if (&f == level.keyField())
+    return level.isChild() && !level.single ? validateRowKey(level) : validateKey(level);
   if (level.testChoices && !f.allowed(f.value())) return outOfRange(f);
   bool ok = true;
   runLookups(level, false, &f, &ok);
@@ -330,6 +343,10 @@ void MaintenanceScreen::discardAll(Level& level) {
 }
 
 bool MaintenanceScreen::validateKey(Level& h) {
+  // The header, or a second key level, whose key is the parent's key and its own.
+  const bool child = h.isChild();
+  const bool automatic = automatic_ || child;
+  if (child) linkParentKeys(h);
   Field* key = h.keyField();
   auto& s = h.lock();
   h.bindKeys(s);
@@ -340,7 +357,7 @@ bool MaintenanceScreen::validateKey(Level& h) {
     return false;
   }
   if (st.ok()) {
-    if (!automatic_ && h.mode == Mode::Insert) {
+    if (!automatic && h.mode == Mode::Insert) {
       loadHeaderRow(s);  // the stored values are shown with the refusal
       s.release();
       runtime::message(kExists);
@@ -357,13 +374,13 @@ bool MaintenanceScreen::validateKey(Level& h) {
       }
     }
     if (!keep) {
-      if (automatic_) setMode(Mode::Update);
-      loadHeaderRow(s);
+      if (automatic) setMode(h, Mode::Update);
+      loadKeyed(h, s);
     }
     s.release();
   } else if (st.code == db::kNotFound) {
     s.release();
-    if (!automatic_ && h.mode != Mode::Insert) {
+    if (!automatic && h.mode != Mode::Insert) {
       runtime::message(kNotFound);
       return false;
     }
@@ -371,9 +388,9 @@ bool MaintenanceScreen::validateKey(Level& h) {
     h.bindKeys(m);
     bool exists = m.first(db::Lock::Report).ok();
     m.release();
-    if (automatic_) setMode(exists ? Mode::Update : Mode::Insert);
+    if (automatic) setMode(h, exists ? Mode::Update : Mode::Insert);
     clearLevel(h, true);
-    loadChildren();
+    if (!child) loadChildren();
   } else {
     s.release();
     return false;  // the status check has spoken
@@ -490,7 +507,16 @@ bool MaintenanceScreen::writeLevel(Level& level) {
   }
   for (auto* f : level.fields) f->markSaved();
   if (level.after) level.after(mode);
-  if (level.isChild()) {
+  if (level.single) {
+    // Back to the level's key; after an insert, cleared for the next new row.
+    level.afterInsert = false;
+    if (mode == Mode::Insert) {
+      for (std::size_t i = level.fixedKeys; i < level.keys.size(); ++i) level.keys[i]->reset();
+      clearLevel(level, true);
+      setMode(level, Mode::Insert);
+    }
+    focusLevelKey(level);
+  } else if (level.isChild()) {
     storeRow();
     level.afterInsert = false;
     if (currentRow_ == level.grid->rowCount() - 1) {
@@ -611,6 +637,29 @@ void MaintenanceScreen::loadHeaderRow(const db::Statement& s) {
   loadChildren();
 }
 
+void MaintenanceScreen::loadKeyed(Level& level, const db::Statement& s) {
+  if (!level.isChild()) return loadHeaderRow(s);
+  level.loadRow(s);
+  afterLoad(level);
+  if (auto* k = level.keyField()) level.lastValidated = level.indexOf(k) - 1;
+}
+
+void MaintenanceScreen::loadFirstRow(Level& c) {
+  linkParentKeys(c);
+  for (std::size_t i = c.fixedKeys; i < c.keys.size(); ++i) c.keys[i]->reset();
+  auto& nav = c.navigate();
+  c.bindKeys(nav);
+  if (nav.first(db::Lock::Report).ok()) {
+    c.mode = Mode::Update;
+    loadKeyed(c, nav);
+  } else {
+    c.mode = Mode::Insert;
+    clearLevel(c, true);
+  }
+  nav.release();
+  for (auto* f : c.fields) f->discard();
+}
+
 void MaintenanceScreen::linkParentKeys(Level& child) {
   const Level& p = *child.parent;
   for (std::size_t i = 0; i < p.keys.size() && i + 1 < child.keys.size(); ++i)
@@ -620,6 +669,10 @@ void MaintenanceScreen::linkParentKeys(Level& child) {
 void MaintenanceScreen::loadChildren() {
   for (auto& l : levels_) {
     if (l->parent != &header()) continue;
+    if (l->single) {
+      loadFirstRow(*l);
+      continue;
+    }
     linkParentKeys(*l);
     l->grid->clear();
     auto& rows = l->rows();
@@ -677,6 +730,14 @@ void MaintenanceScreen::focusKey() {
   h.lastValidated = h.indexOf(key) - 1;
   runtime::statusBar().setMode(modeWord(h.mode));
   if (afterWrite_) commitPoint();
+}
+
+// A second key level's key field: the level stays current and nothing commits.
+void MaintenanceScreen::focusLevelKey(Level& level) {
+  Field* key = level.keyField();
+  if (!key) return;
+  setFocus(key);
+  level.lastValidated = level.indexOf(key) - 1;
 }
 
 // The no-access key field: the given key is put back and validated, then the focus passes
@@ -738,6 +799,11 @@ void MaintenanceScreen::tab() {
     doEnter();  // arriving on the confirm button by Tab confirms
     return;
   }
+  if (l.single) {
+    // Out of the last field: the row is written and the focus goes back to its key.
+    runTo(l, static_cast<int>(l.fields.size()));
+    return;
+  }
   // Out of the last column: the row is written, then the next row.
   int rowsBefore = l.grid->rowCount();
   if (!runTo(l, static_cast<int>(l.fields.size()))) return;
@@ -763,21 +829,42 @@ void MaintenanceScreen::backTab() {
       return;
     }
   }
+  if (l.single) {
+    // Back past a second key level's key: the parent's last field that takes the focus.
+    const auto& up = l.parent->fields;
+    for (auto it = up.rbegin(); it != up.rend(); ++it)
+      if ((*it)->enterable()) return focus(**it);
+  }
 }
 
 bool MaintenanceScreen::enterGrid(Level& child, int row) {
   const bool fromParent = current_ != &child;
   if (fromParent) {
+    if (current_->isChild()) {
+      // From a sibling: its after-level step, and a new row it did not write goes.
+      if (current_->afterLevel && !current_->afterLevel()) return false;
+      if (currentRow_ >= 0 && current_->mode == Mode::Insert) setRow(currentRow_);
+      currentRow_ = -1;
+    }
     Level& h = *child.parent;
     if (!runTo(h, static_cast<int>(h.fields.size()))) return false;
     current_ = &child;
   }
-  setRow(row);
-  for (auto* f : child.fields)
-    if (f->enterable()) {
-      setFocus(f);
-      break;
-    }
+  if (child.single) {
+    linkParentKeys(child);
+    auto& m = child.modeRead();
+    child.bindKeys(m);
+    setMode(child, m.first(db::Lock::Report).ok() ? Mode::Update : Mode::Insert);
+    m.release();
+    focusLevelKey(child);
+  } else {
+    setRow(row);
+    for (auto* f : child.fields)
+      if (f->enterable()) {
+        setFocus(f);
+        break;
+      }
+  }
   if (fromParent && child.entered) child.entered();
   return true;
 }
@@ -796,7 +883,7 @@ bool MaintenanceScreen::focusCell(int column) {
 
 bool MaintenanceScreen::moveRow(int row) {
   Level& c = *current_;
-  if (!c.isChild() || row == currentRow_) return true;
+  if (!c.isChild() || c.single || row == currentRow_) return true;
   int last = c.grid->rowCount() - 1;
   // A new row left before it was written is emptied; a stored row whose key was typed
   // over is left as stored.
@@ -812,6 +899,7 @@ bool MaintenanceScreen::moveRow(int row) {
 bool MaintenanceScreen::leaveGrid() {
   Level& c = *current_;
   if (!c.isChild()) return true;
+  if (c.next) return enterGrid(*c.next, 0);
   if (c.afterLevel && !c.afterLevel()) return false;
   focusKey();
   return true;
@@ -834,15 +922,22 @@ void MaintenanceScreen::doEnter() {
 }
 
 bool MaintenanceScreen::positionMove(int which) {
-  if (current_->isChild()) return false;
-  Level& h = header();
-  if (fixedKey_) {
+  // The header, or a second key level among the rows of its parent's key; never a grid.
+  if (current_->isChild() && !current_->single) return false;
+  Level& h = *current_;
+  const bool child = h.isChild();
+  if (fixedKey_ && !child) {
     // Moves cannot leave the given key: it is read again, after the discard question.
     focusKey();
     return !isClosed();
   }
-  focusKey();
-  if (isClosed()) return false;
+  if (child) {
+    linkParentKeys(h);
+    focusLevelKey(h);
+  } else {
+    focusKey();
+    if (isClosed()) return false;
+  }
   if (h.mode != Mode::Delete && anyChanged(h)) {
     if (!discardQuestion()) return false;
     discardAll(h);
@@ -881,14 +976,14 @@ bool MaintenanceScreen::positionMove(int which) {
     found = s->first(db::Lock::Report).ok();
   }
   if (found) {
-    loadHeaderRow(*s);
+    loadKeyed(h, *s);
     if (h.mode == Mode::Insert) {
       // In insert mode a move shows an empty new record (in fixed mode, at the key reached,
       // which the key's validation then refuses).
-      if (automatic_)
+      if (automatic_ || child)
         for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
       clearLevel(h, true);
-      loadChildren();
+      if (!child) loadChildren();
     }
   } else {
     for (std::size_t i = 0; i < h.keys.size(); ++i) h.keys[i]->set(keep[i]);
@@ -917,7 +1012,10 @@ bool MaintenanceScreen::loadAtKey() {
 }
 
 void MaintenanceScreen::doSelect() {
-  if (current_->isChild()) return;
+  if (current_->isChild()) {
+    if (current_->single) selectRow(*current_);
+    return;
+  }
   Level& h = header();
   Field* key = h.keyField();
   if (!selectModule.empty() && key) {
@@ -946,6 +1044,54 @@ void MaintenanceScreen::doSelect() {
   focusKey();
 }
 
+// Select on a second key level: its pick list gets and gives back every key part; the first
+// row at or above the pair handed back comes in, without the discard question.
+void MaintenanceScreen::selectRow(Level& c) {
+  if (c.selectModule.empty()) return focusLevelKey(c);
+  Level& h = *c.parent;
+  std::vector<std::int64_t> numbers(c.keys.size());
+  std::vector<std::string> texts(c.keys.size());
+  std::vector<runtime::Ref> refs;
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    if (c.keys[i]->spec().type == db::Type::Text) {
+      texts[i] = c.keys[i]->str();
+      refs.push_back(&texts[i]);
+    } else {
+      numbers[i] = c.keys[i]->integer();
+      refs.push_back(&numbers[i]);
+    }
+  }
+  runtime::call(c.selectModule, runtime::Args(refs));
+  if (isClosed()) return;
+  discardAll(c);
+  for (std::size_t i = 0; i < c.keys.size(); ++i)
+    c.keys[i]->set(c.keys[i]->spec().type == db::Type::Text ? db::Value(texts[i]) : db::Value(numbers[i]));
+  bool sameParent = true;
+  for (std::size_t i = 0; i < h.keys.size() && i < c.keys.size(); ++i)
+    sameParent = sameParent && c.keys[i]->value() == h.keys[i]->value();
+  if (!sameParent) {
+    // A row of another parent: the parent comes in first, as if its key had been typed,
+    // so that nothing of the parent shown is written under the other key. A parent that
+    // does not exist stays on its key field, to be saved before its rows.
+    std::vector<db::Value> own;
+    for (std::size_t i = h.keys.size(); i < c.keys.size(); ++i) own.push_back(c.keys[i]->value());
+    for (std::size_t i = 0; i < h.keys.size(); ++i) h.keys[i]->set(c.keys[i]->value());
+    focusKey();
+    if (isClosed()) return;
+    if (!runTo(h, h.indexOf(h.keyField()) + 1) || h.mode != Mode::Update) return;
+    if (!enterGrid(c, 0)) return;
+    for (std::size_t i = 0; i < own.size(); ++i) c.keys[h.keys.size() + i]->set(own[i]);
+  }
+  auto& nav = c.navigate();
+  c.bindKeys(nav);
+  if (nav.first(db::Lock::Report).ok()) {
+    setMode(c, Mode::Update);
+    loadKeyed(c, nav);
+  }
+  nav.release();
+  focusLevelKey(c);
+}
+
 void MaintenanceScreen::doPrompt() {
   Field* f = focused();
   if (!f || f->promptModule().empty() || !runtime::isRegistered(f->promptModule())) return;
@@ -968,7 +1114,12 @@ void MaintenanceScreen::doPrompt() {
 
 bool MaintenanceScreen::key(runtime::Key k) {
   using runtime::Key;
-  if (current_->isChild()) {
+  if (current_->single && k == Key::Esc) {
+    leaveGrid();  // to the header's key field; the moves and keys are the header's
+    refresh();
+    return true;
+  }
+  if (current_->isChild() && !current_->single) {
     switch (k) {
       case Key::Esc: leaveGrid(); refresh(); return true;
       case Key::Up: moveRow(currentRow_ - 1); refresh(); return true;
@@ -1004,34 +1155,43 @@ bool MaintenanceScreen::lockForDelete(Level& level, db::Statement& s) {
 }
 
 void MaintenanceScreen::doDelete() {
-  if (current_->isChild())
+  if (current_->single) {
+    if (!deleteKeyed(*current_) && !isClosed()) focusLevelKey(*current_);
+  } else if (current_->isChild()) {
     deleteRow();
-  else
-    deleteHeader();
+  } else if (!deleteKeyed(header()) && automatic_ && !isClosed()) {
+    focusKey();  // a refused delete, too, ends in the key field
+  }
   refresh();
 }
 
-bool MaintenanceScreen::deleteHeader() {
-  Level& h = header();
+// The header's delete, or a second key level's: that row alone, pending until the next
+// commit point.
+bool MaintenanceScreen::deleteKeyed(Level& h) {
+  const bool child = h.isChild();
   if (h.mode == Mode::Insert) {
-    focusKey();
+    if (child)
+      focusLevelKey(h);
+    else
+      focusKey();
     return false;
   }
   auto stop = [&](bool reload) {
-    setMode(Mode::Update);
+    setMode(h, Mode::Update);
     if (reload) {
       auto& m = h.modeRead();
       h.bindKeys(m);
-      if (m.first(db::Lock::Report).ok()) loadHeaderRow(m);
+      if (m.first(db::Lock::Report).ok()) loadKeyed(h, m);
       m.release();
     }
     return false;
   };
   // The delete concerns the record shown, never a key typed over it and not yet read.
-  for (auto* k : h.keys)
-    if (k->value() != k->oldValue()) k->set(k->oldValue());
-  setMode(Mode::Delete);
-  if (automatic_) {
+  for (std::size_t i = child ? h.fixedKeys : 0; i < h.keys.size(); ++i)
+    if (h.keys[i]->value() != h.keys[i]->oldValue()) h.keys[i]->set(h.keys[i]->oldValue());
+  if (child) linkParentKeys(h);
+  setMode(h, Mode::Delete);
+  if (automatic_ || child) {
     auto& s = h.lock();
     h.bindKeys(s);
     const db::Status& st = s.first(db::Lock::Report);
@@ -1050,7 +1210,7 @@ bool MaintenanceScreen::deleteHeader() {
       s.release();
       return stop(false);
     }
-    loadHeaderRow(s);  // the stored values again; unsaved changes go
+    loadKeyed(h, s);  // the stored values again; unsaved changes go
     s.release();
   } else {
     if (h.deleteRule && !h.deleteRule()) return stop(false);
@@ -1077,6 +1237,8 @@ bool MaintenanceScreen::deleteHeader() {
   std::vector<Level*> cascades;
   for (auto& l : levels_)
     if (l->parent == &h && l->cascade) cascades.push_back(l.get());
+  std::stable_sort(cascades.begin(), cascades.end(),
+                   [](const Level* a, const Level* b) { return a->cascadeOrder < b->cascadeOrder; });
   std::string question = cascades.empty()
                              ? std::string("Realmente desea eliminar estos datos?")
                              : "Eliminar toda la información en " + h.caption + " ?";
@@ -1105,7 +1267,7 @@ bool MaintenanceScreen::deleteHeader() {
     }
     plan.push_back({c, std::move(keys)});
   }
-  if (!automatic_ && !lockForDelete(h, h.lock())) return stop(true);
+  if (!automatic_ && !child && !lockForDelete(h, h.lock())) return stop(true);
   for (auto& [c, keys] : plan) {
     for (const auto& k : keys) {
       for (std::size_t i = 0; i < k.size(); ++i) c->keys[i]->set(k[i]);
@@ -1124,6 +1286,24 @@ bool MaintenanceScreen::deleteHeader() {
   }
   for (auto* f : h.fields) f->markSaved();
   afterWrite_ = true;
+  if (child) {
+    // The row at or above the deleted key, or an empty new row; its mode read again.
+    auto& nav = h.navigate();
+    h.bindKeys(nav);
+    if (nav.first(db::Lock::Report).ok()) {
+      loadKeyed(h, nav);
+    } else {
+      for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+      clearLevel(h, true);
+    }
+    nav.release();
+    auto& m = h.modeRead();
+    h.bindKeys(m);
+    setMode(h, m.first(db::Lock::Report).ok() ? Mode::Update : Mode::Insert);
+    m.release();
+    focusLevelKey(h);
+    return true;
+  }
   writeMode_ = Mode::Delete;
   (void)db::conn().commit();
   afterTrn();

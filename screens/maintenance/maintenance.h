@@ -63,14 +63,15 @@ class MaintenanceScreen : public runtime::Screen {
 
   // The user's moves (what the view calls).
   void focus(runtime::Field& field) override;  // a field receives the focus
-  void tab();       // Tab or Enter: next enterable field; past the last, confirm or the sub-grid
-  void backTab();   // Shift+Tab: previous enterable field
-  bool type(runtime::Field& field, std::string_view text);  // typing into a field
+  void tab() override;       // Tab or Enter: next enterable field; past the last, confirm or the sub-grid
+  void backTab() override;   // Shift+Tab: previous enterable field
+  bool type(runtime::Field& field, std::string_view text) override;  // typing into a field
   // Sub-grids: the focus enters a child level on a row; cells and rows move.
+  // A second key level: its mode is read and the focus goes to its key field.
   bool enterGrid(Level& child, int row = 0);
   bool focusCell(int column);   // column index in the child level's fields
   bool moveRow(int row);        // arrows, PgUp/PgDn, a click on another row
-  bool leaveGrid();             // Esc in a sub-grid: back to the header's key field
+  bool leaveGrid();             // Esc in a child level: its next level, or the header's key
   int currentRow() const { return currentRow_; }
 
   void doEnter() override;
@@ -107,6 +108,11 @@ class MaintenanceScreen : public runtime::Screen {
   bool writeLevel(Level& level);
   void afterTrn();
   void loadHeaderRow(const db::Statement& s);
+  void loadKeyed(Level& level, const db::Statement& s);  // the header, or a second key level
+  void loadFirstRow(Level& child);  // a second key level: the parent's lowest row
+  void focusLevelKey(Level& level);
+  void setMode(Level& level, Mode mode);
+  void selectRow(Level& child);
   void clearLevel(Level& level, bool keepKey);
   void afterLoad(Level& level);
   void runLookups(Level& level, bool quiet, const runtime::Field* only, bool* ok);
@@ -120,7 +126,7 @@ class MaintenanceScreen : public runtime::Screen {
   void focusKey();
   void arriveAtFixedKey(bool backwards);
   void focusNearestBefore(Level& level, int index);
-  bool deleteHeader();
+  bool deleteKeyed(Level& level);  // the header, or a second key level
   bool deleteRow();
   bool lockForDelete(Level& level, db::Statement& lockStmt);
   void linkParentKeys(Level& child);

@@ -48,9 +48,10 @@ PickListSpec pickListSpec(std::string module, std::string caption, std::string p
   PickListSpec s;
   std::string upper = module;
   for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  s.statement = {std::move(upper), "W" + std::to_string(number) + "2"};
+  std::string name = std::to_string(number);
+  s.statement = {std::move(upper), name.insert(0, 1, 'W').append(1, '2')};
   s.info.module = std::move(module);
-  s.info.className = "CW" + std::to_string(number);
+  s.info.className = std::to_string(number).insert(0, "CW");
   s.info.caption = std::move(caption);
   s.info.programName = std::move(programName);
   s.info.objectNumber = number;

@@ -238,6 +238,10 @@ TEST_P(ColourRecordTest, ProposedCodeTakenMeanwhileCannotBeSaved) {
     s.doEnter();
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Ya existe el registro"});
     EXPECT_FALSE(s.isClosed());
+    // The stored colour is shown under its code; the reservation has moved past it.
+    EXPECT_EQ(s.field("ColrCod").integer(), 41);
+    EXPECT_EQ(s.field("ColrDes").trimmed(), "OTRO");
+    EXPECT_EQ(reserved(), 42);
     s.requestClose();
   });
   EXPECT_EQ(back.code, -2);

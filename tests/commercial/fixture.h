@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,13 +49,14 @@ class CommercialTest : public dbtest::DatabaseTest {
   void TearDown() override { frame::setWorkstationNameOverride(std::nullopt); }
 
   template <class S>
-  void expect(const std::string& module, std::function<void(S&)> script) {
+  void expect(const std::string& module, std::function<void(std::type_identity_t<S>&)> script) {
     host.expect(module, [script](runtime::Screen& s) { script(dynamic_cast<S&>(s)); });
   }
   // Opens a screen by name on a code and runs the script while it is open; answers what the
   // caller's variable holds afterwards.
   template <class S = MaintenanceScreen>
-  std::int64_t open(const std::string& module, std::function<void(S&)> script, std::int64_t code = 0) {
+  std::int64_t open(const std::string& module, std::function<void(std::type_identity_t<S>&)> script,
+                    std::int64_t code = 0) {
     expect<S>(module, std::move(script));
     EXPECT_TRUE(runtime::call(module, {&code}));
     return code;

@@ -30,10 +30,11 @@ TEST_P(PaymentModes, NewCodeTakesTheDefaultsAndCodeZeroIsStored) {
     for (auto [name, value] : defaults) EXPECT_EQ(s.field(name).trimmed(), value) << name;
     typeInto(s, "MPagDesc", "efectivo");
     s.doEnter();
-    // Committed at once; the screen starts the next new mode.
+    // Committed at once; the screen clears for the next new mode, at code 0 again, which
+    // the mode re-read now finds.
     EXPECT_FALSE(s.afterWrite());
-    EXPECT_EQ(s.mode(), Mode::Insert);
     EXPECT_EQ(s.field("MPagDesc").trimmed(), "");
+    EXPECT_EQ(s.mode(), Mode::Update);
   });
   EXPECT_EQ(stored("MPagDesc", 0), "EFECTIVO");
   EXPECT_EQ(stored("MPagTipo", 0) + stored("MPagClase", 0) + stored("MPagAbre", 0) + stored("MPagVenc", 0),
@@ -63,7 +64,9 @@ TEST_P(PaymentModes, DocumentTypeMustExistUnlessBlank) {
       typeInto(s, "MPagDocu", c.typed);
       s.doEnter();
       EXPECT_EQ(dialogs.lastMessage(), c.message);
-      if (*c.message) EXPECT_EQ(s.focused(), &s.field("MPagDocu"));
+      if (*c.message) {
+        EXPECT_EQ(s.focused(), &s.field("MPagDocu"));
+      }
     });
     EXPECT_EQ(stored("MPagDocu", code), c.stored);
   }

@@ -27,32 +27,43 @@ class Lists : public FinanceTest {
     open<PickList>(module, script, {&value});
     return value;
   }
+
+  // Filters typed into a list's two filters (null: left alone), the keys listed, and
+  // Confirm handing back the first of them (the empty key when none).
+  template <class T>
+  struct FilterCase {
+    const char* first;
+    const char* second;
+    std::vector<T> listed;
+  };
+  template <class T>
+  void expectFiltered(const std::string& module, const char* firstFilter, const char* secondFilter,
+                      T passed, const std::vector<FilterCase<T>>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(module + " " + (c.first ? c.first : "") + "/" + (c.second ? c.second : ""));
+      T got = pick(module, passed, [&](PickList& p) {
+        if (c.first) p.setFilter(firstFilter, c.first);
+        if (c.second) p.setFilter(secondFilter, c.second);
+        p.focusList();
+        EXPECT_EQ(column<T>(p, 0), c.listed);
+        p.key(Key::AltC);
+      });
+      EXPECT_EQ(got, c.listed.empty() ? std::get<T>(db::emptyValue(keySpec(passed))) : c.listed.front());
+    }
+  }
+  static db::Spec keySpec(std::int64_t) { return db::integer(9); }
+  static db::Spec keySpec(const std::string& s) { return db::text(static_cast<int>(s.size())); }
 };
 
 TEST_P(Lists, CurrenciesByCodeFromAndNamePrefix) {
   if (!ready()) return;
-  struct Case {
-    const char* code;
-    const char* name;
-    std::vector<std::int64_t> listed;
-  } cases[] = {
+  expectFiltered<std::int64_t>("wselmone", "Cod_moneda", "Nom_moneda", 9, {
       {nullptr, nullptr, {1, 2, 3}},
       {"2", nullptr, {2, 3}},
       {nullptr, "dol", {2}},
       {nullptr, "%OS", {1, 3}},
       {"4", nullptr, {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.name ? c.name : ""));
-    std::int64_t got = pick("wselmone", std::int64_t{9}, [&](PickList& p) {
-      if (c.code) p.setFilter("Cod_moneda", c.code);
-      if (c.name) p.setFilter("Nom_moneda", c.name);
-      p.focusList();
-      EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
-      p.key(Key::AltC);
-    });
-    EXPECT_EQ(got, c.listed.empty() ? 0 : c.listed.front());
-  }
+  });
   EXPECT_EQ(pick("wselmone", std::int64_t{9}, [](PickList& p) { p.key(Key::Esc); }), 9);
 }
 
@@ -81,26 +92,13 @@ TEST_P(Lists, TheAccountListIsFilledOnlyWhenTheFocusReachesIt) {
               p.key(Key::AltC);
             }),
             0);
-  struct Case {
-    const char* code;
-    const char* name;
-    std::vector<std::int64_t> listed;
-  } cases[] = {
+  expectFiltered<std::int64_t>("wselrubro", "Cod_rubro", "Nom_rubro", 0, {
       {nullptr, nullptr, {100000000, 110000000, 110100000, 110100001, 110100002, 110101000, 200000000, 200000001}},
       {"1,1,01,00,000", nullptr, {110100000, 110100001, 110100002, 110101000, 200000000, 200000001}},
       {nullptr, "caja", {110000000, 110100000, 110100001, 110100002, 110101000}},
       {nullptr, "CAJA C", {110100001}},  // an inner blank is part of the pattern
       {nullptr, "%CAJA", {110000000, 110100000, 110100001, 110100002, 110101000, 200000001}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.name ? c.name : ""));
-    pick("wselrubro", std::int64_t{0}, [&](PickList& p) {
-      if (c.code) p.setFilter("Cod_rubro", c.code);
-      if (c.name) p.setFilter("Nom_rubro", c.name);
-      p.focusList();
-      EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
-    });
-  }
+  });
   EXPECT_EQ(pick("wselrubro", std::int64_t{200000001}, [](PickList& p) {
               p.focusList();
               p.key(Key::Down);
@@ -111,27 +109,13 @@ TEST_P(Lists, TheAccountListIsFilledOnlyWhenTheFocusReachesIt) {
 
 TEST_P(Lists, GroupingAccountsOnlyAndAgregarOnlyReadsAgain) {
   if (!ready()) return;
-  struct Case {
-    const char* code;
-    const char* name;
-    std::vector<std::int64_t> listed;
-  } cases[] = {
+  expectFiltered<std::int64_t>("wverpadr", "Cod_rubro", "Nom_rubro", 123, {
       {nullptr, nullptr, {100000000, 110000000, 110100000, 110101000, 200000000}},
       {"110100001", nullptr, {110101000, 200000000}},  // from a code inside a group
       {nullptr, "caja", {110000000, 110100000, 110101000}},
       {nullptr, "%FUERTE", {110101000}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.name ? c.name : ""));
-    std::int64_t got = pick("wverpadr", std::int64_t{123}, [&](PickList& p) {
-      if (c.code) p.setFilter("Cod_rubro", c.code);
-      if (c.name) p.setFilter("Nom_rubro", c.name);
-      p.focusList();
-      EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
-      p.key(Key::Enter);
-    });
-    EXPECT_EQ(got, c.listed.front());
-  }
+      {"900000000", nullptr, {}},
+  });
   host.shown.clear();
   pick("wverpadr", std::int64_t{123}, [&](PickList& p) {
     EXPECT_EQ(p.button("Agregar"), nullptr);
@@ -146,28 +130,13 @@ TEST_P(Lists, GroupingAccountsOnlyAndAgregarOnlyReadsAgain) {
 
 TEST_P(Lists, FolderTypesByTwoPatternsAndNothingToAdd) {
   if (!ready()) return;
-  struct Case {
-    const char* code;
-    const char* description;
-    std::vector<std::string> listed;
-  } cases[] = {
+  expectFiltered<std::string>("wselctipo", "CarpTipo", "CarpTipoDe", "EXP ", {
       {nullptr, nullptr, {"E   ", "EXP ", "IMP ", "IMPO"}},
       {"i", nullptr, {"IMP ", "IMPO"}},
       {"IMPO", nullptr, {"IMPO"}},
       {nullptr, "imp", {"IMP ", "IMPO"}},
       {nullptr, "CION", {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.code ? c.code : "") + "/" + (c.description ? c.description : ""));
-    std::string got = pick("wselctipo", std::string("EXP "), [&](PickList& p) {
-      if (c.code) p.setFilter("CarpTipo", c.code);
-      if (c.description) p.setFilter("CarpTipoDe", c.description);
-      p.focusList();
-      EXPECT_EQ(column<std::string>(p, 0), c.listed);
-      p.key(Key::AltC);
-    });
-    EXPECT_EQ(got, c.listed.empty() ? "    " : c.listed.front());
-  }
+  });
   pick("wselctipo", std::string("EXP "), [&](PickList& p) {
     ASSERT_NE(p.button("Agregar"), nullptr);
     EXPECT_FALSE(p.button("Agregar")->enabled);

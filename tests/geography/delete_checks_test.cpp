@@ -106,6 +106,7 @@ TEST_P(DeleteChecks, AnsweringNoKeepsTheRowInUpdateMode) {
   if (!ready()) return;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.screen);
+    db().exec(std::string("DELETE FROM ") + c.table);
     db().exec(c.record);
     std::int64_t argument = c.code;
     open(c.screen, [&](MaintenanceScreen& s) {

@@ -28,6 +28,7 @@ TEST_P(Localities, OpensOnTheLowestCodeOrEmptyAndHandsItsNumberBack) {
     EXPECT_EQ(s.field("Cod_loc").integer(), 0);
   }), 1);
   localities({40, 0, 12});
+  db().exec("UPDATE EMPRES SET Cod_loc = 40");  // the company names another locality
   EXPECT_EQ(openOn<std::int64_t>("tlocali", 1, [this](MaintenanceScreen& s) {
     EXPECT_EQ(s.mode(), Mode::Update);
     EXPECT_EQ(s.field("Cod_loc").integer(), 0);  // a code 0 on file is shown
@@ -37,11 +38,11 @@ TEST_P(Localities, OpensOnTheLowestCodeOrEmptyAndHandsItsNumberBack) {
     // ... but can neither be saved nor deleted, the delete only after its question.
     s.doEnter();
     EXPECT_EQ(dialogs.lastMessage(), "El código debe ser mayor que cero");
+    dialogs.clear();
     dialogs.answer(true);
     s.doDelete();
-    EXPECT_EQ(dialogs.questions.back(), "Realmente desea eliminar estos datos?");
-    EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.lastMessage(), "El código debe ser mayor que cero");
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"El código debe ser mayor que cero"});
     EXPECT_EQ(s.mode(), Mode::Update);
   }), 1);
   EXPECT_EQ(count("LOCALI", "Cod_loc = 0"), 1);
@@ -66,6 +67,7 @@ TEST_P(Localities, InsertInCapitalsThenAnEmptyRecordUpdateStays) {
     typeInto(s, "Des_loc", "cero");
     s.doEnter();
     EXPECT_EQ(dialogs.lastMessage(), "El código debe ser mayor que cero");
+    dialogs.answer(true);  // drops "CERO"
     typeKey(s, "5");
     typeInto(s, "Des_loc", "cinco");
     s.doEnter();

@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "frame/library/dbf.h"
 #include "frame/library/settings.h"
+#include "frame/library/text.h"
 #include "runtime/statusbar.h"
 #include "tests/frame/library/libtest.h"
 

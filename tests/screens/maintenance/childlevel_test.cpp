@@ -133,6 +133,45 @@ TEST_P(ChildLevelTest, RowDeleteIsPendingUntilTheNextCommitPoint) {
   EXPECT_EQ(lines(1), 1);  // committed when the screen closed
 }
 
+TEST_P(ChildLevelTest, TheKeyOfAnotherRowMovesThereAndATypedOverKeyMakesANewRow) {
+  if (!ready()) return;
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 6, 40)");
+  open([&](Tcab& s) {
+    Level& lines = *s.levels()[1];
+    auto key = [&](int row) { return std::get<std::int64_t>(lines.grid->cell(row, 1)); };
+    ASSERT_TRUE(s.enterGrid(lines, 0));
+    typeInto(s, "LinNro", "6");
+    s.focus(s.field("LinPct"));
+    EXPECT_EQ(s.currentRow(), 1);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(40));
+    EXPECT_EQ(key(0), 5);
+
+    typeInto(s, "LinNro", "7");  // over a stored row: a new row at the end
+    s.focus(s.field("LinPct"));
+    EXPECT_EQ(s.currentRow(), 2);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(0));
+    EXPECT_EQ(key(1), 6);
+    typeInto(s, "LinPct", "10");
+    s.tab();
+    EXPECT_EQ(lines.grid->rowCount(), 4);
+
+    // Left for another row, a stored row whose key was typed over is written as it was.
+    s.moveRow(0);
+    typeInto(s, "LinNro", "9");
+    s.field("LinPct").type("1");
+    s.moveRow(1);
+    EXPECT_EQ(key(0), 5);
+    ASSERT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(lines(1), 3);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinNro IN (5, 6, 7) AND LinPct IN (50, 40, 10)"), 3);
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
 TEST_P(ChildLevelTest, CascadeDeletesRowsThenTheHeaderInOneCommit) {
   if (!ready()) return;
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");

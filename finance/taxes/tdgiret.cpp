@@ -1,0 +1,82 @@
+// "Retención DGI": the tax authority's withholding forms and, under each, its lines one at
+// a time on a second key level.
+#include "finance/taxes/identity.h"
+#include "finance/taxes/register.h"
+#include "runtime/dialogs.h"
+
+namespace finance::taxes {
+namespace {
+
+using runtime::Field;
+using screens::Level;
+
+class Tdgiret : public screens::MaintenanceScreen {
+ public:
+  Tdgiret()
+      : MaintenanceScreen(screens::maintenanceInfo("tdgiret", "Retención DGI", "TDgiRet", 174)),
+        form_(addLevel("DGIRET", 174)) {
+    addLevelField(form_, "DGIRForm", db::integer(4), true, true).label("Formulario").mask("9999").help(174);
+    addLevelField(form_, "DGIRFNom", db::text(20)).help(174);
+    addProgramPanel(form_).help(174);
+    // A form keeps its lines: they are deleted one by one, never with the form.
+    form_.checks = {
+        {" Linea de Retención DGI ", "SELECT DGIRForm, DGIRLin FROM DGIRLIN WHERE DGIRForm = ?", {}},
+    };
+
+    Level& l = addLevel("DGIRLIN", 1741, &form_);
+    line_ = &l;
+    l.single = true;
+    l.selectModule = "wseldgirlin";
+    addLevelField(l, "LinForm", db::integer(4), true, true).column("DGIRForm").hidden();
+    addLevelField(l, "DGIRLin", db::integer(3), true, true).label("Linea").mask("999").help(174);
+    addLevelField(l, "DGiRDesc", db::text(70)).help(174);
+    // No field of its own: a new line gets 0, a stored one keeps what it has.
+    addLevelField(l, "DGIRTasa", db::decimal(5, 2)).hidden();
+    product_ = &addLevelField(l, "DGIRProd", db::integer(15))
+                    .label("Producto Financiero Asociado").rangeName("Producto Financiero")
+                    .mask("999999999 999 999").prompt("wselprod").help(174)
+                    .rule([](Field& f) { return f.integer() >= 0 || screens::outOfRange(f); });
+    addLevelField(l, "DGIRPNom", db::text(40), false).displayOnly().help(174);
+    addLevelField(l, "DGIRIVA", db::integer(3))
+        .label("Tasa IVA respectiva").rangeName("Tasa de Iva correspondiente").mask("999")
+        .prompt("wseliva").help(174)
+        .rule([](Field& f) { return (f.integer() >= 0 && f.integer() <= 20) || screens::outOfRange(f); });
+    addLevelField(l, "DGIRIVADes", db::text(10), false).displayOnly().help(174);
+    l.lookups = {
+        {.field = "DGIRProd", .table = "DGIProd",
+         .sql = "SELECT Des_prod AS DGIRPNom FROM PRODUC WHERE Cod_prod = ?", .fill = {"DGIRPNom"}, .params = {}},
+        {.field = "DGIRIVA", .table = "DGIIva",
+         .sql = "SELECT Des_res_iv AS DGIRIVADes FROM IVAS WHERE Cod_iva = ?", .fill = {"DGIRIVADes"}, .params = {}},
+    };
+    l.checks = {
+        {" Preferencia Ventas ", "SELECT PrefCod FROM PREFVE WHERE DGIRForm = ? AND DGIRLin = ?", {}},
+        {" Retención a Proveedor ",
+         "SELECT Nro_acreed, DGIRForm FROM ACRRET WHERE DGIRForm = ? AND DGIRLin = ?", {}},
+    };
+    identityPanel(*this, form_);
+  }
+
+  // The product selection takes a module code besides the product.
+  void doPrompt() override {
+    if (&currentLevel() != line_ || focused() != product_) return MaintenanceScreen::doPrompt();
+    if (!runtime::isRegistered("wselprod")) return;
+    std::int64_t code = product_->integer();
+    std::string module = "   ";
+    runtime::call("wselprod", {&code, &module});
+    product_->choose(code);
+    refresh();
+  }
+
+ private:
+  Level& form_;
+  Level* line_ = nullptr;
+  Field* product_ = nullptr;
+};
+
+}  // namespace
+
+void registerTdgiret() {
+  runtime::registerScreen("tdgiret", [] { return std::make_unique<Tdgiret>(); });
+}
+
+}  // namespace finance::taxes

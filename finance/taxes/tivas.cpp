@@ -1,0 +1,158 @@
+// "Impuestos y Retenciones": a VAT code with its classes (imputation and billing indicator
+// per class of operation) and its dated rate history.
+#include "finance/taxes/identity.h"
+#include "finance/taxes/register.h"
+#include "runtime/dialogs.h"
+
+namespace finance::taxes {
+namespace {
+
+using runtime::Field;
+using screens::Level;
+using screens::Mode;
+
+// The tax authority's billing indicators (IndFact), in the order the list offers them.
+std::vector<runtime::Choice> billingIndicators() {
+  const char* texts[] = {"sin definir",
+                         "Exento de IVA",
+                         "Gravado a Tasa Mínima",
+                         "Gravado a Tasa Básica",
+                         "Gravado a Otra Tasa",
+                         "Entrega Gratuita",
+                         "Producto o servicio no Facturable",
+                         "No Facturable Negativo",
+                         "Negativo para Remitos",
+                         "Negativo para Resguardos",
+                         "Exportación y Asimiladas",
+                         "Impuesto Percibido",
+                         "Iva en Suspenso"};
+  std::vector<runtime::Choice> out;
+  for (std::int64_t v = 1; v <= 12; ++v) out.push_back({v, texts[v]});
+  out.push_back({std::int64_t{0}, texts[0]});
+  return out;
+}
+
+class Tivas : public screens::MaintenanceScreen {
+ public:
+  Tivas()
+      : MaintenanceScreen(screens::maintenanceInfo("tivas", "Impuestos y Retenciones", "TIvas", 268)),
+        header_(addLevel("IVAS", 268)),
+        code_(addLevelField(header_, "Cod_iva", db::integer(3), true, true)
+                  .label("Código de Tasa").rangeName("Código IVA").mask("999").help(329700)) {
+    header_.caption = "Ivas";
+    code_.rule([](Field& f) { return checkCode(f); });
+    addLevelField(header_, "Des_res_iv", db::text(10)).label("Detalle").capitals().help(329694);
+    addProgramPanel(header_).help(268);
+    header_.checks = {
+        {" Docume ", "SELECT DocuTip, DocuNro FROM DOCUME WHERE DocuCodIva = ?", {}},
+        {" Linea de Retención DGI ", "SELECT DGIRForm, DGIRLin FROM DGIRLIN WHERE DGIRIVA = ?", {}},
+        {" Comprobante de Compra ",
+         "SELECT CDocuTip, CDocuNro, Nro_acreed FROM CDOCUM WHERE CDocuCodIv = ?", {}},
+        {" SubFamilia ", "SELECT Cod_famili, SFamCod FROM SUBFAM WHERE ProdIva = ?", {}},
+        {" Producto en Lista ", "SELECT Cod_lista, Cod_prod FROM PRODPR WHERE Pcod_iva = ?", {}},
+        {" Linea de Compra ",
+         "SELECT CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi FROM CDOCUL WHERE CDocuIvaLi = ?", {}},
+        {" Tipo de Carpeta ", "SELECT CarpTipo FROM CARPTI WHERE CTiCodIVA = ?", {}},
+    };
+    declareClasses();
+    declareRates();
+    classes_->next = rates_;  // Esc in the classes goes on to the rates, then to the key
+    selectModule = "wseliva";
+    fixKeyFromParam(0);
+    identityPanel(*this, header_);
+  }
+
+  // F4 in the imputation column: the columns before it first, then the imputation dialog;
+  // what comes back is validated again when the row is left.
+  void doPrompt() override {
+    Field* f = focused();
+    if (&currentLevel() != classes_ || f != imputation_) return;
+    if (!runtime::isRegistered("wselimpu")) return;
+    const int column = classes_->indexOf(f);
+    if (!focusCell(column)) return;
+    db::Decimal code = f->decimal();
+    runtime::call("wselimpu", {&code});
+    f->choose(code);
+    classes_->lastValidated = column - 1;
+    refresh();
+  }
+
+ private:
+  static bool checkCode(Field& f) {
+    if (f.integer() < 0 || f.integer() > 20) return screens::outOfRange(f);
+    if (f.integer() == 0) {
+      runtime::message("El IVA debe ser mayor que cero");
+      return false;
+    }
+    return true;
+  }
+
+  void declareClasses() {
+    Level& c = addLevel("IVAS2", 2681, &header_);
+    classes_ = &c;
+    c.cascade = true;
+    c.cascadeOrder = 1;  // after the rates
+    addLevelField(c, "ClaseIva", db::integer(3), true, true).column("Cod_iva").hidden();
+    addLevelField(c, "ItemIVA", db::text(2), true, true)
+        .label(" Clase ").rangeName("ItemIVA").mask("XX").capitals().help(329701)
+        .rule([this](Field& f) { return checkClass(f); });
+    imputation_ = &addLevelField(c, "Cod_imputa", db::decimal(8, 3))
+                       .label(" Imputación ").rangeName("Imputación").mask("9999.999")
+                       .prompt("wselimpu").help(327799);
+    // The account is looked up, never stored; the range comes after both look-ups.
+    addLevelField(c, "Cod_rubro", db::integer(9), false).hidden().rule([this](Field&) {
+      return imputation_->decimal() >= db::Decimal(1) || screens::outOfRange(*imputation_);
+    });
+    addLevelField(c, "Nom_rubro", db::text(30), false).label(" Nombre Rubro ").displayOnly();
+    indicator_ = &addLevelField(c, "IvaEqDGI", db::integer(2))
+                      .label(" Equivalente DGI (IndFact) ").control(runtime::Control::Combo)
+                      .choices(billingIndicators()).initial(std::int64_t{1}).help(268);
+    // Kept by another program: read, and written back as read.
+    addLevelField(c, "TipoGCI", db::text(2)).hidden();
+    addLevelField(c, "CtaGCI", db::text(6)).hidden();
+    c.lookups = {
+        {.field = "Cod_imputa", .table = "Imputacion",
+         .sql = "SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ?", .fill = {"Cod_rubro"}, .params = {}},
+        {.field = "Cod_rubro", .table = "Rubro",
+         .sql = "SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = ?", .fill = {"Nom_rubro"}, .params = {}},
+    };
+  }
+
+  bool checkClass(Field& f) {
+    if (classes_->mode == Mode::Insert && indicator_->integer() == 0) indicator_->set(std::int64_t{1});
+    const std::string c = f.trimmed();
+    return c == "IV" || c == "IC" || c == "CV" || c == "CC" || screens::outOfRange(f);
+  }
+
+  void declareRates() {
+    Level& r = addLevel("IVAHIS", 2682, &header_);
+    rates_ = &r;
+    r.cascade = true;
+    addLevelField(r, "HistIva", db::integer(3), true, true).column("Cod_iva").hidden();
+    addLevelField(r, "IvaFchVig", db::date(), true, true).label(" Vigencia ").mask("99/99/9999").help(268);
+    Field& rate = addLevelField(r, "IvaPct2", db::decimal(5, 2)).label(" % Tasa ").mask("999.99").help(268);
+    // " % Total " shows what is stored; it follows the rate when the rate is typed anew, and
+    // a total typed after that is what the save writes.
+    Field& total = addLevelField(r, "IvaPor", db::decimal(5, 2)).label(" % Total ").mask("99.99").help(268);
+    addLevelField(r, "IvaPct1", db::decimal(6, 2)).hidden();
+    rate.rule([&total](Field& f) {
+      if (f.value() != f.oldValue()) total.set(f.value());
+      return true;
+    });
+  }
+
+  Level& header_;
+  Field& code_;
+  Level* classes_ = nullptr;
+  Level* rates_ = nullptr;
+  Field* imputation_ = nullptr;
+  Field* indicator_ = nullptr;
+};
+
+}  // namespace
+
+void registerTivas() {
+  runtime::registerScreen("tivas", [] { return std::make_unique<Tivas>(); });
+}
+
+}  // namespace finance::taxes

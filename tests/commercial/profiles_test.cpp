@@ -1,0 +1,437 @@
+// The payment-term profile screen: header, instalment lines, the 100 per cent rule, the
+// instalment count, third-party modes, the delete checks and the cascade.
+#include "tests/commercial/fixture.h"
+
+namespace commercialtest {
+namespace {
+
+using runtime::Key;
+
+constexpr const char* kMustSum = "Los Porcentajes Deben Sumar 100";
+
+class Profiles : public CommercialTest {
+ protected:
+  void SetUp() override {
+    CommercialTest::SetUp();
+    if (!ready()) return;
+    mode(1, "CONTADO", "A");
+    mode(3, "TERCEROS", "T");
+  }
+  std::int64_t instalments(int code) {
+    return scalar("SELECT MPagCuot FROM PERFIL WHERE PlazCod = " + std::to_string(code));
+  }
+  std::int64_t profiles() { return scalar("SELECT COUNT(*) FROM PERFIL"); }
+};
+
+TEST_P(Profiles, NewProfileTakesTheDefaultsAndCuotasIsTypedOnlyForThirdParties) {
+  if (!ready()) return;
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    const std::pair<const char*, const char*> defaults[] = {
+        {"PlazTip", "F"}, {"PlazDesc", ""}, {"MPagDesc", ""}, {"MPagTipo", "A"}, {"MPagAbre", "S"},
+        {"MPagVenc", "S"}, {"PlazDesFvs", "S"}, {"PlazLunes", ""}, {"PlazVierne", ""}, {"PlazObs", ""}};
+    for (auto [name, value] : defaults) EXPECT_EQ(s.field(name).trimmed(), value) << name;
+    EXPECT_EQ(s.field("MPagCuot").integer(), 0);
+    EXPECT_EQ(s.field("PlazBoniPc").decimal(), db::Decimal(0));
+
+    enterKey(s, "PlazCod", "5", "PlazDesc");
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    typeInto(s, "MPagCod", "3");
+    s.focus(s.field("PlazLunes"));
+    EXPECT_EQ(s.field("MPagTipo").trimmed(), "T");
+    EXPECT_EQ(s.field("MPagDesc").trimmed(), "TERCEROS");
+    EXPECT_TRUE(s.field("MPagCuot").enterable());
+    typeInto(s, "MPagCod", "1");
+    s.focus(s.field("PlazVierne"));
+    EXPECT_FALSE(s.field("MPagCuot").enterable());
+    s.tab();  // over the mode's display fields and Cuotas
+    EXPECT_EQ(s.focused()->name(), "PlazDesFvs");
+
+    // Payment mode 0 passes only when it exists.
+    typeInto(s, "MPagCod", "0");
+    s.doEnter();
+    EXPECT_EQ(dialogs.lastMessage(), "No existe \"kMPag\"..");
+    EXPECT_EQ(s.focused(), &s.field("MPagCod"));
+    EXPECT_FALSE(s.currentLevel().isChild());
+
+    enterKey(s, "PlazCod", "-1", "PlazDesc");
+    EXPECT_EQ(dialogs.lastMessage(), "Campo Perfil de Vencimientos fuera de rango");
+    EXPECT_EQ(s.focused(), &s.field("PlazCod"));
+    EXPECT_EQ(s.mode(), Mode::Insert);
+  });
+  EXPECT_EQ(profiles(), 0);
+}
+
+TEST_P(Profiles, ProfileAndLinesAreCommittedTogetherOnceTheySumToAHundred) {
+  if (!ready()) return;
+  auto other = db().second();
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    enterKey(s, "PlazCod", "5", "PlazDesc");
+    typeInto(s, "PlazDesc", "Treinta y sesenta");
+    typeInto(s, "MPagCod", "1");
+    s.doEnter();  // writes the header and enters the lines
+    ASSERT_TRUE(s.currentLevel().isChild());
+    EXPECT_EQ(lines(s).grid->rowCount(), 1);
+
+    // No line yet: Esc, a click on the header, Salir and the close box are all refused.
+    EXPECT_FALSE(s.leaveGrid());
+    s.focus(s.field("PlazDesc"));
+    s.requestClose();
+    EXPECT_FALSE(s.isClosed());
+    EXPECT_TRUE(s.currentLevel().isChild());
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>(3, kMustSum));
+
+    typeLine(s, "0", "20");
+    typeLine(s, "30", "40");
+    typeLine(s, "60", "40");
+    EXPECT_EQ(lines(s).grid->rowCount(), 4);
+    EXPECT_EQ(s.field("MPagCuot").integer(), 0);  // the count shows when the lines are left
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PERFIL"), 0);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), 0);
+
+    ASSERT_TRUE(s.leaveGrid());
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), 3);
+    // After a committed insert the header starts the next new profile.
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("PlazCod").integer(), 0);
+  });
+  other.reset();
+  EXPECT_EQ(dialogs.messages.size(), 3u) << dialogs.lastMessage();
+  EXPECT_EQ(storedDays(5), (std::vector<std::int64_t>{0, 30, 60}));
+  EXPECT_EQ(instalments(5), 2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM PERFIL WHERE PlazDesc = 'Treinta y sesenta' AND PlazSabado = ''"), 1);
+}
+
+TEST_P(Profiles, TheRuleCountsTheStoredLinesExactly) {
+  if (!ready()) return;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, const char*>> lines;
+    bool leaves;
+    std::int64_t instalments;
+  } cases[] = {
+      {"NineOfTenPointOneAndNinePointOne",
+       {{10, "10.1"}, {20, "10.1"}, {30, "10.1"}, {40, "10.1"}, {50, "10.1"}, {60, "10.1"},
+        {70, "10.1"}, {80, "10.1"}, {90, "10.1"}, {100, "9.1"}},
+       true, 10},
+      {"JustShort", {{30, "50"}, {60, "49.9999"}}, false, 0},
+      {"OneShareDueAtOnce", {{0, "100"}}, true, 0},
+      {"NoLines", {}, false, 0},
+  };
+  int code = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++code;
+    profile(code, 1, 0);
+    for (auto [days, percentage] : c.lines) line(code, days, percentage);
+    dialogs.clear();
+    open("tkplazo", [&](MaintenanceScreen& s) {
+      enterKey(s, "PlazCod", std::to_string(code), "PlazDesc");
+      ASSERT_TRUE(s.enterGrid(lines(s)));
+      EXPECT_EQ(s.leaveGrid(), c.leaves);
+      EXPECT_EQ(dialogs.lastMessage(), c.leaves ? "" : kMustSum);
+    });
+    ASSERT_TRUE(conn().commit().ok());  // what a refused screen left open
+    if (c.leaves) {
+      EXPECT_EQ(instalments(code), c.instalments);
+    }
+  }
+}
+
+TEST_P(Profiles, PercentageLiesBetweenOneAndAHundredAndADeletedLineIsRecounted) {
+  if (!ready()) return;
+  profile(1, 1, 0);
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    ASSERT_TRUE(s.enterGrid(lines(s)));
+    struct Case {
+      const char* days;
+      const char* percentage;
+      bool written;
+    } cases[] = {{"10", "0", false}, {"11", "0.5", false}, {"12", "100.0001", false},
+                 {"13", "1", true}, {"14", "100", true}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.percentage);
+      dialogs.clear();
+      typeLine(s, c.days, c.percentage);
+      EXPECT_EQ(dialogs.lastMessage(), c.written ? "" : "Campo Porcentaje de Importe a Vencer fuera de rango");
+    }
+    EXPECT_EQ(lines(s).grid->rowCount(), 3);
+    EXPECT_FALSE(s.leaveGrid());  // 101
+    s.moveRow(2);
+    s.doDelete();  // the empty row: nothing
+    EXPECT_TRUE(dialogs.questions.empty());
+    s.moveRow(0);
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.back(), "Realmente desea eliminar estos datos?");
+    EXPECT_EQ(lines(s).grid->rowCount(), 2);
+    EXPECT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(storedDays(1), std::vector<std::int64_t>{14});
+  EXPECT_EQ(instalments(1), 1);
+}
+
+TEST_P(Profiles, CuotasShowsTheSavedValueUntilTheLinesAreLeft) {
+  if (!ready()) return;
+  profile(2, 1, 1);
+  line(2, 30, "90");
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    ASSERT_TRUE(s.enterGrid(lines(s)));
+    s.moveRow(1);
+    typeLine(s, "60", "5");
+    EXPECT_EQ(s.field("MPagCuot").integer(), 1);
+    EXPECT_FALSE(s.leaveGrid());
+    EXPECT_EQ(s.field("MPagCuot").integer(), 2);  // changed even though the leave was refused
+    typeLine(s, "90", "5");
+    EXPECT_TRUE(s.leaveGrid());
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("MPagCuot").integer(), 3);
+  });
+  EXPECT_EQ(instalments(2), 3);
+}
+
+TEST_P(Profiles, ThirdPartyModeKeepsTheTypedCountAndItsLinesFallDueAtOnce) {
+  if (!ready()) return;
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    enterKey(s, "PlazCod", "8", "PlazDesc");
+    typeInto(s, "MPagCod", "3");
+    typeInto(s, "MPagCuot", "6");
+    s.doEnter();
+    ASSERT_TRUE(s.currentLevel().isChild());
+    typeLine(s, "30", "100");
+    EXPECT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(storedDays(8), std::vector<std::int64_t>{0});
+  EXPECT_EQ(instalments(8), 6);
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    ASSERT_TRUE(s.enterGrid(lines(s)));
+    s.moveRow(1);
+    typeLine(s, "30", "10");  // looked up as 30, written as 0
+    EXPECT_EQ(dialogs.lastMessage(), "Ya existe el registro");
+    EXPECT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(storedDays(8), std::vector<std::int64_t>{0});
+  EXPECT_EQ(instalments(8), 6);
+}
+
+TEST_P(Profiles, TheHundredthInstalmentIsRefused) {
+  if (!ready()) return;
+  profile(9, 1, 0);
+  db().exec("INSERT INTO PLAZOS (PlazCod, PlazDias, PlazPorcen) WITH RECURSIVE n(i) AS (SELECT 1 "
+            "UNION ALL SELECT i + 1 FROM n WHERE i < 99) SELECT 9, i, 1 FROM n");
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    ASSERT_TRUE(s.enterGrid(lines(s)));
+    s.key(Key::CtrlEnd);
+    EXPECT_EQ(s.currentRow(), 99);
+    typeLine(s, "100", "1");
+    EXPECT_EQ(dialogs.lastMessage(), "No se admiten más de 99 cuotas");
+    // A share due at once is no instalment.
+    typeLine(s, "0", "1");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(storedDays(9).size(), 100u);
+  EXPECT_EQ(instalments(9), 99);
+}
+
+TEST_P(Profiles, StoredValuesOutsideTheListsStayUntilTheTypeIsValidated) {
+  if (!ready()) return;
+  db().exec("INSERT INTO PERFIL (PlazCod, PlazTip, PlazDesc, PlazDesFvs, PlazLunes, PlazSabado, MPagCod) "
+            "VALUES (4, ' ', 'VIEJO', 'S', 'N', 'S', 1)");
+  line(4, 0, "100");
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.field("MPagDesc").trimmed(), "CONTADO");
+    s.doEnter();
+    EXPECT_EQ(dialogs.lastMessage(), "Campo Tipo de Perfil Vencimientos fuera de rango");
+    EXPECT_EQ(s.focused(), &s.field("PlazTip"));
+    ASSERT_TRUE(s.field("PlazTip").choose(std::string("C")));
+    s.doEnter();
+    ASSERT_TRUE(s.currentLevel().isChild());
+    EXPECT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM PERFIL WHERE PlazTip = 'C' AND PlazLunes = 'N' AND PlazSabado = 'S'"), 1);
+}
+
+TEST_P(Profiles, SeleccionarAndThePaymentModePrompt) {
+  if (!ready()) return;
+  profile(1, 1);
+  profile(7, 1, 0, "SIETE");
+  expect<PickList>("wselplaz", [](PickList& p) {
+    p.moveRow(1);
+    p.doEnter();
+  });
+  expect<PickList>("wselmpag", [](PickList& p) {
+    p.moveRow(1);  // mode 3
+    p.doEnter();
+  });
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    s.doSelect();
+    EXPECT_EQ(s.field("PlazCod").integer(), 7);
+    EXPECT_EQ(s.field("PlazDesc").trimmed(), "SIETE");
+    EXPECT_EQ(s.mode(), Mode::Update);
+    s.focus(s.field("PlazGracia"));
+    s.key(Key::F4);  // no prompt here
+    s.focus(s.field("MPagCod"));
+    s.key(Key::F4);
+    EXPECT_EQ(s.field("MPagCod").integer(), 3);
+    EXPECT_EQ(s.field("MPagTipo").trimmed(), "A");  // until the field is validated
+    s.focus(s.field("PlazLunes"));
+    EXPECT_EQ(s.field("MPagTipo").trimmed(), "T");
+    dialogs.answer(true);
+    s.doFirst();  // the change is dropped
+  });
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"tkplazo", "wselplaz", "wselmpag"}));
+  EXPECT_EQ(scalar("SELECT MPagCod FROM PERFIL WHERE PlazCod = 7"), 1);
+}
+
+TEST_P(Profiles, DeleteChecksRunInTheirOrder) {
+  if (!ready()) return;
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;  // each with the profile code for %
+    const char* caption;
+  } cases[] = {
+      {"DueDatesBeforeSuppliers",
+       {"INSERT INTO VENCIM (DocuTip, DocuNro, DocuAsoTip, VencTipo, VencPlazCo) VALUES ('FAC', 1, '', 'V', %)",
+        "INSERT INTO ACREED (Nro_acreed, PlazCod) VALUES (%, %)"},
+       " Vencim "},
+      {"PurchaseDueDates",
+       {"INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuAsoTi, CVencTipo, CVencPlazC) "
+        "VALUES ('CFC', 1, 2, '', 'V', %)"},
+       " Vencimiento de Compra "},
+      {"PurchaseDocuments",
+       {"INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, cOrdPerfil) VALUES ('CFC', %, 2, %)"},
+       " Comprobante de Compra "},
+      {"FolderFirstProfile",
+       {"INSERT INTO FOLDER (CarpTipo, CarpNro, CarpPlaCPr) VALUES ('IMP', %, %)"}, " Carpeta "},
+      {"FolderSecondProfile",
+       {"INSERT INTO FOLDER (CarpTipo, CarpNro, CarpPlaCAc) VALUES ('IMP', %, %)"}, " Carpeta "},
+      {"Customers", {"INSERT INTO DEUDOR (Nro_deudor, PlazCod) VALUES (%, %)"}, " Deudor "},
+      {"Suppliers", {"INSERT INTO ACREED (Nro_acreed, PlazCod) VALUES (%, %)"}, " Acreedor "},
+      {"PolicyItemsLast",
+       {"INSERT INTO POLITE (PoliCod, PoliMoneda, Cod_famili, SFamCod, PlazCod) VALUES (1, 1, 1, 1, %)"},
+       " Items de Política "},
+  };
+  int code = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++code;
+    profile(code, 1);
+    line(code, 30, "100");
+    for (std::string sql : c.rows) {
+      for (auto at = sql.find('%'); at != std::string::npos; at = sql.find('%'))
+        sql.replace(at, 1, std::to_string(code));
+      db().exec(sql);
+    }
+    dialogs.clear();
+    open("tkplazo", [&](MaintenanceScreen& s) {
+      enterKey(s, "PlazCod", std::to_string(code), "PlazDesc");
+      s.doDelete();
+      EXPECT_EQ(dialogs.messages,
+                std::vector<std::string>{std::string("Eliminación no válida, hay información en") + c.caption});
+      EXPECT_TRUE(dialogs.questions.empty());
+      EXPECT_EQ(s.mode(), Mode::Update);
+      EXPECT_EQ(s.focused(), &s.field("PlazCod"));
+    });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PERFIL WHERE PlazCod = " + std::to_string(code)), 1);
+    EXPECT_EQ(storedDays(code), std::vector<std::int64_t>{30});
+  }
+}
+
+TEST_P(Profiles, DeleteTakesTheLinesFirstAndCommitsAtOnce) {
+  if (!ready()) return;
+  profile(1, 1);
+  for (int days : {90, 30, 60}) line(1, days, days == 30 ? "40" : "30");
+  profile(2, 1, 0, "SIN LINEAS");
+  auto other = db().second();
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    dialogs.answer(false);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.back(), "Eliminar toda la información en Perfil de Vencimientos ?");
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(lines(s).grid->rowCount(), 4);
+
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), 0);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PERFIL"), 1);
+    EXPECT_EQ(s.field("PlazCod").integer(), 2);  // the next profile
+    EXPECT_EQ(s.mode(), Mode::Update);
+
+    dialogs.answer(true);
+    s.doDelete();  // a profile without lines, the highest
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PERFIL"), 0);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("PlazCod").integer(), 0);
+    EXPECT_EQ(s.field("PlazTip").trimmed(), "F");
+
+    s.doDelete();  // insert mode: nothing asked
+    EXPECT_EQ(dialogs.questions.size(), 3u);
+  });
+  other.reset();
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+TEST_P(Profiles, DeleteWithALineLockedElsewhereOffersAWayOutAndLeavesTheProfileWhole) {
+  if (!ready() || db().backend() != db::Backend::Postgres) return;
+  profile(1, 1, 2);
+  line(1, 30, "50");
+  line(1, 60, "50");
+  auto other = db().second();
+  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT PlazDias FROM PLAZOS WHERE PlazCod = 1 AND PlazDias = 60"),
+                              db::Write::Lock, {{}, {db::integer(4)}});
+  ASSERT_TRUE(lock.first().ok());
+  lock.release();
+  const std::string retry = "PLAZOS   reservado por otro. ¿Reintenta? (S/N)";
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    dialogs.answers({true, false});  // delete; no retry
+    s.doDelete();
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions[1], retry);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(lines(s).grid->rowCount(), 3);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), 2);
+
+    // The other workstation lets go while the question is up; the retry goes through.
+    dialogs.onAsk = [&](std::string_view q) {
+      if (q == retry) {
+        ASSERT_TRUE(other->commit().ok());
+      }
+    };
+    dialogs.answers({true, true});
+    s.doDelete();
+    dialogs.onAsk = nullptr;
+    EXPECT_EQ(dialogs.questions.size(), 4u);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+  });
+  EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), 0);
+  EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PERFIL"), 0);
+  other.reset();
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+TEST_P(Profiles, ALineLockedElsewhereIsReportedWhenItsDaysAreValidated) {
+  if (!ready() || db().backend() != db::Backend::Postgres) return;
+  profile(1, 1, 1);
+  line(1, 30, "100");
+  auto other = db().second();
+  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT PlazDias FROM PLAZOS WHERE PlazCod = 1 AND PlazDias = 30"),
+                              db::Write::Lock, {{}, {db::integer(4)}});
+  ASSERT_TRUE(lock.first().ok());
+  lock.release();
+  open("tkplazo", [&](MaintenanceScreen& s) {
+    ASSERT_TRUE(s.enterGrid(lines(s)));
+    typeInto(s, "PlazPorcen", "100");
+    EXPECT_EQ(dialogs.lastMessage(), "Registro reservado por otro");
+    EXPECT_EQ(s.focused(), &s.field("PlazDias"));
+    ASSERT_TRUE(other->commit().ok());
+    EXPECT_TRUE(s.leaveGrid());
+  });
+  other.reset();
+}
+
+QUORVEL_ON_BACKENDS(Profiles);
+
+}  // namespace
+}  // namespace commercialtest
