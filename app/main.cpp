@@ -49,6 +49,9 @@ void registerModules() {
 #ifdef QUORVEL_HAVE_FINANCE
   finance::registerFinanceScreens();
 #endif
+#ifdef QUORVEL_HAVE_GEOGRAPHY
+  geography::registerGeographyScreens();
+#endif
 }
 
 }  // namespace

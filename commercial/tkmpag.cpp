@@ -14,6 +14,7 @@ class Tkmpag : public screens::MaintenanceScreen {
  public:
   Tkmpag() : MaintenanceScreen(screens::maintenanceInfo("tkmpag", "Modos de Pago", "TkMPag", 282)) {
     Level& l = addLevel("KMPAG", 282);
+    insertMovesClear = false;
     // Rows other programs wrote are shown and written back as stored.
     l.testChoices = false;
     addLevelField(l, "MPagCod", db::integer(3), true, true).label("Modo de Pago").mask("999").help(329743);

@@ -46,6 +46,7 @@ class Tkplazo : public screens::MaintenanceScreen {
     declareProfile();
     declareLines();
     selectModule = "wselplaz";
+    insertMovesClear = false;
     onEvent("START", [this] { standardStart(true); });
     addPanelEvent();
   }

@@ -210,6 +210,7 @@ bool Field::choose(const db::Value& v) {
   if (!allowed(c)) return false;
   value_ = c;
   if (value_ != old_) changed_ = true;
+  if (onChoose_) onChoose_(*this);
   return true;
 }
 

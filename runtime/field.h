@@ -44,6 +44,9 @@ class Field {
   Field& help(int topic);
   Field& tooltip(std::string text);
   Field& rule(Rule rule);            // checked in declaration order by validation
+  // Runs after every choice of a fixed value by the user (a screen that shows and hides
+  // fields by the entry chosen), whether the value changed or not.
+  Field& onChoose(std::function<void(Field&)> hook) { onChoose_ = std::move(hook); return *this; }
   Field& endsLevel(bool on = true);  // validating it writes the level
   // The program-name panel: shown while the screen's panelVisible() is true.
   Field& programPanel(bool on = true) { programPanel_ = on; return *this; }
@@ -118,6 +121,7 @@ class Field {
   std::vector<Choice> choices_;
   int help_ = 0;
   std::vector<Rule> rules_;
+  std::function<void(Field&)> onChoose_;
   db::Value value_, old_, initial_;
   bool changed_ = false;
 };

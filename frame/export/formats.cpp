@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "frame/library/dates.h"
 #include "frame/library/dbf.h"
 #include "frame/library/text.h"
 
@@ -18,12 +19,7 @@ std::string save(const std::string& path, const std::string& bytes) {
   return f ? std::string() : "no se pudo escribir el archivo";
 }
 
-std::string digits8(const db::Date& d) {
-  if (d.isEmpty()) return {};
-  char b[16];
-  std::snprintf(b, sizeof b, "%04d%02d%02d", d.year(), d.month(), d.day());
-  return b;
-}
+std::string digits8(const db::Date& d) { return d.isEmpty() ? std::string() : xdtoc(d, 1); }
 
 std::string digits14(const DateTime& t) {
   if (t.isEmpty()) return {};
@@ -74,8 +70,6 @@ void record(std::string& out, unsigned type, const std::string& body) {
   le16(out, static_cast<unsigned>(body.size()));
   out += body;
 }
-
-double toDouble(const db::Decimal& d) { return std::strtod(d.toString().c_str(), nullptr); }
 
 // A worksheet cell as one of the three kinds every worksheet format has.
 struct SheetCell {
@@ -214,11 +208,15 @@ std::string writeBiff2(const ExportTable& t, const std::string& path) {
   std::string b;
   le16(b, 0x0002), le16(b, 0x0010);
   record(out, 0x0009, b);  // BOF: BIFF2 worksheet
-  b.clear(), le16(b, 1252), record(out, 0x0042, b);  // CODEPAGE
+  b.clear(), le16(b, 0x8001), record(out, 0x0042, b);  // CODEPAGE: Windows-1252 as BIFF2 writes it
   b.clear(), le16(b, 200), le16(b, 0), b += '\x05', b += "Arial", record(out, 0x0031, b);  // FONT
   for (const char* f : {"General", "dd/mm/yyyy"}) {
     b.assign(1, static_cast<char>(std::strlen(f)));
     record(out, 0x001E, b + f);  // FORMAT 0 and 1
+  }
+  for (char format : {'\0', '\x01'}) {
+    b.assign({'\0', '\0', format, '\0'});
+    record(out, 0x0043, b);  // XF 0 general, XF 1 dates
   }
   b.clear();
   le16(b, 0), le16(b, static_cast<unsigned>(t.rows.size() + 1)), le16(b, 0), le16(b, static_cast<unsigned>(t.columns.size()));
@@ -227,9 +225,8 @@ std::string writeBiff2(const ExportTable& t, const std::string& path) {
     if (cell.kind == SheetCell::Empty) return;
     std::string body;
     le16(body, static_cast<unsigned>(r)), le16(body, static_cast<unsigned>(c));
-    body += '\0';
-    body += static_cast<char>(cell.kind == SheetCell::Date ? 1 : 0);  // number format index
-    body += '\0';
+    char style = cell.kind == SheetCell::Date ? 1 : 0;  // XF and FORMAT index alike
+    body += style, body += style, body += '\0';
     if (cell.kind == SheetCell::Text) {
       std::string s = cell.text.substr(0, 255);
       body += static_cast<char>(s.size());

@@ -9,16 +9,12 @@
 #include "frame/export/builder.h"
 #include "frame/library/dates.h"
 #include "frame/library/desktop.h"
+#include "frame/library/files.h"
 #include "frame/library/text.h"
 #include "runtime/dialogs.h"
 
 namespace frame {
 namespace {
-bool exists(const std::string& p) {
-  struct stat st{};
-  return stat(p.c_str(), &st) == 0;
-}
-
 ExportDialogRunner& runner() {
   static ExportDialogRunner r;
   return r;
@@ -125,7 +121,7 @@ bool WExpXls::enter() {
   }
   std::string extension = format == "XL5" ? "XLS" : format;
   fileName = xgetFullName(fileName, extension);
-  if (exists(fileName) &&
+  if (fileExists(fileName) &&
       !desktop().askTitled("El archivo " + fileName + " ya existe, ¿ desea sobreescribirlo ?", "NORV", true))
     return false;
   confirmed_ = closed_ = true;
@@ -186,7 +182,7 @@ bool looksNumber(const std::string& s) {
 }  // namespace
 
 bool fromexcel(const std::string& path) {
-  if (!exists(path)) return false;
+  if (!fileExists(path)) return false;
   std::ifstream f(path, std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (!validUtf8(all)) all = fromCp1252(all);

@@ -97,23 +97,10 @@ struct DataField {
   std::string caption, format;
 };
 
-double number(const db::Decimal& d) { return std::strtod(d.toString().c_str(), nullptr); }
-
 Style bold() {
   Style s;
   s.bold = true;
   return s;
-}
-
-std::vector<std::string> commentLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\n') out.push_back(trim(cur)), cur.clear();
-    else if (c != '\r') cur += c;
-  }
-  out.push_back(trim(cur));
-  return out;
 }
 
 // One summary sheet.
@@ -275,32 +262,32 @@ platform::Sheet build(const PivotTable& def, const Source& src, const Layout& l)
     firstBody = labelRow + 1;
   }
 
-  auto value = [&](const std::vector<const std::vector<Value>*>& subset, const std::vector<Value>* colKey, int d) {
+  // The summary of the rows under a column item; nothing when no row falls there.
+  auto value = [&](const std::vector<const std::vector<Value>*>& subset, const std::vector<Value>* colKey,
+                   int d) -> std::optional<db::Decimal> {
     Aggregate a;
+    int matched = 0;
     for (auto* row : subset) {
       if (colKey && !colF.empty() && keyOf(*row, colF) != *colKey) continue;
+      ++matched;
       a.add(dataF.empty() ? Value(1) : (*row)[dataF[d].column]);
     }
-    int fn = dataF.empty() ? kCount : dataF[d].function;
-    return a.result(fn);
+    if (matched == 0) return std::nullopt;
+    return a.result(dataF.empty() ? kCount : dataF[d].function);
+  };
+  auto writeValue = [&](int row, int col, std::optional<db::Decimal> v, int d, const Style& st) {
+    if (!v) return;
+    Cell& c = ws.at(row, col);
+    c.kind = Cell::Kind::Number;
+    c.number = toDouble(*v);
+    c.style = st;
+    c.style.numberFormat = !dataF.empty() && !dataF[d].format.empty() ? dataF[d].format : allDataFormat;
   };
   auto writeValues = [&](int row, const std::vector<const std::vector<Value>*>& subset, Style st) {
     int col = R + 1;
-    for (const auto& [key, d] : columns) {
-      Cell& c = ws.at(row, col++);
-      c.kind = Cell::Kind::Number;
-      c.number = number(value(subset, colF.empty() ? nullptr : &key, d));
-      c.style = st;
-      c.style.numberFormat = !dataF.empty() && !dataF[d].format.empty() ? dataF[d].format : allDataFormat;
-    }
+    for (const auto& [key, d] : columns) writeValue(row, col++, value(subset, colF.empty() ? nullptr : &key, d), d, st);
     if (rowGrand && !colF.empty())
-      for (int d = 0; d < D; ++d) {
-        Cell& c = ws.at(row, col++);
-        c.kind = Cell::Kind::Number;
-        c.number = number(value(subset, nullptr, d));
-        c.style = st;
-        c.style.numberFormat = !dataF.empty() && !dataF[d].format.empty() ? dataF[d].format : allDataFormat;
-      }
+      for (int d = 0; d < D; ++d) writeValue(row, col++, value(subset, nullptr, d), d, st);
   };
   auto subset = [&](const std::vector<Value>& prefix) {
     std::vector<const std::vector<Value>*> out;

@@ -32,7 +32,9 @@ Style banner() {
   return s;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> commentLines(const std::string& text) {
   std::vector<std::string> out;
   std::string cur;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,8 +50,7 @@ std::vector<std::string> splitLines(const std::string& text) {
   return out;
 }
 
-double number(const db::Decimal& d) { return std::strtod(d.toString().c_str(), nullptr); }
-
+namespace {
 bool emptyForValor(const Value& v) {
   return (v.isText() && trim(v.text()).empty()) || (v.isNumber() && v.number().isZero()) ||
          (v.isDate() && v.date().isEmpty()) || (!v.isText() && !v.isNumber() && !v.isDate() && v.isEmpty());
@@ -69,7 +70,7 @@ void tell(const std::string& text) { desktop().notify(text, "NORV"); }
 Cell sheetCellOf(const Value& v) {
   Cell c;
   if (v.isNumber()) {
-    c.kind = Cell::Kind::Number, c.number = number(v.number());
+    c.kind = Cell::Kind::Number, c.number = toDouble(v.number());
   } else if (v.isDate() && !v.date().isEmpty()) {
     c.kind = Cell::Kind::Date, c.year = v.date().year(), c.month = v.date().month(), c.day = v.date().day();
   } else if (v.isDateTime() && !v.dateTime().isEmpty()) {
@@ -115,11 +116,11 @@ platform::Workbook toExcelOld(const LocalTable& t, const Layout& l, const std::s
   if (!l.title.empty()) text(++r, 1, l.title, font(11, true)), ++r;
   if (!l.comment.empty()) {
     ++r;
-    for (const auto& line : splitLines(l.comment)) text(r++, 1, line, font(9));
+    for (const auto& line : commentLines(l.comment)) text(r++, 1, line, font(9));
   }
   if (!l.cellComment.empty()) {
     int row = l.cellRow;
-    for (const auto& line : splitLines(l.cellComment)) {
+    for (const auto& line : commentLines(l.cellComment)) {
       text(row, std::max(1, l.cellColumn), line, font(9, true));
       if (row > r) r = row;
       ++row;
@@ -186,7 +187,7 @@ platform::Workbook toExcelOld(const LocalTable& t, const Layout& l, const std::s
       int count = 0;
       for (std::size_t i : order)
         if (t.row(i)[c].isNumber()) sum += t.row(i)[c].number(), ++count;
-      cell.number = number(average && count ? sum.dividedBy(db::Decimal(count), 6) : sum);
+      cell.number = toDouble(average && count ? sum.dividedBy(db::Decimal(count), 6) : sum);
     }
   }
 
@@ -222,8 +223,8 @@ void setWorkbookOpener(WorkbookOpener o) {
 namespace {
 // The file the workbook goes into; empty, and the user told, when none can be made.
 std::string workbookFile() {
-  std::string path = platform::makeTempFile("libro-", ".xlsx");
-  if (path.empty()) tell("Imposible abrir aplicación Microsoft Excel");
+  std::string path = toExcelCreate();
+  if (path.empty()) toExcelCancel();
   return path;
 }
 
@@ -231,7 +232,7 @@ bool show(const platform::Workbook& book, const std::string& path) {
   platform::WriteResult written = platform::writeXlsx(book, path);
   if (!written.created) {
     std::remove(path.c_str());
-    tell("Imposible abrir aplicación Microsoft Excel");
+    toExcelCancel();
     return false;
   }
   std::string error;
@@ -243,6 +244,9 @@ bool show(const platform::Workbook& book, const std::string& path) {
   return true;
 }
 }  // namespace
+
+std::string toExcelCreate() { return platform::makeTempFile("libro-", ".xlsx"); }
+void toExcelCancel() { tell("Imposible abrir aplicación Microsoft Excel"); }
 
 bool showWorkbook(const platform::Workbook& book) {
   std::string path = workbookFile();

@@ -7,6 +7,7 @@
 #include "frame/library/dbf.h"
 #include "frame/library/desktop.h"
 #include "frame/library/direct.h"
+#include "frame/library/files.h"
 #include "frame/library/settings.h"
 #include "frame/library/text.h"
 #include "platform/printer.h"
@@ -17,11 +18,6 @@ namespace {
 std::function<void(barra_de_progreso&)>& progressHook() {
   static std::function<void(barra_de_progreso&)> hook;
   return hook;
-}
-
-bool exists(const std::string& p) {
-  struct stat st{};
-  return stat(p.c_str(), &st) == 0;
 }
 
 // VAL() of a slice of a fixed-position record (positions from 1).
@@ -142,7 +138,7 @@ void xPaIndex(std::string_view table) {
 
 void xRImport(const db::Date& from, const db::Date& to, char drive) {
   std::string clock = driveFolder(drive) + "synel/comm/sintdata.trn";
-  if (!exists(clock)) return;
+  if (!fileExists(clock)) return;
   std::vector<std::string> xstr24;
   {
     std::ifstream f(clock, std::ios::binary);
@@ -193,7 +189,7 @@ void xintrlj(const db::Date& date, std::int64_t from, std::int64_t to, char driv
              std::shared_ptr<array>& hours, int& count, int& error) {
   error = 0;
   std::string path = driveFolder(drive) + "hliq.txt";
-  if (!exists(path)) {
+  if (!fileExists(path)) {
     desktop().notify("No existe el archivo " + path, "NORV");
     error = 1;
     return;
@@ -214,7 +210,7 @@ void xIntHRl(const db::Date& from, const db::Date& to, std::int64_t fromEmployee
              std::int64_t toEmployee, char drive, std::shared_ptr<array>& hours, int& count, int& error) {
   error = 0;
   std::string path = driveFolder(drive) + lower(librarySettings().hoursTable) + ".dbf";
-  auto table = exists(path) ? readDbf(path) : std::nullopt;
+  auto table = fileExists(path) ? readDbf(path) : std::nullopt;
   if (!table) {
     error = 1;
     return;
@@ -240,8 +236,8 @@ void xIntHRl(const db::Date& from, const db::Date& to, std::int64_t fromEmployee
 
 int xestruct(const std::string& name, array& csv, array& txt) {
   std::string txtPath = name + ".TXT", csvPath = name + ".CSV";
-  if (!exists(txtPath)) return desktop().notify("No se encontró TXT", "NORV"), 0;
-  if (!exists(csvPath)) return desktop().notify("No se encontró CSV", "NORV"), 0;
+  if (!fileExists(txtPath)) return desktop().notify("No se encontró TXT", "NORV"), 0;
+  if (!fileExists(csvPath)) return desktop().notify("No se encontró CSV", "NORV"), 0;
   for (const std::string* p : {&csvPath, &txtPath}) {
     std::ifstream f(*p, std::ios::binary);
     if (!f) return desktop().waitWindow("No se encontró archivo de formato", false), 0;

@@ -115,7 +115,11 @@ auto treeview::guarded(const char* method, F f) -> decltype(f()) {
   }
 }
 
-treeview::Node& treeview::node(int n) {
+treeview::Node treeview::node(int n) {
+  return guarded("node", [&] { return ref(n); });
+}
+
+treeview::Node& treeview::ref(int n) {
   if (n < 1 || n > count()) raise("nodo inexistente");
   return nodes_[n - 1];
 }
@@ -164,8 +168,8 @@ int treeview::add(int parent, const Value&, const std::string& text, const std::
 int treeview::replicate(int source, int target, std::string_view whole, const Value&) {
   return guarded("replicate", [&] {
     ++replications;
-    node(source);
-    node(target);
+    ref(source);
+    ref(target);
     pila1_.empty();
     pila2_.empty();
     // The branch is taken before any copy is added, so copying a branch into itself
@@ -190,7 +194,7 @@ int treeview::replicate(int source, int target, std::string_view whole, const Va
     pila1_.push(source);
     int result = target;
     if (whole == "S") {
-      const Node& s = node(source);
+      const Node& s = ref(source);
       result = addNode(target, s.text, s.icon, s.extra, false);
       pila2_.push(result);
     } else {
@@ -200,7 +204,7 @@ int treeview::replicate(int source, int target, std::string_view whole, const Va
       int from = static_cast<int>(pila1_.pop().number().truncated());
       int to = static_cast<int>(pila2_.pop().number().truncated());
       for (int child : kidsOf(from)) {
-        const Node c = node(child);
+        const Node c = ref(child);
         int copy = addNode(to, c.text, c.icon, c.extra, false);
         pila1_.push(child);
         pila2_.push(copy);
@@ -210,49 +214,49 @@ int treeview::replicate(int source, int target, std::string_view whole, const Va
   });
 }
 
-void treeview::expand(int n) { guarded("expand", [&] { node(n).expanded = true; }); }
-void treeview::collapse(int n) { guarded("collapse", [&] { node(n).expanded = false; }); }
+void treeview::expand(int n) { guarded("expand", [&] { ref(n).expanded = true; }); }
+void treeview::collapse(int n) { guarded("collapse", [&] { ref(n).expanded = false; }); }
 void treeview::goto_(int n) {
   guarded("goto", [&] {
-    node(n);
+    ref(n);
     visibleNode = n;
   });
 }
 Value treeview::extra(int n) {
   if (n == 0) return std::string();
-  return guarded("extra", [&] { return node(n).extra; });
+  return guarded("extra", [&] { return ref(n).extra; });
 }
-void treeview::setextra(int n, const Value& v) { guarded("setextra", [&] { node(n).extra = v; }); }
+void treeview::setextra(int n, const Value& v) { guarded("setextra", [&] { ref(n).extra = v; }); }
 void treeview::setnodetext(int n, const std::string& t) {
-  guarded("setnodetext", [&] { node(n).text = t; });
+  guarded("setnodetext", [&] { ref(n).text = t; });
 }
 std::string treeview::getnodetext(int n) {
-  return guarded("getnodetext", [&] { return node(n).text; });
+  return guarded("getnodetext", [&] { return ref(n).text; });
 }
-int treeview::nparent(int n) { return guarded("nparent", [&] { return node(n).parent; }); }
+int treeview::nparent(int n) { return guarded("nparent", [&] { return ref(n).parent; }); }
 int treeview::children(int n) {
   return guarded("children", [&] {
-    node(n);
+    ref(n);
     return static_cast<int>(childrenOf(n).size());
   });
 }
 int treeview::firstchild(int n) {
   return guarded("firstchild", [&] {
-    node(n);
+    ref(n);
     auto kids = childrenOf(n);
     return kids.empty() ? 0 : kids.front();
   });
 }
-bool treeview::ischecked(int n) { return guarded("ischecked", [&] { return node(n).checked; }); }
+bool treeview::ischecked(int n) { return guarded("ischecked", [&] { return ref(n).checked; }); }
 std::string treeview::getnodeimage(int n) {
-  return guarded("getnodeimage", [&] { return node(n).icon; });
+  return guarded("getnodeimage", [&] { return ref(n).icon; });
 }
-bool treeview::isbold(int n) { return guarded("isbold", [&] { return node(n).bold; }); }
-bool treeview::isexpanded(int n) { return guarded("isexpanded", [&] { return node(n).expanded; }); }
+bool treeview::isbold(int n) { return guarded("isbold", [&] { return ref(n).bold; }); }
+bool treeview::isexpanded(int n) { return guarded("isexpanded", [&] { return ref(n).expanded; }); }
 
 void treeview::remove(int n) {
   guarded("remove", [&] {
-    node(n);
+    ref(n);
     std::vector<int> gone;
     for (std::vector<int> todo{n}; !todo.empty();) {
       int k = todo.back();
@@ -282,11 +286,11 @@ void treeview::remove(int n) {
 
 void treeview::check(int n, bool state, bool down, bool up) {
   guarded("check", [&] {
-    node(n).checked = state;
+    ref(n).checked = state;
     if (down)
       for (int child : childrenOf(n)) check(child, state, true, false);
     if (up && !state)
-      for (int p = node(n).parent; p != 0; p = node(p).parent) node(p).checked = false;
+      for (int p = ref(n).parent; p != 0; p = ref(p).parent) ref(p).checked = false;
   });
 }
 
@@ -312,12 +316,12 @@ void treeview::nodeDoubleClicked(int) {
 
 void treeview::nodeExpanding(int n) {
   expanded = n;
-  guarded("expand", [&] { node(n).expanded = true; });
+  guarded("expand", [&] { ref(n).expanded = true; });
   if (open) open();
 }
 
 void treeview::nodeCollapsed(int n) {
-  guarded("collapse", [&] { node(n).expanded = false; });
+  guarded("collapse", [&] { ref(n).expanded = false; });
   selected = n;
   if (nodeclick) nodeclick();
 }
@@ -327,7 +331,7 @@ void treeview::userChecked(int n, bool state) {
   if (autocheck == 1)
     check(n, state, true, true);
   else
-    guarded("check", [&] { node(n).checked = state; });
+    guarded("check", [&] { ref(n).checked = state; });
   if (nodecheck) nodecheck();
 }
 

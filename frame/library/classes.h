@@ -108,6 +108,14 @@ class treeview : public Object {
   void expand(int node);
   void collapse(int node);
   void goto_(int node);
+  struct Node {
+    std::string text, icon;
+    Value extra;
+    bool bold = false, checked = false, expanded = false;
+    int parent = 0;
+  };
+  // A copy of the node (an empty one, reported, for a number that is not a node).
+  Node node(int n);
   void loadobj(const Value& = Value()) {}
   void initlevel(const Value& = Value()) {}
   Value extra(int node);
@@ -164,15 +172,9 @@ class treeview : public Object {
   std::function<void(const std::string&)> report;
 
  private:
-  struct Node {
-    std::string text, icon;
-    Value extra;
-    bool bold = false, checked = false, expanded = false;
-    int parent = 0;
-  };
   template <class F>
   auto guarded(const char* method, F f) -> decltype(f());
-  Node& node(int n);
+  Node& ref(int n);
   std::vector<int> childrenOf(int n) const;
   int addNode(int parent, const std::string& text, const std::string& icon, const Value& extra,
               bool bold);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "frame/library/dates.h"
 #include "frame/library/text.h"
 
 namespace frame {
@@ -35,12 +36,7 @@ std::string numberField(const db::Decimal& d, int length, int decimals) {
   return std::string(length - t.size(), ' ') + t;
 }
 
-std::string digits(const db::Date& d) {
-  if (d.isEmpty()) return std::string(8, ' ');
-  char b[16];
-  std::snprintf(b, sizeof b, "%04d%02d%02d", d.year(), d.month(), d.day());
-  return b;
-}
+std::string digits(const db::Date& d) { return d.isEmpty() ? std::string(8, ' ') : xdtoc(d, 1); }
 }  // namespace
 
 Column dbfColumn(const Column& c) {

@@ -20,11 +20,12 @@
 #include "runtime/screen.h"
 
 namespace frame {
-namespace {
-bool exists(const std::string& p) {
+bool fileExists(const std::string& p) {
   struct stat st{};
   return stat(p.c_str(), &st) == 0;
 }
+
+namespace {
 
 // A file another process holds (an advisory lock) counts as in use.
 bool inUse(const std::string& p) {
@@ -86,9 +87,9 @@ int xrename(const std::string& path) {
   std::size_t dot = path.rfind('.');
   std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
   std::string bak = base + ".bak";
-  if (exists(bak)) throw LibraryError("El archivo ya existe: " + bak);
+  if (fileExists(bak)) throw LibraryError("El archivo ya existe: " + bak);
   std::rename(path.c_str(), bak.c_str());
-  return exists(bak) ? 1 : 0;
+  return fileExists(bak) ? 1 : 0;
 }
 
 std::string getTempDir() { return platform::cacheDir(); }
@@ -182,7 +183,7 @@ std::shared_ptr<array> xdir() {
 }
 
 int xShellOpen(const std::string& path) {
-  if (!exists(path)) return 0;
+  if (!fileExists(path)) return 0;
   std::string error;
   return platform::openWithDesktop(path, error) ? 1 : 0;
 }
@@ -197,7 +198,7 @@ bool ChkParms(std::string& name) {
     if (getcwd(cwd, sizeof cwd)) n = std::string(cwd) + "/" + n;
   }
   name = n;
-  return exists(n);
+  return fileExists(n);
 }
 
 std::string xrtf2pdf(std::string_view path) {

@@ -16,6 +16,7 @@ class Screen;
 
 namespace frame {
 
+bool fileExists(const std::string& path);
 std::string ReadStringfromFile(const std::string& path);  // empty when unreadable
 std::int64_t WriteFileFromString(const std::string& path, std::string_view text);  // bytes written
 int copyfile(const std::string& source, const std::string& target);  // 0 copied, 1 failed

@@ -222,23 +222,35 @@ std::string selitemMark(const Value& code, int length, std::string_view answer) 
   return open + number + close;
 }
 
+namespace {
+// The table of the format editor while it is open.
+std::optional<BrowseData>& editorTable() {
+  static std::optional<BrowseData> t;
+  return t;
+}
+}  // namespace
+
+std::string selitem() {
+  const auto& data = editorTable();
+  if (!data) return {};
+  int row = desktop().pick(*data);
+  if (row < 1 || row > static_cast<int>(data->rows.size())) return {};
+  std::string answer = desktop().waitWindow("Siempre o sólo papel Blanco (S|B) -> ", true);
+  const auto& r = data->rows[row - 1];
+  Value code = r.empty() ? Value() : r[0];
+  int length = r.size() > 3 && r[3].isNumber() ? static_cast<int>(r[3].number().truncated()) : 0;
+  return selitemMark(code, length, answer);
+}
+
 void xEditFmt(std::string_view format, std::string_view table) {
   auto t = toolTable(table, "codigo");
   if (!t) {
     desktop().notify("No se pudo traer la información", "xEditFmt");
     return;
   }
-  BrowseData data = browseData(*t, trim(table));
-  auto selitem = [&data]() -> std::string {
-    int row = desktop().pick(data);
-    if (row < 1 || row > static_cast<int>(data.rows.size())) return {};
-    std::string answer = desktop().waitWindow("Siempre o sólo papel Blanco (S|B) -> ", true);
-    const auto& r = data.rows[row - 1];
-    Value code = r.empty() ? Value() : r[0];
-    int length = r.size() > 3 && r[3].isNumber() ? static_cast<int>(r[3].number().truncated()) : 0;
-    return selitemMark(code, length, answer);
-  };
+  editorTable() = browseData(*t, trim(table));
   desktop().editFile(trim(format) + ".fmt", selitem);
+  editorTable().reset();
 }
 
 namespace {

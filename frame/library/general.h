@@ -58,6 +58,9 @@ void xEditFmt(std::string_view format, std::string_view table);
 // The mark the field picker types for a field: "[CODE  ]" always, "(CODE  )" white paper
 // only, as wide as the field; below 4 positions the code as a number.
 std::string selitemMark(const Value& code, int length, std::string_view answer);
+// The field picker of the open format editor: the rows of its table, read-only; the mark
+// to type for the row chosen, empty when left with Esc or when no editor is open.
+std::string selitem();
 
 std::string xencripta(std::string_view text);
 std::string encripta(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace frame {
@@ -37,6 +38,8 @@ std::string dateText(const db::Date& d) {
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day(), d.month(), d.year());
   return buf;
 }
+
+double toDouble(const db::Decimal& d) { return std::strtod(d.toString().c_str(), nullptr); }
 
 std::string plainNumber(const db::Decimal& d) {
   std::string s = d.toString();

@@ -50,6 +50,7 @@ class Value {
   template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>)
   Value(T n) : v_(db::Decimal(static_cast<std::int64_t>(n))) {}  // NOLINT
+  Value(char) = delete;  // a character would become a logical: write a text
   Value(db::Decimal d) : v_(d) {}                                 // NOLINT
   Value(const char* s) : v_(std::string(s)) {}                    // NOLINT
   Value(std::string s) : v_(std::move(s)) {}                      // NOLINT
@@ -105,6 +106,8 @@ std::optional<bool> sameValue(const Value& a, const Value& b);
 // Order for sorts: by kind first, then by value.
 std::weak_ordering compareValues(const Value& a, const Value& b);
 
+// For the cells of spreadsheets, whose numbers are binary floating point.
+double toDouble(const db::Decimal& d);
 // dd/mm/yyyy, the program's date format; the empty date is blank.
 std::string dateText(const db::Date& d);
 // A decimal without trailing zeros after the point ("12.5", "3").

@@ -976,6 +976,7 @@ bool MaintenanceScreen::positionMove(int which) {
     found = s->first(db::Lock::Report).ok();
   }
   if (found) {
+    if (h.mode == Mode::Insert && !insertMovesClear && automatic_ && !child) setMode(h, Mode::Update);
     loadKeyed(h, *s);
     if (h.mode == Mode::Insert) {
       // In insert mode a move shows an empty new record (in fixed mode, at the key reached,

@@ -41,6 +41,9 @@ class MaintenanceScreen : public runtime::Screen {
   void addPanelEvent();
   // The screen's own pick list for "Seleccionar" (none: only the focus moves).
   std::string selectModule;
+  // A move made in insert mode shows an empty new record; false: the row it reaches, in
+  // update mode, as from update mode.
+  bool insertMovesClear = true;
   // Fixed mode: works on the key and mode its caller passes; typing a key never changes it,
   // and the header's working mode goes back to the opening mode whenever a step sets another
   // (a delete's own mode lasts while the delete runs).

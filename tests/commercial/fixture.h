@@ -24,6 +24,8 @@ using screens::Level;
 using screens::MaintenanceScreen;
 using screens::Mode;
 using screens::PickList;
+using testsupport::enterValue;
+using testsupport::typeInto;
 
 // The scripted driver, with a step of the test's own run as each question is asked (a
 // second workstation that lets go of its lock meanwhile).
@@ -61,15 +63,6 @@ class CommercialTest : public dbtest::DatabaseTest {
     EXPECT_TRUE(runtime::call(module, {&code}));
     return code;
   }
-  static void typeInto(runtime::Screen& s, const char* name, std::string_view text) {
-    s.focus(s.field(name));
-    ASSERT_TRUE(s.type(s.field(name), text)) << name << " refused " << text;
-  }
-  // A key typed and left for the next field, as the user tabs on.
-  static void enterKey(MaintenanceScreen& s, const char* key, std::string_view text, const char* next) {
-    typeInto(s, key, text);
-    s.focus(s.field(next));
-  }
   static Level& lines(MaintenanceScreen& s) { return *s.levels()[1]; }
   // One instalment line typed into the grid's current row and written.
   static void typeLine(MaintenanceScreen& s, std::string_view days, std::string_view percentage) {
@@ -94,6 +87,16 @@ class CommercialTest : public dbtest::DatabaseTest {
   void line(int code, int days, const std::string& percentage) {
     db().exec("INSERT INTO PLAZOS (PlazCod, PlazDias, PlazPorcen) VALUES (" + std::to_string(code) +
               ", " + std::to_string(days) + ", " + percentage + ")");
+  }
+  // Another workstation locks a line of a profile until it commits.
+  static void lockLine(db::Connection& other, int code, int days) {
+    auto& lock = other.declare({"TEST", "LOCK"},
+                               db::Sql("SELECT PlazDias FROM PLAZOS WHERE PlazCod = ? AND PlazDias = ?"),
+                               db::Write::Lock, {{db::integer(3), db::integer(4)}, {db::integer(4)}});
+    lock.set(1, std::int64_t{code});
+    lock.set(2, std::int64_t{days});
+    ASSERT_TRUE(lock.first().ok());
+    lock.release();
   }
   // The days of a profile's stored lines, in order.
   std::vector<std::int64_t> storedDays(int code) {

@@ -42,6 +42,26 @@ TEST_P(PaymentModes, NewCodeTakesTheDefaultsAndCodeZeroIsStored) {
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
+TEST_P(PaymentModes, MovesShowRowsInUpdateModeEvenAfterASavedInsert) {
+  if (!ready()) return;
+  mode(3, "TRES", "A");
+  mode(8, "OCHO", "C");
+  open("tkmpag", [&](MaintenanceScreen& s) {
+    enterValue(s, "MPagCod", "5", "MPagDesc");
+    s.doEnter();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("MPagCod").integer(), 0);
+    s.doNext();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("MPagDesc").trimmed(), "TRES");
+    s.doLast();
+    EXPECT_EQ(s.field("MPagTipo").trimmed(), "C");
+    s.doNext();  // at the highest code: nothing changes
+    EXPECT_EQ(s.field("MPagCod").integer(), 8);
+  });
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
 TEST_P(PaymentModes, DocumentTypeMustExistUnlessBlank) {
   if (!ready()) return;
   db().exec("INSERT INTO OFTIP (OpFiTipo) VALUES ('CHEQUE')");
@@ -60,7 +80,7 @@ TEST_P(PaymentModes, DocumentTypeMustExistUnlessBlank) {
     ++code;
     dialogs.clear();
     open("tkmpag", [&](MaintenanceScreen& s) {
-      enterKey(s, "MPagCod", std::to_string(code), "MPagDesc");
+      enterValue(s, "MPagCod", std::to_string(code), "MPagDesc");
       typeInto(s, "MPagDocu", c.typed);
       s.doEnter();
       EXPECT_EQ(dialogs.lastMessage(), c.message);
@@ -82,7 +102,7 @@ TEST_P(PaymentModes, StoredValuesStayAsStoredAndTheDueDateFlagIsChecked) {
     typeInto(s, "MPagDesc", "nuevo");
     s.doEnter();  // the blank flag passes
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    enterKey(s, "MPagCod", "4", "MPagDesc");
+    enterValue(s, "MPagCod", "4", "MPagDesc");
     s.field("MPagVenc").set(std::string("X"));
     s.doEnter();
     EXPECT_EQ(dialogs.lastMessage(), "Campo Abre vencimientos fuera de rango");
@@ -111,7 +131,7 @@ TEST_P(PaymentModes, DeleteIsRefusedByPromotionsFirstThenProfiles) {
     SCOPED_TRACE(c.code);
     dialogs.clear();
     open("tkmpag", [&](MaintenanceScreen& s) {
-      enterKey(s, "MPagCod", std::to_string(c.code), "MPagDesc");
+      enterValue(s, "MPagCod", std::to_string(c.code), "MPagDesc");
       if (!*c.refusal) dialogs.answer(true);
       s.doDelete();
       if (*c.refusal) {
@@ -224,7 +244,7 @@ TEST_P(PaymentModeList, AgregarOpensThePaymentModeScreenAndListsAgain) {
   if (!ready()) return;
   expect<MaintenanceScreen>("tkmpag", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.param(0), db::Value(std::int64_t{0}));
-    enterKey(s, "MPagCod", "7", "MPagDesc");
+    enterValue(s, "MPagCod", "7", "MPagDesc");
     typeInto(s, "MPagDesc", "giro");
     s.field("MPagTipo").choose(std::string("T"));
     s.doEnter();

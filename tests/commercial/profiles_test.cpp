@@ -34,7 +34,7 @@ TEST_P(Profiles, NewProfileTakesTheDefaultsAndCuotasIsTypedOnlyForThirdParties) 
     EXPECT_EQ(s.field("MPagCuot").integer(), 0);
     EXPECT_EQ(s.field("PlazBoniPc").decimal(), db::Decimal(0));
 
-    enterKey(s, "PlazCod", "5", "PlazDesc");
+    enterValue(s, "PlazCod", "5", "PlazDesc");
     EXPECT_EQ(s.mode(), Mode::Insert);
     typeInto(s, "MPagCod", "3");
     s.focus(s.field("PlazLunes"));
@@ -54,7 +54,7 @@ TEST_P(Profiles, NewProfileTakesTheDefaultsAndCuotasIsTypedOnlyForThirdParties) 
     EXPECT_EQ(s.focused(), &s.field("MPagCod"));
     EXPECT_FALSE(s.currentLevel().isChild());
 
-    enterKey(s, "PlazCod", "-1", "PlazDesc");
+    enterValue(s, "PlazCod", "-1", "PlazDesc");
     EXPECT_EQ(dialogs.lastMessage(), "Campo Perfil de Vencimientos fuera de rango");
     EXPECT_EQ(s.focused(), &s.field("PlazCod"));
     EXPECT_EQ(s.mode(), Mode::Insert);
@@ -66,7 +66,7 @@ TEST_P(Profiles, ProfileAndLinesAreCommittedTogetherOnceTheySumToAHundred) {
   if (!ready()) return;
   auto other = db().second();
   open("tkplazo", [&](MaintenanceScreen& s) {
-    enterKey(s, "PlazCod", "5", "PlazDesc");
+    enterValue(s, "PlazCod", "5", "PlazDesc");
     typeInto(s, "PlazDesc", "Treinta y sesenta");
     typeInto(s, "MPagCod", "1");
     s.doEnter();  // writes the header and enters the lines
@@ -94,6 +94,10 @@ TEST_P(Profiles, ProfileAndLinesAreCommittedTogetherOnceTheySumToAHundred) {
     // After a committed insert the header starts the next new profile.
     EXPECT_EQ(s.mode(), Mode::Insert);
     EXPECT_EQ(s.field("PlazCod").integer(), 0);
+    s.doNext();  // the profile just saved, in update mode, with its lines
+    EXPECT_EQ(s.field("PlazCod").integer(), 5);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(lines(s).grid->rowCount(), 4);
   });
   other.reset();
   EXPECT_EQ(dialogs.messages.size(), 3u) << dialogs.lastMessage();
@@ -126,7 +130,7 @@ TEST_P(Profiles, TheRuleCountsTheStoredLinesExactly) {
     for (auto [days, percentage] : c.lines) line(code, days, percentage);
     dialogs.clear();
     open("tkplazo", [&](MaintenanceScreen& s) {
-      enterKey(s, "PlazCod", std::to_string(code), "PlazDesc");
+      enterValue(s, "PlazCod", std::to_string(code), "PlazDesc");
       ASSERT_TRUE(s.enterGrid(lines(s)));
       EXPECT_EQ(s.leaveGrid(), c.leaves);
       EXPECT_EQ(dialogs.lastMessage(), c.leaves ? "" : kMustSum);
@@ -193,7 +197,7 @@ TEST_P(Profiles, CuotasShowsTheSavedValueUntilTheLinesAreLeft) {
 TEST_P(Profiles, ThirdPartyModeKeepsTheTypedCountAndItsLinesFallDueAtOnce) {
   if (!ready()) return;
   open("tkplazo", [&](MaintenanceScreen& s) {
-    enterKey(s, "PlazCod", "8", "PlazDesc");
+    enterValue(s, "PlazCod", "8", "PlazDesc");
     typeInto(s, "MPagCod", "3");
     typeInto(s, "MPagCuot", "6");
     s.doEnter();
@@ -326,7 +330,7 @@ TEST_P(Profiles, DeleteChecksRunInTheirOrder) {
     }
     dialogs.clear();
     open("tkplazo", [&](MaintenanceScreen& s) {
-      enterKey(s, "PlazCod", std::to_string(code), "PlazDesc");
+      enterValue(s, "PlazCod", std::to_string(code), "PlazDesc");
       s.doDelete();
       EXPECT_EQ(dialogs.messages,
                 std::vector<std::string>{std::string("Eliminación no válida, hay información en") + c.caption});
@@ -379,10 +383,7 @@ TEST_P(Profiles, DeleteWithALineLockedElsewhereOffersAWayOutAndLeavesTheProfileW
   line(1, 30, "50");
   line(1, 60, "50");
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT PlazDias FROM PLAZOS WHERE PlazCod = 1 AND PlazDias = 60"),
-                              db::Write::Lock, {{}, {db::integer(4)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  lockLine(*other, 1, 60);
   const std::string retry = "PLAZOS   reservado por otro. ¿Reintenta? (S/N)";
   open("tkplazo", [&](MaintenanceScreen& s) {
     dialogs.answers({true, false});  // delete; no retry
@@ -416,10 +417,7 @@ TEST_P(Profiles, ALineLockedElsewhereIsReportedWhenItsDaysAreValidated) {
   profile(1, 1, 1);
   line(1, 30, "100");
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT PlazDias FROM PLAZOS WHERE PlazCod = 1 AND PlazDias = 30"),
-                              db::Write::Lock, {{}, {db::integer(4)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  lockLine(*other, 1, 30);
   open("tkplazo", [&](MaintenanceScreen& s) {
     ASSERT_TRUE(s.enterGrid(lines(s)));
     typeInto(s, "PlazPorcen", "100");

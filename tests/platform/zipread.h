@@ -6,16 +6,12 @@
 #include <map>
 #include <string>
 
+#include "tests/frame/export/readers.h"
+
 namespace zipread {
 
-inline std::uint32_t u32(const std::string& s, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s.at(at + i));
-  return v;
-}
-inline unsigned u16(const std::string& s, std::size_t at) {
-  return static_cast<unsigned char>(s.at(at)) | (static_cast<unsigned char>(s.at(at + 1)) << 8);
-}
+using readers::u16;
+using readers::u32;
 
 inline std::string inflateRaw(const std::string& in, std::size_t size) {
   std::string out(size, '\0');

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 ScriptedDialogs::ScriptedDialogs() { runtime::setDialogs(this); }
@@ -36,6 +38,18 @@ void ScriptedHost::show(runtime::Screen& screen) {
   }
   if (!screen.isClosed()) screen.requestClose();
   if (!screen.isClosed()) screen.close();
+}
+
+void typeInto(runtime::Screen& screen, std::string_view field, std::string_view text) {
+  runtime::Field& f = screen.field(field);
+  screen.focus(f);
+  EXPECT_TRUE(screen.type(f, text)) << field << " refused " << text;
+}
+
+void enterValue(runtime::Screen& screen, std::string_view field, std::string_view text,
+                std::string_view next) {
+  typeInto(screen, field, text);
+  screen.focus(screen.field(next));
 }
 
 }  // namespace testsupport

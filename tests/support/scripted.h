@@ -63,4 +63,12 @@ class ScriptedHost : public runtime::Host {
   std::map<std::string, std::deque<Script>> scripts_;
 };
 
+// The user types into a field: the field takes the focus (the fields before it are
+// validated as the focus moves on), then the text; a text that is no value of the field
+// fails the test.
+void typeInto(runtime::Screen& screen, std::string_view field, std::string_view text);
+// The same, and the focus goes on to the next field, as the user tabs on.
+void enterValue(runtime::Screen& screen, std::string_view field, std::string_view text,
+                std::string_view next);
+
 }  // namespace testsupport

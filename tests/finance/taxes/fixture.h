@@ -44,12 +44,14 @@ class TaxesTest : public dbtest::DatabaseTest {
   }
   void TearDown() override { frame::setWorkstationNameOverride(std::nullopt); }
 
-  template <class S>
-  void expect(const std::string& module, std::function<void(S&)> script) {
+  // Queues a script for the next opening of a module.
+  template <class S = runtime::Screen, class F>
+  void expect(const std::string& module, F script) {
     host.expect(module, [script](runtime::Screen& s) { script(dynamic_cast<S&>(s)); });
   }
-  template <class S = MaintenanceScreen>
-  void open(const std::string& module, std::function<void(S&)> script, runtime::Args args = {}) {
+  // Opens a screen by name and runs the script while it is open.
+  template <class S = MaintenanceScreen, class F>
+  void open(const std::string& module, F script, runtime::Args args = {}) {
     expect<S>(module, std::move(script));
     ASSERT_TRUE(runtime::call(module, args));
   }

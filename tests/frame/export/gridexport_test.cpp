@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/export/builder.h"
+#include "frame/export/gridsource.h"
 #include "frame/export/spreadsheet.h"
 #include "frame/library/dbf.h"
 #include "frame/library/files.h"
@@ -179,6 +180,35 @@ TEST_F(GridExport, SpreadsheetImport) {
   EXPECT_EQ(rtrimText(xvalue("NAME").text()), "Tab\tin \"quotes\"");
   xuse();
   EXPECT_FALSE(fromexcel(dir.file("missing.txt")));
+}
+
+}  // namespace
+}  // namespace frame
+
+namespace frame {
+namespace {
+
+TEST_F(GridExport, RuntimeGridsExportTheirLoadedRows) {
+  auto column = [](std::string caption, db::Spec spec) {
+    runtime::GridColumn c;
+    c.caption = std::move(caption), c.spec = spec;
+    return c;
+  };
+  runtime::Grid grid("SCW1355S14", {column(" Origen ", db::integer(4)), column("Descripción", db::text(20)),
+                                    column("Precio", db::decimal(10, 2)), column("Alta", db::date())});
+  grid.append({std::int64_t(3), std::string("Uruguay"), db::Decimal::fromUnits(1050, 2), db::Date(2026, 1, 2)});
+  installGridMenu();
+  desk.menuChoice = 2;
+  answerDialog(dir.file("origenes"), "DBF");
+  runtime::gridMenuHandler()(grid, "Origenes");
+  auto back = readDbf(dir.file("ORIGENES.DBF"));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->rowCount(), 1u);
+  EXPECT_EQ(back->columns()[0].name, "ORIGEN");
+  EXPECT_EQ(back->columns()[2].decimals, 2);
+  EXPECT_EQ(back->row(0)[0], Value(3));
+  EXPECT_EQ(back->row(0)[3], Value(db::Date(2026, 1, 2)));
+  runtime::setGridMenuHandler(nullptr);
 }
 
 }  // namespace

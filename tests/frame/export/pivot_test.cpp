@@ -133,6 +133,25 @@ TEST_F(Pivot, SubtotalsAndDescendingColumns) {
   EXPECT_EQ(number(s, totalN.first, m2.second), 40.0);
 }
 
+TEST_F(Pivot, PageFieldsAndBlankLines) {
+  xBeginTable("T");
+  xPageField("MES");
+  xRowField("ZONA");
+  xRowField("RUBRO");
+  xFieldBlankLine("ZONA", true);
+  xDataField("IMPORTE");
+  platform::Workbook b = book();
+  const platform::Sheet& s = b.sheets[0];
+  auto page = where(s, "MES");
+  ASSERT_NE(page.first, 0);
+  EXPECT_EQ(s.find(page.first, 2)->text, "(Todas)");
+  auto n = where(s, "N"), south = where(s, "S");
+  ASSERT_NE(n.first, 0);
+  // N has rubros A and B: two rows, then the blank line, then S.
+  EXPECT_EQ(south.first, n.first + 3);
+  EXPECT_EQ(s.find(n.first + 2, 1), nullptr);
+}
+
 TEST_F(Pivot, NoRowsNoPivotSheetsAndEntriesNeedATable) {
   EXPECT_THROW(xRowField("ZONA"), LibraryError);
   xBeginTable("T");

@@ -75,6 +75,7 @@ TEST_F(TreeView, MissingIconsFallBack) {
   EXPECT_EQ(tree.extra(a), Value("x"));
   EXPECT_EQ(tree.extra(0), Value(""));
   EXPECT_EQ(tree.nparent(a), 0);
+  EXPECT_EQ(tree.node(a).text, "a");
   EXPECT_TRUE(reports.empty());
   tree.getnodetext(99);
   EXPECT_EQ(reports, std::vector<std::string>{"norv.treeview.getnodetext -> nodo inexistente"});

@@ -7,6 +7,7 @@
 #include "frame/library/dbf.h"
 #include "frame/library/settings.h"
 #include "frame/library/text.h"
+#include "runtime/call.h"
 #include "runtime/statusbar.h"
 #include "tests/frame/library/libtest.h"
 
@@ -128,6 +129,7 @@ TEST(DevelopmentTools, FormatEditorPicksAField) {
   EXPECT_EQ(desk.typed, std::vector<std::string>{"[PRECIO ]"});
   EXPECT_EQ(desk.waits.back(), "Siempre o sólo papel Blanco (S|B) -> ");
 
+  EXPECT_EQ(selitem(), "") << "no format editor is open";
   xEditFmt("etiqueta", "missing");
   EXPECT_EQ(desk.notices.back(), "No se pudo traer la información");
 
@@ -141,6 +143,13 @@ TEST(DevelopmentTools, FormatEditorPicksAField) {
   ASSERT_TRUE(back);
   EXPECT_EQ(rtrimText(back->row(0)[1].text()), "Precio nuevo");
   librarySettings().localTables = ".";
+}
+
+TEST(LibraryOutput, ShortcutMenusRunByName) {
+  int runs = 0;
+  runtime::registerProcedure("mimenu", [&](const runtime::Args&) { ++runs; });
+  xPopUp("  mimenu ");
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(Scrambler, FixedSubstitutionOfTheSameLength) {

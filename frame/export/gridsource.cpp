@@ -1,0 +1,31 @@
+#include "frame/export/gridsource.h"
+
+namespace frame {
+
+std::vector<SourceColumn> GridSource::columns() const {
+  std::vector<SourceColumn> out;
+  for (const auto& c : grid_.columns()) {
+    char type = c.spec.type == db::Type::Text ? 'C' : c.spec.type == db::Type::Date ? 'D' : 'N';
+    int length = type == 'D' ? 8 : std::max(1, c.spec.width);
+    out.push_back({c.caption, type, length, c.spec.type == db::Type::Decimal ? c.spec.scale : 0});
+  }
+  return out;
+}
+
+Value GridSource::cell(std::size_t row, std::size_t column) const {
+  const db::Value& v = grid_.cell(static_cast<int>(row), static_cast<int>(column));
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+  if (const auto* d = std::get_if<db::Decimal>(&v)) return *d;
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  return std::get<db::Date>(v);
+}
+
+void installGridMenu() {
+  // The grid whose header was clicked is the one exported.
+  runtime::setGridMenuHandler([](const runtime::Grid& grid, const std::string&) {
+    GridSource source(grid);
+    gridmenu(&source);
+  });
+}
+
+}  // namespace frame

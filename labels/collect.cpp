@@ -1,0 +1,288 @@
+#include "labels/collect.h"
+
+#include <vector>
+
+#include "db/connection.h"
+#include "frame/library/dates.h"
+#include "labels/printing.h"
+#include "runtime/call.h"
+#include "runtime/dialogs.h"
+#include "runtime/statusbar.h"
+
+namespace labels {
+namespace {
+
+void status(const std::string& text) { runtime::statusBar().setMessage(std::string(db::rtrim(text))); }
+
+db::Statement& declare(const char* module, const char* name, const char* sql, db::Shape shape) {
+  return db::conn().declare({module, name}, db::Sql(sql), db::Write::No, std::move(shape));
+}
+
+// Prints what was gathered, or tells that nothing was; the status bar is cleared last.
+void finish(const LabelTable& t, const std::string& layout, bool askPrinter, const char* nothing) {
+  if (t.rows > 0) {
+    if (askPrinter) runtime::message(kPrinterReady);
+    pnewtasketiq(db::Date::today(), layout, *t.table, t.rows);
+  } else {
+    runtime::message(nothing);
+  }
+  runtime::statusBar().setMessage("");
+}
+
+// The price in force on the validity date in each sale list of a range: the newest dated
+// price on or before the date, of a product that the list holds (unless its imputation is
+// -8). The lists of the range are read once per run.
+class PriceInForce {
+ public:
+  PriceInForce(const char* module, const char* lists, const char* row, const char* prices,
+               std::int64_t firstList, std::int64_t lastList, const db::Date& validity)
+      : validity_(validity),
+        row_(declare(module, row,
+                     "SELECT Upre_venta, Lista_impu, Cod_prod, Cod_lista FROM PRODPR "
+                     "WHERE Cod_lista = ? AND Cod_prod = ? AND Lista_impu <> -8 "
+                     "ORDER BY Cod_lista, Cod_prod",
+                     {{db::integer(6), db::integer(15)},
+                      {db::decimal(12, 4), db::decimal(8, 3), db::integer(15), db::integer(6)}})),
+        prices_(declare(module, prices,
+                        "SELECT Cod_prod, Cod_lista, Precio_lis, Fecha_prec FROM FECHAP "
+                        "WHERE Cod_lista = ? AND Cod_prod = ? "
+                        "ORDER BY Cod_lista, Cod_prod, Fecha_prec DESC",
+                        {{db::integer(6), db::integer(15)},
+                         {db::integer(15), db::integer(6), db::decimal(13, 4), db::date()}})) {
+    auto& s = declare(module, lists,
+                      "SELECT LISTA.Cod_moneda, LISTA.ListaTipo, LISTA.Cod_lista, MONEDA.Simbolo_mo "
+                      "FROM LISTA LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
+                      "WHERE LISTA.Cod_lista >= ? AND LISTA.Cod_lista <= ? AND LISTA.ListaTipo = ? "
+                      "ORDER BY LISTA.Cod_lista",
+                      {{db::integer(6), db::integer(6), db::text(1)},
+                       {db::integer(2), db::text(1), db::integer(6), db::text(5)}});
+    s.set(1, firstList);
+    s.set(2, lastList);
+    s.set(3, " ");
+    if (s.execute().ok())
+      while (s.fetch().ok()) lists_.push_back({s.integer(3), s.text(4)});
+    s.release();
+  }
+
+  void add(std::int64_t product, const std::string& alternate, const std::string& description,
+           const db::Decimal& copies, LabelTable& t, CancelFlag& cancel) {
+    for (const auto& list : lists_) {
+      if (cancel.set()) return;
+      row_.set(1, list.code);
+      row_.set(2, product);
+      const bool held = row_.first().ok();
+      const db::Decimal units = held ? row_.decimal(1) : db::Decimal(0);
+      row_.release();
+      if (held) {
+        prices_.set(1, list.code);
+        prices_.set(2, product);
+        if (prices_.execute().ok()) {
+          while (prices_.fetch().ok()) {
+            if (prices_.date(4) > validity_) {
+              if (cancel.poll()) break;
+              continue;
+            }
+            t.add(product, alternate, description, prices_.date(4), list.symbol,
+                  unitPrice(prices_.decimal(3), units), copies);
+            break;
+          }
+        }
+        prices_.release();
+        if (cancel.poll()) return;
+      }
+      if (cancel.poll()) return;
+    }
+  }
+
+ private:
+  struct List {
+    std::int64_t code;
+    std::string symbol;
+  };
+  db::Date validity_;
+  db::Statement& row_;
+  db::Statement& prices_;
+  std::vector<List> lists_;
+};
+
+}  // namespace
+
+void LabelTable::add(std::int64_t product, const std::string& alternate,
+                     const std::string& description, const db::Date& date,
+                     const std::string& symbol, const db::Decimal& price,
+                     const db::Decimal& copies) {
+  ++rows;
+  frame::xassign(*table, static_cast<int>(rows),
+                 {product, db::fit(alternate, 15), db::fit(description, 40), date,
+                  db::fit(symbol, 5), price, copies});
+}
+
+db::Decimal unitPrice(const db::Decimal& listPrice, const db::Decimal& units) {
+  return units > db::Decimal(0) ? listPrice.dividedBy(units, 8) : listPrice;
+}
+
+LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelFlag& cancel) {
+  LabelTable t;
+  auto& families = declare("PETIQVF", "P11172",
+                           "SELECT Cod_famili, Des_famili FROM FAMILI "
+                           "WHERE Cod_famili >= ? AND Cod_famili <= ? ORDER BY Cod_famili",
+                           {{db::integer(3), db::integer(3)}, {db::integer(3), db::text(30)}});
+  auto& subfamilies = declare("PETIQVF", "P11173",
+                              "SELECT Cod_famili, VenActua, SFamCod, SFamDesc FROM SUBFAM "
+                              "WHERE Cod_famili = ? AND SFamCod >= ? AND SFamCod <= ? "
+                              "AND VenActua = 'S' ORDER BY Cod_famili, SFamCod",
+                              {{db::integer(3), db::integer(6), db::integer(6)},
+                               {db::integer(3), db::text(1), db::integer(6), db::text(30)}});
+  // The products of a subfamily in description order, each with its prices that start on
+  // the date in the sale lists of the range that hold it: one read per subfamily.
+  auto& prices = declare(
+      "PETIQVF", "P11174",
+      "SELECT PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, "
+      "FECHAP.Cod_lista, PRODPR.Upre_venta, FECHAP.Precio_lis, MONEDA.Simbolo_mo "
+      "FROM PRODUC JOIN FECHAP ON FECHAP.Cod_prod = PRODUC.Cod_prod "
+      "JOIN LISTA ON LISTA.Cod_lista = FECHAP.Cod_lista "
+      "JOIN PRODPR ON PRODPR.Cod_lista = FECHAP.Cod_lista AND PRODPR.Cod_prod = FECHAP.Cod_prod "
+      "LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
+      "WHERE PRODUC.Cod_famili = ? AND PRODUC.SFamCod = ? AND FECHAP.Fecha_prec = ? "
+      "AND FECHAP.Cod_lista >= ? AND FECHAP.Cod_lista <= ? AND LISTA.ListaTipo = ? "
+      "ORDER BY PRODUC.Des_prod, PRODUC.Cod_prod, FECHAP.Cod_lista",
+      {{db::integer(3), db::integer(6), db::date(), db::integer(6), db::integer(6), db::text(1)},
+       {db::integer(15), db::text(15), db::text(40), db::date(), db::integer(6),
+        db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
+
+  families.set(1, r.firstFamily);
+  families.set(2, r.lastFamily);
+  if (!families.execute().ok()) return t;
+  while (!cancel.set() && families.fetch().ok()) {
+    const std::int64_t family = families.integer(1);
+    status("Buscando en Familia : " + frame::formatPicture(family, "999") + " - " +
+           families.text(2));
+    subfamilies.set(1, family);
+    subfamilies.set(2, r.firstSubfamily);
+    subfamilies.set(3, r.lastSubfamily);
+    if (subfamilies.execute().ok()) {
+      while (!cancel.set() && subfamilies.fetch().ok()) {
+        const std::int64_t subfamily = subfamilies.integer(3);
+        status("Buscando en SubFamilia : " + frame::formatPicture(subfamily, "999") + " - " +
+               subfamilies.text(4));
+        prices.set(1, family);
+        prices.set(2, subfamily);
+        prices.set(3, validity);
+        prices.set(4, r.firstList);
+        prices.set(5, r.lastList);
+        prices.set(6, " ");
+        if (prices.execute().ok()) {
+          std::int64_t product = -1;
+          while (prices.fetch().ok()) {
+            // The cancel prompt after every product, as its prices end.
+            if (product >= 0 && prices.integer(1) != product && cancel.poll()) break;
+            product = prices.integer(1);
+            status("Preparando Producto : " + prices.text(3));
+            t.add(product, prices.text(2), prices.text(3), prices.date(4), prices.text(8),
+                  unitPrice(prices.decimal(7), prices.decimal(6)), 1);
+            if (cancel.poll()) break;
+          }
+          if (product >= 0 && !cancel.set()) cancel.poll();
+        }
+        prices.release();
+        cancel.poll();
+      }
+    }
+    subfamilies.release();
+    cancel.poll();
+  }
+  families.release();
+  return t;
+}
+
+void petiqvf(const db::Date& validity, std::int64_t firstList, std::int64_t lastList,
+             std::int64_t firstFamily, std::int64_t lastFamily, std::int64_t firstSubfamily,
+             std::int64_t lastSubfamily, const std::string& layout) {
+  CancelFlag cancel;
+  LabelTable t = collectByDate(
+      validity, {firstList, lastList, firstFamily, lastFamily, firstSubfamily, lastSubfamily}, cancel);
+  finish(t, layout, true, kNoPriceChanges);
+}
+
+LabelTable collectByDocument(const std::string& type, std::int64_t number, const std::string& mode,
+                             const db::Date& validity, std::int64_t firstList,
+                             std::int64_t lastList, CancelFlag& cancel) {
+  LabelTable t;
+  auto& lines = declare("PETIQVT", "P11192",
+                        "SELECT RASILI.RasiNro, RASILI.RasiTip, PRODUC.Des_prod, RASILI.RasiCantid, "
+                        "RASILI.Cod_prod, PRODUC.ProdCodAlt, RASILI.RasiNroLin "
+                        "FROM RASILI LEFT JOIN PRODUC ON PRODUC.Cod_prod = RASILI.Cod_prod "
+                        "WHERE RASILI.RasiTip = ? AND RASILI.RasiNro = ? "
+                        "ORDER BY RASILI.RasiTip, RASILI.RasiNro, RASILI.RasiNroLin",
+                        {{db::text(7), db::integer(7)},
+                         {db::integer(7), db::text(7), db::text(40), db::decimal(15, 3),
+                          db::integer(15), db::text(15), db::integer(4)}});
+  PriceInForce price("PETIQVT", "P11193", "P11194", "P11195", firstList, lastList, validity);
+  const bool byDocument = trim(mode) == "D";
+  db::Decimal copies = 1;
+  lines.set(1, type);
+  lines.set(2, number);
+  if (lines.execute().ok()) {
+    while (!cancel.set() && lines.fetch().ok()) {
+      status("Preparando Producto : " + lines.text(3));
+      if (byDocument) copies = lines.decimal(4);
+      if (copies > db::Decimal(0))
+        price.add(lines.integer(5), lines.text(6), lines.text(3), copies, t, cancel);
+      cancel.poll();
+    }
+  }
+  lines.release();
+  return t;
+}
+
+void petiqvt(const std::string& type, std::int64_t number, const std::string& mode,
+             const db::Date& validity, std::int64_t firstList, std::int64_t lastList,
+             const std::string& layout) {
+  CancelFlag cancel;
+  LabelTable t = collectByDocument(type, number, mode, validity, firstList, lastList, cancel);
+  finish(t, layout, true, kNoDocument);
+}
+
+LabelTable collectByList(const frame::array& list, std::int64_t entries, const db::Date& validity,
+                         std::int64_t firstList, std::int64_t lastList, CancelFlag& cancel) {
+  LabelTable t;
+  auto& product = declare("PETIQVL", "P11182",
+                          "SELECT Cod_prod, Des_prod, ProdCodAlt FROM PRODUC WHERE Cod_prod = ?",
+                          {{db::integer(15)}, {db::integer(15), db::text(40), db::text(15)}});
+  PriceInForce price("PETIQVL", "P11183", "P11184", "P11185", firstList, lastList, validity);
+  for (std::int64_t i = 1; i <= entries && !cancel.set(); ++i) {
+    const std::int64_t code = numberOf(frame::xget(list, static_cast<int>(i), 1)).truncated();
+    const db::Decimal copies = numberOf(frame::xget(list, static_cast<int>(i), 2));
+    product.set(1, code);
+    const bool found = product.first().ok();
+    const std::string description = found ? product.text(2) : "";
+    const std::string alternate = found ? product.text(3) : "";
+    product.release();
+    if (!found) continue;
+    status("Preparando Producto : " + description);
+    price.add(code, alternate, description, copies, t, cancel);
+    cancel.poll();
+  }
+  return t;
+}
+
+void petiqvl(const frame::array& list, std::int64_t entries, const db::Date& validity,
+             std::int64_t firstList, std::int64_t lastList, const std::string& layout) {
+  CancelFlag cancel;
+  LabelTable t = collectByList(list, entries, validity, firstList, lastList, cancel);
+  finish(t, layout, false, kNoProducts);
+}
+
+void registerCollectors() {
+  runtime::registerProcedure("petiqvf", [](const runtime::Args& a) {
+    if (a.size() < 8) return;
+    petiqvf(a.date(0), a.integer(1), a.integer(2), a.integer(3), a.integer(4), a.integer(5),
+            a.integer(6), a.text(7));
+  });
+  runtime::registerProcedure("petiqvt", [](const runtime::Args& a) {
+    if (a.size() < 7) return;
+    petiqvt(a.text(0), a.integer(1), a.text(2), a.date(3), a.integer(4), a.integer(5), a.text(6));
+  });
+}
+
+}  // namespace labels

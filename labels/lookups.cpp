@@ -1,0 +1,61 @@
+// The product description lookup (pgetdepr) and the price-list range pick list (wselvpre).
+#include "labels/lookups.h"
+
+#include "db/connection.h"
+#include "runtime/call.h"
+#include "screens/picklist/picklist.h"
+
+namespace labels {
+namespace {
+
+screens::PickListSpec wselvpreSpec() {
+  auto s = screens::pickListSpec("wselvpre", "Seleccionar Lista de Precios", "WSelVPre", 1503);
+  s.filters = {
+      {.name = "Cod_lista", .caption = "Código >=", .spec = db::integer(6), .mask = "999999"},
+      {.name = "Des_lista", .caption = "Nombre ::", .spec = db::text(10), .mask = "XXXXXXXXXX",
+       .capitals = true},
+  };
+  s.sql = "SELECT ListaTipo, Des_lista, Cod_lista FROM LISTA WHERE (Cod_lista >= ?) AND "
+          "(Des_lista like ?) AND (ListaTipo <> 'C') ORDER BY Cod_lista";
+  s.params = {{"Cod_lista"}, {"Des_lista"}};
+  s.columns = {db::text(1), db::text(10), db::integer(6)};
+  s.rows = 9;
+  s.grid = {
+      {.caption = " Código ", .source = 3, .spec = db::integer(6), .mask = "999999"},
+      {.caption = " Descripción  ", .source = 2, .spec = db::text(10), .mask = "XXXXXXXXXX"},
+  };
+  s.returns = {0};
+  return s;
+}
+
+// It adds no list: its Agregar button stays disabled, F6 does nothing, and the menu entry
+// "Agregar" only reloads the list.
+class Wselvpre : public screens::PickList {
+ public:
+  Wselvpre() : PickList(wselvpreSpec()) {
+    addButton({"Agregar", "Agregar", "agregar", "", [this] { runEvent("'AGREGAR'"); }}).enabled = false;
+    addUserEvent("Agregar", "'AGREGAR'", [this] { doRefresh(); });
+  }
+  bool key(runtime::Key k) override { return k != runtime::Key::F6 && PickList::key(k); }
+};
+
+}  // namespace
+
+void pgetdepr(std::int64_t product, std::string& description) {
+  auto& s = db::conn().declare(
+      {"PGETDEPR", "P14252"},
+      db::Sql("SELECT Cod_prod, Des_prod FROM PRODUC WHERE Cod_prod = ? ORDER BY Cod_prod "),
+      db::Write::No, {{db::integer(15)}, {db::integer(15), db::text(40)}});
+  s.set(1, product);
+  if (s.first().ok()) description = s.text(2);
+  s.release();
+}
+
+void registerLookups() {
+  runtime::registerProcedure("pgetdepr", [](const runtime::Args& a) {
+    if (a.size() >= 2) pgetdepr(a.integer(0), a.text(1));
+  });
+  runtime::registerScreen("wselvpre", [] { return std::make_unique<Wselvpre>(); });
+}
+
+}  // namespace labels

@@ -1,0 +1,5 @@
+#include "labels/task.h"
+
+namespace labels {
+void registerTaskProcedures() {}
+}

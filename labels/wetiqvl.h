@@ -1,0 +1,52 @@
+#pragma once
+// The hand-made label list dialog (window CW537, "Lista para Etiquetas"): 200 grid rows of
+// product code, description and label count; printing hands the rows with a count to the
+// hand-made list collection and closes the dialog.
+#include <cstdint>
+
+#include "runtime/screen.h"
+
+namespace labels {
+
+class Wetiqvl : public runtime::Screen {
+ public:
+  static constexpr int kRows = 200;
+
+  Wetiqvl();
+
+  runtime::Grid& list() { return grids().front(); }
+  // The current row's cells, as the grid edits them.
+  runtime::Field& code;
+  runtime::Field& description;
+  runtime::Field& count;
+  runtime::Field& folder;
+  runtime::Field& pgmname;
+
+  int cell() const { return cell_; }  // the cell of the current row that has the focus
+
+  void doFirst() override { goTo(0); }
+  void doPrevious() override { goTo(list().current() - 1); }
+  void doNext() override { goTo(list().current() + 1); }
+  void doLast() override { goTo(kRows - 1); }
+  bool key(runtime::Key key) override;
+
+ private:
+  void start();
+  void load(int row);
+  void store();
+  bool enterRow(int row);
+  bool moveRow(int row);
+  bool focusCell(int column);
+  void codeTest();
+  void elegir();
+  void imprimir();
+  void goTo(int row);
+
+  bool codeChanged() const { return code.changed() || picked_; }
+
+  int cell_ = 0;
+  bool picked_ = false;
+  bool countChanged_ = false;
+};
+
+}  // namespace labels

@@ -1,0 +1,219 @@
+// From the label request screen to a PDF "printer": for each selection the labels come
+// out one page per label, with the right products, prices and copies, and their bar codes
+// scan (pages rendered with pdftoppm, read with zbarimg; texts read with pdftotext).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "labels/uetiqven2.h"
+#include "labels/wetiqvl.h"
+#include "platform/launcher.h"
+#include "tests/labels/fixture.h"
+
+namespace {
+
+using labelstest::EnvVar;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t k = fread(buf, 1, sizeof buf, p)) out.append(buf, k);
+    pclose(p);
+  }
+  return out;
+}
+
+bool haveTools() {
+  return !platform::findProgram("pdftoppm").empty() && !platform::findProgram("zbarimg").empty() &&
+         !platform::findProgram("pdftotext").empty();
+}
+
+// The text of each page.
+std::vector<std::string> pageTexts(const std::string& pdf) {
+  std::string all = run("pdftotext -layout '" + pdf + "' -");
+  std::vector<std::string> pages;
+  std::stringstream in(all);
+  std::string page;
+  while (std::getline(in, page, '\f')) pages.push_back(page);
+  if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+  return pages;
+}
+
+// The symbols read on each page, "EAN-13:2000123000008".
+std::vector<std::string> pageCodes(const std::string& pdf, const std::string& dir) {
+  run("pdftoppm -r 200 -png '" + pdf + "' '" + dir + "/page'");
+  std::vector<std::string> pngs;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".png") pngs.push_back(e.path().string());
+  std::sort(pngs.begin(), pngs.end());
+  std::vector<std::string> codes;
+  for (const auto& png : pngs) {
+    std::string out = run("zbarimg -q '" + png + "'");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    codes.push_back(out);
+    std::filesystem::remove(png);
+  }
+  return codes;
+}
+
+int pageCount(const std::string& pdf) {
+  std::string info = run("pdfinfo '" + pdf + "'");
+  auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+class LabelPdf : public labelstest::LabelsTest {
+ protected:
+  void SetUp() override {
+    LabelsTest::SetUp();
+    if (!ready()) return;
+    if (!haveTools()) GTEST_SKIP() << "pdftoppm, pdftotext or zbarimg missing (scripts/setup.sh)";
+    labelstest::ensureGui();
+    char pattern[] = "/tmp/quorvel-labels-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    super_.emplace("ETIQUETASUPER", dir_ + "/gondola.pdf");
+    marking_.emplace("ETIQUETAMARCADO", dir_ + "/marcado.pdf");
+    runtime::setMainProgram("uetiqven2");
+
+    currency(1, "$");
+    currency(2, "U$S");
+    list(1, " ", 1);
+    list(2, " ", 2);
+    list(3, "C", 1);
+    family(1, "ALMACEN");
+    subfamily(1, 1);
+    product(123, "YERBA MATE 1KG");
+    product(456, "AZUCAR", 1, 1, "ABC123");
+    product(7, "ARROZ");
+    held(1, 123, "1");
+    held(2, 123, "6");
+    held(3, 123, "1");
+    held(1, 456, "0");
+    held(1, 7, "12");
+    price(1, 123, "2024-03-15", "149.5");
+    price(2, 123, "2024-03-15", "90");
+    price(3, 123, "2024-03-15", "70");
+    price(1, 456, "2024-03-15", "1234.49");
+    price(1, 7, "2024-03-01", "100");
+    price(1, 7, "2024-03-15", "120");
+    line("TMOV", 10, 1, 123, "2");
+    line("TMOV", 10, 2, 456, "1.5");
+  }
+  void TearDown() override {
+    runtime::setMainProgram("");
+    super_.reset();
+    marking_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    LabelsTest::TearDown();
+  }
+
+  // Runs one request on the label request screen, then closes it.
+  void request(const char* selection, const char* layout, std::function<void(labels::Uetiqven2&)> more = {}) {
+    host.expect("uetiqven2", [=](runtime::Screen& s) {
+      auto& screen = dynamic_cast<labels::Uetiqven2&>(s);
+      ASSERT_TRUE(screen.op.choose(std::string(selection)));
+      screen.focus(screen.fecvig);
+      ASSERT_TRUE(screen.type(screen.fecvig, "15/03/2024"));
+      ASSERT_TRUE(screen.etiqfmt.choose(std::string(layout)));
+      if (more) more(screen);
+      screen.button("Impresora")->press();
+      screen.key(runtime::Key::Esc);
+    });
+    ASSERT_TRUE(runtime::call("uetiqven2"));
+  }
+
+  void expectPages(const std::string& pdf, const std::vector<std::string>& texts) {
+    auto pages = pageTexts(pdf);
+    EXPECT_EQ(pageCount(pdf), static_cast<int>(texts.size()));
+    ASSERT_EQ(pages.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      std::string flat;
+      std::stringstream words(pages[i]);
+      for (std::string w; words >> w;) flat += (flat.empty() ? "" : " ") + w;
+      EXPECT_EQ(flat, texts[i]) << "page " << i + 1;
+    }
+  }
+
+  std::string gondola() const { return dir_ + "/gondola.pdf"; }
+  std::string marcado() const { return dir_ + "/marcado.pdf"; }
+  std::string dir_;
+  std::optional<EnvVar> super_, marking_;
+};
+
+// The texts a gondola page shows, in reading order: symbol, price, code, description.
+std::string gondolaPage(const char* symbol, const char* price, const char* code, const char* description) {
+  return std::string(symbol) + " " + price + " " + code + " " + description;
+}
+
+TEST_P(LabelPdf, PriceChangesOnADate) {
+  if (!ready()) return;
+  request("F", "ETIG", [](labels::Uetiqven2& s) { (void)s; });
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"La impresora esta lista?"});
+  // By description within the subfamily, then by list: 120/12 = 10, 1234.49, 149.5, 90/6.
+  expectPages(gondola(), {gondolaPage("$", "10", "7", "ARROZ"), gondolaPage("$", "1234", "456", "AZUCAR"),
+                          gondolaPage("$", "150", "123", "YERBA MATE 1KG"),
+                          gondolaPage("U$S", "15", "123", "YERBA MATE 1KG")});
+
+  dialogs.clear();
+  request("F", "ETIQ");
+  EXPECT_EQ(pageCodes(marcado(), dir_), (std::vector<std::string>{"EAN-13:2000007000001", "CODE-39:ABC123",
+                                                                   "EAN-13:2000123000008",
+                                                                   "EAN-13:2000123000008"}));
+}
+
+TEST_P(LabelPdf, LinesOfATransferDocument) {
+  if (!ready()) return;
+  auto document = [](labels::Uetiqven2& s) {
+    ASSERT_TRUE(s.type(s.rasinro, "10"));
+    ASSERT_TRUE(s.caneti.choose(std::string("D")));
+  };
+  request("T", "ETIG", document);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"La impresora esta lista?"});
+  // Copies from the lines: 2 of each price of the yerba, 1.5 of the sugar gives one.
+  auto yerba1 = gondolaPage("$", "150", "123", "YERBA MATE 1KG");
+  auto yerba2 = gondolaPage("U$S", "15", "123", "YERBA MATE 1KG");
+  expectPages(gondola(), {yerba1, yerba1, yerba2, yerba2, gondolaPage("$", "1234", "456", "AZUCAR")});
+
+  request("T", "ETIQ", document);
+  EXPECT_EQ(pageCodes(marcado(), dir_),
+            (std::vector<std::string>{"EAN-13:2000123000008", "EAN-13:2000123000008", "EAN-13:2000123000008",
+                                      "EAN-13:2000123000008", "CODE-39:ABC123"}));
+}
+
+TEST_P(LabelPdf, HandMadeList) {
+  if (!ready()) return;
+  // Rows typed in the dialog: the rice three times, the sugar once.
+  auto fill = [](runtime::Screen& s) {
+    auto& d = dynamic_cast<labels::Wetiqvl&>(s);
+    const auto& e = d.list().editing();
+    auto row = [&](int r, const char* code, const char* copies) {
+      e.moveRow(r);
+      e.focusCell(0);
+      ASSERT_TRUE(d.type(d.code, code));
+      e.focusCell(2);
+      ASSERT_TRUE(d.type(d.count, copies));
+      d.key(runtime::Key::Enter);
+    };
+    row(0, "7", "3");
+    row(1, "456", "1");
+    d.key(runtime::Key::F3);
+  };
+  host.expect("wetiqvl", fill);
+  request("L", "ETIG");
+  EXPECT_TRUE(dialogs.messages.empty());
+  auto rice = gondolaPage("$", "10", "7", "ARROZ");
+  expectPages(gondola(), {rice, rice, rice, gondolaPage("$", "1234", "456", "AZUCAR")});
+
+  host.expect("wetiqvl", fill);
+  request("L", "ETIQ");
+  EXPECT_EQ(pageCodes(marcado(), dir_), (std::vector<std::string>{"EAN-13:2000007000001", "EAN-13:2000007000001",
+                                                                   "EAN-13:2000007000001", "CODE-39:ABC123"}));
+}
+
+QUORVEL_ON_BACKENDS(LabelPdf);
+
+}  // namespace

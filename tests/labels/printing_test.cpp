@@ -1,0 +1,255 @@
+// Label printing without a database: the in-store code and its bar-code font text, copies
+// and jobs, the layouts' texts, the printer of a form and the one notice of what failed.
+#include "labels/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "labels/print/barcode.h"
+#include "tests/labels/fixture.h"
+
+namespace {
+
+using labels::print::Barcode;
+using labels::print::Symbology;
+using labels::print::Text;
+using labelstest::EnvVar;
+using labelstest::RecordingPrinter;
+
+TEST(Ean13, FontTextAndCheckDigit) {
+  struct Case {
+    const char* in;
+    const char* font;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"123456789012", "$!23E5GH-ijabci!", "1234567890128"},
+      {"200012300000", "%!00AB2D-aaaaai!", "2000123000008"},
+      {"  123456789012 ", "$!23E5GH-ijabci!", "1234567890128"},
+      {"212345600000", nullptr, "2123456000009"},
+      {"200000700000", nullptr, "2000007000001"},
+      // A letter counts as 0, in the check digit and in the code drawn.
+      {"12345678901A", nullptr, "1234567890104"},
+      {"12345678901", "", nullptr},
+      {"1234567890123", "", nullptr},
+      {"", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const std::string font = labels::xean13(c.in);
+    if (c.font) {
+      EXPECT_EQ(font, c.font);
+    }
+    if (c.number) {
+      ASSERT_EQ(font.size(), 16u);
+      EXPECT_EQ(labels::ean13Number(font).value_or("?"), c.number);
+    }
+  }
+  EXPECT_FALSE(labels::ean13Number("ABC123").has_value());
+  EXPECT_FALSE(labels::ean13Number("$!23E5GH-ijabcj!").has_value());  // wrong check digit
+}
+
+TEST(Ean13, InStoreCodeKeepsSixDigitsOfTheProduct) {
+  EXPECT_EQ(labels::inStoreCode(123), "200012300000");
+  EXPECT_EQ(labels::inStoreCode(1234567), "212345600000");
+  EXPECT_EQ(labels::inStoreCode(7), "200000700000");
+  EXPECT_EQ(labels::inStoreCode(123456), "212345600000");
+}
+
+TEST(Barcodes, EncodeIntoPrimitives) {
+  labels::print::Symbol s;
+  std::string error;
+  ASSERT_TRUE(labels::print::encode(Symbology::Ean13, "2000123000008", 0.25, s, error)) << error;
+  EXPECT_FALSE(s.bars.empty());
+  std::string shown;
+  for (const auto& t : s.texts) shown += t.text;
+  EXPECT_EQ(shown, "2000123000008");
+  // The bars are shaped to the box: about a quarter as high as wide.
+  EXPECT_NEAR(s.height / s.width, 0.25, 0.02);
+
+  ASSERT_TRUE(labels::print::encode(Symbology::Code39, "ABC123", 0, s, error)) << error;
+  EXPECT_FALSE(s.bars.empty());
+
+  struct Bad {
+    Symbology symbology;
+    const char* data;
+  };
+  for (const Bad& b : {Bad{Symbology::Ean13, "2000123000009"}, Bad{Symbology::Ean13, "12AB"},
+                       Bad{Symbology::Code39, "AB#1"}, Bad{Symbology::Code39, ""}}) {
+    SCOPED_TRACE(b.data);
+    error.clear();
+    EXPECT_FALSE(labels::print::encode(b.symbology, b.data, 0, s, error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+// A label table of rows (product, alternate code, copies, unit price).
+struct Row {
+  std::int64_t product;
+  const char* alternate;
+  const char* copies;
+  const char* price;
+};
+std::shared_ptr<frame::array> table(std::initializer_list<Row> rows) {
+  auto t = frame::xarray(200, 7);
+  int r = 0;
+  for (const auto& row : rows)
+    frame::xassign(*t, ++r,
+                   {row.product, db::fit(row.alternate, 15), db::fit("PRODUCTO " + std::to_string(row.product), 40),
+                    db::Date(2024, 3, 15), db::fit("$", 5), *db::Decimal::parse(row.price),
+                    *db::Decimal::parse(row.copies)});
+  return t;
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("ETIQUETASUPER");
+    unsetenv("ETIQUETAMARCADO");
+  }
+  testsupport::ScriptedDialogs dialogs;
+};
+
+TEST_F(Printing, CopiesGiveOneJobPerWholeCopy) {
+  EnvVar super("ETIQUETASUPER", "super.pdf"), marking("ETIQUETAMARCADO", "marcado.pdf");
+  auto t = table({{123, "", "3", "10"}, {456, "ABC123", "2.5", "10"}, {789, "", "0.5", "10"},
+                  {5, "", "0", "10"}, {7, "", "1", "10"}});
+  struct Case {
+    const char* layout;
+    std::vector<std::int64_t> perRow;  // jobs expected, by product order
+  };
+  for (const char* layout : {"ETIQ", "ETIG"}) {
+    SCOPED_TRACE(layout);
+    RecordingPrinter printer;
+    labels::pnewtasketiq(db::Date(2024, 3, 15), layout, *t, 5);
+    ASSERT_EQ(printer.recorded.jobs.size(), 6u);
+    EXPECT_EQ(printer.recorded.sessions, 1);  // one request
+    EXPECT_EQ(printer.recorded.finished, 1);
+    for (const auto& job : printer.recorded.jobs) {
+      EXPECT_EQ(job.page, (labels::print::PageSetup{1440, 2880}));
+      EXPECT_FALSE(job.preview);
+    }
+    if (std::string(layout) == "ETIQ") {
+      // The product without an alternate code gets its in-store EAN-13 code.
+      std::vector<std::pair<Symbology, std::string>> codes;
+      for (const auto& job : printer.recorded.jobs) {
+        EXPECT_EQ(job.form, "ETIQUETAMARCADO");
+        EXPECT_EQ(job.printer, "marcado.pdf");
+        EXPECT_EQ(job.document, "Etiq Marcado Truvs");
+        ASSERT_EQ(job.elements.size(), 1u);
+        const auto& b = std::get<Barcode>(job.elements[0]);
+        EXPECT_EQ(b.box, (labels::print::Box{7, 26, 214, 72}));
+        codes.emplace_back(b.symbology, b.data);
+      }
+      const std::pair<Symbology, std::string> ean{Symbology::Ean13, "2000123000008"};
+      const std::pair<Symbology, std::string> alt{Symbology::Code39, "ABC123"};
+      const std::pair<Symbology, std::string> seven{Symbology::Ean13, "2000007000001"};
+      EXPECT_EQ(codes, (std::vector<std::pair<Symbology, std::string>>{ean, ean, ean, alt, alt, seven}));
+    } else {
+      for (const auto& job : printer.recorded.jobs) {
+        EXPECT_EQ(job.form, "ETIQUETASUPER");
+        EXPECT_EQ(job.printer, "super.pdf");
+        EXPECT_EQ(job.document, "Etiqueta Góndola Truvs");
+      }
+      EXPECT_EQ(std::get<Text>(printer.recorded.jobs[3].elements[1]).text, std::string(12, ' ') + "456");
+    }
+  }
+  RecordingPrinter none;
+  labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIX", *t, 5);
+  EXPECT_TRUE(none.recorded.jobs.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Printing, GondolaLabelTexts) {
+  struct Case {
+    const char* price;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"149.5", "     150"}, Case{"1234.49", "    1234"}, Case{"-0.5", "      -1"},
+                        Case{"123456789", "********"}, Case{"99999999.4", "99999999"}}) {
+    SCOPED_TRACE(c.price);
+    auto job = labels::gondolaTruvsJob(123, "YERBA", *db::Decimal::parse(c.price), "$");
+    ASSERT_EQ(job.elements.size(), 4u);
+    const auto& price = std::get<Text>(job.elements[0]);
+    EXPECT_EQ(price.text, c.shown);
+    EXPECT_EQ(price.box, (labels::print::Box{85, 6, 212, 36}));
+    EXPECT_EQ(price.face, "Courier New");
+    EXPECT_EQ(price.points, 20);
+    EXPECT_TRUE(price.bold && price.whiteFill && !price.clipped);
+    EXPECT_EQ(price.align, labels::print::Align::Right);
+    const auto& code = std::get<Text>(job.elements[1]);
+    EXPECT_EQ(code.text, std::string(12, ' ') + "123");
+    const auto& description = std::get<Text>(job.elements[2]);
+    EXPECT_EQ(description.text, db::fit("YERBA", 40));
+    EXPECT_EQ(description.face, "Arial");
+    EXPECT_TRUE(description.clipped);
+    const auto& symbol = std::get<Text>(job.elements[3]);
+    EXPECT_EQ(symbol.text, "$    ");
+    EXPECT_EQ(symbol.box, (labels::print::Box{2, 6, 81, 36}));
+  }
+}
+
+TEST_F(Printing, PrinterOfAFormFromTheEnvironmentOrTheSettings) {
+  char pattern[] = "/tmp/quorvel-printers-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  EnvVar config("XDG_CONFIG_HOME", dir);
+  EXPECT_EQ(labels::formPrinter("ETIQUETASUPER"), "");
+  std::filesystem::create_directories(dir + "/quorvel");
+  std::ofstream(dir + "/quorvel/printers.conf") << "# label printers\netiquetasuper = Zebra_1\n"
+                                                << "ETIQUETAMARCADO = /tmp/marcado.pdf\n";
+  EXPECT_EQ(labels::printerSettingsPath(), dir + "/quorvel/printers.conf");
+  EXPECT_EQ(labels::formPrinter("ETIQUETASUPER"), "Zebra_1");
+  EXPECT_EQ(labels::formPrinter("ETIQUETAMARCADO"), "/tmp/marcado.pdf");
+  {
+    EnvVar super("ETIQUETASUPER", "Gondolas");
+    EXPECT_EQ(labels::formPrinter("ETIQUETASUPER"), "Gondolas");
+  }
+  {
+    EnvVar blank("ETIQUETASUPER", "  ");
+    EXPECT_EQ(labels::formPrinter("ETIQUETASUPER"), "Zebra_1");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Labels that cannot be printed are told once per request, with how many and why.
+TEST_F(Printing, FailedLabelsAreToldOncePerRequest) {
+  char pattern[] = "/tmp/quorvel-printers-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  EnvVar config("XDG_CONFIG_HOME", dir);
+  auto t = table({{1, "", "2", "10"}, {2, "", "1", "10"}});
+  {
+    RecordingPrinter printer;
+    labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIG", *t, 2);
+    EXPECT_TRUE(printer.recorded.jobs.empty());
+  }
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{
+                                  "Etiquetas no impresas: 3 de 3. no hay impresora para el formulario "
+                                  "ETIQUETASUPER"});
+  dialogs.clear();
+  {
+    EnvVar bad("ETIQUETAMARCADO", "FALLA");
+    RecordingPrinter printer;
+    labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 2);
+  }
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{"Etiquetas no impresas: 3 de 3. impresora no disponible: FALLA"});
+  std::filesystem::remove_all(dir);
+}
+
+// The real printer, without a printer for the form: told once, nothing written.
+TEST_F(Printing, QtPrinterWithoutPrinterTellsOnce) {
+  labelstest::ensureGui();
+  char pattern[] = "/tmp/quorvel-printers-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  EnvVar config("XDG_CONFIG_HOME", dir);
+  auto t = table({{1, "", "2", "10"}});
+  labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 1);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Etiquetas no impresas: 2 de 2. no hay impresora para el "
+                                                       "formulario ETIQUETAMARCADO"});
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
