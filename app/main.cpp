@@ -52,6 +52,15 @@ void registerModules() {
 #ifdef QUORVEL_HAVE_GEOGRAPHY
   geography::registerGeographyScreens();
 #endif
+#ifdef QUORVEL_HAVE_COMMERCIAL
+  commercial::registerCommercialScreens();
+#endif
+#ifdef QUORVEL_HAVE_CATALOGUES
+  catalogues::registerCataloguesScreens();
+#endif
+#ifdef QUORVEL_HAVE_TAXES
+  finance::taxes::registerTaxesScreens();
+#endif
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::vector<std::string> pageCodes(const std::string& pdf, const std::string& di
   std::sort(pngs.begin(), pngs.end());
   std::vector<std::string> codes;
   for (const auto& png : pngs) {
-    std::string out = run("zbarimg -q '" + png + "'");
+    std::string out = run("zbarimg -q '" + png + "' 2>/dev/null");
     while (!out.empty() && out.back() == '\n') out.pop_back();
     codes.push_back(out);
     std::filesystem::remove(png);
@@ -107,7 +107,7 @@ class LabelPdf : public labelstest::LabelsTest {
     runtime::setMainProgram("");
     super_.reset();
     marking_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    if (!dir_.empty() && !std::getenv("KEEP_LABELS")) std::filesystem::remove_all(dir_);
     LabelsTest::TearDown();
   }
 

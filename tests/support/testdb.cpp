@@ -37,6 +37,10 @@ std::string tempDatabaseFile() {
 
 std::atomic<int> schemaCounter{0};
 
+// Schema set-up and clean-up may wait for the catalogue on a busy server; until its
+// commit only, so that the tests run with the connection's no-wait setting.
+constexpr const char* kPatient = "SET LOCAL lock_timeout = '30s'";
+
 }  // namespace
 
 std::vector<db::Backend> backends() { return {db::Backend::Sqlite, db::Backend::Postgres}; }
@@ -76,7 +80,8 @@ void TestDatabase::open() {
   }
   conn_ = db::Connection::open(settings_, status);
   if (!conn_) FAIL() << "cannot open the test database: " << db::errorText(status);
-  status = db::createSchema(*conn_);
+  if (backend_ == db::Backend::Postgres) status = conn_->executeDirect(kPatient);
+  if (status.ok()) status = db::createSchema(*conn_);
   if (status.ok()) status = db::registerWorkstation(*conn_, kWorkstation);
   if (!status.ok()) {
     conn_.reset();
@@ -89,6 +94,8 @@ void TestDatabase::open() {
 TestDatabase::~TestDatabase() {
   if (db::defaultConnection() == conn_.get()) db::setDefaultConnection(nullptr);
   if (&db::reporter() == &reporter_) db::setReporter(nullptr);
+  // Nothing of this connection may hold a table when its schema is dropped.
+  if (conn_) (void)conn_->commit();
   conn_.reset();
   if (!file_.empty()) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((file_ + suffix).c_str());
@@ -97,7 +104,9 @@ TestDatabase::~TestDatabase() {
     db::Status status;
     auto admin = db::Connection::open(postgresSettings(), status);
     if (admin) {
-      status = admin->executeDirect("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+      // A connection just closed may still be letting go of its tables on the server.
+      status = admin->executeDirect(kPatient);
+      if (status.ok()) status = admin->executeDirect("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
       if (status.ok()) status = admin->commit();
     }
     if (!status.ok()) ADD_FAILURE() << "cannot drop schema " << schema_ << ": " << db::errorText(status);

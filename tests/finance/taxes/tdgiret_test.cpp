@@ -166,8 +166,12 @@ TEST_P(WithholdingScreen, LineMovesStayWithinTheFormShown) {
     s.key(Key::F8);
     EXPECT_EQ(at(s), 0);
     EXPECT_EQ(s.mode(), Mode::Insert);
-    // On the form level the moves go among the forms, each with its lowest line.
-    s.key(Key::Esc);
+    // Back past the line number to the form level, where the moves go among the forms,
+    // each with its lowest line.
+    s.focus(s.field("DGIRLin"));
+    s.key(Key::BackTab);
+    EXPECT_EQ(&s.currentLevel(), &s.header());
+    EXPECT_EQ(s.focused(), &s.field("DGIRFNom"));
     s.key(Key::F8);
     EXPECT_EQ(s.field("DGIRForm").integer(), 11);
     EXPECT_EQ(s.field("DGIRFNom").trimmed(), "IRAE");
@@ -282,6 +286,30 @@ TEST_P(WithholdingScreen, SelectOfALineOfAnotherFormBringsThatFormIn) {
                   "(DGIRForm = 11 AND DGIRFNom = 'IRAE')"),
             2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM DGIRET"), 2);
+}
+
+TEST_P(WithholdingScreen, LineHeldByAnotherWorkstationIsRefusedWhenItsNumberIsLeft) {
+  if (!ready() || db().backend() != db::Backend::Postgres) return;
+  form(10, "IRPF");
+  line(10, 1);
+  line(10, 2);
+  auto other = db().second();
+  auto& lock = other->declare({"TEST", "L"}, db::Sql("SELECT DGiRDesc FROM DGIRLIN WHERE DGIRForm = 10 AND DGIRLin = 2"),
+                              db::Write::Lock, {{}, {db::text(70)}});
+  ASSERT_TRUE(lock.first().ok());
+  lock.release();
+  open("tdgiret", [&](MaintenanceScreen& s) {
+    ASSERT_TRUE(s.enterGrid(lines(s)));
+    enter(s, "DGIRLin", "2", "DGiRDesc");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_EQ(s.focused(), &s.field("DGIRLin"));
+    ASSERT_TRUE(other->commit().ok());
+    dialogs.clear();
+    enter(s, "DGIRLin", "2", "DGiRDesc");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(s.mode(), Mode::Update);
+  });
+  other.reset();
 }
 
 QUORVEL_ON_BACKENDS(WithholdingScreen);
