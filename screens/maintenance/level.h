@@ -73,7 +73,7 @@ class Level {
   std::function<void()> afterDelete;    // after a row of this level is deleted
   std::function<void()> loaded;         // after a stored row is loaded (look-ups done)
   std::function<void()> cleared;        // after the level takes its new-record values
-  std::function<void()> entered;        // a child level: the focus came in from its parent
+  std::function<void()> entered;        // a child level: the focus came in from another level
 
   const std::string& table() const { return table_; }
   int number() const { return number_; }

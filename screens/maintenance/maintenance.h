@@ -1,7 +1,8 @@
 #pragma once
 // The maintenance-screen pattern: one key at a time on a header level, with child levels
-// in sub-grids; key reading under a row lock, validation in tab order, end-of-level writes,
-// commit points with AFTER TRN, record moves, the discard question, guarded deletes.
+// in sub-grids or on a second key level; key reading under a row lock, validation in tab
+// order, end-of-level writes, commit points with AFTER TRN, record moves, the discard
+// question, guarded deletes.
 #include <deque>
 #include <memory>
 #include <optional>

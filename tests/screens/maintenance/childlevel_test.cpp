@@ -214,6 +214,32 @@ TEST_P(ChildLevelTest, CascadeOnALockedRowOffersAWayOutAndLeavesTheRecordWhole) 
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCAB"), 1);
 }
 
+TEST_P(ChildLevelTest, InsertLockedElsewhereSaysReservadoAndKeepsEarlierPendingWrites) {
+  // Only PostgreSQL lets another workstation hold an uncommitted row of the same key.
+  if (!ready() || db().backend() != db::Backend::Postgres) return;
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  auto other = db().second();
+  open([&](Tcab& s) {
+    Level& lines = *s.levels()[1];
+    ASSERT_TRUE(s.enterGrid(lines, 0));
+    typeInto(s, "LinNro", "1");
+    typeInto(s, "LinPct", "50");
+    s.tab();
+    ASSERT_TRUE(s.afterWrite());
+    typeInto(s, "LinNro", "2");
+    typeInto(s, "LinPct", "50");
+    auto& ins = other->declare({"TEST", "I"}, db::Sql("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 2, 1)"),
+                               db::Write::Yes, {});
+    ASSERT_TRUE(ins.execute().ok());
+    s.tab();
+    EXPECT_EQ(dialogs.lastMessage(), "Registro reservado por otro");
+    EXPECT_TRUE(s.afterWrite());  // line 1 is still pending and will be committed
+    ASSERT_TRUE(other->commit().ok());
+    ASSERT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinCab = 1 AND LinNro = 1 AND LinPct = 50"), 1);
+}
+
 TEST_P(ChildLevelTest, FailedUpdateKeepsTheValuesAndTheModeAndCommitsNothing) {
   if (!ready()) return;
   db().exec("CREATE TABLE TCHK (ChkCod INTEGER NOT NULL PRIMARY KEY, ChkVal INTEGER NOT NULL CHECK (ChkVal < 50))");
