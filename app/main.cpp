@@ -5,11 +5,15 @@
 #include <string_view>
 
 #include "app/qtshell.h"
+#include "frame/export/register.h"
+#include "frame/library/auxiliary.h"
+#include "frame/library/desktop.h"
 #include "frame/startup/startup.h"
 #include "labels/register.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "ui/mainwindow.h"
+#include "ui/qtdesktop.h"
 #include "ui/qtdialogs.h"
 #include "ui/qthost.h"
 
@@ -39,6 +43,7 @@
 namespace {
 
 void registerModules() {
+  frame::registerExportScreens();
   labels::registerLabelScreens();
 #ifdef QUORVEL_HAVE_SERVICES
   frame::registerServices();
@@ -74,8 +79,11 @@ int main(int argc, char** argv) {
   window.bindStatusBar();
   ui::QtHost host(window);
   ui::QtDialogs dialogs;
+  ui::QtDesktop desktop;
   runtime::setHost(&host);
   runtime::setDialogs(&dialogs);
+  frame::setDesktop(&desktop);
+  ui::installProgressWindow(&window);
   if (const char* close = std::getenv("QUORVEL_AUTOCLOSE"); close && std::string_view(close) == "1")
     host.setAutoClose(true);
 
@@ -83,6 +91,8 @@ int main(int argc, char** argv) {
 
   app::QtShell shell(window, host);
   int code = frame::runProgram(shell);
+  frame::setProgressWindowHook(nullptr);
+  frame::setDesktop(nullptr);
   runtime::setHost(nullptr);
   runtime::setDialogs(nullptr);
   return code;

@@ -123,75 +123,57 @@ db::Decimal unitPrice(const db::Decimal& listPrice, const db::Decimal& units) {
 
 LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelFlag& cancel) {
   LabelTable t;
-  auto& families = declare("PETIQVF", "P11172",
-                           "SELECT Cod_famili, Des_famili FROM FAMILI "
-                           "WHERE Cod_famili >= ? AND Cod_famili <= ? ORDER BY Cod_famili",
-                           {{db::integer(3), db::integer(3)}, {db::integer(3), db::text(30)}});
-  auto& subfamilies = declare("PETIQVF", "P11173",
-                              "SELECT Cod_famili, VenActua, SFamCod, SFamDesc FROM SUBFAM "
-                              "WHERE Cod_famili = ? AND SFamCod >= ? AND SFamCod <= ? "
-                              "AND VenActua = 'S' ORDER BY Cod_famili, SFamCod",
-                              {{db::integer(3), db::integer(6), db::integer(6)},
-                               {db::integer(3), db::text(1), db::integer(6), db::text(30)}});
-  // The products of a subfamily in description order, each with its prices that start on
-  // the date in the sale lists of the range that hold it: one read per subfamily.
-  auto& prices = declare(
+  // The families of the range, their subfamilies that sell and their products in
+  // description order, each product with its prices that start on the date in the sale
+  // lists of the range that hold it: one read for the whole walk, in the walk's order.
+  auto& walk = declare(
       "PETIQVF", "P11174",
-      "SELECT PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, "
-      "FECHAP.Cod_lista, PRODPR.Upre_venta, FECHAP.Precio_lis, MONEDA.Simbolo_mo "
-      "FROM PRODUC JOIN FECHAP ON FECHAP.Cod_prod = PRODUC.Cod_prod "
+      "SELECT FAMILI.Cod_famili, FAMILI.Des_famili, SUBFAM.SFamCod, SUBFAM.SFamDesc, "
+      "PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, FECHAP.Cod_lista, "
+      "PRODPR.Upre_venta, FECHAP.Precio_lis, MONEDA.Simbolo_mo "
+      "FROM FAMILI JOIN SUBFAM ON SUBFAM.Cod_famili = FAMILI.Cod_famili "
+      "JOIN PRODUC ON PRODUC.Cod_famili = SUBFAM.Cod_famili AND PRODUC.SFamCod = SUBFAM.SFamCod "
+      "JOIN FECHAP ON FECHAP.Cod_prod = PRODUC.Cod_prod "
       "JOIN LISTA ON LISTA.Cod_lista = FECHAP.Cod_lista "
       "JOIN PRODPR ON PRODPR.Cod_lista = FECHAP.Cod_lista AND PRODPR.Cod_prod = FECHAP.Cod_prod "
       "LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
-      "WHERE PRODUC.Cod_famili = ? AND PRODUC.SFamCod = ? AND FECHAP.Fecha_prec = ? "
-      "AND FECHAP.Cod_lista >= ? AND FECHAP.Cod_lista <= ? AND LISTA.ListaTipo = ? "
-      "ORDER BY PRODUC.Des_prod, PRODUC.Cod_prod, FECHAP.Cod_lista",
-      {{db::integer(3), db::integer(6), db::date(), db::integer(6), db::integer(6), db::text(1)},
-       {db::integer(15), db::text(15), db::text(40), db::date(), db::integer(6),
-        db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
-
-  families.set(1, r.firstFamily);
-  families.set(2, r.lastFamily);
-  if (!families.execute().ok()) return t;
-  while (!cancel.set() && families.fetch().ok()) {
-    const std::int64_t family = families.integer(1);
-    status("Buscando en Familia : " + frame::formatPicture(family, "999") + " - " +
-           families.text(2));
-    subfamilies.set(1, family);
-    subfamilies.set(2, r.firstSubfamily);
-    subfamilies.set(3, r.lastSubfamily);
-    if (subfamilies.execute().ok()) {
-      while (!cancel.set() && subfamilies.fetch().ok()) {
-        const std::int64_t subfamily = subfamilies.integer(3);
-        status("Buscando en SubFamilia : " + frame::formatPicture(subfamily, "999") + " - " +
-               subfamilies.text(4));
-        prices.set(1, family);
-        prices.set(2, subfamily);
-        prices.set(3, validity);
-        prices.set(4, r.firstList);
-        prices.set(5, r.lastList);
-        prices.set(6, " ");
-        if (prices.execute().ok()) {
-          std::int64_t product = -1;
-          while (prices.fetch().ok()) {
-            // The cancel prompt after every product, as its prices end.
-            if (product >= 0 && prices.integer(1) != product && cancel.poll()) break;
-            product = prices.integer(1);
-            status("Preparando Producto : " + prices.text(3));
-            t.add(product, prices.text(2), prices.text(3), prices.date(4), prices.text(8),
-                  unitPrice(prices.decimal(7), prices.decimal(6)), 1);
-            if (cancel.poll()) break;
-          }
-          if (product >= 0 && !cancel.set()) cancel.poll();
-        }
-        prices.release();
-        cancel.poll();
-      }
-    }
-    subfamilies.release();
-    cancel.poll();
+      "WHERE FAMILI.Cod_famili >= ? AND FAMILI.Cod_famili <= ? "
+      "AND SUBFAM.SFamCod >= ? AND SUBFAM.SFamCod <= ? AND SUBFAM.VenActua = 'S' "
+      "AND FECHAP.Fecha_prec = ? AND FECHAP.Cod_lista >= ? AND FECHAP.Cod_lista <= ? "
+      "AND LISTA.ListaTipo = ? "
+      "ORDER BY FAMILI.Cod_famili, SUBFAM.SFamCod, PRODUC.Des_prod, PRODUC.Cod_prod, FECHAP.Cod_lista",
+      {{db::integer(3), db::integer(3), db::integer(6), db::integer(6), db::date(), db::integer(6),
+        db::integer(6), db::text(1)},
+       {db::integer(3), db::text(30), db::integer(6), db::text(30), db::integer(15), db::text(15),
+        db::text(40), db::date(), db::integer(6), db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
+  walk.set(1, r.firstFamily);
+  walk.set(2, r.lastFamily);
+  walk.set(3, r.firstSubfamily);
+  walk.set(4, r.lastSubfamily);
+  walk.set(5, validity);
+  walk.set(6, r.firstList);
+  walk.set(7, r.lastList);
+  walk.set(8, " ");
+  if (!walk.execute().ok()) return t;
+  std::int64_t family = -1, subfamily = -1, product = -1;
+  while (walk.fetch().ok()) {
+    const std::int64_t f = walk.integer(1), sf = walk.integer(3), p = walk.integer(5);
+    // The cancel prompt after every product, subfamily and family, as each ends.
+    if (product >= 0 && (p != product || sf != subfamily || f != family) && cancel.poll()) break;
+    if (subfamily >= 0 && (sf != subfamily || f != family) && cancel.poll()) break;
+    if (family >= 0 && f != family && cancel.poll()) break;
+    if (f != family)
+      status("Buscando en Familia : " + frame::formatPicture(f, "999") + " - " + walk.text(2));
+    if (f != family || sf != subfamily)
+      status("Buscando en SubFamilia : " + frame::formatPicture(sf, "999") + " - " + walk.text(4));
+    family = f, subfamily = sf, product = p;
+    status("Preparando Producto : " + walk.text(7));
+    t.add(p, walk.text(6), walk.text(7), walk.date(8), walk.text(12),
+          unitPrice(walk.decimal(11), walk.decimal(10)), 1);
+    if (cancel.poll()) break;
   }
-  families.release();
+  if (product >= 0 && !cancel.set()) cancel.poll();
+  walk.release();
   return t;
 }
 

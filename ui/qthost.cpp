@@ -38,6 +38,8 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
   if (!stack_.empty()) stack_.back()->setEnabled(false);
   auto* dialog = new ScreenDialog(screen, &main_);
   stack_.push_back(dialog);
+  // Opening a screen gives the main window the screen's icon.
+  main_.setWindowIcon(dialog->windowIcon());
   QRect area = main_.isVisible() ? main_.geometry()
                                  : (QGuiApplication::primaryScreen()
                                         ? QGuiApplication::primaryScreen()->availableGeometry()

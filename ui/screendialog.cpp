@@ -120,6 +120,19 @@ std::string shownText(const Field& f) {
   return f.spec().type == db::Type::Text ? trimRight(t) : t;
 }
 
+// The window icon of each kind of screen; viewers and the main panel show the program's.
+std::string_view iconOf(const runtime::ScreenInfo& info) {
+  if (info.module == "wetiqvl") return "work";
+  switch (info.kind) {
+    case runtime::ScreenKind::Maintenance: return "trn";
+    case runtime::ScreenKind::PickList: return info.module == "wselimpu" ? "typer00c" : "lapiz";
+    case runtime::ScreenKind::Dialog: return "adv";
+    case runtime::ScreenKind::Viewer:
+    case runtime::ScreenKind::MainPanel: break;
+  }
+  return "typer00c";
+}
+
 QColor background(runtime::ScreenKind kind) {
   switch (kind) {
     case runtime::ScreenKind::Maintenance: return QColor(226, 226, 226);
@@ -152,7 +165,7 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
   setWindowTitle(qs(screen.caption()));
-  setWindowIcon(icon("typer00c"));
+  setWindowIcon(icon(iconOf(screen.info())));
   setObjectName(qs(screen.info().module));
   build();
   // The fixed size leaves room for the program-name panel, which F2 shows and hides.

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/library/settings.h"
+
 namespace frame {
 namespace {
 
@@ -53,6 +55,12 @@ Settings parseSettings(std::string_view text) {
     else if (key == "user") settings.user = value;
     else if (key == "password") settings.password = value;
     else if (key == "workstation") settings.workstation = value;
+    else if (key == "mailserver") settings.mailServer = value;
+    else if (key == "mailuser") settings.mailUser = value;
+    else if (key == "mailpassword") settings.mailPassword = value;
+    else if (key == "mailfrom") settings.mailFrom = value;
+    else if (key == "printer") settings.printer = value;
+    else if (key == "localtables") settings.localTables = value;
   }
   return settings;
 }
@@ -83,7 +91,21 @@ Settings loadSettings() {
   }
   // The environment keeps the password out of a file that others may read.
   if (const char* password = std::getenv("QUORVEL_DB_PASSWORD")) settings.password = password;
+  if (const char* password = std::getenv("QUORVEL_MAIL_PASSWORD")) settings.mailPassword = password;
   return settings;
+}
+
+void applyLibrarySettings(const Settings& settings) {
+  LibrarySettings& library = librarySettings();
+  auto give = [](std::string& target, const std::string& value) {
+    if (!value.empty()) target = value;
+  };
+  give(library.mailServer, settings.mailServer);
+  give(library.mailUser, settings.mailUser);
+  give(library.mailPassword, settings.mailPassword);
+  give(library.mailFrom, settings.mailFrom);
+  give(library.printer, settings.printer);
+  give(library.localTables, settings.localTables);
 }
 
 }  // namespace frame

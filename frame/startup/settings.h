@@ -15,6 +15,14 @@ struct Settings {
   std::string password;  // never logged or shown
   // Replaces the machine's network name as the workstation name (blank is allowed).
   std::optional<std::string> workstation;
+  // The general library's: the mail account (SMTP), the default printer of its plain
+  // printing and the folder of its local tables; empty keeps the library's default.
+  std::string mailServer;    // "smtp://host:587" or "smtps://host:465"
+  std::string mailUser;
+  std::string mailPassword;  // never logged or shown
+  std::string mailFrom;
+  std::string printer;
+  std::string localTables;
 };
 
 // Reads the text of a settings file. Lines "key = value"; blank lines, lines starting
@@ -23,8 +31,10 @@ struct Settings {
 Settings parseSettings(std::string_view text);
 // Where the settings file is looked for.
 std::string settingsPath();
-// The settings file (missing: all defaults), then the password from the environment
-// variable QUORVEL_DB_PASSWORD when that is set.
+// The settings file (missing: all defaults), then the passwords from the environment
+// variables QUORVEL_DB_PASSWORD and QUORVEL_MAIL_PASSWORD when they are set.
 Settings loadSettings();
+// Hands the general library its settings (frame::librarySettings()).
+void applyLibrarySettings(const Settings& settings);
 
 }  // namespace frame

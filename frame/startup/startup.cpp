@@ -10,6 +10,8 @@
 
 #include "db/connection.h"
 #include "db/schema.h"
+#include "frame/export/gridsource.h"
+#include "frame/library/files.h"
 #include "frame/services/workstation.h"
 #include "frame/startup/settings.h"
 #include "runtime/call.h"
@@ -150,7 +152,10 @@ bool ensureConnection() {
 
 bool startEnvironment(runtime::Screen& screen, runtime::Field& workstation) {
   shell().showWallpaper();
-  // The class and procedure libraries and the shared image list are part of the program.
+  // The general library: the export menu on every grid header, and the shared image list
+  // the list views draw from.
+  installGridMenu();
+  iniciarIconos();
   workstation.set(workstationName(128));
   if (!blank(workstation.str())) return true;
   screen.refresh();
@@ -184,6 +189,7 @@ int runProgram(Shell& sh) {
     startlibs();                                                   // B.3
     state().settings = loadSettings();
     setWorkstationNameOverride(state().settings->workstation);
+    applyLibrarySettings(*state().settings);
     if (!ensureConnection()) {                                     // B.7: the abort step
       disconnect();
       sh.restoreMenus();

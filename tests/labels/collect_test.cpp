@@ -91,9 +91,9 @@ TEST_P(Collectors, ByDateTakesThePricesThatStartOnTheDate) {
                               {2, "2024-03-15", "$", "10", "1"},
                               {1, "2024-03-15", "$", "50", "1"},
                               {4, "2024-03-15", "", "2.5", "1"}}));
+  EXPECT_EQ(runtime::statusBar().message(), "Preparando Producto : DDD");
   EXPECT_TRUE(rows(byDate("2024-03-15", {1, 99, 9, 1, 1, 999})).empty());  // families 9 to 1
   EXPECT_TRUE(rows(byDate("2024-03-16")).empty());
-  EXPECT_EQ(runtime::statusBar().message(), "Buscando en SubFamilia :   1 - SUBFAMILIA");
 }
 
 TEST_P(Collectors, ByDatePrintsAfterTheBoxOrSaysNothingChanged) {

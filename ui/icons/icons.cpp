@@ -163,6 +163,52 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.setPen(QColor(90, 40, 60));
          p.drawText(QRectF(12, 4, 17, 24), Qt::AlignCenter, "Q");
        }},
+      {"elegir",
+       [](QPainter& p) {
+         // An open folder: the file chooser.
+         p.setPen(pen(QColor(120, 90, 20), 1.5));
+         p.setBrush(QColor(230, 190, 80));
+         p.drawRect(QRectF(4, 8, 22, 18));
+         p.setBrush(QColor(250, 215, 110));
+         QPolygonF flap;
+         flap << QPointF(4, 26) << QPointF(9, 14) << QPointF(30, 14) << QPointF(26, 26);
+         p.drawPolygon(flap);
+       }},
+      {"adv",
+       [](QPainter& p) {
+         // The dialogs' window icon: a notice.
+         p.setPen(pen(QColor(150, 100, 0), 1.5));
+         p.setBrush(QColor(250, 200, 40));
+         p.drawPolygon(QPolygonF({QPointF(16, 3), QPointF(30, 28), QPointF(2, 28)}));
+         p.setPen(pen(QColor(60, 40, 0), 3));
+         p.drawLine(QPointF(16, 11), QPointF(16, 19));
+         p.drawPoint(QPointF(16, 24));
+       }},
+      {"trn",
+       [](QPainter& p) {
+         // Maintenance screens: a record card.
+         p.setPen(pen(QColor(60, 60, 90), 1.5));
+         p.setBrush(QColor(235, 240, 250));
+         p.drawRect(QRectF(4, 6, 24, 20));
+         p.setPen(pen(QColor(90, 110, 160), 1.5));
+         for (int y : {12, 17, 22}) p.drawLine(QPointF(8, y), QPointF(24, y));
+       }},
+      {"lapiz",
+       [](QPainter& p) {
+         // Pick lists: a pencil.
+         p.setPen(pen(QColor(90, 60, 20), 1.5));
+         p.setBrush(QColor(240, 190, 60));
+         p.drawPolygon(QPolygonF({QPointF(22, 4), QPointF(28, 10), QPointF(11, 27), QPointF(5, 21)}));
+         p.setBrush(QColor(240, 220, 190));
+         p.drawPolygon(QPolygonF({QPointF(5, 21), QPointF(11, 27), QPointF(3, 29)}));
+       }},
+      {"work",
+       [](QPainter& p) {
+         // The label list panel: a list of labels.
+         p.setPen(pen(QColor(70, 70, 70), 1.5));
+         p.setBrush(QColor(250, 215, 90));
+         for (int y : {4, 13, 22}) p.drawRoundedRect(QRectF(5, y, 22, 7), 2, 2);
+       }},
       {"none",
        [](QPainter& p) {
          p.setPen(pen(QColor(130, 130, 130), 1.5));
