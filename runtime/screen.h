@@ -147,6 +147,17 @@ class Screen {
   bool run(std::string_view command);
   const MenuBar& menuBar() const { return menu_; }
 
+  // The user's moves in a read-only list grid, as the view reports them. Pick lists
+  // reload a changed filter, load pages and hand rows back on them.
+  virtual void listFocused(Grid&) {}
+  virtual void listClicked(Grid& grid, int row) { grid.setCurrent(row); }
+  virtual void listDoubleClicked(Grid& grid, int row) {
+    listClicked(grid, row);
+    doEnter();
+  }
+  virtual void listScrolled(Grid&) {}
+  virtual void listSorted(Grid& grid, int column) { grid.sortBy(column); }
+
   // Focus, as the user moves it. The base only records it; patterns validate.
   virtual void focus(Field& field);
   // The view's seam for the user's moves in fields. Tab and ENTER in a field: the base

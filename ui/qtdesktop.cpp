@@ -6,8 +6,6 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "frame/library/classes.h"
@@ -28,6 +27,7 @@
 #include "frame/library/settings.h"
 #include "frame/library/value.h"
 #include "runtime/settings.h"
+#include "ui/qtdialogs.h"
 
 namespace ui {
 namespace {
@@ -39,8 +39,7 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 
 std::string trimmed(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
-  s.erase(0, s.find_first_not_of(' '));
-  return s;
+  return s.substr(std::min(s.size(), s.find_first_not_of(' ')));
 }
 
 std::string cellText(const frame::Value& v) {
@@ -192,14 +191,11 @@ void QtDesktop::notify(std::string_view text, std::string_view title) {
 }
 
 bool QtDesktop::askTitled(std::string_view text, std::string_view title, bool yesIsDefault) {
-  QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
-                  parentWindow());
-  box.button(QMessageBox::Yes)->setText("Sí");
-  box.button(QMessageBox::No)->setText("No");
-  box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  arm(box);
-  return box.exec() == QMessageBox::Yes;
+  // The runtime's question box, under the library's own title.
+  auto box = QtDialogs::questionBox(text, yesIsDefault);
+  box->setWindowTitle(qs(title));
+  arm(*box);
+  return box->exec() == QMessageBox::Yes;
 }
 
 int QtDesktop::askYesNoCancel(std::string_view text, std::string_view title) {

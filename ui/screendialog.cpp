@@ -1,5 +1,6 @@
 #include "ui/screendialog.h"
 
+#include <QScrollBar>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -178,6 +179,8 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   adjustSize();
   setFixedSize(size());
   sync();
+  // No field to start in (a pick list): the focus starts in the list.
+  if (!screen.focused() && !grids_.empty()) grids_.front()->view->setFocus(Qt::OtherFocusReason);
 }
 
 ScreenDialog::~ScreenDialog() {
@@ -385,11 +388,19 @@ void ScreenDialog::buildGrid(GridView& gv) {
   header->setSectionsClickable(true);
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   GridView* g = &gv;
-  connect(header, &QHeaderView::sectionClicked, this, [this, g](int column) {
-    InModel busy(inModel_);
-    g->grid->sortBy(column);
-    modelCalled();
-  });
+  // A sub-grid keeps its rows in key order: its headers do not sort.
+  if (!gv.grid->editable()) {
+    connect(header, &QHeaderView::sectionClicked, this, [this, g](int column) {
+      InModel busy(inModel_);
+      screen_.listSorted(*g->grid, column);
+      modelCalled();
+    });
+  }
+  // Hidden cells (a child level's parent key) are not shown.
+  if (gv.grid->editable())
+    for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c)
+      if (const auto* f = gv.grid->editing().cellField(c); f && f->isHidden())
+        gv.view->setColumnHidden(c, true);
   connect(header, &QHeaderView::customContextMenuRequested, this, [this, g](const QPoint&) {
     InModel busy(inModel_);
     if (const auto& handler = runtime::gridMenuHandler()) handler(*g->grid, screen_.caption());
@@ -402,6 +413,29 @@ void ScreenDialog::buildGrid(GridView& gv) {
   gv.grid->setObserver([this, g] {
     if (!g->ownChange) g->reloadPending = true;
   });
+  if (!gv.grid->editable()) {
+    // A double click on a row of a list confirms it, as ENTER does.
+    connect(gv.view, &QTableView::doubleClicked, this, [this, g](const QModelIndex& at) {
+      if (!at.isValid() || inModel_ || finished_) return;
+      InModel busy(inModel_);
+      screen_.listDoubleClicked(*g->grid, at.row());
+      modelCalled();
+    });
+    connect(gv.view, &QTableView::clicked, this, [this, g](const QModelIndex& at) {
+      if (!at.isValid() || inModel_ || finished_) return;
+      InModel busy(inModel_);
+      screen_.listClicked(*g->grid, at.row());
+      modelCalled();
+    });
+    // Scrolling to the end of what is loaded asks for the next page.
+    connect(gv.view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, g](int value) {
+      if (inModel_ || finished_ || syncing_) return;
+      if (value < g->view->verticalScrollBar()->maximum()) return;
+      InModel busy(inModel_);
+      screen_.listScrolled(*g->grid);
+      modelCalled();
+    });
+  }
   watch(gv.view);
 }
 
@@ -482,7 +516,13 @@ void ScreenDialog::fieldFocused(FieldView& fv) {
 }
 
 void ScreenDialog::gridFocused(GridView& gv) {
-  if (!gv.grid->editable() || gv.inGrid) return;
+  if (!gv.grid->editable()) {
+    InModel busy(inModel_);
+    screen_.listFocused(*gv.grid);
+    modelCalled();
+    return;
+  }
+  if (gv.inGrid) return;
   gv.inGrid = true;
   InModel busy(inModel_);
   int row = std::max(0, gv.grid->current());
@@ -581,6 +621,24 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
     screen_.doEnter();
     modelCalled();
     return true;
+  }
+  if (gv && !gv->grid->editable() && mods == Qt::NoModifier) {
+    // The arrows and page keys in a list move its current row as the screen does (a pick
+    // list loads its next page); a screen that does not take them leaves them to the view.
+    std::optional<runtime::Key> move;
+    switch (key) {
+      case Qt::Key_Up: move = runtime::Key::Up; break;
+      case Qt::Key_Down: move = runtime::Key::Down; break;
+      case Qt::Key_PageUp: move = runtime::Key::PgUp; break;
+      case Qt::Key_PageDown: move = runtime::Key::PgDn; break;
+      default: break;
+    }
+    if (move) {
+      InModel busy(inModel_);
+      bool taken = screen_.key(*move);
+      modelCalled();
+      if (taken) return true;
+    }
   }
   if (enter) {
     if (auto* button = qobject_cast<QPushButton*>(target)) {

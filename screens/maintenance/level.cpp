@@ -208,3 +208,11 @@ std::vector<db::Value> Level::values() const {
 }
 
 }  // namespace screens
+
+namespace screens {
+std::vector<db::Value> Level::cellValues() const {
+  std::vector<db::Value> out;
+  for (auto* c : cells) out.push_back(c->value());
+  return out;
+}
+}  // namespace screens

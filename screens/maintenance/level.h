@@ -44,6 +44,9 @@ class Level {
   std::vector<runtime::Field*> fields;   // in tab order (display fields included)
   std::vector<runtime::Field*> columns;  // the table's columns, key columns first
   std::vector<runtime::Field*> keys;     // key columns (a child's: the parent's, then its own)
+  // A sub-grid's cells: the table's columns, then the look-ups' display fields (set by
+  // the load step).
+  std::vector<runtime::Field*> cells;
   int fixedKeys = 0;   // leading keys fixed by a key-column parameter (parametrized screen)
   Level* parent = nullptr;
   bool cascade = false;  // a header delete deletes this level's rows first
@@ -107,6 +110,7 @@ class Level {
   // Copies a row of a statement whose columns are `columns` into the fields (load).
   void loadRow(const db::Statement& s);
   std::vector<db::Value> values() const;                   // current column values
+  std::vector<db::Value> cellValues() const;               // current values of the cells
 
  private:
   db::Statement& declare(const std::string& name, const std::string& sql, db::Write w,

@@ -147,16 +147,24 @@ void MaintenanceScreen::loadStep() {
     // A second key level moves among the rows of its parent's key.
     if (l->single) l->fixedKeys = static_cast<int>(l->keys.size()) - 1;
     l->prepare(module);
+    if (l->cells.empty()) l->cells = l->columns;
     if (l->isChild() && !l->grid && !l->single) {
+      // The cells: the columns, then what the look-ups show of the referenced rows.
+      l->cells = l->columns;
+      for (const auto& lookup : l->lookups)
+        for (const auto& name : lookup.fill)
+          if (Field* f = &field(name);
+              std::find(l->cells.begin(), l->cells.end(), f) == l->cells.end())
+            l->cells.push_back(f);
       std::vector<runtime::GridColumn> cols;
-      for (auto* c : l->columns) cols.push_back({c->labelText(), c->spec(), c->maskText(), c->helpTopic()});
+      for (auto* c : l->cells) cols.push_back({c->labelText(), c->spec(), c->maskText(), c->helpTopic()});
       l->grid = &addGrid("S" + info().className + "S" + std::to_string(l->number()), cols);
       Level* level = l.get();
       l->grid->setEditing({
-          [level](int c) { return c < static_cast<int>(level->columns.size()) ? level->columns[c] : nullptr; },
+          [level](int c) { return c < static_cast<int>(level->cells.size()) ? level->cells[c] : nullptr; },
           [this, level](int r) { return enterGrid(*level, r); },
           [this](int r) { return moveRow(r); },
-          [this, level](int c) { return focusCell(level->indexOf(level->columns[c])); },
+          [this, level](int c) { return focusCell(level->indexOf(level->cells[c])); },
           [this] { return leaveGrid(); },
       });
     }
@@ -522,7 +530,7 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     if (currentRow_ == level.grid->rowCount() - 1) {
       // The empty row at the end was written: another one follows for the next row.
       std::vector<db::Value> empty;
-      for (auto* c : level.columns) empty.push_back(c->initialValue());
+      for (auto* c : level.cells) empty.push_back(c->initialValue());
       level.grid->append(empty);
       setRow(level.grid->rowCount() - 1);
     } else {
@@ -682,12 +690,18 @@ void MaintenanceScreen::loadChildren() {
       if (!st->ok()) break;
       runtime::Grid::Row r;
       for (std::size_t i = 0; i < l->columns.size(); ++i) r.push_back(rows.value(static_cast<int>(i) + 1));
+      if (l->cells.size() > l->columns.size()) {
+        // The display cells show the referenced rows, as a loaded row does.
+        for (std::size_t i = 0; i < l->columns.size(); ++i) l->columns[i]->load(r[i]);
+        runLookups(*l, true, nullptr, nullptr);
+        for (std::size_t i = l->columns.size(); i < l->cells.size(); ++i) r.push_back(l->cells[i]->value());
+      }
       l->grid->append(std::move(r));
     }
     rows.release();
     // One empty row at the end for a new row.
     runtime::Grid::Row empty;
-    for (auto* c : l->columns) empty.push_back(c->initialValue());
+    for (auto* c : l->cells) empty.push_back(c->initialValue());
     for (std::size_t i = 0; i + 1 < l->keys.size(); ++i) empty[i] = l->keys[i]->value();
     l->grid->append(std::move(empty));
     l->grid->setCurrent(0);
@@ -702,7 +716,7 @@ void MaintenanceScreen::setRow(int row) {
   currentRow_ = row;
   c.grid->setCurrent(row);
   const auto& values = c.grid->row(row);
-  for (std::size_t i = 0; i < c.columns.size(); ++i) c.columns[i]->load(values[i]);
+  for (std::size_t i = 0; i < c.cells.size() && i < values.size(); ++i) c.cells[i]->load(values[i]);
   for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) c.keys[i]->load(c.parent->keys[i]->value());
   c.mode = row == c.grid->rowCount() - 1 ? Mode::Insert : Mode::Update;
   runtime::statusBar().setMode(modeWord(c.mode));
@@ -713,7 +727,7 @@ void MaintenanceScreen::setRow(int row) {
 void MaintenanceScreen::storeRow() {
   Level& c = *current_;
   if (!c.grid || currentRow_ < 0) return;
-  c.grid->row(currentRow_) = c.values();
+  c.grid->row(currentRow_) = c.cellValues();
   c.grid->changed();
 }
 

@@ -106,6 +106,7 @@ PickList::PickList(PickListSpec spec) : Screen(pickListInfo(spec.info)), spec_(s
     }, runtime::Key::F2);
   }
   onEvent("ENTER", [this] {
+    takeCurrent();  // the row highlighted, also when the view moved it (a click, a sort)
     for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
       std::size_t arg = spec_.firstReturned + k;
       if (arg < paramCount()) param(arg) = current_.at(spec_.returns[k]);

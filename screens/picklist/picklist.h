@@ -143,7 +143,12 @@ class PickList : public runtime::Screen {
   void moveRow(int delta);      // arrows, PgUp/PgDn: the current row moves
   void scroll();                // the list scrolls: one more page
   void sortBy(int column);      // a click on a column header
-  void headerMenu(int column);  // a right-click on a column header: the export menu
+  void headerMenu(int column);
+  void listFocused(runtime::Grid&) override { focusList(); }
+  void listClicked(runtime::Grid&, int row) override { clickList(row); }
+  void listDoubleClicked(runtime::Grid&, int row) override { doubleClickList(row); }
+  void listScrolled(runtime::Grid&) override { scroll(); }
+  void listSorted(runtime::Grid&, int column) override { sortBy(column); }  // a right-click on a column header: the export menu
   void formRefresh();           // redraw; carries out a pending reload
 
   // State.

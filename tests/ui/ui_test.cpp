@@ -23,36 +23,13 @@
 #include "ui/qtdialogs.h"
 #include "ui/qthost.h"
 #include "ui/screendialog.h"
+#include "tests/ui/qtapp.h"
 
 namespace {
 
 using runtime::Field;
 
-// One application for the test program, made on first use (not while tests are listed)
-// and ended after the last test.
-class Application : public ::testing::Environment {
- public:
-  static QApplication& get() {
-    static int argc = 1;
-    static char name[] = "ui_test";
-    static char* argv[] = {name, nullptr};
-    if (!app_) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      app_ = new QApplication(argc, argv);
-    }
-    return *app_;
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  static inline QApplication* app_ = nullptr;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new Application);
-
-QApplication& application() { return Application::get(); }
+using uitest::application;
 
 runtime::ScreenInfo fixtureInfo() {
   runtime::ScreenInfo i;

@@ -271,6 +271,42 @@ TEST_P(ChildLevelTest, FailedUpdateKeepsTheValuesAndTheModeAndCommitsNothing) {
   EXPECT_EQ(db().scalar("SELECT ChkVal FROM TCHK WHERE ChkCod = 1"), 10);
 }
 
+TEST_P(ChildLevelTest, SubGridShowsWhatItsLookupsReadOfEachRow) {
+  if (!ready()) return;
+  db().exec("CREATE TABLE TNOM (NomNro INTEGER NOT NULL PRIMARY KEY, NomDes CHAR(10) NOT NULL DEFAULT '')");
+  db().exec("INSERT INTO TNOM (NomNro, NomDes) VALUES (5, 'CINCO')");
+  db().exec("INSERT INTO TNOM (NomNro, NomDes) VALUES (6, 'SEIS')");
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 6, 50)");
+  class Tnom : public MaintenanceScreen {
+   public:
+    Tnom() : MaintenanceScreen(screens::maintenanceInfo("tnom", "Nombres", "TNom", 903)) {
+      Level& h = addLevel("TCAB", 1);
+      addLevelField(h, "CabCod", db::integer(4), true, true);
+      addProgramPanel(h);
+      Level& l = addLevel("TLIN", 2, &h);
+      addLevelField(l, "LinCab", db::integer(4), true, true).hidden();
+      addLevelField(l, "LinNro", db::integer(4), true, true).label("Línea");
+      addLevelField(l, "NomDes", db::text(10), false).label("Nombre").displayOnly();
+      addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje");
+      l.lookups = {{"LinNro", "TNom", "SELECT NomDes FROM TNOM WHERE NomNro = ?", {"NomDes"}, {}}};
+    }
+  };
+  runtime::registerScreen("tnom", [] { return std::make_unique<Tnom>(); });
+  host.expect("tnom", [&](runtime::Screen& screen) {
+    auto& s = static_cast<Tnom&>(screen);
+    runtime::Grid& grid = *s.levels()[1]->grid;
+    ASSERT_EQ(grid.columns().size(), 4u);
+    EXPECT_EQ(grid.columns()[3].caption, "Nombre");
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(std::get<std::string>(grid.cell(0, 3)), "CINCO     ");
+    EXPECT_EQ(std::get<std::string>(grid.cell(1, 3)), "SEIS      ");
+    EXPECT_EQ(std::get<std::string>(grid.cell(2, 3)), "          ");
+  });
+  ASSERT_TRUE(runtime::call("tnom"));
+}
+
 QUORVEL_ON_BACKENDS(ChildLevelTest);
 
 }  // namespace
