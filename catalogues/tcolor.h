@@ -17,6 +17,8 @@ class Tcolor : public screens::MaintenanceScreen {
 
   // The swatch beside the intensities; none: it shows the window's background.
   const std::optional<runtime::Rgb>& swatch() const { return swatch_; }
+  bool hasSwatch() const override { return true; }
+  std::optional<runtime::Rgb> swatchColour() const override { return swatch_; }
   // The last answer of the code proposal (0 until one is made).
   std::int64_t proposed() const { return proposed_; }
   screens::Mode openedMode() const { return openedMode_; }

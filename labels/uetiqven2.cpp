@@ -70,13 +70,14 @@ Uetiqven2::Uetiqven2()
   fecvig.set(db::Date::today());
   op.onChoose([this](runtime::Field&) { runEvent("'CHEQUEAR'"); });
 
-  standardButtons();
+  // The printer and select buttons come before the exit and help buttons.
   auto event = [this](const char* name) { return [this, name] { runEvent(name); }; };
   addButton({"Pantalla", "Pantalla", "pantalla", "", event("'PANTALLA'")});
   addButton({"Impresora", "Impresora", "impresora", "", event("'IMPRESORA'")});
   addButton({"Archivo", "Archivo", "archivo", "", event("'ARCHIVO'")});
   addButton({"Excel", "Excel", "excel", "", event("'EXCEL'")});
   addButton({"Elegir", "Elegir", "selecci1", "", event("'ELEGIR'")});
+  standardButtons();
 
   // User events in menu order; the four outputs all run the request: labels always go to
   // the label printers.

@@ -60,6 +60,7 @@ Wetiqvl::Wetiqvl()
     store();
     return true;
   };
+  editing.sorts = true;  // a click on the count header orders the list
   grid.setEditing(std::move(editing));
 
   auto never = [](const char* id, const char* picture, const char* tip) {
@@ -107,16 +108,22 @@ void Wetiqvl::load(int row) {
   auto& grid = list();
   grid.clear();
   for (int i = 0; i < kRows; ++i) grid.append(emptyRow());
+  cell_ = 0;
+  countChanged_ = false;
+  showRow(row);
+  refresh();
+}
+
+// The cursor on a row: its cells become the fields being edited.
+void Wetiqvl::showRow(int row) {
+  auto& grid = list();
   row = std::clamp(row, 0, kRows - 1);
   grid.setCurrent(row);
   code.load(grid.cell(row, 0));
   description.load(grid.cell(row, 1));
   count.load(grid.cell(row, 2));
   picked_ = false;
-  cell_ = 0;
-  countChanged_ = false;
   grid.changed();
-  refresh();
 }
 
 void Wetiqvl::store() {
@@ -143,13 +150,7 @@ bool Wetiqvl::moveRow(int row) {
   // An accepted count sends the cursor down, and up again from the last row.
   if (countChanged_ && from >= 0) row = from == kRows - 1 ? kRows - 2 : from + 1;
   countChanged_ = false;
-  row = std::clamp(row, 0, kRows - 1);
-  grid.setCurrent(row);
-  code.load(grid.cell(row, 0));
-  description.load(grid.cell(row, 1));
-  count.load(grid.cell(row, 2));
-  picked_ = false;
-  grid.changed();
+  showRow(row);
   return true;
 }
 
@@ -196,6 +197,15 @@ void Wetiqvl::imprimir() {
     petiqvl(*handMade, n, validity ? *validity : db::Date(), 1, 1, layout ? *layout : "");
   }
   close();
+}
+
+void Wetiqvl::listSorted(runtime::Grid& grid, int column) {
+  store();
+  countChanged_ = false;
+  grid.sortBy(column);
+  // The cursor is on the first row of the new order: its cells, not the old row's.
+  showRow(grid.current());
+  refresh();
 }
 
 void Wetiqvl::goTo(int row) {

@@ -29,10 +29,13 @@ class Wetiqvl : public runtime::Screen {
   void doNext() override { goTo(list().current() + 1); }
   void doLast() override { goTo(kRows - 1); }
   bool key(runtime::Key key) override;
+  // A header click sorts the rows with the cell being edited in them.
+  void listSorted(runtime::Grid& grid, int column) override;
 
  private:
   void start();
   void load(int row);
+  void showRow(int row);
   void store();
   bool enterRow(int row);
   bool moveRow(int row);

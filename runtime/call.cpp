@@ -12,6 +12,7 @@ struct Registry {
   std::map<std::string, ScreenFactory, std::less<>> screens;
   std::map<std::string, Procedure, std::less<>> procedures;
   std::vector<Screen*> open;
+  std::map<std::string, std::string, std::less<>> classOf;  // module -> its window class
 };
 Registry& registry() {
   static Registry r;
@@ -48,6 +49,7 @@ void Args::put(std::size_t i, const db::Value& v) const {
 }
 
 void registerScreen(std::string module, ScreenFactory f) {
+  registry().classOf.erase(module);
   registry().screens[std::move(module)] = std::move(f);
 }
 void registerProcedure(std::string module, Procedure p) {
@@ -65,8 +67,11 @@ bool call(std::string_view module, const Args& args) {
   }
   auto f = r.screens.find(module);
   if (f == r.screens.end()) return false;
+  // One instance per class: a screen whose window is open is not built a second time.
+  if (auto c = r.classOf.find(module); c != r.classOf.end() && openScreen(c->second)) return true;
   std::unique_ptr<Screen> screen = f->second();
-  if (openScreen(screen->info().className)) return true;  // one instance per class
+  r.classOf.insert_or_assign(std::string(module), screen->info().className);
+  if (openScreen(screen->info().className)) return true;
   Screen* beneath = r.open.empty() ? nullptr : r.open.back();
   r.open.push_back(screen.get());
   // An exception out of the screen must not leave it listed as open once it is gone.

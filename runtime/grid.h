@@ -21,6 +21,7 @@ struct GridEditing {
   std::function<bool(int row)> moveRow;         // another row becomes current
   std::function<bool(int column)> focusCell;    // a cell of the current row gets the focus
   std::function<bool()> leave;                  // the focus goes back to the header
+  bool sorts = false;                           // a header click sorts (screen's listSorted)
 };
 
 struct GridColumn {

@@ -158,6 +158,11 @@ class Screen {
   virtual void listScrolled(Grid&) {}
   virtual void listSorted(Grid& grid, int column) { grid.sortBy(column); }
 
+  // A colour swatch the screen shows beside its fields (the colour record); none by default.
+  virtual bool hasSwatch() const { return false; }
+  // Its colour now; none: the window's background.
+  virtual std::optional<Rgb> swatchColour() const { return std::nullopt; }
+
   // Focus, as the user moves it. The base only records it; patterns validate.
   virtual void focus(Field& field);
   // The view's seam for the user's moves in fields. Tab and ENTER in a field: the base

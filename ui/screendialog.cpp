@@ -179,6 +179,7 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   adjustSize();
   setFixedSize(size());
   sync();
+  for (const auto& fv : fields_) fieldsShown_.push_back(fv.field && !fv.field->isHidden());
   // No field to start in (a pick list): the focus starts in the list.
   if (!screen.focused() && !grids_.empty()) grids_.front()->view->setFocus(Qt::OtherFocusReason);
 }
@@ -229,6 +230,15 @@ void ScreenDialog::build() {
                         trimRight(*initial) == screen_.info().programName;
     bool marked = panelField_ && panelField_->field->isProgramPanel();
     if (f.isProgramPanel() || (namesProgram && !marked)) panelField_ = &fv;
+  }
+
+  if (screen_.hasSwatch()) {
+    swatch_ = new QFrame(this);
+    swatch_->setObjectName("swatch");
+    swatch_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    swatch_->setFixedSize(64, 32);
+    swatch_->setAutoFillBackground(true);
+    form->addWidget(swatch_, row++, 1);
   }
 
   for (auto& g : screen_.grids()) {
@@ -388,8 +398,8 @@ void ScreenDialog::buildGrid(GridView& gv) {
   header->setSectionsClickable(true);
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   GridView* g = &gv;
-  // A sub-grid keeps its rows in key order: its headers do not sort.
-  if (!gv.grid->editable()) {
+  // A sub-grid keeps its rows in key order: its headers do not sort, unless it asks to.
+  if (!gv.grid->editable() || gv.grid->editing().sorts) {
     connect(header, &QHeaderView::sectionClicked, this, [this, g](int column) {
       InModel busy(inModel_);
       screen_.listSorted(*g->grid, column);
@@ -821,6 +831,27 @@ void ScreenDialog::sync() {
   for (auto& fv : fields_) syncField(fv);
   for (auto& gv : grids_) syncGrid(*gv);
   panel_->setVisible(!panelField_ && screen_.panelVisible() && !screen_.info().plain);
+  // A screen that shows or hides fields (a selection's range fields) is fitted again, so
+  // it neither clips nor keeps empty room.
+  if (!fieldsShown_.empty()) {
+    std::vector<bool> shown;
+    for (const auto& fv : fields_) shown.push_back(fv.field && !fv.field->isHidden());
+    if (shown != fieldsShown_) {
+      fieldsShown_ = std::move(shown);
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      adjustSize();
+      setFixedSize(size());
+    }
+  }
+  if (swatch_) {
+    QPalette palette = swatch_->palette();
+    if (auto c = screen_.swatchColour())
+      palette.setColor(QPalette::Window, QColor(c->red, c->green, c->blue));
+    else
+      palette.setColor(QPalette::Window, this->palette().color(QPalette::Window));
+    swatch_->setPalette(palette);
+  }
   for (auto& [id, button] : buttons_) {
     const runtime::Button* b = screen_.button(id);
     button->setVisible(b && b->visible);

@@ -101,11 +101,13 @@ class ScreenDialog : public QDialog {
   std::vector<std::unique_ptr<GridView>> grids_;
   std::vector<std::pair<std::string, QPushButton*>> buttons_;
   QLabel* panel_ = nullptr;
+  QFrame* swatch_ = nullptr;  // the screen's colour swatch, when it has one
   FieldView* panelField_ = nullptr;
   QLabel* title_ = nullptr;
   QEventLoop* loop_ = nullptr;
   runtime::Field* agreedFocus_ = nullptr;  // the field the view and the model last agreed on
   int syncing_ = 0;
+  std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
   bool finished_ = false;
 };

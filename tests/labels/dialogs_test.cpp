@@ -2,14 +2,29 @@
 // description lookup, on both backends.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "labels/lookups.h"
+#include "labels/values.h"
 #include "labels/wetiqvl.h"
 #include "screens/picklist/picklist.h"
 #include "tests/labels/fixture.h"
 
 namespace {
 
-class LabelDialogs : public labelstest::LabelsTest {};
+class LabelDialogs : public labelstest::LabelsTest {
+ protected:
+  // Products priced at 10 in list 1 since the first of January.
+  void pricedInListOne(std::initializer_list<std::pair<int, const char*>> products) {
+    list(1);
+    currency(1, "$");
+    for (auto [code, description] : products) {
+      product(code, description);
+      held(1, code);
+      price(1, code, "2024-01-01", "10");
+    }
+  }
+};
 
 TEST_P(LabelDialogs, DescriptionLookup) {
   if (!ready()) return;
@@ -89,24 +104,27 @@ struct Typist {
   std::string description(int r) const { return std::string(db::rtrim(std::get<std::string>(d.list().cell(r, 1)))); }
 };
 
-TEST_P(LabelDialogs, HandMadeListHandsOnTheRowsWithACount) {
-  if (!ready()) return;
-  labelstest::RecordingPrinter printer;
-  labelstest::EnvVar super("ETIQUETASUPER", "gondolas");
-  list(1);
-  currency(1, "$");
-  product(5, "");  // a blank description reads as not found, and is found by the collection
-  product(6, "ARROZ");
-  for (int p : {5, 6}) {
-    held(1, p);
-    price(1, p, "2024-01-01", "10");
-  }
+// Opens the dialog for 15/03/2024, gondola labels, a range of lists given; the script types.
+void openHandMadeList(testsupport::ScriptedHost& host, std::int64_t& first, std::int64_t& last,
+                      std::function<void(labels::Wetiqvl&, Typist&)> script) {
   db::Date validity(2024, 3, 15);
-  std::int64_t first = 3, last = 9;
   std::string layout = "ETIG";
   host.expect("wetiqvl", [&](runtime::Screen& s) {
     auto& d = dynamic_cast<labels::Wetiqvl&>(s);
     Typist t{d};
+    script(d, t);
+  });
+  runtime::call("wetiqvl", {&validity, &first, &last, &layout});
+}
+
+TEST_P(LabelDialogs, HandMadeListHandsOnTheRowsWithACount) {
+  if (!ready()) return;
+  labelstest::RecordingPrinter printer;
+  labelstest::EnvVar super("ETIQUETASUPER", "gondolas");
+  pricedInListOne({{5, ""},  // a blank description reads as not found, and is found by the collection
+                   {6, "ARROZ"}});
+  std::int64_t first = 3, last = 9;
+  openHandMadeList(host, first, last, [&](labels::Wetiqvl& d, Typist& t) {
     EXPECT_EQ(d.list().rowCount(), 200);
     EXPECT_TRUE(d.menuBar().pads.empty());
     t.row(0, "6", "2");
@@ -123,7 +141,6 @@ TEST_P(LabelDialogs, HandMadeListHandsOnTheRowsWithACount) {
     d.key(runtime::Key::F3);
     EXPECT_TRUE(d.isClosed());
   });
-  runtime::call("wetiqvl", {&validity, &first, &last, &layout});
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 1);
   // 2 + 5 + 1 labels, in grid order.
@@ -145,12 +162,8 @@ TEST_P(LabelDialogs, HandMadeListRowsAndKeys) {
     EXPECT_EQ(p.param(1), db::Value(std::string("VEN")));
     p.param(0) = std::int64_t{-1};  // a product list was opened and left
   });
-  db::Date validity(2024, 3, 15);
   std::int64_t first = 1, last = 1;
-  std::string layout = "ETIG";
-  host.expect("wetiqvl", [&](runtime::Screen& s) {
-    auto& d = dynamic_cast<labels::Wetiqvl&>(s);
-    Typist t{d};
+  openHandMadeList(host, first, last, [&](labels::Wetiqvl& d, Typist& t) {
     const auto& e = d.list().editing();
     // An accepted count on the last row sends the cursor up.
     t.row(199, "6", "3");
@@ -174,9 +187,40 @@ TEST_P(LabelDialogs, HandMadeListRowsAndKeys) {
     t.row(3, "6", "2");
     d.key(runtime::Key::Esc);
   });
-  runtime::call("wetiqvl", {&validity, &first, &last, &layout});
   EXPECT_TRUE(printer.recorded.jobs.empty());
   EXPECT_TRUE(dialogs.questions.empty());
+}
+
+// A click on the count header sorts the rows, the one being typed included; the list
+// then goes to the collection in that order.
+TEST_P(LabelDialogs, HandMadeListFollowsTheSortedGrid) {
+  if (!ready()) return;
+  labelstest::RecordingPrinter printer;
+  labelstest::EnvVar super("ETIQUETASUPER", "gondolas");
+  pricedInListOne({{5, "PRODUCTO"}, {6, "PRODUCTO"}, {7, "PRODUCTO"}});
+  std::int64_t first = 1, last = 1;
+  openHandMadeList(host, first, last, [&](labels::Wetiqvl& d, Typist& t) {
+    t.row(0, "6", "3");
+    t.row(1, "5", "1");
+    t.row(2, "7", "2");  // still in its cells
+    auto codes = [&] {
+      std::vector<std::int64_t> out;
+      for (int r = 0; r < d.list().rowCount(); ++r)
+        if (std::get<std::int64_t>(d.list().cell(r, 2)) > 0) out.push_back(std::get<std::int64_t>(d.list().cell(r, 0)));
+      return out;
+    };
+    d.listSorted(d.list(), 2);
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{5, 7, 6}));
+    EXPECT_EQ(d.list().current(), 0);
+    EXPECT_EQ(d.count.integer(), 0);  // the cells of the row the cursor is on now
+    d.listSorted(d.list(), 2);  // descending
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{6, 7, 5}));
+    d.key(runtime::Key::F3);
+  });
+  std::vector<std::string> printed;
+  for (const auto& job : printer.recorded.jobs)
+    printed.push_back(labels::trim(std::get<labels::print::Text>(job.elements[1]).text));
+  EXPECT_EQ(printed, (std::vector<std::string>{"6", "6", "6", "7", "7", "5"}));
 }
 
 QUORVEL_ON_BACKENDS(LabelDialogs);

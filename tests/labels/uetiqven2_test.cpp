@@ -63,6 +63,11 @@ TEST_F(LabelScreen, StartPreparesThePanelAndClosingEndsTheProgram) {
       EXPECT_EQ(button->tooltip, b.tooltip);
     }
 
+    std::vector<std::string> shown;
+    for (const auto& b : screen.buttons())
+      if (b.visible) shown.push_back(b.id);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Impresora", "Elegir", "Salir", "Ayuda"}));
+
     std::vector<std::string> acciones;
     for (const auto& bar : screen.menuBar().pads.at(0).bars) acciones.push_back(bar.caption);
     EXPECT_EQ(acciones, (std::vector<std::string>{"Confirmar", "Cerrar", "Renovar",
@@ -196,7 +201,10 @@ TEST_F(RequestScreen, HandsItsValuesToTheCollectorAndTakesThemBack) {
     ASSERT_TRUE(s.type(s.dfam, "9"));
     ASSERT_TRUE(s.type(s.hfam, "1"));  // a reversed range goes through
     ASSERT_TRUE(s.etiqfmt.choose(std::string("ETIQ")));
-    // Tab out of "Formato" runs the request.
+    // Leaving "Formato" with the mouse runs nothing; Tab out of it runs the request.
+    s.focus(s.etiqfmt);
+    s.focus(s.op);
+    EXPECT_TRUE(calls.empty());
     s.focus(s.etiqfmt);
     s.tab();
     ASSERT_EQ(calls, std::vector<std::string>{"petiqvf"});

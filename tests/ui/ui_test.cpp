@@ -98,6 +98,10 @@ class Fixture : public runtime::Screen {
   void doNext() override { log.push_back("next"); }
   void doLast() override { log.push_back("last"); }
 
+  bool hasSwatch() const override { return true; }
+  std::optional<runtime::Rgb> swatchColour() const override { return swatch; }
+
+  std::optional<runtime::Rgb> swatch;
   std::vector<std::string> log;
   Field* cellCode;
   Field* cellName;
@@ -219,6 +223,17 @@ TEST_F(UiTest, ModelChangesShowInTheWidgets) {
     EXPECT_EQ(widget<QLineEdit>(d, s, "Nombre")->text(), "MARIA");
     EXPECT_FALSE(d.editorFor(s.field("Codigo"))->isEnabled());
     EXPECT_FALSE(d.editorFor(s.field("Oculto"))->isHidden());
+  });
+}
+
+TEST_F(UiTest, SwatchShowsTheScreensColourOrTheBackground) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    auto* swatch = d.findChild<QFrame*>("swatch");
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(swatch->palette().color(QPalette::Window), d.palette().color(QPalette::Window));
+    s.swatch = runtime::Rgb{200, 10, 30};
+    s.refresh();
+    EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(200, 10, 30));
   });
 }
 

@@ -108,6 +108,63 @@ TEST_P(OriginsTest, MovesWalkTheKeysInOrder) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_P(OriginsTest, AfterAnInsertMovesShowAnEmptyRecordUntilAnExistingKeyIsTyped) {
+  if (!ready()) return;
+  origins({1, 3});
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigNro", "5");
+    typeInto(s, "OrigCod", "ab");
+    typeInto(s, "OrigDes", "norte");
+    s.doEnter();
+    ASSERT_EQ(s.mode(), Mode::Insert);
+    for (auto move : {&MaintenanceScreen::doNext, &MaintenanceScreen::doLast,
+                      &MaintenanceScreen::doFirst, &MaintenanceScreen::doPrevious}) {
+      (s.*move)();
+      EXPECT_EQ(s.mode(), Mode::Insert);
+      EXPECT_EQ(s.field("OrigNro").integer(), 0);
+      EXPECT_EQ(s.field("OrigDes").trimmed(), "");
+      EXPECT_EQ(s.focused(), &s.field("OrigNro"));
+    }
+    typeInto(s, "OrigNro", "5");
+    s.focus(s.field("OrigCod"));
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("OrigDes").trimmed(), "NORTE");
+    // Eliminar on a new record deletes nothing and goes back to the key.
+    typeInto(s, "OrigNro", "9");
+    s.focus(s.field("OrigDes"));
+    ASSERT_EQ(s.mode(), Mode::Insert);
+    s.doDelete();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.focused(), &s.field("OrigNro"));
+  });
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(count("1 = 1"), 3);
+}
+
+TEST_P(OriginsTest, F4AndF5DoNothingF2ShowsThenHidesTheProgramName) {
+  if (!ready()) return;
+  origins({1, 3});
+  open("torigen", [&](MaintenanceScreen& s) {
+    typeInto(s, "OrigDes", "cambio");
+    for (auto k : {runtime::Key::F4, runtime::Key::F5}) {
+      s.key(k);
+      EXPECT_EQ(s.field("OrigNro").integer(), 1);
+      EXPECT_EQ(s.field("OrigDes").trimmed(), "CAMBIO");
+      EXPECT_EQ(s.mode(), Mode::Update);
+    }
+    EXPECT_EQ(host.shown, std::vector<std::string>{"torigen"});
+    EXPECT_FALSE(s.panelVisible());
+    EXPECT_TRUE(s.key(runtime::Key::F2));
+    EXPECT_TRUE(s.panelVisible());
+    EXPECT_EQ(s.field("programa").trimmed(), "TOrigen");
+    s.doNext();  // written again with every load
+    EXPECT_EQ(s.field("programa").trimmed(), "TOrigen");
+    EXPECT_TRUE(s.key(runtime::Key::F2));
+    EXPECT_FALSE(s.panelVisible());
+  });
+}
+
 TEST_P(OriginsTest, DiscardQuestionGuardsMovesAndTypedKeys) {
   if (!ready()) return;
   origins({1, 3});

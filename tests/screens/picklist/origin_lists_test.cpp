@@ -205,9 +205,13 @@ TEST_P(OriginScreen, AgregarOpensTheScreenAndReloadsFromTheFirstRow) {
     SCOPED_TRACE(c.module);
     std::size_t arguments = 99;
     db::Value argument;
+    bool againTaken = true;
     host_.expect(c.target, [&](runtime::Screen& s) {
       arguments = s.paramCount();
       if (arguments) argument = s.param(0);
+      // The list's F6 is at work beneath: pressing it again opens nothing.
+      const auto& open = runtime::openScreens();
+      againTaken = open.at(open.size() - 2)->key(Key::F6);
     });
     open(c.module, 0, [&](PickList& p) {
       int before = p.list().rowCount();
@@ -218,9 +222,17 @@ TEST_P(OriginScreen, AgregarOpensTheScreenAndReloadsFromTheFirstRow) {
       EXPECT_EQ(p.list().rowCount(), before);  // nothing added, reloaded all the same
       EXPECT_EQ(p.reloadRequest(), 0);
       EXPECT_EQ(p.listFocused(), !c.forgetsFocus);
-      // The list's own bars are back once it is active again.
+      // The list's own bars are back once it is active again, and its keys act on it.
       EXPECT_NE(p.menuBar().find("Acciones", "Agregar"), nullptr);
+      EXPECT_EQ(runtime::activeScreen(), &p);
+      EXPECT_TRUE(p.key(Key::F2));
+      EXPECT_TRUE(p.panelVisible());
+      std::size_t shown = host_.shown.size();
+      EXPECT_TRUE(p.key(Key::F6));
+      EXPECT_EQ(host_.shown.size(), shown + 1);
+      EXPECT_EQ(host_.shown.back(), c.target);
     });
+    EXPECT_FALSE(againTaken);
     EXPECT_EQ(arguments, c.arguments);
     if (c.arguments) {
       EXPECT_EQ(argument, db::Value(std::int64_t{0}));

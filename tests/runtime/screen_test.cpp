@@ -1,0 +1,230 @@
+// The screen frame without a database: keys at work, commands by name, help topics,
+// one window per class, the close that ends the event loop, the century window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/call.h"
+#include "runtime/screen.h"
+#include "runtime/settings.h"
+#include "runtime/statusbar.h"
+#include "tests/support/scripted.h"
+
+namespace {
+
+using runtime::Key;
+using runtime::ScreenKind;
+
+runtime::ScreenInfo probeInfo(std::string module, ScreenKind kind, int number) {
+  runtime::ScreenInfo i;
+  i.module = std::move(module);
+  i.className = (kind == ScreenKind::Maintenance ? "CT" : "CW") + std::to_string(number);
+  i.caption = "Prueba";
+  i.programName = "Prueba";
+  i.kind = kind;
+  i.objectNumber = number;
+  return i;
+}
+
+// Records the commands it runs; its two user events are F2's and F6's.
+class Probe : public runtime::Screen {
+ public:
+  explicit Probe(std::string module = "wprueba", ScreenKind kind = ScreenKind::Dialog,
+                 int number = 9000)
+      : Screen(probeInfo(std::move(module), kind, number)) {
+    addField("Codigo", db::integer(3)).help(328785);
+    addField("Nombre", db::text(20));
+    addUserEvent("Panel Id On/Off", "'PANEL ID ON/OFF'", [this] { ran("panel"); }, Key::F2);
+    addUserEvent("Agregar", "'AGREGAR'", [this] { ran("agregar"); }, Key::F6);
+  }
+  void doEnter() override { ran("enter"); }
+  void doFirst() override { ran("first"); }
+  void doPrevious() override { ran("previous"); }
+  void doNext() override { ran("next"); }
+  void doLast() override { ran("last"); }
+  void doDelete() override { ran("delete"); }
+  void doRefresh() override { ran("refresh"); }
+  void doPrompt() override { ran("prompt"); }
+
+  std::vector<std::string> log;
+  // Run inside the next operation, while it is at work.
+  std::function<void()> during;
+
+ private:
+  void ran(std::string what) {
+    log.push_back(std::move(what));
+    if (auto d = std::exchange(during, nullptr)) d();
+  }
+};
+
+TEST(FunctionKeys, AKeyAtWorkIsNotTakenAgainUntilItsOperationEnds) {
+  struct Case {
+    Key key;
+    const char* op;
+  };
+  for (auto c : {Case{Key::F6, "agregar"}, Case{Key::F2, "panel"}, Case{Key::F7, "previous"},
+                 Case{Key::F8, "next"}, Case{Key::CtrlHome, "first"}, Case{Key::F5, "refresh"}}) {
+    SCOPED_TRACE(c.op);
+    Probe p;
+    bool again = true, other = false;
+    p.during = [&] {
+      again = p.key(c.key);
+      other = p.key(c.key == Key::F8 ? Key::F7 : Key::F8);  // another key still works
+    };
+    EXPECT_TRUE(p.key(c.key));
+    EXPECT_FALSE(again);
+    EXPECT_TRUE(other);
+    EXPECT_EQ(p.log.front(), c.op);
+    EXPECT_EQ(p.log.size(), 2u);
+    EXPECT_TRUE(p.key(c.key));  // free again afterwards
+    EXPECT_EQ(p.log.back(), c.op);
+  }
+}
+
+TEST(CommandByName, UserEventsFirstThenTheStandardNames) {
+  struct Case {
+    const char* command;
+    const char* op;  // what ran; "" nothing recorded
+  };
+  const Case cases[] = {
+      {"agregar", "agregar"},         {"PANEL ID ON/OFF", "panel"},  {"QW_CONFIRM", "enter"},
+      {"qw_first", "first"},          {"QW_PREV", "previous"},       {"QW_NEXT", "next"},
+      {"QW_LAST", "last"},            {"QW_DELREC", "delete"},       {"QW_REFRESH", "refresh"},
+      {"QW_SELECT", "prompt"},        {"QW_COPY", ""},               {"QW_TOOLBAR", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Probe p;
+    EXPECT_TRUE(p.run(c.command));
+    EXPECT_EQ(p.log, c.op[0] ? std::vector<std::string>{c.op} : std::vector<std::string>{});
+    EXPECT_FALSE(p.isClosed());
+  }
+  Probe p;
+  EXPECT_FALSE(p.run("QW_NOSUCH"));
+  EXPECT_FALSE(p.run("Eliminar"));  // not a user event of this screen
+  EXPECT_TRUE(p.log.empty());
+
+  // Help at the screen's topic, and the index without one.
+  EXPECT_TRUE(p.run("QW_HELP"));
+  EXPECT_EQ(p.lastHelpTopic(), 262144 + 9000);
+  EXPECT_TRUE(p.run("QW_INDEX"));
+  EXPECT_EQ(p.lastHelpTopic(), 0);
+
+  // The status bar shows when hidden and hides when shown.
+  auto& bar = runtime::statusBar();
+  bool before = bar.visible();
+  EXPECT_TRUE(p.run("QW_STATUSBAR"));
+  EXPECT_EQ(bar.visible(), !before);
+  EXPECT_TRUE(p.run("QW_STATUSBAR"));
+  EXPECT_EQ(bar.visible(), before);
+
+  // Close acts as Esc; exit closes and ends the event loop.
+  EXPECT_TRUE(p.run("QW_CLOSE"));
+  EXPECT_TRUE(p.isClosed());
+  Probe q;
+  runtime::setEventLoopRunning(true);
+  EXPECT_TRUE(q.run("QW_EXIT"));
+  EXPECT_TRUE(q.isClosed());
+  EXPECT_FALSE(runtime::eventLoopRunning());
+}
+
+TEST(HelpTopics, MaintenanceByNumberOthersPast262144FieldsTheirOwn) {
+  struct Case {
+    ScreenKind kind;
+    int number, topic;
+  };
+  for (auto c : {Case{ScreenKind::Maintenance, 363, 363}, Case{ScreenKind::Maintenance, 423, 423},
+                 Case{ScreenKind::PickList, 1355, 263499}, Case{ScreenKind::PickList, 1410, 263554},
+                 Case{ScreenKind::Dialog, 549, 262693}, Case{ScreenKind::MainPanel, 2043, 264187}}) {
+    SCOPED_TRACE(c.number);
+    Probe p("wprueba", c.kind, c.number);
+    p.doHelp();
+    EXPECT_EQ(p.lastHelpTopic(), c.topic);
+    // F1 asks the focused control's topic; a control without one carries the screen's.
+    p.setFocus(&p.field("Codigo"));
+    p.key(Key::F1);
+    EXPECT_EQ(p.lastHelpTopic(), 328785);
+    p.setFocus(&p.field("Nombre"));
+    p.key(Key::F1);
+    EXPECT_EQ(p.lastHelpTopic(), c.topic);
+  }
+}
+
+class Opening : public ::testing::Test {
+ protected:
+  testsupport::ScriptedDialogs dialogs_;
+  testsupport::ScriptedHost host_;
+};
+
+TEST_F(Opening, AScreenWhoseWindowIsOpenIsNotBuiltOrShownAgain) {
+  int built = 0;
+  runtime::registerScreen("wprueba", [&] {
+    ++built;
+    return std::make_unique<Probe>();
+  });
+  std::int64_t inner = 5;
+  host_.expect("wprueba", [&](runtime::Screen& s) {
+    EXPECT_TRUE(runtime::call("wprueba", {&inner}));  // returns at once, as passed
+    EXPECT_EQ(runtime::openScreens().size(), 1u);
+    EXPECT_EQ(runtime::activeScreen(), &s);
+    EXPECT_FALSE(s.isClosed());
+  });
+  EXPECT_TRUE(runtime::call("wprueba"));
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(inner, 5);
+  EXPECT_EQ(host_.shown, std::vector<std::string>{"wprueba"});
+  // Once closed, the next opening builds it anew.
+  EXPECT_TRUE(runtime::call("wprueba"));
+  EXPECT_EQ(built, 2);
+}
+
+TEST_F(Opening, OnlyTheMainProgramsScreenEndsTheEventLoop) {
+  struct Case {
+    const char* module;
+    ScreenKind kind;
+    bool ends;
+  };
+  runtime::setMainProgram(" UEtiqVen2 ");
+  for (auto c : {Case{"uetiqven2", ScreenKind::MainPanel, true},
+                 Case{"wselgrup", ScreenKind::PickList, false},
+                 Case{"torigen", ScreenKind::Maintenance, false},
+                 Case{"wexpxls", ScreenKind::Dialog, false}}) {
+    SCOPED_TRACE(c.module);
+    runtime::registerScreen(c.module, [c] { return std::make_unique<Probe>(c.module, c.kind, 1); });
+    runtime::setEventLoopRunning(true);
+    EXPECT_TRUE(runtime::call(c.module));  // left with Esc
+    EXPECT_EQ(runtime::eventLoopRunning(), !c.ends);
+  }
+  runtime::setMainProgram("");
+  runtime::setEventLoopRunning(false);
+}
+
+TEST(ModuleSettings, TwoDigitYearsThroughTheCenturyWindow) {
+  runtime::applyModuleSettings();
+  struct Case {
+    const char* typed;
+    int year;  // 0: no date
+  };
+  for (auto c : {Case{"01/01/40", 1940}, Case{"31/12/99", 1999}, Case{"01/01/00", 2000},
+                 Case{"15/06/39", 2039}, Case{"150639", 2039}, Case{"15061940", 1940},
+                 Case{"1/2/1939", 1939}, Case{"29/02/00", 2000}, Case{"29/02/1900", 0},
+                 Case{"32/01/50", 0}, Case{"01/01/123", 0}}) {
+    SCOPED_TRACE(c.typed);
+    auto d = runtime::parseDate(c.typed);
+    if (c.year == 0) {
+      EXPECT_FALSE(d.has_value());
+    } else {
+      ASSERT_TRUE(d.has_value());
+      EXPECT_EQ(d->year(), c.year);
+    }
+  }
+  EXPECT_EQ(runtime::formatDate(db::Date(1940, 3, 7)), "07/03/1940");
+  EXPECT_EQ(runtime::formatShortDate(db::Date(2039, 12, 1)), "01/12/39");
+  EXPECT_EQ(runtime::formatTime(23 * 3600 + 5 * 60 + 9), "23:05:09");
+  EXPECT_EQ(runtime::formatDecimal(*db::Decimal::parse("1234567.5"), 2, true), "1,234,567.50");
+}
+
+}  // namespace
