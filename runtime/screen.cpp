@@ -229,6 +229,11 @@ void Screen::doHelp() {
   host().refresh(*this);
 }
 
+void Screen::showHelp(int topic) {
+  lastHelp_ = topic;
+  host().showHelp(*this, topic);
+}
+
 bool Screen::key(Key k) {
   // A key whose operation still runs is not taken again.
   auto slot = static_cast<int>(k);

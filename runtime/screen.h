@@ -140,6 +140,8 @@ class Screen {
   virtual void doRefresh() { runEvent("LOAD"); }
   virtual void doPrompt() {}
   void doHelp();
+  // Opens the help file at a topic (a list column's own, for instance) and records it.
+  void showHelp(int topic);
 
   // Keys as the screen binds them; false when the key does nothing here.
   virtual bool key(Key key);

@@ -606,6 +606,16 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
 
   if (auto k = screenKey(key, event->modifiers())) {
     bool functionKey = key >= Qt::Key_F1 && key <= Qt::Key_F12;
+    // F1 in a list: the help topic of the column the cursor is in, when it has one.
+    if (*k == runtime::Key::F1 && gv) {
+      int column = gv->view->currentIndex().column();
+      const auto& columns = gv->grid->columns();
+      if (column >= 0 && column < static_cast<int>(columns.size()) && columns[column].helpTopic) {
+        InModel busy(inModel_);
+        screen_.showHelp(columns[column].helpTopic);
+        return true;
+      }
+    }
     commitFocused(target);
     InModel busy(inModel_);
     bool taken = finished_ ? true : screen_.key(*k);

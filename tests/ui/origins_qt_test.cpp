@@ -498,6 +498,12 @@ TEST_F(OriginsQt, TprodgrSeleccionarBringsTheGroupChosenInWselgrup) {
     whenShown("wselgrup", [&](ui::ScreenDialog& groups) {
       EXPECT_EQ(column(list(groups), 1), (QStringList{"HERRAMIENTAS", "BULONES", "PINTURAS"}));
       clickRow(list(groups), 2);
+      // F1 on the code column opens its own topic; on the name column, the list's.
+      press(Qt::Key_F1);
+      EXPECT_EQ(groups.screen().lastHelpTopic(), 328785);
+      list(groups)->setCurrentIndex(list(groups)->model()->index(2, 1));
+      press(Qt::Key_F1);
+      EXPECT_EQ(groups.screen().lastHelpTopic(), 263499);
       press(Qt::Key_Return);
     });
     click(select);
