@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/benchdb.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "labels/collect.h"
@@ -24,49 +25,12 @@ namespace {
 constexpr int kFamilies = 10, kSubfamilies = 100, kPerSubfamily = 100, kLists = 10;
 const db::Date kDate(2024, 3, 15);
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using bench::env;
 
 class Backend {
  public:
-  explicit Backend(db::Backend kind) : kind_(kind) {
-    db::Status status;
-    if (kind == db::Backend::Sqlite) {
-      file_ = "/tmp/quorvel-labels-bench-" + std::to_string(getpid()) + ".db";
-      settings_ = db::embeddedSettings(file_);
-    } else {
-      settings_.dataSource = env("QUORVEL_TEST_PG_DSN");
-      settings_.user = env("QUORVEL_TEST_PG_USER");
-      settings_.password = env("QUORVEL_TEST_PG_PASSWORD");
-      auto admin = db::Connection::open(settings_, status);
-      if (!admin) throw std::runtime_error("PostgreSQL: " + db::errorText(status));
-      schema_ = "labels_bench_" + std::to_string(getpid());
-      status = admin->executeDirect("CREATE SCHEMA " + schema_);
-      if (status.ok()) status = admin->commit();
-      settings_.searchPath = schema_;
-    }
-    conn_ = db::Connection::open(settings_, status);
-    if (!conn_) throw std::runtime_error(db::errorText(status));
-    if (!(status = db::createSchema(*conn_)).ok()) throw std::runtime_error(db::errorText(status));
-    fill();
-  }
-  ~Backend() {
-    if (db::defaultConnection() == conn_.get()) db::setDefaultConnection(nullptr);
-    conn_.reset();
-    if (!file_.empty())
-      for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file_ + suffix).c_str());
-    if (!schema_.empty()) {
-      db::Status status;
-      settings_.searchPath.clear();
-      if (auto admin = db::Connection::open(settings_, status)) {
-        (void)admin->executeDirect("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        (void)admin->commit();
-      }
-    }
-  }
-  db::Connection& conn() { return *conn_; }
+  explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "labels_bench") { fill(); }
+  db::Connection& conn() { return db_.conn(); }
 
  private:
   // A series 1..n as a row source of the backend.
@@ -77,7 +41,7 @@ class Backend {
                      ") SELECT i FROM s) AS s";
   }
   void run(const std::string& sql) {
-    db::Status status = conn_->executeDirect(sql);
+    db::Status status = db_.conn().executeDirect(sql);
     if (!status.ok()) throw std::runtime_error(db::errorText(status) + " in " + sql);
   }
   void fill() {
@@ -105,14 +69,12 @@ class Backend {
     }
     if (kind_ == db::Backend::Postgres)
       for (const char* t : {"PRODUC", "PRODPR", "FECHAP", "SUBFAM", "FAMILI", "LISTA"}) run(std::string("ANALYZE ") + t);
-    db::Status status = conn_->commit();
+    db::Status status = db_.conn().commit();
     if (!status.ok()) throw std::runtime_error(db::errorText(status));
   }
 
   db::Backend kind_;
-  db::ConnectionSettings settings_;
-  std::string file_, schema_;
-  std::unique_ptr<db::Connection> conn_;
+  bench::BenchDatabase db_;
 };
 
 Backend* backend(db::Backend kind) {

@@ -16,16 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchdb.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "screens/picklist/picklist.h"
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using bench::env;
 
 struct Table {
   const char* name;
@@ -131,50 +129,18 @@ class RawList {
 // One backend with both tables filled, built once per run and dropped at the end.
 class Backend {
  public:
-  explicit Backend(db::Backend kind) : kind_(kind) {
-    db::Status status;
-    if (kind == db::Backend::Sqlite) {
-      std::string dir = env("TMPDIR").empty() ? "/tmp" : env("TMPDIR");
-      file_ = dir + "/quorvel-bench-" + std::to_string(getpid()) + ".db";
-      settings_ = db::embeddedSettings(file_);
-      raw_ = settings_.connectionString;
-    } else {
-      settings_.dataSource = env("QUORVEL_TEST_PG_DSN");
-      settings_.user = env("QUORVEL_TEST_PG_USER");
-      settings_.password = env("QUORVEL_TEST_PG_PASSWORD");
-      auto admin = db::Connection::open(settings_, status);
-      if (!admin) throw std::runtime_error("PostgreSQL: " + db::errorText(status));
-      schema_ = "bench_" + std::to_string(getpid());
-      status = admin->executeDirect("CREATE SCHEMA " + schema_);
-      if (status.ok()) status = admin->commit();
-      if (!status.ok()) throw std::runtime_error(db::errorText(status));
-      settings_.searchPath = schema_;
-      raw_ = "DSN=" + settings_.dataSource + ";UID=" + settings_.user + ";PWD=" +
-             settings_.password + ";Protocol=7.4-2;";
-    }
-    conn_ = db::Connection::open(settings_, status);
-    if (!conn_) throw std::runtime_error(db::errorText(status));
-    status = db::createSchema(*conn_, benchSchema());
-    if (!status.ok()) throw std::runtime_error(db::errorText(status));
-  }
-  ~Backend() {
-    conn_.reset();
-    if (!file_.empty())
-      for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file_ + suffix).c_str());
-    if (!schema_.empty()) {
-      db::Status status;
-      settings_.searchPath.clear();
-      if (auto admin = db::Connection::open(settings_, status)) {
-        status = admin->executeDirect("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        if (status.ok()) status = admin->commit();
-      }
-    }
+  explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "bench", benchSchema()) {
+    const auto& settings = db_.settings();
+    raw_ = kind == db::Backend::Sqlite
+               ? settings.connectionString
+               : "DSN=" + settings.dataSource + ";UID=" + settings.user + ";PWD=" +
+                     settings.password + ";Protocol=7.4-2;";
   }
 
-  db::Connection& conn() { return *conn_; }
+  db::Connection& conn() { return db_.conn(); }
   std::unique_ptr<RawList> raw(const Table& t) {
     fill(t);
-    return std::make_unique<RawList>(raw_, schema_, t);
+    return std::make_unique<RawList>(raw_, db_.schemaName(), t);
   }
 
   // Fills a table with rows 1..n the first time it is asked for.
@@ -188,19 +154,18 @@ class Backend {
             : std::string("INSERT INTO ") + t.name + " (Nro, Nom) WITH RECURSIVE n(i) AS ("
                   "SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + rows +
                   ") SELECT i, 'FILA ' || i FROM n";
-    db::Status status = conn_->executeDirect(sql);
+    db::Status status = db_.conn().executeDirect(sql);
     if (status.ok() && kind_ == db::Backend::Postgres)
-      status = conn_->executeDirect(std::string("ANALYZE ") + t.name);
-    if (status.ok()) status = conn_->commit();
+      status = db_.conn().executeDirect(std::string("ANALYZE ") + t.name);
+    if (status.ok()) status = db_.conn().commit();
     if (!status.ok()) throw std::runtime_error(db::errorText(status));
   }
 
  private:
   db::Backend kind_;
-  db::ConnectionSettings settings_;
-  std::string raw_, file_, schema_;
+  bench::BenchDatabase db_;
+  std::string raw_;
   std::set<std::string> filled_;
-  std::unique_ptr<db::Connection> conn_;
 };
 
 std::map<db::Backend, std::unique_ptr<Backend>>& backends() {

@@ -17,7 +17,7 @@
 #include "runtime/statusbar.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
-#include "tests/db/dbtest.h"
+#include "tests/support/screentest.h"
 #include "tests/support/scripted.h"
 
 namespace cataloguestest {
@@ -43,17 +43,9 @@ inline void registerStub(const std::string& module,
   runtime::registerScreen(module, [module, kind] { return std::make_unique<StubScreen>(module, kind); });
 }
 
-class CataloguesTest : public dbtest::DatabaseTest {
+class CataloguesTest : public testsupport::ScreenTest {
  protected:
-  void SetUp() override {
-    frame::setWorkstationNameOverride(testsupport::kWorkstation);
-    DatabaseTest::SetUp();
-    if (!ready()) return;
-    frame::registerServices();
-    catalogues::registerCataloguesScreens();
-    runtime::statusBar().setMessage("");
-  }
-  void TearDown() override { frame::setWorkstationNameOverride(std::nullopt); }
+  void registerModules() override { catalogues::registerCataloguesScreens(); }
 
   // Opens a screen by name with the arguments and runs the script while it is open.
   template <class S>
@@ -71,10 +63,6 @@ class CataloguesTest : public dbtest::DatabaseTest {
     return value;
   }
 
-  static void typeInto(screens::MaintenanceScreen& s, const char* name, std::string_view text) {
-    s.focus(s.field(name));
-    ASSERT_TRUE(s.type(s.field(name), text)) << name << " refused " << text;
-  }
   // The listed values of a grid column, in the list's order.
   static std::vector<std::int64_t> listed(screens::PickList& p, int column = 0) {
     std::vector<std::int64_t> out;
@@ -86,8 +74,6 @@ class CataloguesTest : public dbtest::DatabaseTest {
     return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where);
   }
 
-  testsupport::ScriptedDialogs dialogs;
-  testsupport::ScriptedHost host;
 };
 
 }  // namespace cataloguestest

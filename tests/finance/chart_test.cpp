@@ -49,7 +49,7 @@ TEST_P(ChartScreen, ANewCodeIsTestedAgainstItsImmediateParentOnly) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.typed);
       dialogs.clear();
-      enterKey(s, "Cod_rubro", c.typed, "Nom_rubro");
+      enter(s, "Cod_rubro", c.typed, "Nom_rubro");
       EXPECT_EQ(dialogs.lastMessage(), c.message);
       EXPECT_EQ(s.mode(), c.mode);
       EXPECT_EQ(s.focused(), &s.field(*c.message ? "Cod_rubro" : "Nom_rubro"));
@@ -61,7 +61,7 @@ TEST_P(ChartScreen, AGroupingAccountIsSavedWithItsForcedValuesAndSkipsItsCurrenc
   if (!ready()) return;
   account(120000000, "SUBCAPITULO");
   open("tplanct", [&](MaintenanceScreen& s) {
-    enterKey(s, "Cod_rubro", "124000000", "Nom_rubro");
+    enter(s, "Cod_rubro", "124000000", "Nom_rubro");
     EXPECT_EQ(s.field("Tipo_cta_r").str(), "S");
     EXPECT_EQ(s.field("Dif_cambio").str(), "N");
     EXPECT_EQ(s.field("RubrCarpAb").str(), "N");
@@ -84,7 +84,7 @@ TEST_P(ChartScreen, AGroupingAccountIsSavedWithItsForcedValuesAndSkipsItsCurrenc
 
   // Read again it shows "No Monetaria", which the next confirm stores.
   open("tplanct", [&](MaintenanceScreen& s) {
-    enterKey(s, "Cod_rubro", "124000000", "Nom_rubro");
+    enter(s, "Cod_rubro", "124000000", "Nom_rubro");
     EXPECT_EQ(s.mode(), Mode::Update);
     EXPECT_EQ(s.field("Tipo_cta_r").str(), "N");
     s.doEnter();
@@ -105,7 +105,7 @@ TEST_P(ChartScreen, ADetailAccountNeedsAStoredCurrencyAndThenOffersAnImputationC
     EXPECT_TRUE(d.isClosed());
   });
   open("tplanct", [&](MaintenanceScreen& s) {
-    enterKey(s, "Cod_rubro", "123456001", "Nom_rubro");
+    enter(s, "Cod_rubro", "123456001", "Nom_rubro");
     typeInto(s, "Nom_rubro", "caja");
     s.doEnter();
     EXPECT_EQ(dialogs.lastMessage(), "Debe Especificarse Moneda");
@@ -170,7 +170,7 @@ TEST_P(ChartScreen, StoredValuesOutsideTheListsAreShownAsTheirFirstEntryAndSaved
   account(123456001, "RARA", 1, "' ', 'X', 'S', 'S', 1000, ''");
   open("tplanct", [&](MaintenanceScreen& s) {
     dialogs.clear();
-    enterKey(s, "Cod_rubro", "123456001", "Nom_rubro");
+    enter(s, "Cod_rubro", "123456001", "Nom_rubro");
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{
                                     "Ajusta dif.cambio O Bienes Uso fuera de rango",
                                     "Orden Flujo de Fuentes y Uso fuera de rango"}));

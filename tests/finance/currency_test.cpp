@@ -16,7 +16,7 @@ TEST_P(CurrencyScreen, NewCodeStartsBlankAndConfirmWritesWhatTheScreenHolds) {
   if (!ready()) return;
   open("tpmoned", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.mode(), Mode::Insert);  // an empty table
-    enterKey(s, "Cod_moneda", "2", "Nom_moneda");
+    enter(s, "Cod_moneda", "2", "Nom_moneda");
     EXPECT_EQ(s.mode(), Mode::Insert);
     EXPECT_EQ(s.field("Nom_moneda").str(), std::string(15, ' '));
     EXPECT_EQ(s.field("MoneCotiza").str(), "C");
@@ -44,10 +44,10 @@ TEST_P(CurrencyScreen, KeyRulesAndTheStoredCodeYMoneCodKeeps) {
   open("tpmoned", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.mode(), Mode::Update);
     EXPECT_EQ(s.field("MoneCotiza").str(), "A");
-    enterKey(s, "Cod_moneda", "0", "Nom_moneda");
+    enter(s, "Cod_moneda", "0", "Nom_moneda");
     EXPECT_EQ(dialogs.lastMessage(), "La Moneda no Puede ser Cero");
     EXPECT_EQ(s.focused(), &s.field("Cod_moneda"));
-    enterKey(s, "Cod_moneda", "1", "Nom_moneda");
+    enter(s, "Cod_moneda", "1", "Nom_moneda");
     EXPECT_EQ(s.mode(), Mode::Update);
     typeInto(s, "Nom_moneda", "pesos del uruguay");
     s.doEnter();
@@ -95,7 +95,7 @@ TEST_P(CurrencyScreen, DeleteIsRefusedByTheFirstReferringTableInOrder) {
   currency(8, "REAL");
   for (const auto& r : kReferences) db().exec(std::string("INSERT INTO ") + r.table + " " + r.insert);
   open("tpmoned", [&](MaintenanceScreen& s) {
-    enterKey(s, "Cod_moneda", "7", "Nom_moneda");
+    enter(s, "Cod_moneda", "7", "Nom_moneda");
     for (const auto& r : kReferences) {
       SCOPED_TRACE(r.table);
       dialogs.clear();

@@ -12,8 +12,7 @@
 #include "runtime/statusbar.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
-#include "tests/db/dbtest.h"
-#include "tests/support/scripted.h"
+#include "tests/support/screentest.h"
 
 namespace financetest {
 
@@ -21,38 +20,10 @@ using screens::MaintenanceScreen;
 using screens::Mode;
 using screens::PickList;
 
-class FinanceTest : public dbtest::DatabaseTest {
+class FinanceTest : public testsupport::ScreenTest {
  protected:
-  void SetUp() override {
-    frame::setWorkstationNameOverride(testsupport::kWorkstation);
-    DatabaseTest::SetUp();
-    if (!ready()) return;
-    frame::registerServices();
-    finance::registerFinanceScreens();
-    runtime::statusBar().setMessage("");
-  }
-  void TearDown() override { frame::setWorkstationNameOverride(std::nullopt); }
+  void registerModules() override { finance::registerFinanceScreens(); }
 
-  // Queues a script for the next opening of a module.
-  template <class S = runtime::Screen, class F>
-  void expect(const std::string& module, F script) {
-    host.expect(module, [script](runtime::Screen& s) { script(dynamic_cast<S&>(s)); });
-  }
-  // Opens a screen by name and runs the script while it is open.
-  template <class S = MaintenanceScreen, class F>
-  void open(const std::string& module, F script, runtime::Args args = {}) {
-    expect<S>(module, std::move(script));
-    ASSERT_TRUE(runtime::call(module, args));
-  }
-  static void typeInto(runtime::Screen& s, const char* name, std::string_view text) {
-    s.focus(s.field(name));
-    ASSERT_TRUE(s.type(s.field(name), text)) << name << " refused " << text;
-  }
-  // A key typed and left for the next field, as the user tabs on.
-  static void enterKey(MaintenanceScreen& s, const char* key, std::string_view text, const char* next) {
-    typeInto(s, key, text);
-    s.focus(s.field(next));
-  }
   std::int64_t count(const std::string& sql) { return db().scalar(sql); }
 
   void currency(int code, const std::string& name, const std::string& symbol = "$") {
@@ -70,9 +41,6 @@ class FinanceTest : public dbtest::DatabaseTest {
     db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro, YRubrCod) VALUES (" + code + ", " +
               std::to_string(account) + ", '')");
   }
-
-  testsupport::ScriptedDialogs dialogs;
-  testsupport::ScriptedHost host;
 };
 
 // The values of a grid column, in the list's order.

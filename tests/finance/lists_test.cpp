@@ -70,7 +70,7 @@ TEST_P(Lists, CurrenciesByCodeFromAndNamePrefix) {
 TEST_P(Lists, ACurrencyAddedThroughAgregarIsListedAtOnce) {
   if (!ready()) return;
   expect<MaintenanceScreen>("tpmoned", [&](MaintenanceScreen& s) {
-    enterKey(s, "Cod_moneda", "4", "Nom_moneda");
+    enter(s, "Cod_moneda", "4", "Nom_moneda");
     typeInto(s, "Nom_moneda", "reales");
     s.doEnter();
   });

@@ -1,0 +1,79 @@
+#pragma once
+// A throw-away database for one benchmark run: a temporary SQLite file, or a schema of its
+// own on the PostgreSQL server the tests use (QUORVEL_TEST_PG_DSN, _USER, _PASSWORD).
+// Dropped at the end of the run.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "db/connection.h"
+#include "db/schema.h"
+
+namespace bench {
+
+inline std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+class BenchDatabase {
+ public:
+  // name (letters, digits, _) tells the file or schema apart from other benchmarks'.
+  BenchDatabase(db::Backend kind, const std::string& name, const db::Schema& schema = db::schema())
+      : kind_(kind) {
+    db::Status status;
+    if (kind == db::Backend::Sqlite) {
+      std::string dir = env("TMPDIR").empty() ? "/tmp" : env("TMPDIR");
+      file_ = dir + "/quorvel-" + name + "-" + std::to_string(getpid()) + ".db";
+      settings_ = db::embeddedSettings(file_);
+    } else {
+      settings_.dataSource = env("QUORVEL_TEST_PG_DSN");
+      settings_.user = env("QUORVEL_TEST_PG_USER");
+      settings_.password = env("QUORVEL_TEST_PG_PASSWORD");
+      auto admin = db::Connection::open(settings_, status);
+      if (!admin) throw std::runtime_error("PostgreSQL: " + db::errorText(status));
+      schema_ = name + "_" + std::to_string(getpid());
+      status = admin->executeDirect("CREATE SCHEMA " + schema_);
+      if (status.ok()) status = admin->commit();
+      if (!status.ok()) throw std::runtime_error(db::errorText(status));
+      settings_.searchPath = schema_;
+    }
+    conn_ = db::Connection::open(settings_, status);
+    if (!conn_) throw std::runtime_error(db::errorText(status));
+    if (!(status = db::createSchema(*conn_, schema)).ok()) throw std::runtime_error(db::errorText(status));
+  }
+  BenchDatabase(const BenchDatabase&) = delete;
+  BenchDatabase& operator=(const BenchDatabase&) = delete;
+  ~BenchDatabase() {
+    if (db::defaultConnection() == conn_.get()) db::setDefaultConnection(nullptr);
+    conn_.reset();
+    if (!file_.empty())
+      for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file_ + suffix).c_str());
+    if (!schema_.empty()) {
+      db::Status status;
+      db::ConnectionSettings admin = settings_;
+      admin.searchPath.clear();
+      if (auto c = db::Connection::open(admin, status)) {
+        status = c->executeDirect("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+        if (status.ok()) (void)c->commit();
+      }
+    }
+  }
+
+  db::Backend kind() const { return kind_; }
+  db::Connection& conn() { return *conn_; }
+  const db::ConnectionSettings& settings() const { return settings_; }
+  const std::string& schemaName() const { return schema_; }
+
+ private:
+  db::Backend kind_;
+  db::ConnectionSettings settings_;
+  std::string file_, schema_;
+  std::unique_ptr<db::Connection> conn_;
+};
+
+}  // namespace bench
