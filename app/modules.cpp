@@ -18,6 +18,7 @@
 #include "products/services/register.h"
 #include "products/viewer/viewer.h"
 #include "screens/origins/register.h"
+#include "suppliers/register.h"
 #include "taxdocs/register.h"
 
 namespace app {
@@ -30,6 +31,7 @@ void registerModules() {
   finance::registerFinanceScreens();
   geography::registerGeographyScreens();
   commercial::registerCommercialScreens();
+  suppliers::registerSuppliersModules();
   catalogues::registerCataloguesScreens();
   families::registerFamiliesScreens();
   finance::taxes::registerTaxesScreens();

@@ -1,0 +1,7 @@
+#include "suppliers/register.h"
+
+namespace suppliers {
+
+void registerSuppliersModules() { registerLegacyGate(); }
+
+}  // namespace suppliers
