@@ -277,9 +277,10 @@ void pintpro9acobol(std::int64_t product, std::string_view action, const db::Dec
       h.sign[d - 1] = units.isNegative() ? "-" : "+";
       h.stock[d - 1] = units.isNegative() ? -units : units;
     }
+    // The progress line goes before the records are built: what they tell stays.
+    runtime::statusBar().setMessage("");
     ppasainfoacobol3(h);
   }
-  runtime::statusBar().setMessage("");
 }
 
 }  // namespace products

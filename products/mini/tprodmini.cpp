@@ -48,7 +48,14 @@ class Tprodmini : public screens::MaintenanceScreen {
     // The row may be gone since it was read: "Archivar" commits and reads it again unlocked.
     h_.rereadBeforeUpdate = true;
     h_.refusedInsertUnsaved = true;
-    addColumn(h_, "Cod_prod", true).label("Producto").mask("999999999 999 999").displayOnly().help(328013);
+    // A stored label kind outside the list is told once per read of the product (the
+    // pattern reads a fixed key twice as the screen opens).
+    h_.testChoices = false;
+    addColumn(h_, "Cod_prod", true).label("Producto").mask("999999999 999 999").displayOnly().help(328013)
+        .rule([this](Field&) {
+          if (mode() == Mode::Update) correctLabelKind();
+          return true;
+        });
     addColumn(h_, "ProdCodAlt").label("Alternativo").capitals().rule([this](Field& f) {
       lookUpOwners(f.str());
       return true;
@@ -196,6 +203,7 @@ class Tprodmini : public screens::MaintenanceScreen {
     field("SFamDesc").load(describe("T04259", "SELECT SFamDesc FROM SUBFAM WHERE Cod_famili = ? AND SFamCod = ? ",
                                     {"Cod_famili", "SFamCod"}));
   }
+  void correctLabelKind() { screens::correctFixedValues({&field("DSTK_TIPET")}); }
   void cleared() {
     user.date = db::Date::today();
     alternateOwner_ = barCodeOwner_ = 0;
@@ -238,6 +246,7 @@ class Tprodmini : public screens::MaintenanceScreen {
       alternate.load(code);
       enterGrid(*codes_, 0);
     } else {
+      correctLabelKind();
       h_.lastValidated = h_.indexOf(h_.keyField());
     }
     refresh();
