@@ -152,10 +152,10 @@ class Wverprod : public runtime::Screen {
       : Screen(runtime::screenInfo(runtime::ScreenKind::Viewer, "wverprod", "Ver Producto", "WVerProd", kNumber)) {
     for (const auto& c : kColumns) initial_[c.name] = initialValue(c.name, c.spec);
     record_ = initial_;
-    addField("titulo", db::text(40)).displayOnly();
-    shown("Cod_prod").mask("999999999 999 999").help(328013);
-    shown("ProdCodAlt").capitals().help(328206);
-    shown("Des_prod").capitals().help(328027);
+    addField("titulo", db::text(40)).displayOnly().at({.row = 0});
+    shown("Cod_prod", {}, 1).mask("999999999 999 999").help(328013);
+    shown("ProdCodAlt", {}, 1, 1).capitals().help(328206);
+    shown("Des_prod", {}, 2).capitals().help(328027).at({.row = 2, .span = 2});
     declareDefinition();
     declareAttributes();
     declareStock();
@@ -274,7 +274,7 @@ class Wverprod : public runtime::Screen {
     labelled("Máximo", "Stkmax_pro", p, 4).mask("9,999,999.99").help(328798);
     labelled("Tiempo de Reposición", "ProdTR", p, 5).mask("999");
     // Read only, and still scrolled and copied.
-    shown("ProdComent", kPages[3], 0).control(Control::Edit);
+    shown("ProdComent", kPages[3], 0).control(Control::Edit).browsable();
   }
 
   void declareInherited() {
