@@ -111,6 +111,7 @@ const Schema& schema() {
     addModelsTables(s);
     addProductsServicesTables(s);
     addLegacyTables(s);
+    addSuppliersTables(s);
     return s;
   }();
   return all;

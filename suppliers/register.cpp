@@ -2,6 +2,11 @@
 
 namespace suppliers {
 
-void registerSuppliersModules() { registerLegacyGate(); }
+void registerSuppliersModules() {
+  registerLegacyGate();
+  registerTaxId();
+  registerPriceLists();
+  registerSupplierRecordServices();
+}
 
 }  // namespace suppliers

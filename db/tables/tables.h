@@ -18,5 +18,6 @@ void addSelectionTables(Schema& schema);
 void addModelsTables(Schema& schema);
 void addProductsServicesTables(Schema& schema);
 void addLegacyTables(Schema& schema);
+void addSuppliersTables(Schema& schema);
 
 }  // namespace db
