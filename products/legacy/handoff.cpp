@@ -1,8 +1,6 @@
 // The hand-off of a saved product to the legacy stock system: its article data and its stock
 // and costs at today's date in two fixed-layout records, queued in COBOL or given to the batch
 // file runnorv at once. The gate in front of it answers whether it runs.
-#include <thread>
-
 #include "db/capitals.h"
 #include "db/connection.h"
 #include "frame/library/dates.h"
@@ -16,21 +14,6 @@ namespace {
 
 constexpr const char* kNoMoment = "0001-01-01 00:00:00";
 constexpr int kArticleWidth = 13;
-
-std::function<frame::DateTime()>& legacyClock() {
-  static std::function<frame::DateTime()> clock;
-  return clock;
-}
-std::function<void()>& legacyPause() {
-  static std::function<void()> pause;
-  return pause;
-}
-frame::DateTime now() { return legacyClock() ? legacyClock()() : frame::DateTime::now(); }
-void pause() {
-  if (legacyPause()) return legacyPause()();
-  // Another stamp holds this second: the next one comes soon.
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
-}
 
 // Whether the legacy system takes hand-offs: only a gate that answers 0 lets one run.
 bool gateOpen() {
@@ -86,18 +69,7 @@ std::string grouped(std::int64_t article) {
   return d.substr(0, 7) + " " + d.substr(7, 3) + " " + d.substr(10, 3);
 }
 
-// A moment as COBOL keeps it.
-std::string stamp(const frame::DateTime& t) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", t.date.year(), t.date.month(), t.date.day(),
-                t.seconds / 3600, t.seconds / 60 % 60, t.seconds % 60);
-  return b;
-}
-
 }  // namespace
-
-void setLegacyClock(std::function<frame::DateTime()> clock) { legacyClock() = std::move(clock); }
-void setLegacyPause(std::function<void()> p) { legacyPause() = std::move(p); }
 
 std::string psacobosta2(std::string_view text) {
   const std::string t = trimmed(db::toCapitals(text));
@@ -186,17 +158,17 @@ void ppasainfoacobol3(const HandOff& given) {
         db::Write::Yes);
     // One stamp to the second: a row of this second already there, the next second.
     for (;;) {
-      const frame::DateTime t = now();
+      const frame::DateTime t = frame::queueNow();
       const std::string id = frame::xttoc(t);
       queue.set(1, t.date);
-      queue.set(2, stamp(t));
+      queue.set(2, frame::queueStamp(t));
       queue.set(3, record1);
       queue.set(4, record2 + "Z" + id);
       queue.set(5, id);
       queue.set(6, kNoMoment);
       queue.set(7, kNoMoment);
       if (queue.execute().code != db::kDuplicate) break;
-      pause();
+      frame::queuePause();
     }
   }
   (void)db::conn().commit();
@@ -245,7 +217,6 @@ void pintpro9acobol(std::int64_t product, std::string_view action, const db::Dec
     h.priceToLoad = article.text(10);
     h.decimals = article.text(11);
     h.quantityParameter = article.integer(12);
-    article.release();
     runtime::statusBar().setMessage("Preparando Paquete para Enviar a Cobol " + grouped(h.article) + " " +
                                     h.description);
 

@@ -4,7 +4,6 @@
 // stock system with their text cleaner, and the start of the legacy batch files. The gate
 // in front of the hand-off ("pesapagon") keeps it from running.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,11 +67,6 @@ void ppasainfoacobol3(const HandOff& h);
 // program without such a path, or an argument with a control character, starts nothing.
 // False when nothing was started; the status bar says why.
 bool startBatch(const std::string& name, const std::vector<std::string>& arguments);
-
-// The clock of the queue stamps and the pause between two tries of one second; tests
-// install their own. Empty ones go back to the workstation's clock and a short sleep.
-void setLegacyClock(std::function<frame::DateTime()> clock);
-void setLegacyPause(std::function<void()> pause);
 
 // pgetuiff, pintpro9acobol, ppasainfoacobol3 and psacobosta2 by name.
 void registerLegacyModules();

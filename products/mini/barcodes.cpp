@@ -58,7 +58,6 @@ void parchivar(std::int64_t product, std::string& alternate) {
   row.set(1, product);
   if (db::firstRow(row)) {
     std::string kept = row.text(2);
-    row.release();
     bool moved = true;
     if (!blank(kept)) {
       auto& insert = db::declare(
@@ -115,7 +114,6 @@ void pgetprovnom(std::int64_t product, std::string& name) {
   s.set(1, product);
   if (!db::firstRow(s)) return;
   const std::int64_t supplier = s.integer(2);
-  s.release();
   if (supplier > 0) pgetacrnom(supplier, name);
 }
 

@@ -347,7 +347,6 @@ class Wverprod : public runtime::Screen {
     master.set(1, code_);
     if (db::firstRow(master)) {
       master_ = master.decimal(2).truncated();
-      master.release();
       record_["ProdMastCo"] = db::Decimal(master_);
       field("ProdMastCo").load(record_["ProdMastCo"]);
       cancel_.offer();
@@ -358,7 +357,6 @@ class Wverprod : public runtime::Screen {
     description.set(1, master_);
     if (db::firstRow(description)) {
       field("MastDes").load(description.text(2));
-      description.release();
       cancel_.offer();
     }
     refresh();
@@ -378,7 +376,6 @@ class Wverprod : public runtime::Screen {
     field("programa").load(std::string("WVerProd"));
     if (db::firstRow(s)) {
       for (std::size_t i = 1; i < std::size(kColumns); ++i) record_[kColumns[i].name] = asRead(s, static_cast<int>(i) + 1);
-      s.release();
       runEvent(runtime::events::kLoad);
     } else {
       const db::Value code = record_["Cod_prod"];

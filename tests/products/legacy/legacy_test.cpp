@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/library/array.h"
+#include "frame/library/dates.h"
 #include "products/legacy/legacy.h"
 #include "runtime/statusbar.h"
 #include "tests/products/legacy/recorder.h"
@@ -24,8 +25,8 @@ class Legacy : public testsupport::ScreenTest {
     gate(0);
   }
   void TearDown() override {
-    products::setLegacyClock(nullptr);
-    products::setLegacyPause(nullptr);
+    frame::setQueueClock(nullptr);
+    frame::setQueuePause(nullptr);
     ScreenTest::TearDown();
   }
   void gate(std::int64_t answer) {
@@ -232,8 +233,8 @@ TEST_P(HandOff, AQueuedProductCarriesItsArticleItsStockAndItsCostsInTwoRecords) 
   db().exec("INSERT INTO COBOL (CoboFech, CoboTStamp, CoboID) VALUES ('2024-05-06', '2024-05-06 07:08:09', "
             "'240506070809')");
   int pauses = 0;
-  products::setLegacyClock([&] { return at; });
-  products::setLegacyPause([&] {
+  frame::setQueueClock([&] { return at; });
+  frame::setQueuePause([&] {
     ++pauses;
     at.seconds += 1;
   });

@@ -29,6 +29,8 @@ class Recorder {
                               "fds=''\n"
                               "for fd in /proc/$$/fd/*; do\n"
                               "  n=${fd##*/}; [ \"$n\" -gt 2 ] || continue\n"
+                              // The listing's own descriptor is closed again once it is read.
+                              "  [ -e \"$fd\" ] || continue\n"
                               "  t=$(readlink \"$fd\"); [ \"$t\" = \"$self\" ] && continue\n"
                               "  fds=\"$fds fd $n $t\"\n"
                               "done\n"
