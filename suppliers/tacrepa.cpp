@@ -77,8 +77,7 @@ class Tacrepa : public screens::MaintenanceScreen {
     setMode(Mode::Delete);
     db::Statement& s = head_.lock();
     head_.bindKeys(s);
-    const bool locked = s.first(db::Lock::Report).locked();
-    s.release();
+    const bool locked = s.firstOnly(db::Lock::Report).locked();
     runtime::message(locked ? kLocked : kNoDelete);
     // Read again in delete mode: the stored values, unsaved changes dropped unasked.
     MaintenanceScreen::doFirst();
@@ -207,25 +206,22 @@ class Tacrepa : public screens::MaintenanceScreen {
   void describe(const char* name, const char* sql, const Field& code, Field& into) {
     db::Statement& s = lookup(name, sql, code);
     s.set(1, code.value());
-    if (s.first(db::Lock::Report).ok())
+    if (s.firstOnly(db::Lock::Report).ok())
       into.load(s.text(1));
     else
       into.reset();
-    s.release();
   }
 
   // Every code is looked up, 0 included; no row refuses and leaves the name as it was.
   bool checkCode(Field& code, const char* name, const char* sql, const char* table, Field& into) {
     db::Statement& s = lookup(name, sql, code);
     s.set(1, code.value());
-    const int status = s.first(db::Lock::Report).code;
+    const int status = s.firstOnly(db::Lock::Report).code;
     if (status != db::kOk) {
-      s.release();
       if (status == db::kNotFound) runtime::message("No existe \"" + std::string(table) + "\"..");
       return false;
     }
     into.load(s.text(1));
-    s.release();
     if (code.integer() < 0) return screens::outOfRange(code);
     return true;
   }
@@ -239,8 +235,7 @@ class Tacrepa : public screens::MaintenanceScreen {
         {{db::integer(6)}, {db::integer(2)}, 1});
     highest.set(1, head_.keyField()->value());
     std::int64_t stored = 0;
-    if (highest.first(db::Lock::Report).ok()) stored = highest.integer(1);
-    highest.release();
+    if (highest.firstOnly(db::Lock::Report).ok()) stored = highest.integer(1);
     const std::int64_t next = std::max(field("Acr_ult_li").integer(), stored) + 1;
     if (next > kLastLine) {
       runtime::message(kLinesFull);
