@@ -2,6 +2,7 @@
 // Each shows the rows of the product it is given and hands the code back as it came: no
 // filter, no choice, no Agregar.
 #include "products/viewer/viewer.h"
+#include "runtime/call.h"
 #include "runtime/events.h"
 #include "screens/picklist/picklist.h"
 
