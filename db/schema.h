@@ -1,6 +1,7 @@
 #pragma once
 // The shared schema: one declaration per table, rendered for either backend.
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,7 @@ class Schema {
 
  private:
   std::vector<TableDef> tables_;
+  std::unordered_map<std::string, std::size_t> byName_;  // name in capitals -> index in tables_
 };
 
 // Every table of the system.
