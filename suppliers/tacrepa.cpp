@@ -71,6 +71,12 @@ class Tacrepa : public screens::MaintenanceScreen {
     });
   }
 
+  // In the grid the record moves do nothing, Ctrl+Home and Ctrl+End included.
+  bool key(runtime::Key k) override {
+    if (&currentLevel() == lines_ && (k == runtime::Key::CtrlHome || k == runtime::Key::CtrlEnd)) return true;
+    return MaintenanceScreen::key(k);
+  }
+
   // A supplier is never deleted here; a line is, after its question.
   void doDelete() override {
     if (&currentLevel() != &head_) return MaintenanceScreen::doDelete();
@@ -107,7 +113,7 @@ class Tacrepa : public screens::MaintenanceScreen {
     Field& department = addColumn(h, "Cod_dep").label("Depto.").rangeName("Departamento").mask("999")
                             .prompt("wqw03p0").help(327755).at({.row = 2});
     Field& departmentName = addDisplayColumn(h, "DEPART", "Des_dep").capitals().at({.row = 2, .column = 1});
-    Field& locality = addColumn(h, "Cod_loc").label("Localidad").mask("99999").prompt("wqw06o0").at({.row = 3});
+    Field& locality = addColumn(h, "Cod_loc").label("Localidad").mask("99999").blankWhenZero().prompt("wqw06o0").at({.row = 3});
     Field& localityName = addDisplayColumn(h, "LOCALI", "Des_loc").capitals().at({.row = 3, .column = 1});
     addColumn(h, "Tel_fax_ac").label("Teléfonos").at({.row = 4, .span = 2});
     Field& profileName = addDisplayColumn(h, "PERFIL", "PlazDesc").at({.row = 5, .column = 1});
