@@ -76,6 +76,9 @@ class Field {
   // A number that shows nothing while it is 0 and the field does not have the focus.
   Field& blankWhenZero(bool on = true) { blankZero_ = on; return *this; }
   bool isBlankWhenZero() const { return blankZero_; }
+  // A display-only long text that still takes the focus, to be scrolled, selected and copied.
+  Field& browsable(bool on = true) { browsable_ = on; return *this; }
+  bool isBrowsable() const { return browsable_; }
   // The program-name panel: shown while the screen's panelVisible() is true.
   Field& programPanel(bool on = true) { programPanel_ = on; return *this; }
   bool isProgramPanel() const { return programPanel_; }
@@ -158,6 +161,7 @@ class Field {
   bool endsLevel_ = false;
   bool programPanel_ = false;
   bool blankZero_ = false;
+  bool browsable_ = false;
   Control control_ = Control::Text;
   std::vector<Choice> choices_;
   int help_ = 0;
