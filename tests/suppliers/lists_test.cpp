@@ -224,7 +224,8 @@ TEST_P(SupplierList, TheLabelScreenReachesItThroughTheProductPickDialog) {
 }
 
 // From the label screen's family filter: the family list's Agregar opens the family record,
-// whose subfamily supplier takes its number from the list by F4.
+// whose subfamily supplier takes its number from the list by F4; the record's own
+// Seleccionar still opens the family list.
 TEST_P(SupplierList, TheFamilyRecordsSubfamilySupplierPicksFromIt) {
   labels::registerLabelScreens();
   labels::registerLookups();
@@ -246,7 +247,7 @@ TEST_P(SupplierList, TheFamilyRecordsSubfamilySupplierPicksFromIt) {
     s.key(Key::Esc);
   });
   expect<PickList>("wselfami", [](PickList& p) { p.key(Key::F6); });
-  std::int64_t chosen = -1;
+  std::int64_t chosen = -1, selected = -1;
   expect<screens::MaintenanceScreen>("tfamili", [&](screens::MaintenanceScreen& s) {
     typeInto(s, "Cod_famili", "1");
     s.tab();
@@ -260,6 +261,8 @@ TEST_P(SupplierList, TheFamilyRecordsSubfamilySupplierPicksFromIt) {
     s.doEnter();
     s.key(Key::Esc);  // back on the family: committed
     ASSERT_FALSE(s.isClosed());
+    s.doSelect();
+    selected = s.field("Cod_famili").integer();
     s.key(Key::Esc);
   });
   expect<PickList>("wselacre", [](PickList& p) {
@@ -268,11 +271,13 @@ TEST_P(SupplierList, TheFamilyRecordsSubfamilySupplierPicksFromIt) {
     p.moveRow(1);
     p.doEnter();
   });
+  expect<PickList>("wselfami", [](PickList& p) { p.doEnter(); });
   ASSERT_TRUE(runtime::call("uetiqven2"));
   runtime::setMainProgram("");
   EXPECT_EQ(host.shown,
-            (std::vector<std::string>{"uetiqven2", "wselfami", "tfamili", "wselacre"}));
+            (std::vector<std::string>{"uetiqven2", "wselfami", "tfamili", "wselacre", "wselfami"}));
   EXPECT_EQ(chosen, 700);
+  EXPECT_EQ(selected, 1);
   EXPECT_EQ(count("SUBFAM", "SFamCod = 5 AND SFamCodPro = 700"), 1);
 }
 
