@@ -48,13 +48,20 @@ class Tacrepa : public screens::MaintenanceScreen {
     MaintenanceScreen::focus(f);
   }
 
-  // A refused insert of a new line takes a number afresh: the one it had is taken now.
+  // A refused insert of a new line takes a number afresh: the one it had is taken now. A
+  // stored line that another holds refuses the change, and shows again as loaded.
   bool validate(Level& level, int index) override {
     Field* key = level.keyField();
-    if (&level == lines_ && level.fields[index] == key && currentRow() == level.grid->rowCount() - 1 &&
-        given_ != 0 && key->integer() == given_)
-      key->set(std::int64_t{0});
-    return MaintenanceScreen::validate(level, index);
+    const bool lineKey = &level == lines_ && level.fields[index] == key;
+    const int last = level.grid ? level.grid->rowCount() - 1 : -1;
+    if (lineKey && currentRow() == last && given_ != 0 && key->integer() == given_) key->set(std::int64_t{0});
+    const bool ok = MaintenanceScreen::validate(level, index);
+    if (!ok && lineKey && currentRow() >= 0 && currentRow() < last) {
+      const auto& loaded = level.grid->row(currentRow());
+      for (std::size_t i = 0; i < level.cells.size() && i < loaded.size(); ++i) level.cells[i]->load(loaded[i]);
+      level.rowTouched = false;
+    }
+    return ok;
   }
 
   // The moves never leave the supplier: "|<" and ">|" read it again, "<" only after one of

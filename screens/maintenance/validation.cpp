@@ -195,11 +195,7 @@ bool MaintenanceScreen::validateRowKey(Level& c) {
     }
   }
   const db::Status& st = readLocked(c);
-  if (st.code == db::kLocked) {
-    // The change is refused: a stored row keeps the values it was loaded with.
-    if (c.grid && currentRow_ >= 0 && currentRow_ < c.grid->rowCount() - 1) setRow(currentRow_);
-    return false;
-  }
+  if (st.code == db::kLocked) return false;
   if (st.ok()) {
     // The stored row comes in unless the user is editing this very row.
     bool sameRow = key->value() == key->oldValue() && currentRow_ != c.grid->rowCount() - 1;
