@@ -31,6 +31,9 @@ void applySettings(const std::map<std::string, std::string>& values) {
     } else if (key == "taxdocs.connectseconds" || key == "taxdocs.totalseconds") {
       long n = std::strtol(value.c_str(), nullptr, 10);
       if (n > 0) (key == "taxdocs.connectseconds" ? s.connectSeconds : s.totalSeconds) = n;
+    } else if (key == "taxdocs.maxreplybytes") {
+      unsigned long long n = std::strtoull(value.c_str(), nullptr, 10);
+      if (n > 0) s.maxReplyBytes = static_cast<std::size_t>(n);
     }
   }
 }

@@ -1,11 +1,13 @@
 #include "frame/startup/startup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "db/connection.h"
@@ -63,6 +65,12 @@ class ErrorHandler : public db::Reporter {
     disconnect();
     shell().restoreMenus();
     shell().abort(1);
+  }
+  // The window repaints while a locked row is waited for; past the silent wait the user
+  // decides, as for a row to be deleted.
+  void lockWait() override { runtime::dialogs().processEvents(); }
+  bool retryLocked(std::string_view table) override {
+    return runtime::ask(std::string(table) + "   reservado por otro. ¿Reintenta? (S/N)", true);
   }
 };
 ErrorHandler errorHandler;
@@ -123,6 +131,10 @@ bool ensureConnection() {
     target.password = settings.password;
   } else {
     embeddedPath = db::embeddedDatabasePath();
+    // A database an earlier version left readable by others is made the owner's alone.
+    if (!db::restrictToOwner(embeddedPath).empty())
+      runtime::statusBar().setMessage("Permisos de la base de datos restringidos al usuario: " +
+                                      std::filesystem::path(embeddedPath).parent_path().string());
     target = db::embeddedSettings(embeddedPath);
   }
   db::Status status;
@@ -135,7 +147,9 @@ bool ensureConnection() {
   // The embedded database is completed at every start: one made by an earlier version, or
   // by a start cut short, gets what it lacks. Existing rows stay.
   if (!embeddedPath.empty()) {
-    status = db::createSchema(*connection);
+    std::vector<std::string> kept;  // columns an earlier version left whose values do not fit
+    status = db::createSchema(*connection, &kept);
+    for (const std::string& text : kept) runtime::message(text);
     std::string key = workstationKey();
     if (status.ok() && !blank(key)) status = db::registerWorkstation(*connection, key);
     if (status.ok()) status = db::createPreferenceRows(*connection);
@@ -178,6 +192,8 @@ MainProgramTest::~MainProgramTest() {
   if (declared_) state().mainMarker.reset();
 }
 
+db::Reporter& programReporter() { return errorHandler; }
+
 void startlibs() { taxdocs::decpki(); }
 
 int runProgram(Shell& sh) {
@@ -190,6 +206,7 @@ int runProgram(Shell& sh) {
     setWorkstationNameOverride(state().settings->workstation);
     applyLibrarySettings(*state().settings);
     taxdocs::applySettings(state().settings->other);
+    db::setLockPatience(std::chrono::seconds(state().settings->lockWaitSeconds));
     if (!ensureConnection()) {                                     // B.7: the abort step
       disconnect();
       sh.restoreMenus();

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace db {
+class Reporter;
 struct Status;
 }
 namespace runtime {
@@ -78,6 +79,10 @@ class MainProgramTest {
   bool main_ = false;
   bool declared_ = false;
 };
+
+// The status check's reporter the program installs: message boxes, the repaint while a
+// locked row is waited for, and the question once it has been waited for a while.
+db::Reporter& programReporter();
 
 // The loader hook of the main block; the tax-document library needs nothing at load.
 void startlibs();

@@ -70,9 +70,8 @@ int pageCount(const std::string& pdf) {
 
 class LabelPdf : public labelstest::LabelsTest {
  protected:
-  void SetUp() override {
-    LabelsTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    LabelsTest::prepare();
     if (!haveTools()) GTEST_SKIP() << "pdftoppm, pdftotext or zbarimg missing (scripts/setup.sh)";
     labelstest::ensureGui();
     char pattern[] = "/tmp/quorvel-labels-XXXXXX";

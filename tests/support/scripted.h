@@ -26,6 +26,7 @@ class ScriptedDialogs : public runtime::Dialogs {
   // Answers the next queued choice; with none queued, No (the box's default button).
   runtime::Reply choose(std::string_view question, std::string_view title) override;
   bool escPending() override;
+  void processEvents() override { ++processed; }
 
   void choice(runtime::Reply c) { choices_.push_back(c); }
   void answer(bool yes) { answers_.push_back(yes); }
@@ -43,6 +44,7 @@ class ScriptedDialogs : public runtime::Dialogs {
   std::vector<std::string> questions;
   std::vector<std::string> titles;  // of the Yes/No/Cancel boxes, in order
   int escPolls = 0;
+  int processed = 0;  // calls of processEvents (a window that would repaint)
   // A step of the test's own run as each question is asked (a second workstation that lets
   // go of its lock meanwhile).
   std::function<void(std::string_view)> onAsk;
