@@ -27,6 +27,10 @@ class ScriptedDialogs : public runtime::Dialogs {
   runtime::Reply choose(std::string_view question, std::string_view title) override;
   bool escPending() override;
   void processEvents() override { ++processed; }
+  // Recorded as a message, and its title.
+  void inform(std::string_view text, std::string_view title) override;
+  // Answered as ask(), its title recorded.
+  bool askTitled(std::string_view question, std::string_view title, bool yesIsDefault) override;
 
   void choice(runtime::Reply c) { choices_.push_back(c); }
   void answer(bool yes) { answers_.push_back(yes); }
@@ -42,7 +46,7 @@ class ScriptedDialogs : public runtime::Dialogs {
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
-  std::vector<std::string> titles;  // of the Yes/No/Cancel boxes, in order
+  std::vector<std::string> titles;  // of the boxes with a title of their own, in order
   int escPolls = 0;
   int processed = 0;  // calls of processEvents (a window that would repaint)
   // A step of the test's own run as each question is asked (a second workstation that lets

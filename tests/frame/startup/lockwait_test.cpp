@@ -32,8 +32,7 @@ class LockWait : public dbtest::DatabaseTest {
     auto& s = other_->declare({"TEST", "HOLD"}, db::Sql("SELECT UsuaNom FROM USUARI WHERE UsuaCod = ?"),
                               db::Write::Lock, {{db::integer(3)}, {db::text(10)}});
     s.set(1, std::int64_t{1});
-    ASSERT_TRUE(s.first(db::Lock::Report).ok()) << db::errorText(s.status());
-    s.release();
+    ASSERT_TRUE(s.firstOnly(db::Lock::Report).ok()) << db::errorText(s.status());
   }
   db::Statement& rename() {
     auto& s = conn().declare({"TEST", "RENAME"}, db::Sql("update usuari set UsuaNom = 'OTRO' where UsuaCod = ?"),
