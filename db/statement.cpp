@@ -414,6 +414,7 @@ std::string lockedTable(std::string_view sql) {
     const std::string w = word(at);
     if (w != "FROM" && w != "INTO" && w != "UPDATE") continue;
     std::string table = word(at);
+    if (table == "SELECT") continue;  // FROM (SELECT ...): the table is the inner one's
     if (auto dot = table.rfind('.'); dot != std::string::npos) table = table.substr(dot + 1);
     return table;
   }

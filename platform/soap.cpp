@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <array>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -50,24 +52,57 @@ std::string elementText(std::string_view xml, std::string_view name) {
   return {};
 }
 
-std::string unescaped(std::string s) {
-  static constexpr std::pair<std::string_view, char> kEntities[] = {
-      {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+}  // namespace
+
+std::string xmlUnescaped(std::string_view s) {
+  static const std::array<std::pair<std::string_view, char>, 5> named = {
+      {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}}};
   std::string out;
   for (std::size_t i = 0; i < s.size();) {
     bool done = false;
-    for (auto [entity, c] : kEntities) {
-      if (s.compare(i, entity.size(), entity) == 0) {
-        out += c, i += entity.size(), done = true;
-        break;
+    if (s[i] == '&') {
+      for (auto [entity, c] : named) {
+        if (s.substr(i, entity.size()) == entity) {
+          out += c;
+          i += entity.size();
+          done = true;
+          break;
+        }
+      }
+    }
+    if (!done && s[i] == '&' && s.substr(i, 2) == "&#") {
+      // A character reference: its letter in UTF-8.
+      auto semi = s.find(';', i);
+      if (semi != std::string_view::npos && semi - i <= 10) {
+        std::string digits(s.substr(i + 2, semi - i - 2));
+        bool hexa = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+        char* end = nullptr;
+        unsigned long cp = std::strtoul(digits.c_str() + (hexa ? 1 : 0), &end, hexa ? 16 : 10);
+        if (end && *end == '\0' && digits.size() > (hexa ? 1u : 0u) && cp > 0 && cp <= 0x10FFFF) {
+          if (cp < 0x80) {
+            out += static_cast<char>(cp);
+          } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+          } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+          } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+          }
+          i = semi + 1;
+          done = true;
+        }
       }
     }
     if (!done) out += s[i++];
   }
   return out;
 }
-
-}  // namespace
 
 std::string endpointForLog(const std::string& url) {
   const std::size_t scheme = url.find("://");
@@ -82,7 +117,7 @@ std::string soapFaultText(const std::string& reply) {
   if (reply.find("Fault") == std::string::npos) return {};
   std::string text = elementText(reply, "faultstring");
   if (text.empty()) text = elementText(reply, "Text");  // SOAP 1.2: Reason/Text
-  text = unescaped(text);
+  text = xmlUnescaped(text);
   // One line, of a length a log takes.
   for (char& c : text)
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';

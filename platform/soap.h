@@ -3,6 +3,7 @@
 // (HTTP or HTTPS, certificates verified, time-outs) and gives back the reply's text.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -36,6 +37,9 @@ class SoapCaller {
   long httpStatus_ = 0;
 };
 
+// The text with its entities turned back once: the five named ones and character references
+// (written in UTF-8).
+std::string xmlUnescaped(std::string_view text);
 // The endpoint as it may be shown or logged: without a user or password in it.
 std::string endpointForLog(const std::string& url);
 // The text of a SOAP fault's faultstring (1.1) or Reason Text (1.2), entities turned back;

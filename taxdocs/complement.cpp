@@ -50,7 +50,8 @@ std::string xtriple(const std::string& document) {
   const std::string key = cnvBytesFromHexStr(settings().contentKeyHex);
   const std::string iv = cnvBytesFromHexStr(settings().contentIvHex);
   const std::string cipher = platform::pki::tripleDesCbc(true, filled, key, iv);
-  if (cipher.size() != filled.size()) return failed("xtriple", "el cifrado triple-DES falló"), document;
+  // Not the key block's fallback: the complement itself could not be hidden.
+  if (cipher.size() != filled.size()) return failed("xtriple", "el cifrado triple-DES falló"), std::string();
   const std::string publicKey = rsaGetPublicKeyFromCert("dgiprueba.pem");
   if (publicKey.empty()) return failed("xtriple", "no puede leerse la clave pública de dgiprueba.pem"), document;
   const std::string block = platform::pki::encryptPkcs1(publicKey, iv + key);

@@ -1,6 +1,7 @@
 #pragma once
 // Why the library's last call failed. The procedures keep their results (the empty text,
-// 0, -1); the reason stays here for a caller, and goes to the log for the operator.
+// 0, -1); the reason stays here for a caller (procedures read it with pkiGetLastError, the
+// library's last error), and goes to the log for the operator.
 #include <string>
 #include <string_view>
 

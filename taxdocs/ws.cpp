@@ -70,57 +70,6 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
   return s;
 }
 
-// Entities of the text turned back once.
-std::string unescape(std::string_view s) {
-  static const std::array<std::pair<std::string_view, char>, 5> named = {
-      {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}}};
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    bool done = false;
-    if (s[i] == '&') {
-      for (auto [entity, c] : named) {
-        if (s.substr(i, entity.size()) == entity) {
-          out += c;
-          i += entity.size();
-          done = true;
-          break;
-        }
-      }
-    }
-    if (!done && s[i] == '&' && s.substr(i, 2) == "&#") {
-      // A character reference: its letter in UTF-8.
-      auto semi = s.find(';', i);
-      if (semi != std::string_view::npos && semi - i <= 10) {
-        std::string digits(s.substr(i + 2, semi - i - 2));
-        bool hexa = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
-        char* end = nullptr;
-        unsigned long cp = std::strtoul(digits.c_str() + (hexa ? 1 : 0), &end, hexa ? 16 : 10);
-        if (end && *end == '\0' && digits.size() > (hexa ? 1u : 0u) && cp > 0 && cp <= 0x10FFFF) {
-          if (cp < 0x80) {
-            out += static_cast<char>(cp);
-          } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          }
-          i = semi + 1;
-          done = true;
-        }
-      }
-    }
-    if (!done) out += s[i++];
-  }
-  return out;
-}
-
 std::vector<std::string> words(std::string_view s) {
   std::vector<std::string> out;
   std::size_t at = 0;
@@ -273,7 +222,7 @@ std::string xcall(std::string action, const std::string& content) {
   if (data.empty()) return noElement(procedure, *caller, wanted), std::string();
   if (a->query) return data;
   auto open = data.find('>') + 1, close = data.rfind("</");
-  return data.substr(0, open) + unescape(std::string_view(data).substr(open, close - open)) + data.substr(close);
+  return data.substr(0, open) + platform::xmlUnescaped(std::string_view(data).substr(open, close - open)) + data.substr(close);
 }
 
 int xHayWS() {
@@ -283,6 +232,7 @@ int xHayWS() {
 
 namespace {
 std::string rucReply(const std::string& taxId) {
+  clearError();  // no call: no reason of an earlier one either
   const std::string id = trim(taxId);
   if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0]))) return {};
   return xcall("ruc", element("dgi:Filtro_eFacDocNro", id) + element("dgi:Filtro_eFacDenominacion", "") +

@@ -38,6 +38,13 @@ std::string unquote(std::string_view value) {
   return std::string(value);
 }
 
+// Whole seconds from 1 to an hour; anything else keeps the fallback.
+int seconds(const std::string& text, int fallback) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  return end != text.c_str() && *end == '\0' && n > 0 && n <= 3600 ? static_cast<int>(n) : fallback;
+}
+
 }  // namespace
 
 Settings parseSettings(std::string_view text) {
@@ -64,7 +71,7 @@ Settings parseSettings(std::string_view text) {
     else if (key == "mailfrom") settings.mailFrom = value;
     else if (key == "printer") settings.printer = value;
     else if (key == "localtables") settings.localTables = value;
-    else if (key == "lockwaitseconds") settings.lockWaitSeconds = std::max(1, std::atoi(value.c_str()));
+    else if (key == "lockwaitseconds") settings.lockWaitSeconds = seconds(value, settings.lockWaitSeconds);
     else if (key.find('.') != std::string::npos) settings.other[key] = value;
   }
   return settings;

@@ -70,7 +70,7 @@ class ErrorHandler : public db::Reporter {
   // decides, as for a row to be deleted.
   void lockWait() override { runtime::dialogs().processEvents(); }
   bool retryLocked(std::string_view table) override {
-    return runtime::ask(std::string(table) + "   reservado por otro. ¿Reintenta? (S/N)", true);
+    return runtime::askRetryLocked(table);
   }
 };
 ErrorHandler errorHandler;

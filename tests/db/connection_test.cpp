@@ -30,9 +30,22 @@ TEST(Connection, FailureTextsNeverCarryThePassword) {
   EXPECT_EQ(db::errorText(status).find(settings.password), std::string::npos) << db::errorText(status);
 }
 
-TEST(Connection, KnowsConfiguredDataSources) {
-  const char* dsn = std::getenv("QUORVEL_TEST_PG_DSN");
-  if (!dsn || !*dsn) GTEST_SKIP() << "no test data source configured";
+// The PostgreSQL test data source, there or skipped (failed under CI) before the body.
+class ConfiguredSource : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("QUORVEL_TEST_PG_DSN");
+    if (name && *name) {
+      dsn = name;
+      return;
+    }
+    if (testsupport::underCi()) FAIL() << "QUORVEL_TEST_PG_DSN is not set (CI needs PostgreSQL)";
+    GTEST_SKIP() << "no test data source configured";
+  }
+  std::string dsn;
+};
+
+TEST_F(ConfiguredSource, IsKnownInAnyLetterCase) {
   std::string upper(dsn);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_TRUE(db::dataSourceExists(dsn));

@@ -36,4 +36,11 @@ class DatabaseTest : public ::testing::TestWithParam<db::Backend> {
   INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::ValuesIn(testsupport::backends()), \
                            testsupport::backendName)
 
+// A suite that needs rows locked by two workstations at once, which SQLite (one write lock
+// for the whole database) cannot have: on PostgreSQL only, skipped in the set-up like any
+// suite whose backend is not there.
+#define QUORVEL_ON_POSTGRES(suite)                                                   \
+  INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::Values(db::Backend::Postgres), \
+                           testsupport::backendName)
+
 }  // namespace dbtest

@@ -279,7 +279,7 @@ TEST_F(Calls, EveryTransportFailureTellsItsReason) {
     std::string reason;
   };
   const Case cases[] = {
-      {"fault", {.status = 500, .body = fault}, "HTTP 500: Firma inv&#225;lida & rechazada"},
+      {"fault", {.status = 500, .body = fault}, "HTTP 500: Firma inválida & rechazada"},
       {"status", {.status = 503, .body = "ocupado"}, "HTTP 503"},
       {"malformed", {.body = "<x><Ackconsultaenvioscfe>1<"}, "no tiene el elemento Ackconsultaenvioscfe"},
       {"cut short", {.body = "<x><Ackconsulta", .padding = 0, .announceLength = false}, "no tiene el elemento"},
@@ -295,7 +295,12 @@ TEST_F(Calls, EveryTransportFailureTellsItsReason) {
     EXPECT_NE(log.find(lastError()), std::string::npos) << log;
     EXPECT_EQ(log.find("TipoCFE"), std::string::npos) << "no request in the log";
     EXPECT_EQ(log.find(id.certPem.substr(40, 40)), std::string::npos);
+    // Procedures read the same reason as the library's last error.
+    EXPECT_EQ(pkiGetLastError(), lastError().substr(0, 511));
   }
+  // A query that sends nothing keeps no reason of the call before.
+  EXPECT_EQ(xRutMail("A123"), "");
+  EXPECT_EQ(lastError(), "");
   // A call that goes well leaves no reason behind.
   s->setReply("<x><Ackconsultaenvioscfe>1</Ackconsultaenvioscfe></x>");
   EXPECT_EQ(xEnviosCFE(111, "A", 1), "<Ackconsultaenvioscfe>1</Ackconsultaenvioscfe>");
@@ -346,7 +351,7 @@ TEST_F(Calls, AReplyPastTheLimitIsRefused) {
 TEST(SoapText, FaultsAndEndpointsForTheLog) {
   EXPECT_EQ(platform::soapFaultText("<soap:Fault><faultstring xml:lang=\"es\">No &lt;v&#225;lido&gt;</faultstring>"
                                     "</soap:Fault>"),
-            "No <v&#225;lido>");
+            "No <válido>");
   EXPECT_EQ(platform::soapFaultText("<e:Fault><e:Reason><e:Text>Malo\nfin</e:Text></e:Reason></e:Fault>"), "Malo fin");
   EXPECT_EQ(platform::soapFaultText("<r><faultstring>x</faultstring></r>"), "");
   EXPECT_EQ(platform::endpointForLog("https://usr:clave@host:6440/ws?a=b@c"), "https://host:6440/ws?a=b@c");

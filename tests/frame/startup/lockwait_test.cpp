@@ -93,6 +93,7 @@ TEST(LockedTable, TheFirstTableReadOrWritten) {
       {"update Produc set Des_prod = ? where Cod_prod = ?", "PRODUC"},
       {"INSERT INTO s.PRECIOS (a) VALUES (?)", "PRECIOS"},
       {"DELETE FROM\n  PLAZOS WHERE PerfCod = ?", "PLAZOS"},
+      {"SELECT n FROM (SELECT Cod_lista AS n FROM LISTA) x", "LISTA"},
       {"SELECT 1", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(db::lockedTable(c.sql), c.table) << c.sql;

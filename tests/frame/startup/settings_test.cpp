@@ -41,6 +41,15 @@ TEST(SettingsParsing, ReadsKeysValuesAndOverrides) {
   }
 }
 
+// How long a locked row is waited for silently: whole seconds from 1 to an hour, else 5.
+TEST(SettingsParsing, TheLockWaitIsWholeSeconds) {
+  const std::pair<const char*, int> cases[] = {{"", 5},      {"lockWaitSeconds = 12", 12}, {"lockwaitseconds=1", 1},
+                                               {"lockWaitSeconds = 0", 5}, {"lockWaitSeconds = -3", 5},
+                                               {"lockWaitSeconds = 2s", 5}, {"lockWaitSeconds = mucho", 5},
+                                               {"lockWaitSeconds = 3601", 5}};
+  for (auto [text, seconds] : cases) EXPECT_EQ(frame::parseSettings(text).lockWaitSeconds, seconds) << text;
+}
+
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
