@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
@@ -20,8 +22,6 @@
 #include "runtime/dialogs.h"
 #include "runtime/screen.h"
 #include "runtime/statusbar.h"
-#include "taxdocs/pki.h"
-#include "taxdocs/settings.h"
 
 namespace frame {
 namespace {
@@ -38,6 +38,7 @@ struct State {
   std::unique_ptr<db::Connection> connection;
   std::optional<Settings> settings;
   std::optional<bool> mainMarker;
+  std::vector<std::pair<std::string, StartStep>> steps;
 };
 State& state() {
   static State s;
@@ -194,7 +195,17 @@ MainProgramTest::~MainProgramTest() {
 
 db::Reporter& programReporter() { return errorHandler; }
 
-void startlibs() { taxdocs::decpki(); }
+void registerStartStep(std::string name, StartStep step) {
+  auto& steps = state().steps;
+  auto it = std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s.first == name; });
+  if (it != steps.end()) it->second = std::move(step);
+  else steps.emplace_back(std::move(name), std::move(step));
+}
+
+void startlibs() {
+  for (const auto& [name, step] : state().steps)
+    if (step.load) step.load();
+}
 
 int runProgram(Shell& sh) {
   ShellScope scope(sh);
@@ -205,8 +216,9 @@ int runProgram(Shell& sh) {
     state().settings = loadSettings();
     setWorkstationNameOverride(state().settings->workstation);
     applyLibrarySettings(*state().settings);
-    taxdocs::applySettings(state().settings->other);
     db::setLockPatience(std::chrono::seconds(state().settings->lockWaitSeconds));
+    for (const auto& [name, step] : state().steps)
+      if (step.configure) step.configure(state().settings->other);
     if (!ensureConnection()) {                                     // B.7: the abort step
       disconnect();
       sh.restoreMenus();

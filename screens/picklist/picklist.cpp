@@ -108,6 +108,12 @@ std::vector<int> resolve(PickListSpec& s) {
 
 }  // namespace
 
+namespace {
+bool chose = false;
+}  // namespace
+
+bool lastPickChose() { return chose; }
+
 PickListSpec pickListSpec(std::string module, std::string caption, std::string programName,
                           int number) {
   PickListSpec s;
@@ -211,6 +217,7 @@ PickList::PickList(PickListSpec spec)
   }
   onEvent("ENTER", [this] {
     takeCurrent();  // the row highlighted, also when the view moved it (a click, a sort)
+    chose = true;
     for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
       std::size_t arg = spec_.firstReturned + k;
       if (arg < paramCount()) param(arg) = current_.at(spec_.returns[k]);
@@ -278,6 +285,7 @@ void PickList::showArguments() {
 }
 
 void PickList::loadStep() {
+  chose = false;
   showArguments();
   if (!spec_.resultStartsEmpty) return;
   for (std::size_t k = 0; k < spec_.returns.size(); ++k) {

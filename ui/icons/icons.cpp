@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -217,6 +218,38 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
            p.setBrush(i ? QColor(200, 210, 230) : QColor(90, 120, 190));
            p.drawRect(QRectF(4 + i * 6, 4 + i * 6, 14, 14));
          }
+       }},
+      {"copiar",
+       [](QPainter& p) {
+         // One sheet copied onto another, an arrow between them.
+         p.save();
+         p.translate(-3, -2);
+         p.scale(0.8, 0.8);
+         sheet(p, QColor(255, 255, 255));
+         p.restore();
+         p.save();
+         p.translate(8, 7);
+         p.scale(0.75, 0.75);
+         sheet(p, QColor(255, 245, 200));
+         p.restore();
+         p.setPen(pen(QColor(40, 90, 160), 2));
+         p.drawLine(QPointF(9, 20), QPointF(15, 20));
+         p.drawPolyline(QPolygonF({QPointF(12, 17), QPointF(15, 20), QPointF(12, 23)}));
+       }},
+      {"generar",
+       [](QPainter& p) {
+         // A sheet of lines made at once: the lines and a spark.
+         sheet(p, QColor(255, 255, 255));
+         p.setPen(pen(QColor(110, 110, 110), 1.5));
+         for (int y : {13, 17, 21, 25}) p.drawLine(QPointF(10, y), QPointF(22, y));
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(230, 170, 20));
+         QPolygonF star;
+         for (int i = 0; i < 8; ++i) {
+           const qreal r = i % 2 ? 2.5 : 6.5, a = i * 3.14159265 / 4;
+           star << QPointF(24 + r * std::cos(a), 8 + r * std::sin(a));
+         }
+         p.drawPolygon(star);
        }},
       {"modelos",
        [](QPainter& p) {
