@@ -1,7 +1,6 @@
 #include "platform/launcher.h"
 
 #include <fcntl.h>
-#include <linux/close_range.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,8 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string_view>
 #include <thread>
 
 #include "db/folders.h"
@@ -44,97 +41,78 @@ std::string findProgram(const std::string& name) {
 
 namespace {
 
-// QUORVEL_DB_PASSWORD, QUORVEL_MAIL_PASSWORD and the like stay with this process.
-bool secretVariable(std::string_view entry) {
-  std::string_view name = entry.substr(0, entry.find('='));
-  return name.starts_with("QUORVEL_") && name.ends_with("PASSWORD");
+// What a started program inherits of us: the environment without any QUORVEL_*PASSWORD
+// variable, standard input, output and error, and no other descriptor.
+std::vector<std::string> childEnvironment() {
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view v(*e);
+    const std::string_view name = v.substr(0, v.find('='));
+    if (name.starts_with("QUORVEL_") && name.ends_with("PASSWORD")) continue;
+    out.emplace_back(v);
+  }
+  return out;
 }
 
-// What a started program gets: an argument vector and our environment without its
-// secrets, both ready before a fork (the child may only make system calls).
-struct Launch {
-  std::string program;  // absolute
-  std::vector<std::string> environment;
-  std::vector<char*> args, env;
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
 
-  bool prepare(const std::vector<std::string>& argv, std::string& error) {
-    if (argv.empty()) return error = "sin programa", false;
-    program = findProgram(argv[0]);
-    if (program.empty()) return error = "no se encontró " + argv[0], false;
-    std::error_code ec;
-    program = std::filesystem::absolute(program, ec).lexically_normal().string();
-    for (char** e = environ; e && *e; ++e)
-      if (!secretVariable(*e)) environment.emplace_back(*e);
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (auto& e : environment) env.push_back(e.data());
-    env.push_back(nullptr);
-    return true;
-  }
-};
-
-// In a child between fork and exec: no descriptor of ours past the standard three reaches
-// the program.
-void closeOnExecFrom3() {
-  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
-  const long max = sysconf(_SC_OPEN_MAX);
-  for (int fd = 3; fd < (max > 0 && max < 65536 ? max : 65536); ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+// Starts `program` with the arguments; -1 when it could not be started. Standard input
+// comes from `stdinPath` when given; `detached` puts it in a session of its own.
+pid_t spawn(const std::string& program, const std::vector<std::string>& argv, const char* stdinPath,
+            bool detached) {
+  std::vector<std::string> args(argv.begin(), argv.end());
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> argp = pointers(args), envp = pointers(env);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (stdinPath) posix_spawn_file_actions_addopen(&fa, 0, stdinPath, O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  // A signal we ignore or block would reach the program ignored or blocked too.
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (detached) flags |= POSIX_SPAWN_SETSID;
+  posix_spawnattr_setflags(&attr, flags);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &fa, &attr, argp.data(), envp.data());
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
 }
 
 }  // namespace
 
 bool startDetached(const std::vector<std::string>& argv, std::string& error) {
-  Launch launch;
-  if (!launch.prepare(argv, error)) return false;
-  // The exec's outcome comes back through a pipe that the exec closes.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return error = "no se pudo iniciar " + argv[0], false;
-  pid_t child = fork();
-  if (child == 0) {
-    // Twice forked, so that the program is nobody's child here and leaves no zombie.
-    setsid();
-    pid_t grandchild = fork();
-    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGPIPE, SIG_DFL);
-    closeOnExecFrom3();
-    execve(launch.program.c_str(), launch.args.data(), launch.env.data());
-    int e = errno;
-    (void)!write(report[1], &e, sizeof e);
-    _exit(127);
-  }
-  close(report[1]);
-  if (child < 0) {
-    close(report[0]);
-    return error = "no se pudo iniciar " + argv[0], false;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int e = 0;
-  ssize_t n;
-  while ((n = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
-  }
-  close(report[0]);
-  if (n > 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return error = "no se pudo iniciar " + argv[0] + (n > 0 ? std::string(": ") + std::strerror(e) : ""), false;
+  if (argv.empty()) return error = "sin programa", false;
+  std::string program = findProgram(argv[0]);
+  if (program.empty()) return error = "no se encontró " + argv[0], false;
+  const pid_t pid = spawn(program, argv, nullptr, true);
+  if (pid < 0) return error = "no se pudo iniciar " + argv[0], false;
+  // Nobody waits for it; its end is collected so that it leaves no zombie behind.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 
 int runAndWait(const std::vector<std::string>& argv, int timeoutSeconds, const std::string& stdinPath) {
-  Launch launch;
-  std::string error;
-  if (!launch.prepare(argv, error)) return -1;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(&fa, 3);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, launch.program.c_str(), &fa, nullptr, launch.args.data(), launch.env.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
+  if (argv.empty()) return -1;
+  std::string program = findProgram(argv[0]);
+  if (program.empty()) return -1;
+  const pid_t pid = spawn(program, argv, stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), false);
+  if (pid < 0) return -1;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   int status = 0;
   for (;;) {

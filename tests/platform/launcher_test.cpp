@@ -43,7 +43,7 @@ TEST(Launcher, ProgramsByArgumentVector) {
 }
 
 // A started program (waited for or detached) gets no password variable of ours and no
-// descriptor past the standard three; it runs by its absolute path, its arguments as given.
+// descriptor past the standard three; its arguments reach it as given, no shell between.
 TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
   libtest::TempDir dir;
   // The script reports what it got; the report is moved into place whole.
@@ -52,7 +52,7 @@ TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
                                        "out=\"$1\"; shift\n"
                                        "{ env; echo ARGS; for a in \"$@\"; do echo \"[$a]\"; done; echo FDS;\n"
                                        "  for f in /proc/$$/fd/*; do readlink \"$f\"; done;\n"
-                                       "  echo PARENT $PPID; } > \"$out.tmp\"\n"
+                                       "  echo SESSION $(cut -d' ' -f6 /proc/$$/stat); } > \"$out.tmp\"\n"
                                        "mv \"$out.tmp\" \"$out\"\n");
   chmod(script.c_str(), 0700);
   setenv("QUORVEL_DB_PASSWORD", "db-secret", 1);
@@ -82,7 +82,7 @@ TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
   check(dir.read("waited"));
 
   std::string error;
-  // By a relative path too: it is run by its absolute one.
+  // By a relative path too.
   const std::string previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   EXPECT_TRUE(startDetached({"./report.sh", dir.file("detached"), odd, "dos palabras"}, error)) << error;
@@ -91,7 +91,8 @@ TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const std::string report = dir.read("detached");
   check(report);
-  EXPECT_EQ(report.find("PARENT " + std::to_string(getpid()) + "\n"), std::string::npos) << "not our child";
+  EXPECT_EQ(report.find("SESSION " + std::to_string(getsid(0)) + "\n"), std::string::npos) << "a session of its own";
+  EXPECT_NE(report.find("SESSION "), std::string::npos) << report;
 
   // A program that cannot be executed is told, with its reason.
   const std::string broken = dir.write("broken.sh", "#!/no/such/interpreter\n");
@@ -104,6 +105,29 @@ TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
   close(pipeEnds[1]);
   for (const char* v : {"QUORVEL_DB_PASSWORD", "QUORVEL_MAIL_PASSWORD", "QUORVEL_OTHER_PASSWORD", "QUORVEL_AUTOCLOSE"})
     unsetenv(v);
+}
+
+// A started program gets none of our secrets and none of our open files, waited for or not.
+TEST(Launcher, AStartedProgramInheritsNoPasswordAndNoDescriptorOfOurs) {
+  const int leaked = ::open("/dev/null", O_RDONLY);
+  ASSERT_GT(leaked, 2);
+  setenv("QUORVEL_DB_PASSWORD", "secreto", 1);
+  setenv("QUORVEL_MAIL_PASSWORD", "otro", 1);
+  setenv("QUORVEL_PRUEBA", "visible", 1);
+  const std::string fd = std::to_string(leaked);
+  const std::string check = "[ -z \"$QUORVEL_DB_PASSWORD$QUORVEL_MAIL_PASSWORD\" ] && [ \"$QUORVEL_PRUEBA\" = visible ] && "
+                            "[ ! -e /proc/$$/fd/" + fd + " ]";
+  EXPECT_EQ(runAndWait({"sh", "-c", check}), 0);
+  libtest::TempDir dir;
+  const std::string done = dir.path() + "/done";
+  std::string error;
+  ASSERT_TRUE(startDetached({"/bin/sh", "-c", check + " && touch '" + done + "'"}, error)) << error;
+  for (int i = 0; i < 250 && !std::ifstream(done); ++i) usleep(20000);
+  EXPECT_TRUE(std::ifstream(done).good()) << "the detached program saw a password or a descriptor of ours";
+  unsetenv("QUORVEL_DB_PASSWORD");
+  unsetenv("QUORVEL_MAIL_PASSWORD");
+  unsetenv("QUORVEL_PRUEBA");
+  ::close(leaked);
 }
 
 TEST(Launcher, PrivateTemporaryFiles) {
