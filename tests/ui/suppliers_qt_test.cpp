@@ -28,7 +28,6 @@ class SuppliersQt : public uitest::WindowTest {
 // Opens with an empty grid and the keyboard in "Nombre ::"; the letters typed show in
 // capitals, and the list is read as Tab takes the keyboard into it.
 TEST_F(SuppliersQt, WselacreIsReadAsTheKeyboardEntersItsList) {
-  if (!ready()) return;
   std::int64_t number = 9;
   open("wselacre", [&](ui::ScreenDialog& d) {
     QTableView* view = list(d);
@@ -53,7 +52,6 @@ TEST_F(SuppliersQt, WselacreIsReadAsTheKeyboardEntersItsList) {
 
 // Agregar is drawn disabled; the list shows purchase lists of both currencies only.
 TEST_F(SuppliersQt, WselcpreShowsPurchaseListsAndAddsNothing) {
-  if (!ready()) return;
   std::int64_t code = 7;
   open("wselcpre", [&](ui::ScreenDialog& d) {
     QPushButton* add = d.buttonFor("Agregar");
@@ -71,7 +69,6 @@ TEST_F(SuppliersQt, WselcpreShowsPurchaseListsAndAddsNothing) {
 // The supplier's fields with their names, the locality blank at 0 until the keyboard is in
 // it, and a line typed into "Observaciones" written under number 1.
 TEST_F(SuppliersQt, TacrepaKeepsAddressAndLinesFromTheKeyboard) {
-  if (!ready()) return;
   std::int64_t number = 42;
   open("tacrepa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
