@@ -68,8 +68,8 @@ int choiceIndex(const Field& f) {
 }
 
 // The text a line edit shows: texts without their padding blanks.
-std::string shownText(const Field& f) {
-  std::string t = f.text();
+std::string shownText(const Field& f, bool focused) {
+  std::string t = f.text(focused);
   return f.spec().type == db::Type::Text ? trimRight(t) : t;
 }
 
@@ -117,14 +117,18 @@ void configureLine(QLineEdit* e, const Field& f) {
                                      : static_cast<int>(std::min<std::size_t>(mask.size(), spec.width)));
       }
       break;
-    case db::Type::Integer:
-      if (!mask.empty() && !allNines(mask)) {
-        e->setInputMask(inputMaskFor(mask));
+    case db::Type::Integer: {
+      // A leading sign ("-999") lets the value be negative, as no other mask does.
+      const bool sign = !mask.empty() && (mask.front() == '-' || mask.front() == '+');
+      const std::string shape = sign ? mask.substr(1) : mask;
+      if (!shape.empty() && !allNines(shape)) {
+        e->setInputMask(inputMaskFor(shape));
       } else {
-        int places = mask.empty() ? spec.width : static_cast<int>(mask.size());
-        digits(QString(mask.empty() ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
+        int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
+        digits(QString(mask.empty() || sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
       }
       break;
+    }
     case db::Type::Decimal: {
       // A mask's digits bound the whole and decimal places, and a mask without a sign
       // admits no minus; without a mask the type does, signed.
@@ -337,7 +341,7 @@ void ScreenDialog::syncField(FieldView& fv) {
   fv.editor->setToolTip(qs(f.tooltipText()));
   if (fv.line) {
     // Typing not yet committed stays unless the model changed the value meanwhile.
-    std::string text = shownText(f);
+    std::string text = shownText(f, screen_.focused() == &f);
     if (text != fv.shown || fv.line->text().toStdString() == fv.shown) {
       // Setting a text drops the selection that entering the field made: keep it, so that
       // a redraw between a click and the typing does not turn a replacement into an append.

@@ -28,15 +28,6 @@ bool stillLocked(const Level& level) {
   return true;
 }
 
-std::vector<db::Value> rowKey(const Level& level, const db::Statement& s) {
-  std::vector<db::Value> key;
-  for (auto* k : level.keys) {
-    auto pos = std::find(level.columns.begin(), level.columns.end(), k) - level.columns.begin();
-    key.push_back(s.value(static_cast<int>(pos) + 1));
-  }
-  return key;
-}
-
 const db::Status& removeByKey(Level& level) {
   auto& d = level.remove();
   level.bindKeys(d);
