@@ -24,7 +24,6 @@ class ViewerQt : public uitest::WindowTest {
 };
 
 TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) {
-  if (!ready()) return;
   std::int64_t code = 77;
   open("wverprod", [&](ui::ScreenDialog& d) {
     EXPECT_NE(d.findChild<QWidget*>("banner"), nullptr) << "the viewers' strip across the top";
