@@ -31,7 +31,16 @@ TEST_P(Mini, TheProductIsShownWithItsBarCodesAndNoMoveLeavesIt) {
     EXPECT_FALSE(s.button("Primero")->visible);
     EXPECT_FALSE(s.button("Seleccionar")->visible);
     EXPECT_EQ(s.button("Salir")->tooltip, "Vuelve al Diálogo Anterior");
+    // "Seleccionar" opens no list: the product is read again from its start.
+    s.focus(s.field("DSTK_COD_P"));
+    s.menuTimerFired();
+    const auto* select = s.menuBar().find("Ver", "Seleccionar");
+    ASSERT_NE(select, nullptr);
+    select->run();
+    EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
+    EXPECT_EQ(s.mode(), Mode::Update);
   }), kProduct);
+  EXPECT_EQ(host.shown, std::vector<std::string>{"tprodmini"});
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
@@ -108,6 +117,34 @@ TEST_P(Mini, WithoutTheChangeRightEachGuardedFieldKeepsItsLoadedValue) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
   });
   EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND ProdCodAlt = 'NUEVO' AND DSTK_TIPET = 'E'"), 1);
+}
+
+// Without the right a new product is saved only with the guarded fields empty.
+TEST_P(Mini, WithoutTheChangeRightANewProductTakesNoGuardedValue) {
+  without(15);
+  visit(555, [&](MaintenanceScreen& s) {
+    typeInto(s, "Des_prod", "nuevo");
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No tiene permiso para cambiar el Nombre"});
+    typeInto(s, "Des_prod", "");
+    typeInto(s, "ProdCodAlt", "ALT555");
+    s.doEnter();
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 555 AND Des_prod = '' AND ProdCodAlt = 'ALT555'"), 1);
+}
+
+// "Archivar" on a new product not yet confirmed moves nothing and starts it again empty.
+TEST_P(Mini, ArchiveOnANewProductMovesNothingAndStartsItAgain) {
+  visit(555, [&](MaintenanceScreen& s) {
+    typeInto(s, "ProdCodAlt", "SUELTO");
+    typeInto(s, "Des_prod", "a medias");
+    s.run("Archivar");
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("ProdCodAlt").trimmed(), "");
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "");
+  });
+  EXPECT_EQ(count("LOTES", "LoteCod = 'SUELTO'"), 0);
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 555"), 0);
 }
 
 // The supplier number is checked for its sign before the right; the name beside it stays the

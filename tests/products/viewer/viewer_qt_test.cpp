@@ -73,7 +73,6 @@ TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) 
 
 // A code no product has: the code alone, with no company title anywhere.
 TEST_F(ViewerQt, ACodeNoProductHasShowsNoCompanyTitle) {
-  if (!ready()) return;
   std::int64_t code = 999;
   open("wverprod", [&](ui::ScreenDialog& d) {
     auto* header = d.findChild<QLabel*>("title");
