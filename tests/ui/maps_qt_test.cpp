@@ -24,16 +24,9 @@ class MapsQt : public uitest::WindowTest {
     db_->exec("INSERT INTO MAPTAL (MapaCod, TalleNro1, TalleNro2, TallePct) VALUES (1, 1, 2, 12.5)");
     db_->exec("INSERT INTO MAPVAR (MapaCod, VariNro1, VariNro2, VariPct) VALUES (1, 1, 0, 100)");
   }
-  static QStringList row(QTableView* view, int r) {
-    QStringList out;
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-      if (!view->isColumnHidden(c)) out << view->model()->index(r, c).data().toString().trimmed();
-    return out;
-  }
 };
 
 TEST_F(MapsQt, EachListOfPairsStandsOnItsPage) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     auto* pages = d.findChild<QTabWidget*>("pages");
@@ -77,7 +70,6 @@ TEST_F(MapsQt, EachListOfPairsStandsOnItsPage) {
 // with the focus in its grid, a click on a tab takes the focus into that page's grid, and
 // back on the code after a commit "Talles" is in front again.
 TEST_F(MapsQt, TheTabInFrontFollowsTheModelsPage) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     QTabWidget* pages = d.pages();
@@ -105,7 +97,6 @@ TEST_F(MapsQt, TheTabInFrontFollowsTheModelsPage) {
 
 // Back on the header, a grid shows its rows as stored, whatever its cells' fields last read.
 TEST_F(MapsQt, AGridLeftShowsItsStoredRows) {
-  if (!ready()) return;
   db_->exec("INSERT INTO MAPTAL (MapaCod, TalleNro1, TalleNro2, TallePct) VALUES (1, 2, 1, 80)");
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
@@ -125,7 +116,6 @@ TEST_F(MapsQt, AGridLeftShowsItsStoredRows) {
 // F4 in a cell: the size chosen in the list stands in the cell, which keeps the keyboard;
 // leaving it forward looks up its abbreviation.
 TEST_F(MapsQt, APromptsChoiceStandsInItsCell) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     QTableView* sizes = d.viewFor(s.grids()[0]);
@@ -156,7 +146,6 @@ TEST_F(MapsQt, APromptsChoiceStandsInItsCell) {
 // Made Simple after "Aviso", the map loses its pairs and shows empty grids; "Eliminar"
 // then deletes it, and the screen stands on an empty new map with the keyboard on its code.
 TEST_F(MapsQt, AMapMadeSimpleThenDeleted) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     press(Qt::Key_Tab);
@@ -182,7 +171,6 @@ TEST_F(MapsQt, AMapMadeSimpleThenDeleted) {
 // ENTER walks the list's cells left to right and chooses only on " Tipo ": the view tells
 // the list where its cursor stands, and follows it when ENTER moves it.
 TEST_F(MapsQt, WselmapaEnterChoosesOnlyFromTheTypeCell) {
-  if (!ready()) return;
   db_->exec("INSERT INTO MAPA (MapaCod, MapaDes, MapaTipo) VALUES (2, 'SIMPLE', 'S')");
   struct Case {
     const char* name;

@@ -83,7 +83,6 @@ class WindowTest : public ::testing::Test {
     window_.reset();
     db_.reset();
   }
-  bool ready() const { return db_ && db_->available(); }
 
   // Runs body once the screen of module is the active one and its window is up; body may
   // open further screens over it (arm them with whenShown first).
@@ -186,6 +185,13 @@ class WindowTest : public ::testing::Test {
     QStringList out;
     for (int r = 0; r < view->model()->rowCount(); ++r)
       out << view->model()->index(r, c).data().toString();
+    return out;
+  }
+  // One row's shown columns, trimmed.
+  static QStringList row(QTableView* view, int r) {
+    QStringList out;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+      if (!view->isColumnHidden(c)) out << view->model()->index(r, c).data().toString().trimmed();
     return out;
   }
   static void clickRow(QTableView* view, int row) {
