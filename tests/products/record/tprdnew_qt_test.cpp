@@ -151,7 +151,6 @@ TEST_F(ProductRecordQt, AWordSelectedInADescriptionFiltersTheMastersProducts) {
 // created from the keyboard with the edition's defaults, and "Baja Lógica" chosen from its
 // list.
 TEST_F(ProductRecordQt, AProductIsCreatedWithTheEditionsDefaultsAndItsFlagChosen) {
-  if (!ready()) return;
   std::int64_t code = 0;
   open("tkdlprdnew", [&](ui::ScreenDialog& d) {
     auto& s = d.screen();
