@@ -65,11 +65,7 @@ TEST_P(ProductRecord, EveryColumnTheScreenHoldsRoundTrips) {
   db().exec("INSERT INTO TALLES (TalleNro, TalleCod, TalleDes) VALUES (40, 'G', 'GRANDE')");
   db().exec("INSERT INTO VARIAN (VariNro, VariCod, VariDes) VALUES (3, 'LIS', 'Lisa')");
   db().exec("INSERT INTO ORIGEN (OrigNro, OrigDes) VALUES (5, 'URUGUAY')");
-  struct Typed {
-    const char* field;
-    const char* text;
-  };
-  const Typed typed[] = {
+  const std::vector<Typed> typed = {
       {"ProdCodAlt", "alt-1"},     {"Des_prod", "arroz"},     {"ProdDetAbr", "arr"},     {"Cod_famili", "1"},
       {"SFamCod", "1"},            {"ProdGrupCo", "1"},       {"ProdPeso", "1.2345"},    {"ProdVol", "2.5"},
       {"ProdIMEBA", "3.125"},      {"TalleNro", "40"},        {"VariNro", "3"},          {"ColrCod", "12"},
@@ -85,12 +81,7 @@ TEST_P(ProductRecord, EveryColumnTheScreenHoldsRoundTrips) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
     typeKey(s, "42");
     EXPECT_EQ(s.mode(), Mode::Update);
-    for (const Typed& t : typed) {
-      runtime::Field probe(t.field, s.field(t.field).spec());
-      probe.mask(s.field(t.field).maskText()).capitals(s.field(t.field).isCapitals());
-      ASSERT_TRUE(probe.type(t.text)) << t.field;
-      EXPECT_EQ(s.field(t.field).value(), probe.value()) << t.field;
-    }
+    expectTyped(s, typed);
     EXPECT_EQ(s.field("ProdReUT").str(), "S");
     EXPECT_EQ(s.field("ColrDes").trimmed(), "ROJO");
     EXPECT_EQ(s.field("VariDes").trimmed(), "Lisa");
@@ -454,18 +445,25 @@ TEST_P(ProductRecord, KeysMovesAndThePickOfAProduct) {
   });
 }
 
+// In either edition; a code not stored is a new product of that code, which stays.
 TEST_P(ProductRecord, OpenedOnACodeItWorksOnThatProductAlone) {
   product(8);
   product(9);
-  std::int64_t code = 9;
-  open("tprdnew", [&](MaintenanceScreen& s) {
-    EXPECT_EQ(s.field("Cod_prod").integer(), 9);
-    EXPECT_EQ(s.mode(), Mode::Update);
-    EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
-    s.doFirst();
-    EXPECT_EQ(s.field("Cod_prod").integer(), 9);
-  }, {&code});
-  EXPECT_EQ(code, 9);
+  for (const char* module : {"tprdnew", "tkdlprdnew"}) {
+    for (std::int64_t given : {std::int64_t{9}, std::int64_t{2000005}}) {
+      SCOPED_TRACE(std::string(module) + " " + std::to_string(given));
+      std::int64_t code = given;
+      open(module, [&](MaintenanceScreen& s) {
+        EXPECT_EQ(s.field("Cod_prod").integer(), given);
+        EXPECT_EQ(s.mode(), given == 9 ? Mode::Update : Mode::Insert);
+        EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
+        s.doFirst();
+        EXPECT_EQ(s.field("Cod_prod").integer(), given);
+        EXPECT_FALSE(s.type(s.field("Cod_prod"), "8"));
+      }, {&code});
+      EXPECT_EQ(code, given);
+    }
+  }
 }
 
 TEST_P(ProductRecord, PromptsAndPageSteps) {
