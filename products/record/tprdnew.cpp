@@ -166,8 +166,14 @@ class Tprdnew : public screens::MaintenanceScreen {
     Field& key = *h_.keyField();
     std::int64_t code = key.integer();
     std::string module = "   ";
-    runtime::call("wselprod", {&code, &module});
+    // No list shown, nothing dropped.
+    const bool shown = runtime::call("wselprod", {&code, &module});
     if (isClosed()) return;
+    if (!shown) {
+      focus(key);
+      refresh();
+      return;
+    }
     key.set(code);
     for (auto* f : h_.fields) f->discard();
     const Mode before = mode();
