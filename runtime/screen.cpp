@@ -7,6 +7,7 @@
 #include "db/capitals.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
+#include "runtime/host.h"
 #include "runtime/settings.h"
 #include "runtime/statusbar.h"
 
@@ -415,19 +416,6 @@ bool Screen::type(Field& field, std::string_view text) {
 void Screen::togglePanel() {
   panelVisible_ = !panelVisible_;
   refresh();
-}
-
-void Screen::loadTitle() {
-  title = std::string(40, ' ');
-  call("pgetnemp", {&title});
-}
-
-void Screen::loadUserHeader() {
-  hasUserHeader = true;
-  call("puspusu", {&user.userCode, &user.userName, &user.workstation, &user.branchCode,
-                   &user.branchName, &user.title});
-  title = user.title;
-  user.date = db::Date::today();
 }
 
 void Screen::requestClose() {

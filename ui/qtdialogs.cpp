@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QPushButton>
 
+#include "runtime/call.h"
 #include "runtime/screen.h"
 
 namespace ui {
