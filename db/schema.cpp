@@ -110,6 +110,7 @@ const Schema& schema() {
     addSelectionTables(s);
     addModelsTables(s);
     addProductsServicesTables(s);
+    addLegacyTables(s);
     addSuppliersTables(s);
     return s;
   }();

@@ -204,7 +204,11 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
       fv.memo = new QPlainTextEdit(this);
       fv.memo->setTabChangesFocus(true);
       fv.memo->setFixedHeight(fv.memo->fontMetrics().lineSpacing() * 4 + 12);
-      if (f.isDisplayOnly()) {
+      if (f.isDisplayOnly() && f.isBrowsable()) {
+        // A stored text shown, not entered: it still scrolls and copies.
+        fv.memo->setReadOnly(true);
+        fv.memo->setMinimumWidth(fv.memo->fontMetrics().horizontalAdvance(QString(60, 'n')));
+      } else if (f.isDisplayOnly()) {
         // A text shown, not entered (an explanation): wrapped, flat, in the window's colours.
         fv.memo->setReadOnly(true);
         fv.memo->setFocusPolicy(Qt::NoFocus);
