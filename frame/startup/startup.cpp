@@ -154,6 +154,7 @@ bool ensureConnection() {
     if (status.ok() && !blank(key)) status = db::registerWorkstation(*connection, key);
     if (status.ok()) status = db::createPreferenceRows(*connection);
     if (!status.ok()) {
+      status.text += " (" + embeddedPath + ")";  // which file the user must look at
       runtime::message(db::fatalText(status));
       return false;
     }

@@ -94,6 +94,73 @@ TEST_F(ScreensQt, HandMadeLabelListTakesTypedRowsAndPrintsThem) {
   std::filesystem::remove_all(dir);
 }
 
+// Run "L" from the label screen typed from the keyboard alone: Tab, ENTER and Right leave a
+// code cell through its code test for the count cell, Tab goes on to the next row; the cell
+// being typed into is edited in a line as wide as the cell; F3 prints.
+TEST_F(ScreensQt, TheHandMadeListIsTypedFromTheKeyboardAlone) {
+  std::string dir = std::filesystem::temp_directory_path() / ("quorvel-keys-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string pdf = dir + "/gondola.pdf";
+  setenv("ETIQUETASUPER", pdf.c_str(), 1);
+  db_->exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (7, 'FIDEOS', 1, 1)");
+  open("uetiqven2", [&](ui::ScreenDialog& label) {
+    ASSERT_EQ(label.screen().field("Op").str(), "L");
+    whenShown("wetiqvl", [&](ui::ScreenDialog& d) {
+      QTableView* view = list(d);
+      auto cell = [view](int r, int c) { return view->model()->index(r, c).data().toString().trimmed(); };
+      auto at = [view] { return std::pair{view->currentIndex().row(), view->currentIndex().column()}; };
+      EXPECT_EQ(at(), std::pair(0, 0));
+      // Row by row: the code, the key that leaves it, the description then shown, the count.
+      struct Row {
+        const char* code;
+        Qt::Key leave;
+        const char* description;
+        const char* count;
+      };
+      const Row rows[] = {{"6", Qt::Key_Tab, "ARROZ", "3"},
+                          {"7", Qt::Key_Return, "FIDEOS", "2"},
+                          {"99", Qt::Key_Right, "PRODUCTO NO ENCONTRADO !", nullptr}};
+      for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(rows[r].code);
+        EXPECT_EQ(at(), std::pair(r, 0));
+        type(rows[r].code);
+        // The editor covers its cell: nothing of the old value beside it.
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->width(), view->visualRect(view->model()->index(r, 0)).width());
+        press(rows[r].leave);
+        EXPECT_EQ(cell(r, 1), rows[r].description);
+        EXPECT_EQ(at(), std::pair(r, 2));
+        if (!rows[r].count) break;
+        type(rows[r].count);
+        press(Qt::Key_Return);  // the enter event stores the count
+        EXPECT_EQ(cell(r, 2), rows[r].count);
+        press(Qt::Key_Tab);
+      }
+      press(Qt::Key_Backtab);
+      EXPECT_EQ(at(), std::pair(2, 0));
+      // A click on a code cell selects what it holds: typed digits replace it.
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->selectedText(), editor->text());
+      type("6");
+      press(Qt::Key_Tab);
+      EXPECT_EQ(cell(1, 0).remove(' ').toLongLong(), 6);
+      EXPECT_EQ(cell(1, 1), "ARROZ");
+      press(Qt::Key_F3);
+    });
+    click(label.buttonFor("Impresora"));
+    press(Qt::Key_Escape);
+    if (!label.screen().isClosed()) label.screen().close();
+  });
+  unsetenv("ETIQUETASUPER");
+  EXPECT_EQ(ran_, (std::vector<std::string>{"uetiqven2", "wetiqvl"}));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_GT(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0u, 1000u);
+  std::filesystem::remove_all(dir);
+}
+
 // The lines of a profile show their own values, on the current row too, before and after
 // moving to the next profile.
 TEST_F(ScreensQt, ProfileLinesShowTheRowsOwnValues) {

@@ -442,7 +442,7 @@ TEST_F(UiTest, DisplayOnlyFieldsAreShownNotEntered) {
   });
 }
 
-// A column is as wide as designed, else as its field; its caption always fits.
+// A column is as wide as designed, in the design's font, else as its field; its caption fits.
 TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
   whileShownAs<Paged>("wpaginas", "CW9002", [&](ui::ScreenDialog& d, Paged& s) {
     QTableView* view = d.viewFor(s.grids().front());
@@ -456,7 +456,7 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
     }
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'W')) * 3 / 4);
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'N')));
-    EXPECT_EQ(view->columnWidth(2), 150);
+    EXPECT_EQ(view->columnWidth(2), ui::designedWidth(view, 150));
     // The view shows its columns whole: no room left over, none missing.
     int total = 0;
     for (int c = 0; c < view->model()->columnCount(); ++c) total += view->columnWidth(c);
