@@ -135,10 +135,7 @@ bool ensureConnection() {
   // The embedded database is completed at every start: one made by an earlier version, or
   // by a start cut short, gets what it lacks. Existing rows stay.
   if (!embeddedPath.empty()) {
-    status = db::createSchema(*connection);
-    std::string key = workstationKey();
-    if (status.ok() && !blank(key)) status = db::registerWorkstation(*connection, key);
-    if (status.ok()) status = db::createPreferenceRows(*connection);
+    status = db::prepareDatabase(*connection, workstationKey());
     if (!status.ok()) {
       runtime::message(db::fatalText(status));
       return false;
