@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
                                         << t.written << (t.written == 1 ? " escrita\n" : " escritas\n");
                             });
   if (!loaded.ok()) {
-    std::cerr << loaded.error << "\nNo se cargó nada: la base de datos quedó como estaba.\n";
+    std::cerr << loaded.error << "\nNo se cargó ninguna fila.\n";
     return 1;
   }
   std::cout << files.size() << (files.size() == 1 ? " archivo cargado" : " archivos cargados") << " de " << folder

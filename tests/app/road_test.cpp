@@ -287,6 +287,56 @@ TEST_P(Road, FromAnEmptyDatabaseToPrintedLabels) {
   expectMarkings(1);
 }
 
+// The sample shop, loaded as `make demo` loads it, prints at once: the prices that change
+// today, the lines of its transfer document and a product typed in the hand-made list.
+TEST_P(Road, TheSampleShopPrintsEveryRunAtOnce) {
+  std::vector<db::CsvFile> files;
+  std::string error;
+  ASSERT_TRUE(db::readCsvFolder(QUORVEL_SOURCE_DIR "/examples/shop", files, error)) << error;
+  auto loaded = db::loadCsv(conn(), files, db::LoadMode::Upsert);
+  ASSERT_TRUE(loaded.ok()) << loaded.error;
+  // The label screen opens on today's date.
+  struct Case {
+    const char* selection;
+    const char* document;  // the transfer document's number, for "T"
+    std::size_t pages;
+    std::string first;  // the words of the first page
+  };
+  const Case cases[] = {
+      // Eight prices of list 1 and one of the dollar list change today.
+      {"F", nullptr, 9, "$ 199 1001 YERBA MATE SERRANA 1KG"},
+      // Two, three, one, two and one labels of the lines, the wine in both lists.
+      {"T", "1", 10, "$ 199 1001 YERBA MATE SERRANA 1KG"},
+      // The pack of six is priced by the bottle.
+      {"L", nullptr, 1, "$ 55 2002 AGUA MINERAL PACK 6 X 2L"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection);
+    if (std::string(c.selection) == "L")
+      expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
+        d.list().editing().focusCell(0);
+        ASSERT_TRUE(d.type(d.code, "2002"));
+        d.list().editing().focusCell(2);
+        ASSERT_TRUE(d.type(d.count, "1"));
+        d.key(Key::Enter);
+        d.key(Key::F3);
+      });
+    expect<labels::Uetiqven2>("uetiqven2", [&](labels::Uetiqven2& s) {
+      ASSERT_TRUE(s.op.choose(std::string(c.selection)));
+      if (c.document) ASSERT_TRUE(s.type(s.rasinro, c.document));
+      s.button("Impresora")->press();
+      s.key(Key::Esc);
+    });
+    ASSERT_TRUE(runtime::call("uetiqven2"));
+    const auto texts = labelstest::pageTexts(gondola());
+    ASSERT_EQ(texts.size(), c.pages);
+    std::stringstream words(texts.front());
+    std::string first;
+    for (std::string w; words >> w;) first += (first.empty() ? "" : " ") + w;
+    EXPECT_EQ(first, c.first);
+  }
+}
+
 QUORVEL_ON_BACKENDS(Road);
 
 }  // namespace

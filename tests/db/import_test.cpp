@@ -2,6 +2,10 @@
 // refuses with nothing stored, and the reference rows of the embedded database.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +178,59 @@ TEST_P(Load, ReferenceRowsOnlyOnTheEmbeddedDatabase) {
   ASSERT_TRUE(load(db::referenceFiles()).ok());
   for (const char* sql : rows) EXPECT_EQ(db().scalar(sql), 1) << sql;
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA WHERE Cod_lista = 1 AND Cod_moneda = 1 AND ListaTipo = ''"), 1);
+}
+
+// The tool, as an administrator runs it: the sample shop loads table by table; a folder with
+// a damaged file loads nothing and names the line.
+TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
+  const auto& settings = db().settings();
+  std::string command = QUORVEL_DBINIT;
+  if (GetParam() == db::Backend::Sqlite) {
+    command += " --sqlite " + settings.file;
+  } else {
+    setenv("QUORVEL_TEST_DBINIT_PASSWORD", settings.password.c_str(), 1);
+    command += " --dsn " + settings.dataSource + " --user " + settings.user +
+               " --password-env QUORVEL_TEST_DBINIT_PASSWORD --schema " + settings.searchPath;
+  }
+  auto run = [&](const std::string& folder, int& status) {
+    std::string out;
+    if (FILE* p = popen((command + " --import '" + folder + "' 2>&1").c_str(), "r")) {
+      char buf[4096];
+      while (std::size_t k = fread(buf, 1, sizeof buf, p)) out.append(buf, k);
+      status = pclose(p);
+    }
+    return out;
+  };
+  int status = -1;
+  std::string out = run(QUORVEL_SOURCE_DIR "/examples/shop", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\nPRODUC: 20 filas leídas, 20 escritas\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nEMPRES: 1 fila leída, 1 escrita\n"), std::string::npos) << out;
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRODUC WHERE ProdCodAlt <> ''"), 12);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA WHERE ListaTipo = ''"), 2);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RASILI WHERE RasiTip = 'TMOV' AND RasiNro = 1"), 5);
+  const std::string day = db::Date::today().toIso(), week = db::Date::today().addDays(7).toIso();
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FECHAP WHERE Fecha_prec = '" + day + "'"), 9);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FECHAP WHERE Fecha_prec = '" + week + "'"), 8);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM COTIZA WHERE Cod_moneda = 2"), 7);
+  // Loaded again, every row is written again and none is added.
+  out = run(QUORVEL_SOURCE_DIR "/examples/shop", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRODUC"), 20);
+
+  char pattern[] = "/tmp/quorvel-damaged-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  std::ofstream(dir + "/DEPOSI.csv") << "Cod_deposi,Des_deposi\n9,NUEVO\n";
+  std::ofstream(dir + "/PRODUC.csv") << "Cod_prod,Des_prod\n1001,YERBA\n1002,\"ARROZ\n";
+  out = run(dir, status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("PRODUC.csv:3: -: CSV mal formado: comillas sin cerrar hasta el final del archivo\n"
+                     "No se cargó ninguna fila.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DEPOSI"), 2);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRODUC WHERE Des_prod = 'YERBA'"), 0);
+  std::filesystem::remove_all(dir);
 }
 
 QUORVEL_ON_BACKENDS(Load);

@@ -194,6 +194,8 @@ TEST_P(Schema, InitToolPreparesTheDatabase) {
   EXPECT_EQ(indexes("PRODUC_1"), 1);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SPRF WHERE SPrfCod = 0"), 1);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGIN"), 2);
+  // The reference rows go to the embedded database only.
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA WHERE Cod_lista = 1"), GetParam() == db::Backend::Sqlite ? 1 : 0);
 }
 
 QUORVEL_ON_BACKENDS(Schema);
