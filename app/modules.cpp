@@ -15,6 +15,7 @@
 #include "products/selection/register.h"
 #include "products/services/register.h"
 #include "screens/origins/register.h"
+#include "suppliers/register.h"
 #include "taxdocs/register.h"
 
 namespace app {
@@ -27,6 +28,7 @@ void registerModules() {
   finance::registerFinanceScreens();
   geography::registerGeographyScreens();
   commercial::registerCommercialScreens();
+  suppliers::registerSuppliersModules();
   catalogues::registerCataloguesScreens();
   families::registerFamiliesScreens();
   finance::taxes::registerTaxesScreens();

@@ -46,10 +46,10 @@ void FirstPageOfProducts(benchmark::State& state) {
       db::Write::No, {{db::integer(15)}, {db::integer(15), db::integer(2), db::integer(3)}, kPage + 1});
   for (auto _ : state) {
     s.set(1, std::int64_t{0});
+    db::Cursor cursor(s);
     if (!s.execute().ok()) state.SkipWithError("execute failed");
     std::int64_t sum = 0;
     for (int i = 0; i < kPage && s.fetch().ok(); ++i) sum += s.integer(1);
-    s.release();
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kPage);

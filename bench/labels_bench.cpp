@@ -104,9 +104,9 @@ void RawSelection(benchmark::State& state, db::Backend kind) {
   for (auto _ : state) {
     rows = 0;
     s.set(1, kDate);
+    db::Cursor cursor(s);
     if (s.execute().ok())
       while (s.fetch().ok()) ++rows;
-    s.release();
   }
   state.counters["rows"] = static_cast<double>(rows);
 }

@@ -187,9 +187,9 @@ void statementLoad(benchmark::State& state, db::Backend kind, Table t, Load load
     int rows = 0;
     for (auto _ : state) {
       rows = 0;
+      db::Cursor cursor(s);
       if (!s.execute().ok()) throw std::runtime_error(db::errorText(s.status()));
       while ((load == Load::Ultimo || rows < 9) && s.fetch().ok()) ++rows;
-      s.release();
     }
     state.counters["rows"] = rows;
   } catch (const std::exception& e) {

@@ -126,16 +126,17 @@ void RawRecomputation(benchmark::State& state, db::Backend kind) {
   auto batch = [&] {
     for (std::int64_t p = 1; p <= kBatch; ++p) {
       for (std::int64_t l = 1; l <= kLists; ++l) {
-        (void)edition.first();
-        edition.release();
+        (void)edition.firstOnly();
         std::vector<db::Date> due;
         dates.set(1, l);
         dates.set(2, p);
-        for (const db::Status* st = &dates.first(); st->ok(); st = &dates.fetch()) {
-          due.push_back(dates.date(1));
-          if (!(dates.date(1) > kToday)) break;
+        {
+          db::Cursor cursor(dates);
+          for (const db::Status* st = &dates.first(); st->ok(); st = &dates.fetch()) {
+            due.push_back(dates.date(1));
+            if (!(dates.date(1) > kToday)) break;
+          }
         }
-        dates.release();
         bool defaults = false;
         db::Decimal imputation;
         std::int64_t vat = 0;
@@ -144,38 +145,26 @@ void RawRecomputation(benchmark::State& state, db::Backend kind) {
           again.set(1, l);
           again.set(2, p);
           again.set(3, date);
-          if (!again.first().ok()) {
-            again.release();
-            continue;
-          }
+          if (!again.firstOnly().ok()) continue;
           const db::Decimal price = again.decimal(1);
-          again.release();
           if (!defaults) {
             defaults = true;
             product.set(1, p);
-            if (product.first().ok()) {
+            if (product.firstOnly().ok()) {
               subfamily.set(1, product.integer(1));
               subfamily.set(2, product.integer(2));
-              product.release();
-              if (subfamily.first().ok()) {
+              if (subfamily.firstOnly().ok()) {
                 imputation = subfamily.decimal(1);
                 vat = subfamily.integer(2);
               }
-              subfamily.release();
-            } else {
-              product.release();
             }
           }
           row.set(1, l);
           row.set(2, p);
-          if (!row.first().ok()) {
-            row.release();
-            continue;
-          }
+          if (!row.firstOnly().ok()) continue;
           db::Decimal units = row.decimal(1), own = row.decimal(2), current = row.decimal(4);
           std::int64_t ownVat = row.integer(3);
           db::Date change = row.date(5);
-          row.release();
           const bool inForce = !(date > kToday);
           if (inForce) {
             current = price;
@@ -221,35 +210,33 @@ void MinimalSql(benchmark::State& state, db::Backend kind) {
         bool found = false;
         dated.set(1, l);
         dated.set(2, p);
-        for (const db::Status* st = &dated.first(); st->ok(); st = &dated.fetch()) {
-          date = dated.date(1);
-          if (date > kToday) {
-            next = date;
-            continue;
+        {
+          db::Cursor cursor(dated);
+          for (const db::Status* st = &dated.first(); st->ok(); st = &dated.fetch()) {
+            date = dated.date(1);
+            if (date > kToday) {
+              next = date;
+              continue;
+            }
+            price = dated.decimal(2);
+            found = true;
+            break;
           }
-          price = dated.decimal(2);
-          found = true;
-          break;
         }
-        dated.release();
         if (found) {
           defaults.set(1, p);
           db::Decimal imputation;
           std::int64_t vat = 0;
-          if (defaults.first().ok()) {
+          if (defaults.firstOnly().ok()) {
             imputation = defaults.decimal(1);
             vat = defaults.integer(2);
           }
-          defaults.release();
           row.set(1, l);
           row.set(2, p);
-          if (row.first().ok()) {
+          if (row.firstOnly().ok()) {
             db::Decimal units = row.decimal(1), own = row.decimal(2);
             std::int64_t ownVat = row.integer(3);
-            row.release();
             write(units, own, imputation, ownVat, vat, price, next, l, p);
-          } else {
-            row.release();
           }
         }
         (void)c.commit();

@@ -202,9 +202,8 @@ class Tmapa : public screens::MaintenanceScreen {
                                          p.referenced + " WHERE " + p.referencedKey + " = ?"),
                                  db::Write::No, {{f.spec()}, {db::text(p.abbreviationWidth)}});
     s.set(1, f.value());
-    const bool found = s.first(db::Lock::Report).ok();
+    const bool found = s.firstOnly(db::Lock::Report).ok();
     if (found) field(abbreviation).load(s.value(1));
-    s.release();
     if (!found) runtime::message(std::string("No existe \"") + p.missing + "\"..");
     return found;
   }
@@ -259,8 +258,7 @@ bool pmapasimple(std::int64_t map) {
                          {db::integer(6)});
     for (;;) {
       lock.set(1, map);
-      const int status = lock.first(db::Lock::Report).code;
-      lock.release();
+      const int status = lock.firstOnly(db::Lock::Report).code;
       if (status != db::kLocked) break;
       if (!runtime::ask(std::string(p.table) + "   reservado por otro. ¿Reintenta? (S/N)", true)) return false;
     }

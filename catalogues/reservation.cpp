@@ -77,9 +77,8 @@ void preservar(db::Connection& c, std::string_view workstation, std::string_view
   db::Statement& slot = slotLock(c);
   slot.set(1, key);
   slot.set(2, key);
-  if (slot.first(db::Lock::Retry).ok()) {
+  if (slot.firstOnly(db::Lock::Retry).ok()) {
     std::string stored = slot.text(1);
-    slot.release();
     db::Statement& write = slotWrite(c);
     write.set(1, type);
     write.set(2, number);
@@ -89,27 +88,23 @@ void preservar(db::Connection& c, std::string_view workstation, std::string_view
     // The slot is written already: a cancel here changes nothing.
     (void)runtime::cancelPrompt();
   }
-  slot.release();
   (void)c.commit();
 }
 
 void psumcolor(db::Connection& c, std::string_view workstation, std::int64_t& code) {
   const std::string self = db::fit(workstation, 10);
   db::Statement& mark = preferencesLock(c);
-  if (!mark.first(db::Lock::Retry).ok()) {
-    mark.release();
+  if (!mark.firstOnly(db::Lock::Retry).ok()) {
     preservar(c, self, kColour, 0);
     return;
   }
   std::int64_t last = mark.integer(2);
-  mark.release();
   std::int64_t candidate = last + 1;
   // The mark is written back as read: it never moves, the walk carries past new codes.
   db::Statement& keep = preferencesWrite(c);
   keep.set(1, last);
   keep.set(2, std::int64_t{0});
   (void)keep.execute(db::Lock::Retry);
-  keep.release();
   Cancel cancel;
   cancel.offer();
 
@@ -120,23 +115,24 @@ void psumcolor(db::Connection& c, std::string_view workstation, std::int64_t& co
   for (bool moved = true; moved && !cancel.cancelled() && candidate <= kHighestColour;) {
     moved = false;
     reserved.set(1, candidate);
-    for (const db::Status* st = &reserved.first(db::Lock::Retry); st->ok();
-         st = &reserved.fetch(db::Lock::Retry)) {
-      if (reserved.text(3) != self) {
-        ++candidate;
-        moved = true;
+    {
+      db::Cursor cursor(reserved);
+      for (const db::Status* st = &reserved.first(db::Lock::Retry); st->ok();
+           st = &reserved.fetch(db::Lock::Retry)) {
+        if (reserved.text(3) != self) {
+          ++candidate;
+          moved = true;
+        }
+        cancel.offer();
       }
-      cancel.offer();
     }
-    reserved.release();
     if (moved) continue;
     colours.set(1, candidate);
-    if (colours.first(db::Lock::Retry).ok()) {
+    if (colours.firstOnly(db::Lock::Retry).ok()) {
       ++candidate;
       moved = true;
       cancel.offer();
     }
-    colours.release();
   }
 
   if (candidate > kHighestColour) {

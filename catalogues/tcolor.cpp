@@ -170,8 +170,7 @@ void Tcolor::deleteAtOpening() {
   Level& h = header();
   auto& lock = h.lock();
   h.bindKeys(lock);
-  int code = lock.first(db::Lock::Report).code;
-  lock.release();
+  int code = lock.firstOnly(db::Lock::Report).code;
   if (code == db::kLocked) {
     // Stays open: "Eliminar" tries again from here.
     runtime::message("Registro reservado por otro");

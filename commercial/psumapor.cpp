@@ -25,30 +25,30 @@ void psumapor(std::int64_t profile, db::Decimal& sum, std::int64_t& count) {
                         db::Write::No, {{db::integer(3)}, {db::integer(3), db::decimal(8, 4), db::integer(4)}});
   lines.set(1, profile);
   bool any = false;
-  for (const db::Status* st = &lines.first(db::Lock::Retry); st->ok(); st = &lines.fetch(db::Lock::Retry)) {
-    any = true;
-    const db::Decimal percentage = lines.decimal(2);
-    if (percentage <= db::Decimal(0)) continue;
-    sum += percentage;
-    // A share of 0 days falls due at once: part of the sum, no instalment.
-    if (lines.integer(3) > 0) ++count;
+  {
+    db::Cursor cursor(lines);
+    for (const db::Status* st = &lines.first(db::Lock::Retry); st->ok(); st = &lines.fetch(db::Lock::Retry)) {
+      any = true;
+      const db::Decimal percentage = lines.decimal(2);
+      if (percentage <= db::Decimal(0)) continue;
+      sum += percentage;
+      // A share of 0 days falls due at once: part of the sum, no instalment.
+      if (lines.integer(3) > 0) ++count;
+    }
   }
-  lines.release();
   if (!any) return;
 
   auto& row = declare("P27153", "SELECT MPagCod, MPagCuot FROM PERFIL WHERE PlazCod = ?",
                       db::Write::Lock, {{db::integer(3)}, {db::integer(3), db::integer(2)}});
   row.set(1, profile);
   std::int64_t mode = 0;
-  if (row.first(db::Lock::Retry).ok()) mode = row.integer(1);
-  row.release();
+  if (row.firstOnly(db::Lock::Retry).ok()) mode = row.integer(1);
 
   auto& kind = declare("P27154", "SELECT MPagTipo FROM KMPAG WHERE MPagCod = ?", db::Write::No,
                        {{db::integer(3)}, {db::text(1)}});
   kind.set(1, mode);
   std::string modality;
-  if (kind.first(db::Lock::Retry).ok()) modality = db::rtrim(kind.text(1));
-  kind.release();
+  if (kind.firstOnly(db::Lock::Retry).ok()) modality = db::rtrim(kind.text(1));
   // A third-party mode keeps the count the user typed.
   if (modality == kThirdParty) return;
 

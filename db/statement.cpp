@@ -482,6 +482,12 @@ const Status& Statement::first(Lock action) {
   return fetch(action);
 }
 
+const Status& Statement::firstOnly(Lock action) {
+  (void)first(action);
+  release();
+  return status_;
+}
+
 void Statement::release() {
   if (!impl_->open) return;
   SQLFreeStmt(impl_->stmt, SQL_CLOSE);

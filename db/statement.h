@@ -81,7 +81,7 @@ class Statement {
   void set(int index, const Value& value);
 
   // Runs the statement in the retry loop. The first run prepares it and checks the declared
-  // parameters and columns against the text: a mismatch is status 999 naming the statement. a SELECT opens its cursor (release closes it),
+  // parameters and columns against the text: a mismatch is status 999 naming the statement. a SELECT opens its cursor (a Cursor, below, closes it),
   // a write executes. Status 103 is retried silently under Lock::Retry and returned
   // under Lock::Report; 105 and 500 are shown and returned; 999 is shown and stops.
   // A write or locking read first joins the connection's write transaction (on SQLite
@@ -93,7 +93,10 @@ class Statement {
   const Status& fetch(Lock action = Lock::Retry);
   // execute() then fetch(): the first row, or 101.
   const Status& first(Lock action = Lock::Retry);
+  // first(), and the cursor closed at once: a read whose first row is all it needs.
+  const Status& firstOnly(Lock action = Lock::Retry);
   // Closes the cursor and keeps the prepared statement. Harmless when nothing is open.
+  // The columns keep the row last fetched.
   void release();
   // Rows changed by the last write.
   std::int64_t rowCount() const;
@@ -122,8 +125,18 @@ class Statement {
   std::unique_ptr<StatementImpl> impl_;
 };
 
-// Releases a statement's cursor at the end of its scope, however the scope is left:
-//   db::Cursor c(stmt); if (c.first().code == 0) ...
+// A cursor closed by scope. Whatever opens a statement's cursor (execute, first) does it
+// under a Cursor, which releases it when its scope ends, on every way out (early returns
+// and exceptions too), so that no branch has to remember a release:
+//   auto& s = level.lock();
+//   db::Cursor cursor(s);  // beside the statement, as a lock_guard stands by its mutex ...
+//   if (!s.first(db::Lock::Report).ok()) return false;
+//   db::Cursor rows(stmt);  // ... or read through it: rows.first(), rows.fetch(), rows->text(1)
+// A read that needs its first row alone takes no guard: s.firstOnly() closes at once and
+// the row stays readable. To close before later work of the same function (a write, a
+// commit, a call that may run the statement again), give the Cursor a block that ends
+// there. An explicit release() stays only where a cursor outlives every scope (a list read
+// as it scrolls), with a line saying why.
 class Cursor {
  public:
   explicit Cursor(Statement& statement) : s_(statement) {}

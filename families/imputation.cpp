@@ -108,7 +108,6 @@ void repoint(db::Connection& c, std::int64_t family, std::int64_t subfamily,
         write.set(2, list);
         write.set(3, product);
         (void)write.execute();
-        write.release();
       }
       cancel.offer();
     }

@@ -43,8 +43,7 @@ void pctrlrub(std::int64_t code, std::int64_t& answer) {
                                db::Sql("SELECT Cod_rubro FROM RUBROS WHERE Cod_rubro = ?"),
                                db::Write::No, {{db::integer(9)}, {db::integer(9)}, 1});
   s.set(1, parent);
-  if (s.first(db::Lock::Retry).ok()) answer = 0;
-  s.release();
+  if (s.firstOnly(db::Lock::Retry).ok()) answer = 0;
 }
 
 std::string parentMessage(std::int64_t answer) {
@@ -64,8 +63,7 @@ void palimpu(const db::Decimal& code, std::int64_t account, std::string& answer)
       db::Sql("SELECT Cod_imputa FROM IMPUTA WHERE Cod_imputa = ? ORDER BY Cod_imputa"),
       db::Write::No, {{db::decimal(8, 3)}, {db::decimal(8, 3)}, 1});
   find.set(1, code);
-  bool exists = find.first(db::Lock::Retry).ok();
-  find.release();
+  bool exists = find.firstOnly(db::Lock::Retry).ok();
   if (!exists) {
     auto& insert = db::conn().declare(
         {"PALIMPU", "P00473"},
@@ -76,7 +74,6 @@ void palimpu(const db::Decimal& code, std::int64_t account, std::string& answer)
     // Another workstation may have taken the code since the read: that is a duplicate
     // too, not a success.
     exists = insert.execute(db::Lock::Retry).code == db::kDuplicate;
-    insert.release();
   }
   if (exists) answer = "S";
   (void)db::conn().commit();
@@ -90,11 +87,10 @@ void pgetder(const db::Decimal& code, std::string& accountName) {
               "WHERE T1.Cod_imputa = ? ORDER BY T1.Cod_imputa"),
       db::Write::No, {{db::decimal(8, 3)}, {db::integer(9), db::decimal(8, 3), db::text(30)}, 1});
   s.set(1, code);
-  if (s.first(db::Lock::Retry).ok()) {
+  if (s.firstOnly(db::Lock::Retry).ok()) {
     accountName = s.text(3);
     (void)runtime::cancelPrompt();  // asked between rows; one row is all it reads
   }
-  s.release();
 }
 
 }  // namespace finance

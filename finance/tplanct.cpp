@@ -266,8 +266,7 @@ class Tplanct : public screens::MaintenanceScreen {
   static std::optional<std::string> readName(db::Statement& s, const db::Value& key) {
     s.set(1, key);
     std::optional<std::string> out;
-    if (s.first(db::Lock::Report).ok()) out = s.text(1);
-    s.release();
+    if (s.firstOnly(db::Lock::Report).ok()) out = s.text(1);
     return out;
   }
 

@@ -16,6 +16,7 @@ constexpr std::int64_t kHighest = 99999;  // five digits
 std::optional<std::int64_t> firstFree(db::Statement& read, const std::function<bool()>& cancelled) {
   std::int64_t previous = 0;
   std::optional<std::int64_t> gap;
+  db::Cursor cursor(read);
   for (const db::Status* st = &read.first(db::Lock::Retry); st->ok(); st = &read.fetch(db::Lock::Retry)) {
     std::int64_t current = read.integer(1);
     if (previous == 0) previous = current;
@@ -24,12 +25,8 @@ std::optional<std::int64_t> firstFree(db::Statement& read, const std::function<b
       break;
     }
     previous = current;
-    if (cancelled && cancelled()) {
-      read.release();
-      return std::nullopt;
-    }
+    if (cancelled && cancelled()) return std::nullopt;
   }
-  read.release();
   if (gap) return gap;
   return previous == 0 ? kFirstAutomatic : previous + 1;
 }

@@ -59,9 +59,9 @@ class PriceInForce {
     s.set(1, firstList);
     s.set(2, lastList);
     s.set(3, " ");
+    db::Cursor cursor(s);
     if (s.execute().ok())
       while (s.fetch().ok()) lists_.push_back({s.integer(3), s.text(4)});
-    s.release();
   }
 
   void add(std::int64_t product, const std::string& alternate, const std::string& description,
@@ -70,12 +70,12 @@ class PriceInForce {
       if (cancel.set()) return;
       row_.set(1, list.code);
       row_.set(2, product);
-      const bool held = row_.first().ok();
+      const bool held = row_.firstOnly().ok();
       const db::Decimal units = held ? row_.decimal(1) : db::Decimal(0);
-      row_.release();
       if (held) {
         prices_.set(1, list.code);
         prices_.set(2, product);
+        db::Cursor cursor(prices_);
         if (prices_.execute().ok()) {
           while (prices_.fetch().ok()) {
             if (prices_.date(4) > validity_) {
@@ -87,7 +87,6 @@ class PriceInForce {
             break;
           }
         }
-        prices_.release();
         if (cancel.poll()) return;
       }
       if (cancel.poll()) return;
@@ -154,6 +153,7 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
   walk.set(6, r.firstList);
   walk.set(7, r.lastList);
   walk.set(8, " ");
+  db::Cursor cursor(walk);
   if (!walk.execute().ok()) return t;
   std::int64_t family = -1, subfamily = -1, product = -1;
   while (walk.fetch().ok()) {
@@ -173,7 +173,6 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
     if (cancel.poll()) break;
   }
   if (product >= 0 && !cancel.set()) cancel.poll();
-  walk.release();
   return t;
 }
 
@@ -204,6 +203,7 @@ LabelTable collectByDocument(const std::string& type, std::int64_t number, const
   db::Decimal copies = 1;
   lines.set(1, type);
   lines.set(2, number);
+  db::Cursor cursor(lines);
   if (lines.execute().ok()) {
     while (!cancel.set() && lines.fetch().ok()) {
       status("Preparando Producto : " + lines.text(3));
@@ -213,7 +213,6 @@ LabelTable collectByDocument(const std::string& type, std::int64_t number, const
       cancel.poll();
     }
   }
-  lines.release();
   return t;
 }
 
@@ -236,10 +235,9 @@ LabelTable collectByList(const frame::array& list, std::int64_t entries, const d
     const std::int64_t code = numberOf(frame::xget(list, static_cast<int>(i), 1)).truncated();
     const db::Decimal copies = numberOf(frame::xget(list, static_cast<int>(i), 2));
     product.set(1, code);
-    const bool found = product.first().ok();
+    const bool found = product.firstOnly().ok();
     const std::string description = found ? product.text(2) : "";
     const std::string alternate = found ? product.text(3) : "";
-    product.release();
     if (!found) continue;
     status("Preparando Producto : " + description);
     price.add(code, alternate, description, copies, t, cancel);

@@ -46,8 +46,7 @@ void pgetdepr(std::int64_t product, std::string& description) {
       db::Sql("SELECT Cod_prod, Des_prod FROM PRODUC WHERE Cod_prod = ? ORDER BY Cod_prod "),
       db::Write::No, {{db::integer(15)}, {db::integer(15), db::text(40)}});
   s.set(1, product);
-  if (s.first().ok()) description = s.text(2);
-  s.release();
+  if (s.firstOnly().ok()) description = s.text(2);
 }
 
 void registerLookups() {

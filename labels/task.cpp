@@ -80,7 +80,6 @@ void queueTask(const db::Date& started, const std::string& type, std::int64_t nu
     task.set(8, started);
     task.set(9, kNoMoment);
     const int code = task.execute().code;
-    task.release();
     if (code != db::kDuplicate) break;
     pause();
   }
@@ -93,7 +92,6 @@ void queueTask(const db::Date& started, const std::string& type, std::int64_t nu
   line.set(7, stamp(now()));
   line.set(8, kNoMoment);
   (void)line.execute();  // a refused line is left alone
-  line.release();
   (void)db::conn().commit();
 }
 
@@ -113,12 +111,12 @@ Comparison comparisonPrice(std::int64_t product, const db::Date& bound, const db
   s.set(1, product);
   s.set(2, bound);
   Comparison c;
+  db::Cursor cursor(s);
   if (s.first().ok()) {
     const db::Decimal rate = vatRateOn(s.integer(3), today);
     c.price = (s.decimal(2) * (db::Decimal(100) + rate)).dividedBy(100, 8);
     c.date = s.date(1);
   }
-  s.release();
   return c;
 }
 
@@ -139,8 +137,7 @@ db::Decimal vatRateOn(std::int64_t code, const db::Date& date) {
                     db::Write::No, {{db::integer(3), db::date()}, {db::decimal(5, 2)}, 1});
   s.set(1, code);
   s.set(2, date);
-  if (s.first().ok()) rate = s.decimal(1);
-  s.release();
+  if (s.firstOnly().ok()) rate = s.decimal(1);
   return rate;
 }
 
@@ -156,23 +153,24 @@ void pvalorvta(std::int64_t product, const db::Decimal& promotion, SaleValue& v)
                          "WHERE FECHAP.Cod_lista = 1 AND FECHAP.Cod_prod = ? ORDER BY FECHAP.Fecha_prec DESC",
                          db::Write::No, {{db::integer(15)}, {db::date(), db::decimal(13, 4), db::decimal(12, 4)}});
   prices.set(1, product);
-  if (prices.execute().ok()) {
-    while (prices.fetch().ok()) {
-      if (prices.date(1) <= today) {
-        const db::Decimal units = prices.decimal(3);
-        v.unitPrice = units > db::Decimal(0) ? prices.decimal(2).dividedBy(units, 8) : prices.decimal(2);
-        break;
+  {
+    db::Cursor cursor(prices);
+    if (prices.execute().ok()) {
+      while (prices.fetch().ok()) {
+        if (prices.date(1) <= today) {
+          const db::Decimal units = prices.decimal(3);
+          v.unitPrice = units > db::Decimal(0) ? prices.decimal(2).dividedBy(units, 8) : prices.decimal(2);
+          break;
+        }
+        if (cancel.poll()) break;
       }
-      if (cancel.poll()) break;
     }
   }
-  prices.release();
 
   auto& vat = declare("PVALORVTA", "P20213", "SELECT Pcod_iva FROM PRODPR WHERE Cod_lista = 1 AND Cod_prod = ?",
                       db::Write::No, {{db::integer(15)}, {db::integer(3)}});
   vat.set(1, product);
-  const std::int64_t code = vat.first().ok() ? vat.integer(1) : 0;
-  vat.release();
+  const std::int64_t code = vat.firstOnly().ok() ? vat.integer(1) : 0;
   // The rate in force today, as prices are worked out everywhere else.
   const db::Decimal rate = vatRateOn(code, today);
 
@@ -183,8 +181,7 @@ void pvalorvta(std::int64_t product, const db::Decimal& promotion, SaleValue& v)
                        db::Write::No, {{db::integer(15)}, {db::integer(3), db::integer(6)}});
   item.set(1, product);
   std::int64_t family = 0, subfamily = 0;
-  if (item.first().ok()) family = item.integer(1), subfamily = item.integer(2);
-  item.release();
+  if (item.firstOnly().ok()) family = item.integer(1), subfamily = item.integer(2);
 
   auto& profile = declare("PVALORVTA", "P20215",
                           "SELECT POLITE.PlazRecF, POLITE.SFamCPct, PERFIL.MPagCuot FROM POLITE "
@@ -197,6 +194,7 @@ void pvalorvta(std::int64_t product, const db::Decimal& promotion, SaleValue& v)
                           {{db::integer(3), db::integer(6)}, {db::decimal(7, 3), db::decimal(5, 2), db::integer(2)}});
   profile.set(1, family);
   profile.set(2, subfamily);
+  db::Cursor cursor(profile);
   if (profile.execute().ok()) {
     while (profile.fetch().ok()) {
       v.surcharge = profile.decimal(1);
@@ -205,7 +203,6 @@ void pvalorvta(std::int64_t product, const db::Decimal& promotion, SaleValue& v)
       if (cancel.poll()) break;
     }
   }
-  profile.release();
 
   const db::Decimal financed = v.promotionalCash + percentOf(v.promotionalCash, v.surcharge);
   v.instalmentPrice = financed + percentOf(financed, v.commission);
@@ -224,14 +221,13 @@ void pstkprodg(const db::Date& stockDate, const db::Date& inventoryDate, std::in
                        db::Write::No,
                        {{db::integer(15)}, {db::date(), db::decimal(15, 3), db::decimal(13, 4), db::decimal(13, 4)}});
   item.set(1, product);
-  const bool found = item.first().ok();
+  const bool found = item.firstOnly().ok();
   if (found) {
     s.lastPurchase = item.date(1);
     s.lastQuantity = item.decimal(2);
     s.lastCostLocal = item.decimal(3);
     s.lastCostDollars = item.decimal(4);
   }
-  item.release();
   if (!found) return;
   cancel.poll();
   if (trim(stockSwitch) == "N") return;
@@ -241,11 +237,10 @@ void pstkprodg(const db::Date& stockDate, const db::Date& inventoryDate, std::in
                           db::Write::No, {{db::integer(15), db::date()}, {db::decimal(15, 3), db::integer(9)}});
   counted.set(1, product);
   counted.set(2, inventoryDate);
-  if (counted.first().ok()) {
+  if (counted.firstOnly().ok()) {
     s.quantity = counted.decimal(1);
     s.packages = counted.integer(2);
   }
-  counted.release();
   cancel.poll();
 
   auto& moved = declare("PSTKPRODG", "P20223",
@@ -256,11 +251,10 @@ void pstkprodg(const db::Date& stockDate, const db::Date& inventoryDate, std::in
   moved.set(1, product);
   moved.set(2, inventoryDate);
   moved.set(3, stockDate);
-  if (moved.first().ok()) {
+  if (moved.firstOnly().ok()) {
     s.quantity += moved.decimal(1);
     s.packages += moved.integer(2);
   }
-  moved.release();
 }
 
 std::string generatedAlternate(std::int64_t product) {
@@ -285,13 +279,12 @@ void petiq9_2020(const std::string& modeText, const std::string& documentType, s
   item.set(1, product);
   std::string kind = " ", alternate(15, ' '), description(40, ' ');
   std::int64_t family = 0;
-  if (item.first().ok()) {
+  if (item.firstOnly().ok()) {
     kind = item.text(1);
     family = item.integer(2);
     alternate = item.text(3);
     description = item.text(4);
   }
-  item.release();
   kind = trim(kind);
 
   if (trim(alternate).empty() && (kind == "E" || kind == "P")) {
@@ -301,7 +294,6 @@ void petiq9_2020(const std::string& modeText, const std::string& documentType, s
     update.set(1, alternate);
     update.set(2, product);
     (void)update.execute();
-    update.release();
   }
 
   // The cash price and the instalment offer; a product without a price of its own takes
@@ -354,8 +346,7 @@ void petiq9_2020(const std::string& modeText, const std::string& documentType, s
     lines.set(2, documentNumber);
     lines.set(3, supplier);
     lines.set(4, product);
-    count = lines.first().ok() ? lines.decimal(1) : db::Decimal(0);
-    lines.release();
+    count = lines.firstOnly().ok() ? lines.decimal(1) : db::Decimal(0);
   }
   if (count > db::Decimal(0)) {
     const std::int64_t labels = count.rescaled(2).truncated();

@@ -28,6 +28,7 @@ std::string SoapCaller::callws(const std::string& action, const std::string& tax
   std::unique_ptr<CURL, EasyDeleter> c(curl_easy_init());
   if (!c) return error_ = "libcurl", std::string();
   std::unique_ptr<curl_slist, ListDeleter> headers;
+  // No cursor: the header list passes to curl_slist_append, which gives it back longer.
   auto add = [&](const std::string& h) { headers.reset(curl_slist_append(headers.release(), h.c_str())); };
   add("Content-Type: text/xml; charset=utf-8");
   add("SOAPAction: \"" + action + "\"");

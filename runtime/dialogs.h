@@ -21,6 +21,13 @@ class Dialogs {
   // An OK/Cancel box with its own title, exclamation icon and Cancel as default; true on OK.
   // Where no such box is drawn, the Yes/No question with No as default.
   virtual bool confirm(std::string_view text, std::string_view /*title*/) { return ask(text, false); }
+  // The information box: its own title, information icon, OK only. Where no such box is
+  // drawn, the error message box.
+  virtual void inform(std::string_view text, std::string_view /*title*/) { message(text); }
+  // A Yes/No question box with its own title and the question icon.
+  virtual bool askTitled(std::string_view question, std::string_view /*title*/, bool yesIsDefault) {
+    return ask(question, yesIsDefault);
+  }
   // True when Esc waits in the keyboard buffer (consumed by the call).
   virtual bool escPending() = 0;
   // Lets pending user-interface events run during a long loop.
@@ -57,5 +64,6 @@ inline Reply choose(std::string_view question, std::string_view title) {
   return dialogs().choose(question, title);
 }
 inline bool confirm(std::string_view text, std::string_view title) { return dialogs().confirm(text, title); }
+inline void inform(std::string_view text, std::string_view title) { dialogs().inform(text, title); }
 
 }  // namespace runtime

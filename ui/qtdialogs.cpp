@@ -36,8 +36,10 @@ std::unique_ptr<QMessageBox> QtDialogs::messageBox(std::string_view text) {
   return box;
 }
 
-std::unique_ptr<QMessageBox> QtDialogs::questionBox(std::string_view question, bool yesIsDefault) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, activeTitle(), qs(question),
+std::unique_ptr<QMessageBox> QtDialogs::questionBox(std::string_view question, bool yesIsDefault,
+                                                    std::string_view title) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, title.empty() ? activeTitle() : qs(title),
+                                           qs(question),
                                            QMessageBox::Yes | QMessageBox::No,
                                            QApplication::activeWindow());
   box->button(QMessageBox::Yes)->setText("Sí");
@@ -102,6 +104,16 @@ runtime::Reply QtDialogs::choose(std::string_view question, std::string_view tit
 
 bool QtDialogs::confirm(std::string_view text, std::string_view title) {
   return run(*confirmBox(text, title)) == QMessageBox::Ok;
+}
+
+void QtDialogs::inform(std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.setDefaultButton(QMessageBox::Ok);
+  run(box);
+}
+
+bool QtDialogs::askTitled(std::string_view question, std::string_view title, bool yesIsDefault) {
+  return run(*questionBox(question, yesIsDefault, title)) == QMessageBox::Yes;
 }
 
 bool QtDialogs::escPending() {

@@ -22,6 +22,10 @@ class QtDialogs : public QObject, public runtime::Dialogs {
   runtime::Reply choose(std::string_view question, std::string_view title) override;
   // OK/Cancel under its own title, exclamation icon, Cancel the default; closing is Cancel.
   bool confirm(std::string_view text, std::string_view title) override;
+  // OK only under its own title, information icon.
+  void inform(std::string_view text, std::string_view title) override;
+  // Yes/No under its own title, question icon; the default button follows the flag.
+  bool askTitled(std::string_view question, std::string_view title, bool yesIsDefault) override;
   // Runs pending events and answers whether Esc was pressed meanwhile (consumed). Other
   // input arriving then is dropped, as a keyboard buffer read in a loop would.
   bool escPending() override;
@@ -30,7 +34,8 @@ class QtDialogs : public QObject, public runtime::Dialogs {
 
   // The boxes as message() and ask() show them.
   static std::unique_ptr<QMessageBox> messageBox(std::string_view text);
-  static std::unique_ptr<QMessageBox> questionBox(std::string_view question, bool yesIsDefault);
+  static std::unique_ptr<QMessageBox> questionBox(std::string_view question, bool yesIsDefault,
+                                                  std::string_view title = {});
   static std::unique_ptr<QMessageBox> choiceBox(std::string_view question, std::string_view title);
   static std::unique_ptr<QMessageBox> confirmBox(std::string_view text, std::string_view title);
   // Runs a box modally, the keyboard in it and then back where it was.

@@ -17,5 +17,6 @@ void addProductsTables(Schema& schema);
 void addSelectionTables(Schema& schema);
 void addModelsTables(Schema& schema);
 void addProductsServicesTables(Schema& schema);
+void addSuppliersTables(Schema& schema);
 
 }  // namespace db

@@ -13,8 +13,7 @@ db::Decimal rateInForce(std::int64_t code, const db::Date& date) {
   s.set(1, code);
   s.set(2, date);
   db::Decimal rate = 0;
-  if (s.first(db::Lock::Retry).ok()) rate = s.decimal(1);
-  s.release();
+  if (s.firstOnly(db::Lock::Retry).ok()) rate = s.decimal(1);
   return rate;
 }
 

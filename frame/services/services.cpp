@@ -17,7 +17,6 @@ namespace {
 void enter() { runtime::applyModuleSettings(); }
 
 using db::declare;
-using db::firstRow;
 
 // The cancel prompt of one call: offered after each row read until the user says Yes,
 // silent afterwards.
@@ -46,15 +45,13 @@ void readUserName(const char* module, const char* name, std::int64_t userCode,
                   std::string& userName) {
   db::Statement& users = declare(module, name, kUserNameSql, userNameShape());
   users.set(1, userCode);
-  if (firstRow(users)) userName = users.text(2);
-  users.release();
+  if (users.firstOnly().ok()) userName = users.text(2);
 }
 
 void editionCheck(const char* module, const char* name, const char* sql, std::int64_t& flag) {
   flag = 0;
   db::Statement& folder = declare(module, name, sql, {{}, {db::integer(9), db::text(4)}});
-  if (firstRow(folder)) flag = 1;
-  folder.release();
+  if (folder.firstOnly().ok()) flag = 1;
 }
 
 ClockReading localClock() {
@@ -81,8 +78,7 @@ void pgetnemp(std::string& title) {
       declare("PGETNEMP", "P15252",
               "SELECT Cod_empres, Des_empres FROM EMPRES WHERE Cod_empres = 0 ORDER BY Cod_empres",
               {{}, {db::integer(4), db::text(40)}});
-  if (firstRow(company)) title = company.text(2);
-  company.release();
+  if (company.firstOnly().ok()) title = company.text(2);
 }
 
 void puspusu(std::int64_t& userCode, std::string& userName, std::string& workstation,
@@ -95,11 +91,10 @@ void puspusu(std::int64_t& userCode, std::string& userName, std::string& worksta
       "SELECT LogiWkSt, WkstUsua, SucuCod FROM LOGIN WHERE LogiWkSt = ? ORDER BY LogiWkSt",
       {{db::text(10)}, {db::text(10), db::integer(3), db::integer(3)}});
   login.set(1, std::string_view(workstation));
-  if (firstRow(login)) {
+  if (login.firstOnly().ok()) {
     userCode = login.integer(2);
     branchCode = login.integer(3);
   }
-  login.release();
 
   // The user and branch as they now stand, from LOGIN or from the caller.
   readUserName("PUSPUSU", "P28443", userCode, userName);
@@ -109,23 +104,20 @@ void puspusu(std::int64_t& userCode, std::string& userName, std::string& worksta
               "SELECT SucuCod, SucuNom FROM SUCU WHERE SucuCod = ? ORDER BY SucuCod",
               {{db::integer(3)}, {db::integer(3), db::text(25)}});
   branch.set(1, branchCode);
-  if (firstRow(branch)) branchName = branch.text(2);
-  branch.release();
+  if (branch.firstOnly().ok()) branchName = branch.text(2);
 
   // The company with the lowest code, where pgetnemp reads company 0.
   db::Statement& company =
       declare("PUSPUSU", "P28445", "SELECT Des_empres, Cod_empres FROM EMPRES ORDER BY Cod_empres",
               {{}, {db::text(40), db::integer(4)}, 1});
-  if (firstRow(company)) title = company.text(1);
-  company.release();
+  if (company.firstOnly().ok()) title = company.text(1);
 }
 
 void pgetusua(std::int64_t& userCode, std::string& userName) {
   enter();
   db::Statement& login = declare("PGETUSUA", "P16202", kLoginUserSql, loginUserShape());
   login.set(1, std::string_view(workstationKey()));
-  if (firstRow(login)) userCode = login.integer(2);
-  login.release();
+  if (login.firstOnly().ok()) userCode = login.integer(2);
 
   readUserName("PGETUSUA", "P16203", userCode, userName);
 }
@@ -138,11 +130,10 @@ void ptienepermiso(std::int64_t menu, std::int64_t option, std::int64_t& granted
 
   db::Statement& login = declare("PTIENEPERMISO", "P27472", kLoginUserSql, loginUserShape());
   login.set(1, std::string_view(workstationKey()));
-  if (firstRow(login)) {
+  if (login.firstOnly().ok()) {
     userCode = login.integer(2);
     prompt.offer();
   }
-  login.release();
 
   db::Statement& rights = declare(
       "PTIENEPERMISO", "P27473",
@@ -153,13 +144,15 @@ void ptienepermiso(std::int64_t menu, std::int64_t option, std::int64_t& granted
   rights.set(1, menu);
   rights.set(2, userCode);
   rights.set(3, option);
-  if (rights.execute(db::Lock::Retry).ok()) {
-    while (rights.fetch(db::Lock::Retry).ok()) {
-      granted = 1;
-      if (prompt.offer()) break;
+  {
+    db::Cursor cursor(rights);
+    if (rights.execute(db::Lock::Retry).ok()) {
+      while (rights.fetch(db::Lock::Retry).ok()) {
+        granted = 1;
+        if (prompt.offer()) break;
+      }
     }
   }
-  rights.release();
 
   if (granted == 0) {
     db::Statement& options =
@@ -171,12 +164,11 @@ void ptienepermiso(std::int64_t menu, std::int64_t option, std::int64_t& granted
     options.set(2, option);
     // Only a real not-found means an unregistered option: a failed read (105, 500)
     // must not open the option to everyone.
-    const int code = options.first(db::Lock::Retry).code;
+    const int code = options.firstOnly(db::Lock::Retry).code;
     if (code == db::kOk)
       prompt.offer();
     else if (code == db::kNotFound)
       granted = 1;
-    options.release();
   }
 }
 

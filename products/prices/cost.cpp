@@ -15,9 +15,7 @@ bool currencyExists(const char* name, std::int64_t currency) {
   auto& s = declare("PXCHANGE", name, "SELECT Cod_moneda FROM MONEDA WHERE Cod_moneda = ?",
                     {{db::integer(2)}, {db::integer(2)}});
   s.set(1, currency);
-  bool found = firstRow(s);
-  if (found) s.release();
-  return found;
+  return s.firstOnly().ok();
 }
 
 // The newest rate and arbitrage of a currency above 2 in the window; false without a
@@ -34,10 +32,9 @@ bool currencyRate(const char* exists, const char* name, std::int64_t currency, c
   s.set(1, currency);
   s.set(2, from);
   s.set(3, to);
-  if (firstRow(s)) {
+  if (s.firstOnly().ok()) {
     rate = s.decimal(1);
     arbitrage = s.decimal(2);
-    s.release();
   }
   return true;
 }
@@ -66,10 +63,9 @@ void pcgetpri(std::int64_t list1, std::int64_t list2, const db::Date& date, std:
                       {{db::integer(6), db::integer(15)}, {db::integer(3), db::decimal(12, 4)}});
   row.set(1, list);
   row.set(2, product);
-  if (!firstRow(row)) return;
+  if (!row.firstOnly().ok()) return;
   vatCode = row.integer(1);
   const db::Decimal units = row.decimal(2);
-  row.release();
   auto& s = declare("PCGETPRI", "P04443",
                     "SELECT Fecha_prec, Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? "
                     "AND Fecha_prec <= ? ORDER BY Fecha_prec DESC",
@@ -77,9 +73,8 @@ void pcgetpri(std::int64_t list1, std::int64_t list2, const db::Date& date, std:
   s.set(1, list);
   s.set(2, product);
   s.set(3, date);
-  if (firstRow(s)) {
+  if (s.firstOnly().ok()) {
     price = s.decimal(2);
-    s.release();
   }
   if (units > db::Decimal(0) && price > db::Decimal(0)) price = price.dividedBy(units, kScale);
 }
@@ -92,23 +87,21 @@ void pkdlgetuco(std::int64_t product, Purchase& p, std::string_view supplierList
                      {db::integer(6), db::integer(2), db::decimal(13, 4), db::decimal(13, 4), db::date(),
                       db::decimal(15, 3)}});
   s.set(1, product);
-  if (firstRow(s)) {
+  if (s.firstOnly().ok()) {
     p.supplier = s.integer(1);
     p.currency = s.integer(2);
     p.localCost = s.decimal(3);
     p.dollarCost = s.decimal(4);
     p.date = s.date(5);
     p.quantity = s.decimal(6);
-    s.release();
   }
   if (p.currency == 0) p.currency = 1;
   if (supplierList != "S") return;
   auto& a = declare("PKDLGETUCO", "P05403", "SELECT ProvLst1, ProvLst2 FROM ACREED WHERE Nro_acreed = ?",
                     {{db::integer(6)}, {db::integer(6), db::integer(6)}});
   a.set(1, p.supplier);
-  if (!firstRow(a)) return;
+  if (!a.firstOnly().ok()) return;
   const std::int64_t list1 = a.integer(1), list2 = a.integer(2);
-  a.release();
   db::Decimal price;
   std::int64_t vat = 0;
   pcgetpri(list1, list2, priceToday(), product, p.currency, price, vat);
@@ -179,11 +172,10 @@ bool pctrpvpc(std::int64_t list, std::int64_t product, const std::string& descri
                     "SELECT Cod_moneda, ListaTipo, Des_lista FROM LISTA WHERE Cod_lista = ? ORDER BY Cod_lista",
                     {{db::integer(6)}, {db::integer(2), db::text(1), db::text(10)}, 1});
   s.set(1, list);
-  if (firstRow(s)) {
+  if (s.firstOnly().ok()) {
     currency = s.integer(1);
     type = s.text(2);
     name = s.text(3);
-    s.release();
   }
   const bool purchase = db::rtrim(type) == "C";
   // The price is for the row's units; the cost is for one.
@@ -192,9 +184,8 @@ bool pctrpvpc(std::int64_t list, std::int64_t product, const std::string& descri
                     {{db::integer(6), db::integer(15)}, {db::decimal(12, 4)}});
   u.set(1, list);
   u.set(2, product);
-  if (firstRow(u)) {
+  if (u.firstOnly().ok()) {
     if (u.decimal(1) > db::Decimal(0)) units = u.decimal(1);
-    u.release();
   }
   const db::Decimal unitPrice = units == db::Decimal(1) ? price : price.dividedBy(units, kScale);
   db::Decimal compared = purchase ? unitPrice * factor : unitPrice;

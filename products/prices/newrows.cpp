@@ -23,14 +23,13 @@ bool readProduct(const char* module, const char* name, std::int64_t product, Pro
                      {db::integer(15), db::integer(3), db::decimal(8, 3), db::text(1), db::text(1),
                       db::decimal(8, 3), db::integer(6)}});
   s.set(1, product);
-  if (!firstRow(s)) return false;
+  if (!s.firstOnly().ok()) return false;
   out.vat = s.integer(2);
   out.salesImputation = s.decimal(3);
   out.sells = s.text(4);
   out.buys = s.text(5);
   out.purchasesImputation = s.decimal(6);
   out.supplier = s.integer(7);
-  s.release();
   return true;
 }
 
@@ -64,9 +63,8 @@ void pfillist(std::int64_t product, std::int64_t& vatCode, db::Decimal& units, d
   std::int64_t excluded = 0;
   auto& pref = declare("PFILLIST", "P12272", "SELECT PrefCod, PrefLiPrID FROM PREFVE WHERE PrefCod = 0 ORDER BY PrefCod",
                        {{}, {db::integer(4), db::integer(6)}, 1});
-  if (firstRow(pref)) {
+  if (pref.firstOnly().ok()) {
     excluded = pref.integer(2);
-    pref.release();
   }
   if (vatCode == 0 || imputation.isZero()) {
     ProductRow p;
@@ -109,9 +107,8 @@ void anewprodpr(std::int64_t product) {
       auto& s = declare("PNEWPRODPR", "P21935", "SELECT ProvLst1, ProvLst2 FROM ACREED WHERE Nro_acreed = ?",
                         {{db::integer(6)}, {db::integer(6), db::integer(6)}});
       s.set(1, p.supplier);
-      if (firstRow(s)) {
+      if (s.firstOnly().ok()) {
         list = s.integer(1) > 0 ? s.integer(1) : s.integer(2) > 0 ? s.integer(2) : 0;
-        s.release();
       }
       // The subfamily's VAT code, also when the subfamily does not sell.
       if (list > 0) {

@@ -17,10 +17,9 @@ std::string pgetprc2(std::int64_t list, std::int64_t product) {
                       "WHERE l.Cod_lista = ?",
                       {{db::integer(6)}, {db::integer(6), db::text(5)}});
     s.set(1, list);
-    if (firstRow(s)) {
+    if (s.firstOnly().ok()) {
       chosen = list;
       symbol = s.text(2);
-      s.release();
     }
   } else {
     auto& s = declare("PGETPRC2", "P15564",
@@ -30,10 +29,9 @@ std::string pgetprc2(std::int64_t list, std::int64_t product) {
                       {{db::integer(15), db::text(1)}, {db::integer(6), db::text(5)}, 1});
     s.set(1, product);
     s.set(2, " ");
-    if (firstRow(s)) {
+    if (s.firstOnly().ok()) {
       chosen = s.integer(1);
       symbol = s.text(2);
-      s.release();
     }
   }
   if (chosen != 0) {

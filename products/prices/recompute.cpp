@@ -25,18 +25,16 @@ Defaults subfamilyDefaults(std::int64_t product) {
   auto& p = declare("PFIXPRIZ", "P04752", "SELECT Cod_famili, SFamCod FROM PRODUC WHERE Cod_prod = ?",
                     {{db::integer(15)}, {db::integer(3), db::integer(6)}});
   p.set(1, product);
-  if (!firstRow(p)) return d;
+  if (!p.firstOnly().ok()) return d;
   std::int64_t family = p.integer(1), subfamily = p.integer(2);
-  p.release();
   auto& s = declare("PFIXPRIZ", "P04753",
                     "SELECT Ven_Imputa, ProdIva FROM SUBFAM WHERE Cod_famili = ? AND SFamCod = ?",
                     {{db::integer(3), db::integer(6)}, {db::decimal(8, 3), db::integer(3)}});
   s.set(1, family);
   s.set(2, subfamily);
-  if (!firstRow(s)) return d;
+  if (!s.firstOnly().ok()) return d;
   d.imputation = s.decimal(1);
   d.vat = s.integer(2);
-  s.release();
   return d;
 }
 
@@ -112,22 +110,20 @@ bool recomputePass(std::int64_t list, std::int64_t product, const db::Date& toda
     again.set(1, list);
     again.set(2, product);
     again.set(3, date);
-    if (!firstRow(again)) continue;  // deleted meanwhile
+    if (!again.firstOnly().ok()) continue;  // deleted meanwhile
     const db::Decimal price = again.decimal(1);
-    again.release();
     if (!defaults) defaults = subfamilyDefaults(product);
     db::Decimal units = 1, imputation = 0, current = 0;
     std::int64_t vat = 0;
     db::Date change;
     row.set(1, list);
     row.set(2, product);
-    if (firstRow(row)) {
+    if (row.firstOnly().ok()) {
       units = row.decimal(1);
       imputation = row.decimal(2);
       vat = row.integer(3);
       current = row.decimal(4);
       change = row.date(5);
-      row.release();
     }
     if (!(units > db::Decimal(0))) units = 1;
     if (!(imputation > db::Decimal(0))) imputation = defaults->imputation;
@@ -169,9 +165,8 @@ db::Date priceToday() { return clock() ? clock()() : db::Date::today(); }
 std::int64_t blockList() {
   auto& s = declare("PPRECBLOQ", "P04762", "SELECT CPrefListM FROM PREFCO WHERE CPrefCod = 0 ORDER BY CPrefCod",
                     {{}, {db::integer(6)}, 1});
-  if (!firstRow(s)) return 0;
+  if (!s.firstOnly().ok()) return 0;
   std::int64_t list = s.integer(1);
-  s.release();
   return list;
 }
 
@@ -187,9 +182,8 @@ void pprecbloq(std::int64_t product, const db::Date& date, db::Date& blockEnd, s
   s.set(1, list);
   s.set(2, product);
   s.set(3, date);
-  if (!firstRow(s)) return;
+  if (!s.firstOnly().ok()) return;
   const db::Date end = s.date(2);
-  s.release();
   if (end.isEmpty() || end < date) return;
   blockEnd = end;
   blocked = "S";

@@ -116,11 +116,10 @@ class Tprecpa : public screens::MaintenanceScreen {
     auto& s = declare("TPRECPA", "T0408PRD", "SELECT Des_prod, ProdMargen FROM PRODUC WHERE Cod_prod = ?",
                       {{db::integer(15)}, {db::text(40), db::decimal(6, 2)}});
     s.set(1, field("Cod_prod").value());
-    if (s.first(db::Lock::Report).ok()) {
+    if (s.firstOnly(db::Lock::Report).ok()) {
       field("Des_prod").load(s.text(1));
       field("ProdMargen").load(s.decimal(2));
     }
-    s.release();
   }
 
   bool hasImputation() {

@@ -18,9 +18,8 @@ db::Decimal proundlp(const db::Decimal& amount, std::int64_t currency) {
   auto& s = declare("PROUNDLP", "P07932", "SELECT ListaPreRe FROM MONEDA WHERE Cod_moneda = ?",
                     {{db::integer(2)}, {db::decimal(6, 3)}});
   s.set(1, currency);
-  if (firstRow(s)) {
+  if (s.firstOnly().ok()) {
     unit = s.decimal(1);
-    s.release();
   }
   if (unit.isZero()) unit = db::Decimal::fromUnits(1, 2);
   // The unit's digits from the tens down to the thousandths; the first 1 or 5 decides.

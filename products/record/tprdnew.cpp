@@ -189,8 +189,7 @@ class Tprdnew : public screens::MaintenanceScreen {
     setMode(Mode::Delete);
     auto& s = h_.lock();
     h_.bindKeys(s);
-    const int code = s.first(db::Lock::Report).code;
-    s.release();
+    const int code = s.firstOnly(db::Lock::Report).code;
     runtime::message(code == db::kLocked ? kLocked : kNoDelete);
     focus(key);
     refresh();
@@ -517,8 +516,7 @@ class Tprdnew : public screens::MaintenanceScreen {
     Field& key = *h_.keyField();
     auto& m = h_.modeRead();
     h_.bindKeys(m);
-    const bool stored = m.first(db::Lock::Report).ok();
-    m.release();
+    const bool stored = m.firstOnly(db::Lock::Report).ok();
     if (!stored) {
       runtime::message(kModelsUnsaved);
       refresh();

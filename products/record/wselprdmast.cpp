@@ -75,8 +75,7 @@ class Wselprdmast : public screens::PickList {
                                  db::Sql("SELECT MastCod, MastDes FROM MASTER WHERE MastCod = ? ORDER BY MastCod"),
                                  db::Write::No, {{db::integer(15)}, {db::integer(10), db::text(15)}});
     s.set(1, master);
-    field("MastDes").load(s.first(db::Lock::Retry).ok() ? db::toCapitals(s.text(2)) : std::string(15, ' '));
-    s.release();
+    field("MastDes").load(s.firstOnly(db::Lock::Retry).ok() ? db::toCapitals(s.text(2)) : std::string(15, ' '));
   }
 
   std::string price(std::int64_t product) {

@@ -42,8 +42,7 @@ db::Decimal percentageOf(const char* statement, const PairTable& t, bool mapFirs
   s.set(1, map);
   s.set(2, code);
   db::Decimal pct = 100;
-  if (s.first(db::Lock::Retry).ok()) pct = s.decimal(4);
-  s.release();
+  if (s.firstOnly(db::Lock::Retry).ok()) pct = s.decimal(4);
   return pct.isZero() ? db::Decimal(100) : pct;
 }
 
@@ -60,10 +59,9 @@ enum class Read { Row, Gone, Given };
 Read lockCandidate(db::Statement& s, std::int64_t product, Sibling& out) {
   for (;;) {
     s.set(1, product);
-    const db::Status& st = s.first(db::Lock::Report);
+    const db::Status& st = s.firstOnly(db::Lock::Report);
     if (st.ok()) break;
     if (st.code != db::kLocked) return Read::Gone;
-    s.release();
     if (!runtime::ask("PRODUC   reservado por otro. ¿Reintenta? (S/N)", true)) return Read::Given;
   }
   out.family = s.integer(1);
@@ -126,6 +124,7 @@ void preplpeso(const ReplicationSource& p) {
                             "SELECT MapaCod, MapaTipo FROM MAPA WHERE MapaCod = ? ORDER BY MapaCod",
                             {{db::integer(6)}, {db::integer(6), db::text(1)}, 1});
     map.set(1, p.map);
+    db::Cursor cursor(map);
     if (map.first(db::Lock::Retry).ok()) {
       mapType = map.text(2);
       if (mapType != "I") {
@@ -134,7 +133,6 @@ void preplpeso(const ReplicationSource& p) {
         if (p.colour > 0) own.colour = percentageOf("P25405", kColours, true, p.map, p.colour);
       }
     }
-    map.release();
   }
   const bool scales = p.map > 0 && mapType != "I";
 
@@ -149,10 +147,12 @@ void preplpeso(const ReplicationSource& p) {
                   "WHERE MASTSF.MastCod = ? ORDER BY MASTSF.MastCod, MASTSF.SFamCod",
                   {{db::integer(10)}, {db::integer(3), db::integer(3), db::integer(6), db::integer(10)}});
   walk.set(1, p.master);
-  if (walk.execute(db::Lock::Retry).ok())
-    while (walk.fetch(db::Lock::Retry).ok())
-      subfamilies.push_back({walk.integer(1), walk.integer(2), walk.integer(3)});
-  walk.release();
+  {
+    db::Cursor cursor(walk);
+    if (walk.execute(db::Lock::Retry).ok())
+      while (walk.fetch(db::Lock::Retry).ok())
+        subfamilies.push_back({walk.integer(1), walk.integer(2), walk.integer(3)});
+  }
 
   auto& list =
       db::declare(kModule, "P25408",
@@ -182,14 +182,15 @@ void preplpeso(const ReplicationSource& p) {
     list.set(3, sf.family);
     list.set(4, sf.group);
     list.set(5, p.product);
-    if (list.execute(db::Lock::Retry).ok())
-      while (list.fetch(db::Lock::Retry).ok()) candidates.push_back(list.integer(1));
-    list.release();
+    {
+      db::Cursor cursor(list);
+      if (list.execute(db::Lock::Retry).ok())
+        while (list.fetch(db::Lock::Retry).ok()) candidates.push_back(list.integer(1));
+    }
 
     for (std::int64_t candidate : candidates) {
       Sibling c;
       const Read read = lockCandidate(lock, candidate, c);
-      lock.release();
       if (read != Read::Row) continue;
       if (c.family != sf.family || c.group != sf.group || c.product == p.product || !agrees(p, c)) continue;
 

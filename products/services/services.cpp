@@ -20,10 +20,9 @@ void pfildepo(std::int64_t product) {
       "PFILDEPO", "P12232", "SELECT Cod_prod, Stkmin_pro, Stkmax_pro FROM PRODUC WHERE Cod_prod = ?",
       {{db::integer(15)}, {db::integer(15), db::decimal(10, 2), db::decimal(10, 2)}}, db::Write::Lock);
   row.set(1, product);
-  const bool found = row.first(db::Lock::Retry).ok();
+  const bool found = row.firstOnly(db::Lock::Retry).ok();
   const db::Decimal minimum = found ? row.decimal(2) : db::Decimal();
   db::Decimal maximum = found ? row.decimal(3) : db::Decimal();
-  row.release();
   if (found) {
     if (maximum.isZero()) maximum = db::Decimal(100).rescaled(2);
 
@@ -32,9 +31,11 @@ void pfildepo(std::int64_t product) {
                     {{}, {db::integer(3), db::text(30)}});
     // Read whole first: the batch commits below must not cut the walk.
     std::vector<std::int64_t> codes;
-    if (depots.execute(db::Lock::Retry).ok())
-      while (depots.fetch(db::Lock::Retry).ok()) codes.push_back(depots.integer(1));
-    depots.release();
+    {
+      db::Cursor cursor(depots);
+      if (depots.execute(db::Lock::Retry).ok())
+        while (depots.fetch(db::Lock::Retry).ok()) codes.push_back(depots.integer(1));
+    }
 
     auto& insert = db::declare(
         "PFILDEPO", "P12234",
@@ -73,12 +74,12 @@ std::int64_t pfndalte(std::int64_t product, std::string_view alternate) {
   holders.set(1, alternate);
   // Any other holder counts, whatever order the rows of one code come in.
   std::int64_t found = 0;
+  db::Cursor cursor(holders);
   if (holders.execute(db::Lock::Retry).ok())
     while (holders.fetch(db::Lock::Retry).ok()) {
       const std::int64_t holder = holders.integer(2);
       if (holder != product && holder > 0) found = 1;
     }
-  holders.release();
   return found;
 }
 
@@ -91,11 +92,10 @@ void lookUp(const char* module, const char* name, const char* sql, db::Spec key,
   runtime::applyModuleSettings();
   auto& s = db::declare(module, name, sql, {{key}, {key, db::text(width)}, 1});
   s.set(1, value);
-  if (s.first(db::Lock::Retry).ok()) {
+  if (s.firstOnly(db::Lock::Retry).ok()) {
     out = s.text(2);
     if (cancelPrompt) (void)runtime::cancelPrompt();
   }
-  s.release();
 }
 
 }  // namespace

@@ -77,12 +77,11 @@ class Wfiltro : public screens::ConfirmingDialog {
           db::text(1)},
          1});
     s.set(1, master);
-    if (s.first(db::Lock::Retry).ok()) {
+    if (s.firstOnly(db::Lock::Retry).ok()) {
       for (std::size_t i = 0; i < kBoxes.size(); ++i)
         if (s.text(static_cast<int>(i) + 2) == "N") field(kBoxes[i].field).setEnabled(false);
       if (s.text(2) != "N") field(kBoxes[0].field).load(std::string("S"));
     }
-    s.release();
     button("Confirmar")->tooltip = "Confirmar Filtro";
     button("Cancelar")->tooltip = "Cancelar";
     setPanelVisible(false);

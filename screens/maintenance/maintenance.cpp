@@ -251,12 +251,13 @@ void MaintenanceScreen::firstActivation() {
     loadChildren();
   } else if (!automatic_) {
     auto& s = h.modeRead();
+    db::Cursor cursor(s);
     h.bindKeys(s);
     if (s.first(db::Lock::Report).ok()) loadHeaderRow(s);
-    s.release();
   } else {
     // Start position: the first row at or above the key the screen holds.
     auto& nav = h.navigate();
+    db::Cursor cursor(nav);
     h.bindKeys(nav);
     if (nav.first(db::Lock::Report).ok()) {
       setMode(Mode::Update);
@@ -265,7 +266,6 @@ void MaintenanceScreen::firstActivation() {
       setMode(Mode::Insert);
       loadChildren();
     }
-    nav.release();
   }
   setMode(h.mode);
   if (fixedKey_) {
@@ -304,6 +304,7 @@ void MaintenanceScreen::beforeClose() {
 void MaintenanceScreen::releaseStatements() {
   for (auto& l : levels_) {
     if (!db::defaultConnection()) return;
+    // Unloading closes what a screen's own code left open on the level's statements.
     l->lock().release();
     if (!l->isChild() || l->single) l->navigate().release();
   }
@@ -429,54 +430,51 @@ bool MaintenanceScreen::validateKey(Level& h) {
   else
     endIdleTransaction();
   Field* key = h.keyField();
-  auto& s = h.lock();
-  h.bindKeys(s);
-  const db::Status& st = s.first(db::Lock::Report);
-  if (st.code == db::kLocked) {
-    s.release();
-    runtime::message(kLocked);
-    return false;
-  }
-  if (st.ok()) {
-    if (!automatic && h.mode == Mode::Insert) {
-      loadHeaderRow(s);  // the stored values are shown with the refusal
-      s.release();
-      runtime::message(kExists);
+  {
+    auto& s = h.lock();
+    db::Cursor cursor(s);  // open on the row read; closed before the look-ups and rules
+    h.bindKeys(s);
+    const db::Status& st = s.first(db::Lock::Report);
+    if (st.code == db::kLocked) {
+      runtime::message(kLocked);
       return false;
     }
-    bool keep = false;
-    if (anyChanged(h) && h.mode != Mode::Delete) {
-      if (discardQuestion()) {
-        discardAll(h);
-      } else {
-        // The key goes back; what the user typed stays.
-        key->set(key->oldValue());
-        keep = true;
+    if (st.ok()) {
+      if (!automatic && h.mode == Mode::Insert) {
+        loadHeaderRow(s);  // the stored values are shown with the refusal
+        runtime::message(kExists);
+        return false;
       }
-    }
-    if (!keep) {
-      if (automatic) setMode(h, Mode::Update);
-      loadKeyed(h, s);
-    }
-    s.release();
-  } else if (st.code == db::kNotFound) {
-    s.release();
-    if (!automatic && h.mode != Mode::Insert) {
-      runtime::message(kNotFound);
+      bool keep = false;
+      if (anyChanged(h) && h.mode != Mode::Delete) {
+        if (discardQuestion()) {
+          discardAll(h);
+        } else {
+          // The key goes back; what the user typed stays.
+          key->set(key->oldValue());
+          keep = true;
+        }
+      }
+      if (!keep) {
+        if (automatic) setMode(h, Mode::Update);
+        loadKeyed(h, s);
+      }
+    } else if (st.code == db::kNotFound) {
+      if (!automatic && h.mode != Mode::Insert) {
+        runtime::message(kNotFound);
+        return false;
+      }
+      auto& m = h.modeRead();
+      h.bindKeys(m);
+      bool exists = m.firstOnly(db::Lock::Report).ok();
+      if (automatic) setMode(h, exists ? Mode::Update : Mode::Insert);
+      clearLevel(h, true);
+      if (!child) loadChildren();
+    } else {
+      // The status check has spoken; a screen may add that the record is out of reach.
+      if (!h.unreadable.empty()) runtime::message(h.unreadable);
       return false;
     }
-    auto& m = h.modeRead();
-    h.bindKeys(m);
-    bool exists = m.first(db::Lock::Report).ok();
-    m.release();
-    if (automatic) setMode(h, exists ? Mode::Update : Mode::Insert);
-    clearLevel(h, true);
-    if (!child) loadChildren();
-  } else {
-    s.release();
-    // The status check has spoken; a screen may add that the record is out of reach.
-    if (!h.unreadable.empty()) runtime::message(h.unreadable);
-    return false;
   }
   // A look-up on the key runs on the key now in the field, before the key's own rules.
   bool found = true;
@@ -504,31 +502,30 @@ bool MaintenanceScreen::validateRowKey(Level& c) {
       key->choose(typed);
     }
   }
-  auto& s = c.lock();
-  c.bindKeys(s);
-  const db::Status& st = s.first(db::Lock::Report);
-  if (st.code == db::kLocked) {
-    s.release();
-    runtime::message(kLocked);
-    return false;
+  bool stored = false;
+  {
+    auto& s = c.lock();
+    db::Cursor cursor(s);
+    c.bindKeys(s);
+    const db::Status& st = s.first(db::Lock::Report);
+    if (st.code == db::kLocked) {
+      runtime::message(kLocked);
+      return false;
+    }
+    if (!st.ok() && st.code != db::kNotFound) {
+      if (!c.unreadable.empty()) runtime::message(c.unreadable);
+      return false;
+    }
+    stored = st.ok();
+    if (stored) {
+      // The stored row comes in unless the user is editing this very row.
+      bool sameRow = key->value() == key->oldValue() && currentRow_ != c.grid->rowCount() - 1;
+      if (!sameRow || !anyChanged(c)) c.loadRow(s);
+    }
   }
-  if (st.ok()) {
-    // The stored row comes in unless the user is editing this very row.
-    bool sameRow = key->value() == key->oldValue() && currentRow_ != c.grid->rowCount() - 1;
-    if (!sameRow || !anyChanged(c)) c.loadRow(s);
-    c.mode = Mode::Update;
-    runtime::statusBar().setMode(modeWord(c.mode));
-    s.release();
-    runLookups(c, true, nullptr, nullptr);
-  } else if (st.code == db::kNotFound) {
-    s.release();
-    c.mode = Mode::Insert;
-    runtime::statusBar().setMode(modeWord(c.mode));
-  } else {
-    s.release();
-    if (!c.unreadable.empty()) runtime::message(c.unreadable);
-    return false;
-  }
+  c.mode = stored ? Mode::Update : Mode::Insert;
+  runtime::statusBar().setMode(modeWord(c.mode));
+  if (stored) runLookups(c, true, nullptr, nullptr);
   // A look-up on the row's key, as on a header's key, before the key's own rules.
   bool found = true;
   runLookups(c, false, key, &found);
@@ -637,20 +634,18 @@ bool MaintenanceScreen::writeLevel(Level& level) {
 
 bool MaintenanceScreen::rereadForUpdate(Level& level) {
   auto& s = level.lock();
+  db::Cursor cursor(s);
   level.bindKeys(s);
   const db::Status& st = s.first(db::Lock::Report);
   if (!st.ok()) {
-    const int code = st.code;
-    s.release();
-    if (code == db::kLocked) runtime::message(kLocked);
-    if (code == db::kNotFound) runtime::message(kNotFound);
+    if (st.code == db::kLocked) runtime::message(kLocked);
+    if (st.code == db::kNotFound) runtime::message(kNotFound);
     return false;
   }
   for (std::size_t i = 0; i < level.columns.size(); ++i) {
     Field* c = level.columns[i];
     if (c->isHidden() || c->isDisplayOnly()) c->load(s.value(static_cast<int>(i) + 1));
   }
-  s.release();
   return true;
 }
 
@@ -684,8 +679,7 @@ void MaintenanceScreen::commitPoint() {
   setMode(Mode::Insert);
   auto& m = h.modeRead();
   h.bindKeys(m);
-  if (m.first(db::Lock::Report).ok()) setMode(Mode::Update);
-  m.release();
+  if (m.firstOnly(db::Lock::Report).ok()) setMode(Mode::Update);
   loadChildren();
   if (Field* key = h.keyField()) {
     setFocus(key);
@@ -721,6 +715,7 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
       continue;
     }
     auto& s = level.lookup(i);
+    db::Cursor cursor(s);
     if (l.params.empty())
       s.set(1, field(l.field).value());
     else
@@ -734,7 +729,6 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
         field(l.fill[c]).load(s.value(static_cast<int>(c) + 1));
       if (l.found) l.found();
       if (!quiet && l.then && !l.then()) {
-        s.release();
         if (ok) *ok = false;
         return;
       }
@@ -747,7 +741,6 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
         if (ok) *ok = false;
       }
     }
-    s.release();
     if (ok && !*ok) return;
   }
 }
@@ -793,16 +786,18 @@ void MaintenanceScreen::loadKeyed(Level& level, const db::Statement& s) {
 void MaintenanceScreen::loadFirstRow(Level& c) {
   linkParentKeys(c);
   for (std::size_t i = c.fixedKeys; i < c.keys.size(); ++i) c.keys[i]->reset();
-  auto& nav = c.navigate();
-  c.bindKeys(nav);
-  if (nav.first(db::Lock::Report).ok()) {
-    c.mode = Mode::Update;
-    loadKeyed(c, nav);
-  } else {
-    c.mode = Mode::Insert;
-    clearLevel(c, true);
+  {
+    auto& nav = c.navigate();
+    db::Cursor cursor(nav);
+    c.bindKeys(nav);
+    if (nav.first(db::Lock::Report).ok()) {
+      c.mode = Mode::Update;
+      loadKeyed(c, nav);
+    } else {
+      c.mode = Mode::Insert;
+      clearLevel(c, true);
+    }
   }
-  nav.release();
   for (auto* f : c.fields) f->discard();
 }
 
@@ -826,6 +821,7 @@ void MaintenanceScreen::loadRows(Level& c) {
   linkParentKeys(c);
   c.grid->clear();
   auto& rows = c.rows();
+  db::Cursor cursor(rows);
   c.bindParentKeys(rows);
   for (const db::Status* st = &rows.execute(db::Lock::Report); st->ok();) {
     st = &rows.fetch(db::Lock::Report);
@@ -841,7 +837,6 @@ void MaintenanceScreen::loadRows(Level& c) {
     }
     c.grid->append(std::move(r));
   }
-  rows.release();
   // One empty row at the end for a new row.
   runtime::Grid::Row empty;
   for (auto* f : c.cells) empty.push_back(f->initialValue());
@@ -1091,8 +1086,7 @@ bool MaintenanceScreen::enterGrid(Level& child, int row) {
     linkParentKeys(child);
     auto& m = child.modeRead();
     child.bindKeys(m);
-    setMode(child, m.first(db::Lock::Report).ok() ? Mode::Update : Mode::Insert);
-    m.release();
+    setMode(child, m.firstOnly(db::Lock::Report).ok() ? Mode::Update : Mode::Insert);
     focusLevelKey(child);
   } else {
     setRow(row);
@@ -1203,15 +1197,14 @@ bool MaintenanceScreen::positionMove(int which) {
   Field* key = h.keyField();
   std::vector<db::Value> keep;
   for (auto* k : h.keys) keep.push_back(k->value());
-  db::Statement* s = nullptr;
+  db::Statement* s = which == 2 ? &h.last() : which == 3 ? &h.previous() : &h.navigate();
+  db::Cursor cursor(*s);
   bool found = false;
   if (which == 0) {  // first
     for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->initialValue());
-    s = &h.navigate();
     h.bindKeys(*s);
     found = s->first(db::Lock::Report).ok();
   } else if (which == 1) {  // next: the first row above the current key
-    s = &h.navigate();
     h.bindKeys(*s);
     for (const db::Status* st = &s->first(db::Lock::Report); st->ok(); st = &s->fetch(db::Lock::Report)) {
       std::vector<db::Value> rowKey;
@@ -1225,11 +1218,9 @@ bool MaintenanceScreen::positionMove(int which) {
       }
     }
   } else if (which == 2) {  // last
-    s = &h.last();
     for (int i = 0; i < h.fixedKeys; ++i) s->set(i + 1, h.keys[i]->value());
     found = s->first(db::Lock::Report).ok();
   } else {  // previous: the highest key below the current one
-    s = &h.previous();
     h.bindKeys(*s);
     found = s->first(db::Lock::Report).ok();
   }
@@ -1247,7 +1238,6 @@ bool MaintenanceScreen::positionMove(int which) {
   } else {
     for (std::size_t i = 0; i < h.keys.size(); ++i) h.keys[i]->set(keep[i]);
   }
-  s->release();
   if (key) {
     setFocus(key);
     h.lastValidated = h.indexOf(key) - 1;
@@ -1278,10 +1268,10 @@ void MaintenanceScreen::doPrevious() { positionMove(3); }
 bool MaintenanceScreen::loadAtKey() {
   Level& h = header();
   auto& s = h.navigate();
+  db::Cursor cursor(s);
   h.bindKeys(s);
   bool found = s.first(db::Lock::Report).ok();
   if (found) loadHeaderRow(s);
-  s.release();
   return found;
 }
 
@@ -1309,12 +1299,12 @@ void MaintenanceScreen::doSelect() {
     if (isClosed()) return;
     // Changes not confirmed are dropped when another record is shown.
     auto& s = h.navigate();
+    db::Cursor cursor(s);
     h.bindKeys(s);
     if (s.first(db::Lock::Report).ok()) {
       setMode(Mode::Update);
       loadHeaderRow(s);
     }
-    s.release();
   }
   focusKey();
 }
@@ -1358,12 +1348,12 @@ void MaintenanceScreen::selectRow(Level& c) {
     for (std::size_t i = 0; i < own.size(); ++i) c.keys[h.keys.size() + i]->set(own[i]);
   }
   auto& nav = c.navigate();
+  db::Cursor cursor(nav);
   c.bindKeys(nav);
   if (nav.first(db::Lock::Report).ok()) {
     setMode(c, Mode::Update);
     loadKeyed(c, nav);
   }
-  nav.release();
   focusLevelKey(c);
 }
 
@@ -1423,10 +1413,7 @@ bool MaintenanceScreen::lockForDelete(Level& level, db::Statement& s) {
   // A row locked elsewhere is waited for, with a way out that leaves the record whole.
   for (;;) {
     level.bindKeys(s);
-    const db::Status& st = s.first(db::Lock::Report);
-    int code = st.code;
-    s.release();
-    if (code != db::kLocked) return true;
+    if (s.firstOnly(db::Lock::Report).code != db::kLocked) return true;
     if (!runtime::ask(upper(level.table()) + "   reservado por otro. ¿Reintenta? (S/N)", true))
       return false;
   }
@@ -1458,9 +1445,9 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
     setMode(h, Mode::Update);
     if (reload) {
       auto& m = h.modeRead();
+      db::Cursor cursor(m);
       h.bindKeys(m);
       if (m.first(db::Lock::Report).ok()) loadKeyed(h, m);
-      m.release();
     }
     return false;
   };
@@ -1471,31 +1458,26 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
   setMode(h, Mode::Delete);
   if (automatic_ || child) {
     auto& s = h.lock();
+    db::Cursor cursor(s);
     h.bindKeys(s);
     const db::Status& st = s.first(db::Lock::Report);
     if (st.code == db::kLocked) {
-      s.release();
       runtime::message(kLocked);
       return stop(false);
     }
     if (!st.ok()) {
       // Deleted elsewhere: nothing to delete, and never another row.
-      s.release();
       if (st.code == db::kNotFound) runtime::message(kNotFound);
       return stop(false);
     }
-    if (h.deleteRule && !h.deleteRule()) {
-      s.release();
-      return stop(false);
-    }
+    if (h.deleteRule && !h.deleteRule()) return stop(false);
     loadKeyed(h, s);  // the stored values again; unsaved changes go
-    s.release();
   } else {
     if (h.deleteRule && !h.deleteRule()) return stop(false);
     auto& m = h.modeRead();
+    db::Cursor cursor(m);
     h.bindKeys(m);
     if (m.first(db::Lock::Report).ok()) loadHeaderRow(m);
-    m.release();
   }
   for (std::size_t i = 0; i < h.checks.size(); ++i) {
     auto& c = h.check(i);
@@ -1505,9 +1487,7 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
     else
       for (std::size_t p = 0; p < check.params.size(); ++p)
         c.set(static_cast<int>(p) + 1, field(check.params[p]).value());
-    int code = c.first(db::Lock::Report).code;
-    c.release();
-    if (code != db::kNotFound) {
+    if (c.firstOnly(db::Lock::Report).code != db::kNotFound) {
       runtime::message(std::string(kRefused) + check.caption);
       return stop(false);
     }
@@ -1529,17 +1509,19 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
     if (c->cascadeRows) continue;
     linkParentKeys(*c);
     std::vector<std::vector<db::Value>> keys;
-    auto& rows = c->rows();
-    c->bindParentKeys(rows);
-    for (const db::Status* st = &rows.first(db::Lock::Report); st->ok(); st = &rows.fetch(db::Lock::Report)) {
-      std::vector<db::Value> k;
-      for (std::size_t i = 0; i < c->keys.size(); ++i) {
-        auto pos = std::find(c->columns.begin(), c->columns.end(), c->keys[i]) - c->columns.begin();
-        k.push_back(rows.value(static_cast<int>(pos) + 1));
+    {
+      auto& rows = c->rows();
+      db::Cursor cursor(rows);
+      c->bindParentKeys(rows);
+      for (const db::Status* st = &rows.first(db::Lock::Report); st->ok(); st = &rows.fetch(db::Lock::Report)) {
+        std::vector<db::Value> k;
+        for (std::size_t i = 0; i < c->keys.size(); ++i) {
+          auto pos = std::find(c->columns.begin(), c->columns.end(), c->keys[i]) - c->columns.begin();
+          k.push_back(rows.value(static_cast<int>(pos) + 1));
+        }
+        keys.push_back(std::move(k));
       }
-      keys.push_back(std::move(k));
     }
-    rows.release();
     for (const auto& k : keys) {
       for (std::size_t i = 0; i < k.size(); ++i) c->keys[i]->set(k[i]);
       if (!lockForDelete(*c, c->lock())) return stop(true);
@@ -1572,19 +1554,20 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
   afterWrite_ = true;
   if (child) {
     // The row at or above the deleted key, or an empty new row; its mode read again.
-    auto& nav = h.navigate();
-    h.bindKeys(nav);
-    if (nav.first(db::Lock::Report).ok()) {
-      loadKeyed(h, nav);
-    } else {
-      for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
-      clearLevel(h, true);
+    {
+      auto& nav = h.navigate();
+      db::Cursor cursor(nav);
+      h.bindKeys(nav);
+      if (nav.first(db::Lock::Report).ok()) {
+        loadKeyed(h, nav);
+      } else {
+        for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+        clearLevel(h, true);
+      }
     }
-    nav.release();
     auto& m = h.modeRead();
     h.bindKeys(m);
-    setMode(h, m.first(db::Lock::Report).ok() ? Mode::Update : Mode::Insert);
-    m.release();
+    setMode(h, m.firstOnly(db::Lock::Report).ok() ? Mode::Update : Mode::Insert);
     focusLevelKey(h);
     return true;
   }
@@ -1593,18 +1576,20 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
   afterTrn();
   if (isClosed()) return true;
   // The next row above the deleted key, or an empty new record.
-  auto& nav = h.navigate();
-  h.bindKeys(nav);
-  if (nav.first(db::Lock::Report).ok()) {
-    setMode(Mode::Update);
-    loadHeaderRow(nav);
-  } else {
-    setMode(Mode::Insert);
-    for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
-    clearLevel(h, true);
-    loadChildren();
+  {
+    auto& nav = h.navigate();
+    db::Cursor cursor(nav);
+    h.bindKeys(nav);
+    if (nav.first(db::Lock::Report).ok()) {
+      setMode(Mode::Update);
+      loadHeaderRow(nav);
+    } else {
+      setMode(Mode::Insert);
+      for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+      clearLevel(h, true);
+      loadChildren();
+    }
   }
-  nav.release();
   focusKey();
   return true;
 }
@@ -1619,24 +1604,19 @@ bool MaintenanceScreen::deleteRow() {
   c.mode = Mode::Delete;
   runtime::statusBar().setMode(modeWord(c.mode));
   linkParentKeys(c);
-  auto& s = c.lock();
-  c.bindKeys(s);
-  const db::Status& st = s.first(db::Lock::Report);
-  if (st.code == db::kLocked) {
-    s.release();
-    runtime::message(kLocked);
-    return stop();
+  {
+    auto& s = c.lock();
+    db::Cursor cursor(s);
+    c.bindKeys(s);
+    const db::Status& st = s.first(db::Lock::Report);
+    if (st.code == db::kLocked) {
+      runtime::message(kLocked);
+      return stop();
+    }
+    if (!st.ok()) return stop();
+    if (c.deleteRule && !c.deleteRule()) return stop();
+    c.loadRow(s);
   }
-  if (!st.ok()) {
-    s.release();
-    return stop();
-  }
-  if (c.deleteRule && !c.deleteRule()) {
-    s.release();
-    return stop();
-  }
-  c.loadRow(s);
-  s.release();
   for (std::size_t i = 0; i < c.checks.size(); ++i) {
     auto& q = c.check(i);
     const auto& check = c.checks[i];
@@ -1645,9 +1625,7 @@ bool MaintenanceScreen::deleteRow() {
     else
       for (std::size_t p = 0; p < check.params.size(); ++p)
         q.set(static_cast<int>(p) + 1, field(check.params[p]).value());
-    int code = q.first(db::Lock::Report).code;
-    q.release();
-    if (code != db::kNotFound) {
+    if (q.firstOnly(db::Lock::Report).code != db::kNotFound) {
       runtime::message(std::string(kRefused) + check.caption);
       return stop();
     }

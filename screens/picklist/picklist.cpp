@@ -302,6 +302,7 @@ void PickList::firstActivation() {
 
 void PickList::releaseStatements() {
   request_ = 0;
+  // The list's cursor stays open while the list is shown, read as it scrolls.
   if (stmt_) stmt_->release();
   list().clear();
 }
@@ -517,7 +518,7 @@ void PickList::loadRows(int count) {
     if (fate == RowLoad::Stop || rowsLoaded_ >= kPickListCap) {
       capMet_ = fate != RowLoad::Stop;
       allLoaded_ = true;
-      stmt_->release();
+      stmt_->release();  // no further row is read: the open cursor goes now
       grid.giveBack(std::move(row));
       break;
     }

@@ -293,6 +293,30 @@ TEST_P(Statements, CommitMakesWritesVisibleToOthers) {
   EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod = 8"), 1);
 }
 
+// The row read stays readable once closed; a closed cursor has no next row.
+TEST_P(Statements, ACursorClosesWithItsScopeOrAtOnceForAFirstRowAlone) {
+  auto& s = groupsFrom();
+  s.set(1, std::int64_t{2});
+  ASSERT_TRUE(s.firstOnly().ok());
+  EXPECT_EQ(s.integer(1), 2);
+  EXPECT_EQ(s.text(2), db::fit("DOS", 30));
+  EXPECT_TRUE(s.fetch().notFound());
+
+  auto readUntil = [&](std::int64_t stop) {
+    db::Cursor c(s);
+    for (auto* st = &c.first(); st->ok(); st = &c.fetch())
+      if (s.integer(1) == stop) return true;  // left with rows still to read
+    return false;
+  };
+  s.set(1, std::int64_t{1});
+  ASSERT_TRUE(readUntil(1));
+  EXPECT_TRUE(s.fetch().notFound()) << "closed on the early return";
+  EXPECT_EQ(s.integer(1), 1);
+  s.set(1, std::int64_t{9});
+  EXPECT_FALSE(readUntil(1));
+  EXPECT_TRUE(s.fetch().notFound());
+}
+
 TEST_P(Statements, OpenCursorSurvivesCommit) {
   auto& s = groupsFrom();
   s.set(1, std::int64_t{1});

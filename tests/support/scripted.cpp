@@ -28,6 +28,16 @@ runtime::Reply ScriptedDialogs::choose(std::string_view question, std::string_vi
   return c;
 }
 
+void ScriptedDialogs::inform(std::string_view text, std::string_view title) {
+  messages.emplace_back(text);
+  titles.emplace_back(title);
+}
+
+bool ScriptedDialogs::askTitled(std::string_view question, std::string_view title, bool yesIsDefault) {
+  titles.emplace_back(title);
+  return ask(question, yesIsDefault);
+}
+
 bool ScriptedDialogs::escPending() {
   ++escPolls;
   auto it = std::find(escCalls_.begin(), escCalls_.end(), escPolls);

@@ -26,6 +26,10 @@ class ScriptedDialogs : public runtime::Dialogs {
   // Answers the next queued choice; with none queued, No (the box's default button).
   runtime::Reply choose(std::string_view question, std::string_view title) override;
   bool escPending() override;
+  // Recorded as a message, and its title.
+  void inform(std::string_view text, std::string_view title) override;
+  // Answered as ask(), its title recorded.
+  bool askTitled(std::string_view question, std::string_view title, bool yesIsDefault) override;
 
   void choice(runtime::Reply c) { choices_.push_back(c); }
   void answer(bool yes) { answers_.push_back(yes); }
@@ -41,7 +45,7 @@ class ScriptedDialogs : public runtime::Dialogs {
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
-  std::vector<std::string> titles;  // of the Yes/No/Cancel boxes, in order
+  std::vector<std::string> titles;  // of the boxes with a title of their own, in order
   int escPolls = 0;
   // A step of the test's own run as each question is asked (a second workstation that lets
   // go of its lock meanwhile).

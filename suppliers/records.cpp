@@ -1,0 +1,100 @@
+#include "suppliers/records.h"
+
+#include <cstdio>
+
+#include "db/connection.h"
+#include "runtime/call.h"
+#include "runtime/dialogs.h"
+#include "runtime/settings.h"
+#include "suppliers/register.h"
+
+namespace suppliers {
+namespace {
+
+constexpr std::int64_t kBandLow = 17000, kBandHigh = 77000;
+
+}  // namespace
+
+std::string registrationText(const db::Date& date, std::string_view user, std::string_view workstation) {
+  char day[16];
+  std::snprintf(day, sizeof day, "%02d/%02d/%02d", date.day() % 100, date.month() % 100, date.year() % 100);
+  return "Alta el " + std::string(day) + " usuario " + std::string(db::rtrim(user)) + " puesto " +
+         std::string(db::rtrim(workstation));
+}
+
+void paudiacr(std::int64_t supplier, std::string_view text) {
+  runtime::applyModuleSettings();
+  db::Statement& lines = db::declare(
+      "PAUDIACR", "P01342", "SELECT Nro_acreed, Acr_linea FROM ACRLIN WHERE Nro_acreed = ? ORDER BY Acr_linea",
+      {{db::integer(6)}, {db::integer(6), db::integer(2)}});
+  lines.set(1, supplier);
+  std::int64_t last = 0;
+  bool cancelled = false;
+  for (const db::Status* st = &lines.first(db::Lock::Retry); st->ok(); st = &lines.fetch(db::Lock::Retry)) {
+    last = lines.integer(2);
+    // Cut short, the lines read may end below the highest: no number is sure then.
+    if (runtime::cancelPrompt()) {
+      cancelled = true;
+      break;
+    }
+  }
+  lines.release();
+  if (!cancelled && last < kLastAuditLine) {
+    const std::int64_t line = last + 1;
+    db::Statement& insert = db::declare(
+        "PAUDIACR", "P01343", "INSERT INTO ACRLIN (Nro_acreed, Acr_linea, Acr_texto) VALUES (?, ?, ?)",
+        {{db::integer(6), db::integer(2), db::text(70)}, {}}, db::Write::Yes);
+    insert.set(1, supplier);
+    insert.set(2, line);
+    insert.set(3, text);
+    const int code = insert.execute(db::Lock::Retry).code;
+    // Taken by another workstation meanwhile: no line of ours, the counter still set.
+    if (code == db::kOk || code == db::kDuplicate) {
+      db::Statement& counter = db::declare("PAUDIACR", "P01344",
+                                           "UPDATE ACREED SET Acr_ult_li = ? WHERE Nro_acreed = ?",
+                                           {{db::integer(2), db::integer(6)}, {}}, db::Write::Yes);
+      counter.set(1, line);
+      counter.set(2, supplier);
+      (void)counter.execute(db::Lock::Retry);
+    }
+  }
+  (void)db::conn().commit();
+}
+
+void pactualizaproveedor(std::int64_t supplier) {
+  runtime::applyModuleSettings();
+  db::Statement& mark = db::declare("PACTUALIZAPROVEEDOR", "P00202",
+                                    "UPDATE ACREED SET Actualiza = 1 WHERE Nro_acreed = ?",
+                                    {{db::integer(6)}, {}}, db::Write::Yes);
+  mark.set(1, supplier);
+  (void)mark.execute(db::Lock::Retry);
+  (void)db::conn().commit();
+}
+
+void pgetnroacr(std::int64_t& number) {
+  runtime::applyModuleSettings();
+  db::Statement& band = db::declare(
+      "PGETNROACR", "P15302",
+      "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed > 17000 AND Nro_acreed < 77000 ORDER BY Nro_acreed",
+      {{}, {db::integer(6)}});
+  bool any = false;
+  for (const db::Status* st = &band.first(db::Lock::Retry); st->ok(); st = &band.fetch(db::Lock::Retry)) {
+    number = band.integer(1);
+    any = true;
+    if (runtime::cancelPrompt()) break;
+  }
+  band.release();
+  if (!any) number = kBandLow;
+  ++number;
+  // Past the band no number is proposed: 77000 may be any supplier's.
+  if (number >= kBandHigh) number = 0;
+}
+
+void registerSupplierRecordServices() {
+  runtime::registerProcedure("paudiacr", [](const runtime::Args& a) { paudiacr(a.integer(0), a.text(1)); });
+  runtime::registerProcedure("pactualizaproveedor",
+                             [](const runtime::Args& a) { pactualizaproveedor(a.integer(0)); });
+  runtime::registerProcedure("pgetnroacr", [](const runtime::Args& a) { pgetnroacr(a.integer(0)); });
+}
+
+}  // namespace suppliers

@@ -1,0 +1,12 @@
+#include "suppliers/register.h"
+
+namespace suppliers {
+
+void registerSuppliersModules() {
+  registerLegacyGate();
+  registerTaxId();
+  registerPriceLists();
+  registerSupplierRecordServices();
+}
+
+}  // namespace suppliers
