@@ -100,12 +100,9 @@ inline Statement& declare(const char* module, const char* name, std::string sql,
   return conn().declare(StatementName{module, name}, Sql(std::move(sql)), write, std::move(shape));
 }
 
-// The first row of a read. Any status but 0 counts as no row: the status check has already
-// shown 105, 500 and 999, and a failed read must never yield values.
-inline bool firstRow(Statement& s) {
-  bool found = s.first(Lock::Retry).ok();
-  if (!found) s.release();
-  return found;
-}
+// The first row of a read, its cursor closed (the row stays readable). Any status but 0
+// counts as no row: the status check has already shown 105, 500 and 999, and a failed read
+// must never yield values.
+inline bool firstRow(Statement& s) { return s.firstOnly(Lock::Retry).ok(); }
 
 }  // namespace db

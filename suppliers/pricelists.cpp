@@ -54,6 +54,7 @@ std::int64_t firstGap(std::int64_t n) {
     int rows = 0;
     bool gap = false;
     stored.set(1, n);
+    db::Cursor cursor(stored);
     for (const db::Status* st = &stored.first(db::Lock::Retry); st->ok() && !gap; st = &stored.fetch(db::Lock::Retry)) {
       ++rows;
       if (stored.integer(1) == n)
@@ -61,7 +62,6 @@ std::int64_t firstGap(std::int64_t n) {
       else
         gap = true;
     }
-    stored.release();
     if (gap || rows < kPage || n >= kListLimit) return n;
   }
 }
@@ -122,8 +122,7 @@ void PurchaseLists::pprovlsn(std::int64_t supplier, std::int64_t& list1, std::in
   other.set(1, supplier);
   other.set(2, list1);
   other.set(3, list2);
-  const bool shared = db::firstRow(other);
-  other.release();
+  const bool shared = other.firstOnly().ok();
   if (shared) return;
   if (!runtime::dialogs().askTitled(kReleaseQuestion, kListsTitle, true)) return;
   for (std::int64_t list : {list1, list2})
@@ -162,8 +161,7 @@ void pdellist(std::int64_t list) {
   db::Statement& head = db::declare("PDELLIST", "P08196", "SELECT Cod_lista FROM LISTA WHERE Cod_lista = ?",
                                     {{db::integer(6)}, {db::integer(6)}}, db::Write::Lock);
   head.set(1, list);
-  const bool exists = db::firstRow(head);
-  head.release();
+  const bool exists = head.firstOnly().ok();
   if (!exists) return;
 
   // The products ten at a time, each page read afresh after the last product of the one
@@ -186,16 +184,17 @@ void pdellist(std::int64_t list) {
     std::vector<std::int64_t> products;
     page.set(1, list);
     page.set(2, after);
-    for (const db::Status* st = &page.first(db::Lock::Retry); st->ok(); st = &page.fetch(db::Lock::Retry))
-      products.push_back(page.integer(2));
-    page.release();
+    {
+      db::Cursor cursor(page);
+      for (const db::Status* st = &page.first(db::Lock::Retry); st->ok(); st = &page.fetch(db::Lock::Retry))
+        products.push_back(page.integer(2));
+    }
     if (products.empty()) break;
     after = products.back();
     for (std::int64_t code : products) {
       row.set(1, list);
       row.set(2, code);
-      const bool there = db::firstRow(row);
-      row.release();
+      const bool there = row.firstOnly().ok();
       if (!there) continue;  // gone meanwhile
       for (db::Statement* s : {&prices, &product}) {
         s->set(1, list);
@@ -220,9 +219,8 @@ std::string pchklstp(std::int64_t list1, std::int64_t list2) {
         "PCHKLSTP", name, "SELECT Cod_lista, ListaTipo, Cod_moneda FROM LISTA WHERE Cod_lista = ? ORDER BY Cod_lista",
         {{db::integer(6)}, {db::integer(6), db::text(1), db::integer(2)}, 1});
     s.set(1, list);
-    if (!db::firstRow(s)) return false;
+    if (!s.firstOnly().ok()) return false;
     const bool ok = s.integer(3) == currency && !db::rtrim(s.text(2)).empty();
-    s.release();
     // The user may answer; the list's read is over either way.
     (void)runtime::cancelPrompt();
     return ok;

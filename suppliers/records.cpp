@@ -30,15 +30,17 @@ void paudiacr(std::int64_t supplier, std::string_view text) {
   lines.set(1, supplier);
   std::int64_t last = 0;
   bool cancelled = false;
-  for (const db::Status* st = &lines.first(db::Lock::Retry); st->ok(); st = &lines.fetch(db::Lock::Retry)) {
-    last = lines.integer(2);
-    // Cut short, the lines read may end below the highest: no number is sure then.
-    if (runtime::cancelPrompt()) {
-      cancelled = true;
-      break;
+  {
+    db::Cursor cursor(lines);
+    for (const db::Status* st = &lines.first(db::Lock::Retry); st->ok(); st = &lines.fetch(db::Lock::Retry)) {
+      last = lines.integer(2);
+      // Cut short, the lines read may end below the highest: no number is sure then.
+      if (runtime::cancelPrompt()) {
+        cancelled = true;
+        break;
+      }
     }
   }
-  lines.release();
   if (!cancelled && last < kLastAuditLine) {
     const std::int64_t line = last + 1;
     db::Statement& insert = db::declare(
@@ -78,12 +80,12 @@ void pgetnroacr(std::int64_t& number) {
       "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed > 17000 AND Nro_acreed < 77000 ORDER BY Nro_acreed",
       {{}, {db::integer(6)}});
   bool any = false;
+  db::Cursor cursor(band);
   for (const db::Status* st = &band.first(db::Lock::Retry); st->ok(); st = &band.fetch(db::Lock::Retry)) {
     number = band.integer(1);
     any = true;
     if (runtime::cancelPrompt()) break;
   }
-  band.release();
   if (!any) number = kBandLow;
   ++number;
   // Past the band no number is proposed: 77000 may be any supplier's.

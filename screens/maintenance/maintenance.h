@@ -145,6 +145,7 @@ class MaintenanceScreen : public runtime::Screen {
   bool runTo(Level& level, int target);
   bool validateKey(Level& level);
   bool validateRowKey(Level& level);
+  bool keyRulesPass(Level& level);
   bool writeLevel(Level& level);
   bool rereadForUpdate(Level& level);
   void afterTrn();
@@ -174,6 +175,7 @@ class MaintenanceScreen : public runtime::Screen {
   void focusNearestBefore(Level& level, int index);
   bool deleteKeyed(Level& level);  // the header, or a second key level
   bool deleteRow();
+  bool deleteChecksPass(Level& level);
   void linkParentKeys(Level& child);
   bool positionMove(int which);
   bool wasLocked(const db::Status& s);

@@ -1,0 +1,39 @@
+#pragma once
+// What the files of the maintenance engine share: its messages and the reads every level
+// makes by its key. Not for screens: they declare through maintenance.h and level.h.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "db/capitals.h"
+#include "db/statement.h"
+#include "runtime/screen.h"
+#include "screens/maintenance/level.h"
+
+namespace screens::engine {
+
+inline constexpr const char* kLocked = "Registro reservado por otro";
+inline constexpr const char* kExists = "Ya existe el registro";
+inline constexpr const char* kNotFound = "No se encontró el registro";
+inline constexpr const char* kRefused = "Eliminación no válida, hay información en";
+
+inline std::string upper(std::string s) { return db::asciiCapitals(s); }
+
+// The grid column of a child level's own key.
+inline int keyColumn(const Level& c) {
+  return static_cast<int>(std::find(c.columns.begin(), c.columns.end(), c.keyField()) - c.columns.begin());
+}
+
+// The first row of a statement by the level's keys, its cursor closed (the row stays
+// readable).
+const db::Status& readByKey(const Level& level, db::Statement& s);
+// The level's row by its key under the row lock; a row locked elsewhere is said.
+const db::Status& readLocked(Level& level);
+// The key of the row a statement of the level's columns stands on.
+std::vector<db::Value> rowKey(const Level& level, const db::Statement& s);
+// The level's delete of its row by its key.
+const db::Status& removeByKey(Level& level);
+// The parameters of a statement from the values of fields, in order.
+void bindFields(runtime::Screen& screen, db::Statement& s, const std::vector<std::string>& names);
+
+}  // namespace screens::engine

@@ -1,0 +1,193 @@
+// Sub-grids and the pages that hold them: rows read, entered, moved among and left.
+#include "screens/maintenance/maintenance.h"
+
+#include <algorithm>
+
+#include "runtime/statusbar.h"
+#include "screens/maintenance/engine.h"
+
+namespace screens {
+
+using runtime::Field;
+using namespace engine;
+
+void MaintenanceScreen::loadRows(Level& c) {
+  linkParentKeys(c);
+  c.grid->clear();
+  auto& rows = c.rows();
+  db::Cursor cursor(rows);
+  c.bindParentKeys(rows);
+  for (const db::Status* st = &rows.execute(db::Lock::Report); st->ok();) {
+    st = &rows.fetch(db::Lock::Report);
+    if (!st->ok()) break;
+    runtime::Grid::Row r;
+    if (c.cells.size() > c.columns.size()) {
+      // The display cells show the referenced rows, as a loaded row does.
+      c.loadRow(rows);
+      runLookups(c, true, nullptr, nullptr);
+      r = c.cellValues();
+    } else {
+      for (std::size_t i = 0; i < c.columns.size(); ++i) r.push_back(rows.value(static_cast<int>(i) + 1));
+    }
+    c.grid->append(std::move(r));
+  }
+  // One empty row at the end for a new row.
+  runtime::Grid::Row empty;
+  for (auto* f : c.cells) empty.push_back(f->initialValue());
+  for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) empty[i] = c.keys[i]->value();
+  c.grid->append(std::move(empty));
+  c.grid->setCurrent(0);
+  for (auto* f : c.fields) f->discard();
+}
+
+std::string MaintenanceScreen::pageOf(const Field& f) const {
+  if (!f.page().empty()) return f.page();
+  for (const auto& l : levels_)
+    if (l->grid && l->owns(&f))
+      for (const auto* c : l->fields)
+        if (!c->page().empty()) return c->page();
+  return {};
+}
+
+Level* MaintenanceScreen::gridOn(const std::string& page) {
+  for (auto& l : levels_)
+    if (l->grid && !l->fields.empty() && pageOf(*l->fields.front()) == page) return l.get();
+  return nullptr;
+}
+
+// Brought forward by the user, a page's grid is read again and takes the focus on its
+// first row; from another level the fields before it are validated first.
+bool MaintenanceScreen::enterPage(Level& c) {
+  if (current_ == &c) return true;
+  if (!enterGrid(c, 0)) return false;
+  loadRows(c);
+  setRow(0);
+  for (auto* f : c.fields)
+    if (f->enterable()) {
+      setFocus(f);
+      break;
+    }
+  return true;
+}
+
+void MaintenanceScreen::pageChosen(const std::string& page) {
+  if (Level* c = gridOn(page)) {
+    // A grid whose cells take no input is shown all the same, the focus before it.
+    if (enterPage(*c) && current_ != c) Screen::pageChosen(page);
+    refresh();
+    return;
+  }
+  Screen::pageChosen(page);
+}
+
+bool MaintenanceScreen::leaveForward() {
+  Level& c = *current_;
+  if (!c.grid || c.single) return false;
+  auto all = pages();
+  auto at = std::find(all.begin(), all.end(), shownPage());
+  if (at != all.end() && at + 1 != all.end()) {
+    if (Level* next = gridOn(*(at + 1))) return enterPage(*next);
+  }
+  // The last page: a changed row is validated, and the focus goes on to the buttons.
+  if (rowChanged(c) && !runTo(c, static_cast<int>(c.fields.size()))) return false;
+  setFocus(nullptr);
+  return false;
+}
+
+void MaintenanceScreen::setRow(int row) {
+  Level& c = *current_;
+  if (!c.grid) return;
+  row = std::clamp(row, 0, c.grid->rowCount() - 1);
+  currentRow_ = row;
+  c.grid->setCurrent(row);
+  const auto& values = c.grid->row(row);
+  for (std::size_t i = 0; i < c.cells.size() && i < values.size(); ++i) c.cells[i]->load(values[i]);
+  for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) c.keys[i]->load(c.parent->keys[i]->value());
+  c.mode = row == c.grid->rowCount() - 1 ? Mode::Insert : Mode::Update;
+  runtime::statusBar().setMode(modeWord(c.mode));
+  if (c.mode == Mode::Update) runLookups(c, true, nullptr, nullptr);
+  c.lastValidated = c.indexOf(c.keyField()) - 1;
+  c.rowTouched = false;
+}
+
+void MaintenanceScreen::storeRow() {
+  Level& c = *current_;
+  if (!c.grid || currentRow_ < 0) return;
+  c.grid->row(currentRow_) = c.cellValues();
+  c.grid->changed();
+}
+
+bool MaintenanceScreen::enterGrid(Level& child, int row) {
+  const bool fromParent = current_ != &child;
+  if (fromParent) {
+    if (current_->isChild()) {
+      // From a sibling: its after-level step, and a new row it did not write goes.
+      if (current_->afterLevel && !current_->afterLevel()) return false;
+      if (currentRow_ >= 0 && current_->mode == Mode::Insert) setRow(currentRow_);
+      currentRow_ = -1;
+    }
+    Level& h = *child.parent;
+    if (!runTo(h, static_cast<int>(h.fields.size()))) return false;
+    current_ = &child;
+  }
+  if (child.single) {
+    linkParentKeys(child);
+    setMode(child, readByKey(child, child.modeRead()).ok() ? Mode::Update : Mode::Insert);
+    focusLevelKey(child);
+  } else {
+    setRow(row);
+    auto cell = std::find_if(child.fields.begin(), child.fields.end(), [](Field* f) { return f->enterable(); });
+    if (cell != child.fields.end()) {
+      setFocus(*cell);
+    } else if (fromParent) {
+      // No cell takes input: the focus goes back to the last field before the grid that
+      // does, as on coming back from the grid (the write just made is committed there).
+      Level& h = *child.parent;
+      auto back = std::find_if(h.fields.rbegin(), h.fields.rend(), [](Field* f) { return f->enterable(); });
+      if (back != h.fields.rend()) {
+        focus(**back);
+        return true;
+      }
+    }
+  }
+  if (fromParent && child.entered) child.entered();
+  return true;
+}
+
+bool MaintenanceScreen::focusCell(int column) {
+  Level& c = *current_;
+  if (!c.isChild() || column < 0) return false;
+  if (column > c.lastValidated + 1) {
+    if (!runTo(c, column)) return false;
+  } else {
+    c.lastValidated = column - 1;
+  }
+  setFocus(c.fields[column]);
+  return true;
+}
+
+bool MaintenanceScreen::moveRow(int row) {
+  Level& c = *current_;
+  if (!c.isChild() || c.single || row == currentRow_) return true;
+  int last = c.grid->rowCount() - 1;
+  // A new row left before it was written is emptied; a stored row whose key was typed
+  // over is left as stored.
+  if (currentRow_ == last || c.keyField()->value() != c.grid->cell(currentRow_, keyColumn(c))) {
+    setRow(row);
+    return true;
+  }
+  if (anyChanged(c) && !runTo(c, static_cast<int>(c.fields.size()))) return false;
+  setRow(row);
+  return true;
+}
+
+bool MaintenanceScreen::leaveGrid() {
+  Level& c = *current_;
+  if (!c.isChild()) return true;
+  if (c.next) return enterGrid(*c.next, 0);
+  if (c.afterLevel && !c.afterLevel()) return false;
+  focusKey();
+  return true;
+}
+
+}  // namespace screens

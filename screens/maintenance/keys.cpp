@@ -1,0 +1,183 @@
+// The keys of a maintenance screen: typing, Tab and Shift+Tab, Enter, the prompt key and
+// the grid keys.
+#include "screens/maintenance/maintenance.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "runtime/call.h"
+#include "screens/maintenance/engine.h"
+
+namespace screens {
+
+using runtime::Field;
+using namespace engine;
+
+bool MaintenanceScreen::type(Field& field, std::string_view text) {
+  // A fixed key takes no typing: what is shown and written is the key given.
+  if (fixedKey_ && &field == header().keyField()) return false;
+  Level& c = *current_;
+  const bool first = c.grid && !c.single && c.owns(&field) && !rowChanged(c);
+  bool ok = Screen::type(field, text);
+  if (ok && first) {
+    // Typing is a change of the row, whatever it leaves; the first validates the cells
+    // before the one typed in.
+    c.rowTouched = true;
+    c.lastValidated = c.indexOf(c.keyField()) - 1;
+    if (runTo(c, c.indexOf(&field))) setFocus(&field);
+  }
+  refresh();
+  return ok;
+}
+
+void MaintenanceScreen::tab() {
+  applyStates();
+  Level& l = *current_;
+  int from = focused() ? l.indexOf(focused()) : -1;
+  for (int i = from + 1; i < static_cast<int>(l.fields.size()); ++i) {
+    if (l.fields[i]->enterable()) {
+      focus(*l.fields[i]);
+      return;
+    }
+  }
+  if (!l.isChild()) {
+    for (auto& c : levels_) {
+      if (c->parent == &l) {
+        enterGrid(*c, 0);
+        return;
+      }
+    }
+    // Arriving on the confirm button by Tab confirms, from the last page; from an earlier
+    // one (the pages after it take no input) the next page is shown first.
+    const auto pages = this->pages();
+    auto page = std::find(pages.begin(), pages.end(), shownPage());
+    if (page != pages.end() && page + 1 != pages.end()) {
+      showPage(*(page + 1));
+      return;
+    }
+    doEnter();
+    return;
+  }
+  if (l.single) {
+    // Out of the last field: the row is written and the focus goes back to its key.
+    runTo(l, static_cast<int>(l.fields.size()));
+    return;
+  }
+  // Out of the new row at the end, left as it was: out of the grid.
+  if (currentRow_ == l.grid->rowCount() - 1 && !rowChanged(l)) {
+    leaveForward();
+    return;
+  }
+  // Out of the last column: the row is written, then the next row.
+  int rowsBefore = l.grid->rowCount();
+  if (!runTo(l, static_cast<int>(l.fields.size()))) return;
+  // The row written may be another than the one left (the key of another row was typed).
+  if (l.grid->rowCount() == rowsBefore) setRow(currentRow_ + 1);
+  for (auto* f : l.fields)
+    if (f->enterable()) {
+      setFocus(f);
+      break;
+    }
+}
+
+void MaintenanceScreen::backTab() {
+  applyStates();
+  Level& l = *current_;
+  int from = focused() ? l.indexOf(focused()) : 0;
+  for (int i = from - 1; i >= 0; --i) {
+    if (fixedKey_ && l.fields[i] == l.keyField() && !l.isChild()) {
+      arriveAtFixedKey(true);
+      return;
+    }
+    if (l.fields[i]->enterable()) {
+      focus(*l.fields[i]);
+      return;
+    }
+  }
+  if (l.single) {
+    // Back past a second key level's key: the parent's last field that takes the focus.
+    const auto& up = l.parent->fields;
+    for (auto it = up.rbegin(); it != up.rend(); ++it)
+      if ((*it)->enterable()) return focus(**it);
+  }
+}
+
+void MaintenanceScreen::doEnter() {
+  Level& l = *current_;
+  if (l.isChild()) {
+    if (!l.grid || l.single) {
+      runTo(l, static_cast<int>(l.fields.size()));
+      return;
+    }
+    // In a sub-grid the focus goes to the row's first cell that takes input, as by Tab: the
+    // rest of the row is validated, unless the cursor has not yet left that cell.
+    auto first = std::find_if(l.fields.begin(), l.fields.end(), [](Field* f) { return f->enterable(); });
+    if (first == l.fields.end()) return;
+    const int at = static_cast<int>(first - l.fields.begin());
+    if (focused() == *first && l.lastValidated < at) return;
+    if (!runTo(l, static_cast<int>(l.fields.size()))) return;
+    l.lastValidated = at - 1;
+    setFocus(*first);
+    return;
+  }
+  if (!runTo(l, static_cast<int>(l.fields.size()))) return;
+  for (auto& c : levels_) {
+    if (c->parent == &l) {
+      enterGrid(*c, 0);
+      return;
+    }
+  }
+  focusKey();
+}
+
+void MaintenanceScreen::doPrompt() {
+  Field* f = focused();
+  if (!f || f->promptModule().empty()) return;
+  Level& l = *current_;
+  const int column = l.isChild() && !l.single ? l.indexOf(f) : -1;
+  // A sub-grid's cell: the prompt is a change of its row, so the cells before it are
+  // validated first; what comes back is validated again when the cell is left.
+  if (column >= 0 && l.grid && !rowChanged(l)) {
+    l.rowTouched = true;
+    l.lastValidated = l.indexOf(l.keyField()) - 1;
+  }
+  if (column >= 0 && !focusCell(column)) return;
+  // The fields the list gets before the focused one travel by reference and come back.
+  std::vector<db::Value> before;
+  for (const auto& name : f->promptFields()) before.push_back(field(name).value());
+  std::vector<runtime::Ref> refs;
+  for (auto& v : before) std::visit([&refs](auto& x) { refs.push_back(&x); }, v);
+  if (runtime::prompt(*f, f->promptModule(), std::move(refs)))
+    for (std::size_t i = 0; i < before.size(); ++i) field(f->promptFields()[i]).set(before[i]);
+  if (column >= 0) l.lastValidated = column - 1;
+  refresh();
+}
+
+bool MaintenanceScreen::key(runtime::Key k) {
+  using runtime::Key;
+  if (current_->single && k == Key::Esc) {
+    leaveGrid();  // to the header's key field; the moves and keys are the header's
+    refresh();
+    return true;
+  }
+  if (current_->isChild() && !current_->single) {
+    switch (k) {
+      case Key::Esc: leaveGrid(); refresh(); return true;
+      case Key::Up: moveRow(currentRow_ - 1); refresh(); return true;
+      case Key::Down: moveRow(currentRow_ + 1); refresh(); return true;
+      case Key::PgUp: moveRow(currentRow_ - std::max(1, current_->grid->pageRows())); refresh(); return true;
+      case Key::PgDn: moveRow(currentRow_ + std::max(1, current_->grid->pageRows())); refresh(); return true;
+      case Key::CtrlHome: moveRow(0); refresh(); return true;
+      case Key::CtrlEnd: moveRow(current_->grid->rowCount() - 1); refresh(); return true;
+      case Key::F7: case Key::F8: case Key::CtrlPgUp: case Key::CtrlPgDn: return true;
+      default: break;
+    }
+  }
+  if (k == Key::Tab) { tab(); refresh(); return true; }
+  if (k == Key::Enter) { tab(); refresh(); return true; }
+  if (k == Key::BackTab) { backTab(); refresh(); return true; }
+  if (k == Key::F5) return true;  // nothing on a maintenance screen
+  return Screen::key(k);
+}
+
+}  // namespace screens

@@ -1,0 +1,298 @@
+// Loading a level's row, the key fields, the record moves and "Seleccionar".
+#include "screens/maintenance/maintenance.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "runtime/call.h"
+#include "runtime/statusbar.h"
+#include "screens/maintenance/engine.h"
+
+namespace screens {
+
+using runtime::Field;
+using namespace engine;
+
+void MaintenanceScreen::clearLevel(Level& level, bool keepKey) {
+  for (auto* c : level.columns) {
+    bool isKey = std::find(level.keys.begin(), level.keys.end(), c) != level.keys.end();
+    if (isKey && keepKey)
+      c->load(c->value());
+    else
+      c->reset();
+  }
+  for (const auto& l : level.lookups)
+    for (const auto& name : l.fill) field(name).reset();
+  if (auto* k = level.keyField()) level.lastValidated = level.indexOf(k) - 1;
+  if (level.cleared) level.cleared();
+  applyStates();
+}
+
+void MaintenanceScreen::afterLoad(Level& level) {
+  runLookups(level, true, nullptr, nullptr);
+  if (level.mode == Mode::Update && level.testChoices) checkFixedValues(level);
+  if (findField("programa")) field("programa").load(info().programName);
+  if (level.loaded) level.loaded();
+  applyStates();
+}
+
+void MaintenanceScreen::loadHeaderRow(const db::Statement& s) {
+  Level& h = header();
+  h.loadRow(s);
+  lastNav_ = h.values();
+  afterLoad(h);
+  if (auto* k = h.keyField()) h.lastValidated = h.indexOf(k) - 1;
+  loadChildren();
+}
+
+void MaintenanceScreen::loadKeyed(Level& level, const db::Statement& s) {
+  if (!level.isChild()) return loadHeaderRow(s);
+  level.loadRow(s);
+  afterLoad(level);
+  if (auto* k = level.keyField()) level.lastValidated = level.indexOf(k) - 1;
+}
+
+void MaintenanceScreen::loadFirstRow(Level& c) {
+  linkParentKeys(c);
+  for (std::size_t i = c.fixedKeys; i < c.keys.size(); ++i) c.keys[i]->reset();
+  if (readByKey(c, c.navigate()).ok()) {
+    c.mode = Mode::Update;
+    loadKeyed(c, c.navigate());
+  } else {
+    c.mode = Mode::Insert;
+    clearLevel(c, true);
+  }
+  for (auto* f : c.fields) f->discard();
+}
+
+void MaintenanceScreen::linkParentKeys(Level& child) {
+  const Level& p = *child.parent;
+  for (std::size_t i = 0; i < p.keys.size() && i + 1 < child.keys.size(); ++i)
+    child.keys[i]->set(p.keys[i]->value());
+}
+
+void MaintenanceScreen::loadChildren() {
+  for (auto& l : levels_) {
+    if (l->parent != &header()) continue;
+    if (l->single)
+      loadFirstRow(*l);
+    else
+      loadRows(*l);
+  }
+}
+
+void MaintenanceScreen::focusKey() {
+  Level& h = header();
+  current_ = &h;
+  currentRow_ = -1;
+  if (fixedKey_) return arriveAtFixedKey(false);
+  Field* key = h.keyField();
+  if (!key) return;
+  setFocus(key);
+  h.lastValidated = h.indexOf(key) - 1;
+  runtime::statusBar().setMode(modeWord(h.mode));
+  if (afterWrite_) commitPoint();
+}
+
+// A second key level's key field: the level stays current and nothing commits.
+void MaintenanceScreen::focusLevelKey(Level& level) {
+  Field* key = level.keyField();
+  if (!key) return;
+  setFocus(key);
+  level.lastValidated = level.indexOf(key) - 1;
+}
+
+// The no-access key field: the given key is put back and validated, then the focus passes
+// on (backwards, the view goes on to the last button); a failure closes the screen.
+void MaintenanceScreen::arriveAtFixedKey(bool backwards) {
+  if (isClosed() || isLeaving()) return;
+  Level& h = header();
+  Field* key = h.keyField();
+  current_ = &h;
+  currentRow_ = -1;
+  if (afterWrite_) commitPoint();
+  if (isClosed()) return;
+  int k = h.indexOf(key);
+  key->set(*fixedKey_);
+  h.lastValidated = k - 1;
+  bool ok = validate(h, k);
+  key->set(*fixedKey_);
+  if (!ok) {
+    requestClose();
+    return;
+  }
+  h.lastValidated = k;
+  runtime::statusBar().setMode(modeWord(h.mode));
+  if (backwards) {
+    setFocus(nullptr);  // on to the buttons, in the view
+    return;
+  }
+  setFocus(key);
+  for (int i = k + 1; i < static_cast<int>(h.fields.size()); ++i) {
+    if (h.fields[i]->enterable()) {
+      focus(*h.fields[i]);
+      return;
+    }
+  }
+}
+
+bool MaintenanceScreen::positionMove(int which) {
+  // The header, or a second key level among the rows of its parent's key; never a grid.
+  if (current_->isChild() && !current_->single) return false;
+  Level& h = *current_;
+  const bool child = h.isChild();
+  if (fixedKey_ && !child) {
+    // Moves cannot leave the given key: it is read again, after the discard question.
+    focusKey();
+    return !isClosed();
+  }
+  if (child) {
+    linkParentKeys(h);
+    focusLevelKey(h);
+  } else {
+    focusKey();
+    if (isClosed()) return false;
+    endIdleTransaction();
+  }
+  if (h.mode != Mode::Delete && anyChanged(h)) {
+    if (!discardQuestion()) return false;
+    discardAll(h);
+  }
+  Field* key = h.keyField();
+  std::vector<db::Value> keep;
+  for (auto* k : h.keys) keep.push_back(k->value());
+  db::Statement* s = which == 2 ? &h.last() : which == 3 ? &h.previous() : &h.navigate();
+  db::Cursor cursor(*s);
+  bool found = false;
+  if (which == 0) {  // first
+    for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->initialValue());
+    h.bindKeys(*s);
+    found = s->first(db::Lock::Report).ok();
+  } else if (which == 1) {  // next: the first row above the current key
+    h.bindKeys(*s);
+    for (const db::Status* st = &s->first(db::Lock::Report); st->ok(); st = &s->fetch(db::Lock::Report)) {
+      if (keep < rowKey(h, *s)) {
+        found = true;
+        break;
+      }
+    }
+  } else if (which == 2) {  // last
+    for (int i = 0; i < h.fixedKeys; ++i) s->set(i + 1, h.keys[i]->value());
+    found = s->first(db::Lock::Report).ok();
+  } else {  // previous: the highest key below the current one
+    h.bindKeys(*s);
+    found = s->first(db::Lock::Report).ok();
+  }
+  if (found) {
+    if (h.mode == Mode::Insert && !insertMovesClear && automatic_ && !child) setMode(h, Mode::Update);
+    loadKeyed(h, *s);
+    if (h.mode == Mode::Insert) {
+      // In insert mode a move shows an empty new record (in fixed mode, at the key reached,
+      // which the key's validation then refuses).
+      if (automatic_ || child)
+        for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+      clearLevel(h, true);
+      if (!child) loadChildren();
+    }
+  } else {
+    for (std::size_t i = 0; i < h.keys.size(); ++i) h.keys[i]->set(keep[i]);
+  }
+  if (key) {
+    setFocus(key);
+    h.lastValidated = h.indexOf(key) - 1;
+  }
+  return found;
+}
+
+void MaintenanceScreen::doFirst() { positionMove(0); }
+
+void MaintenanceScreen::doNext() { positionMove(1); }
+
+void MaintenanceScreen::doLast() { positionMove(2); }
+
+void MaintenanceScreen::doPrevious() { positionMove(3); }
+
+bool MaintenanceScreen::loadAtKey() {
+  Level& h = header();
+  bool found = readByKey(h, h.navigate()).ok();
+  if (found) loadHeaderRow(h.navigate());
+  return found;
+}
+
+void MaintenanceScreen::doSelect() {
+  if (current_->isChild()) {
+    if (current_->single) selectRow(*current_);
+    return;
+  }
+  Level& h = header();
+  Field* key = h.keyField();
+  endIdleTransaction();
+  if (!selectModule.empty() && key) {
+    db::Value v = key->value();
+    std::int64_t n = 0;
+    std::string t;
+    if (auto* i = std::get_if<std::int64_t>(&v)) {
+      n = *i;
+      runtime::call(selectModule, {&n});
+      key->set(n);
+    } else if (auto* x = std::get_if<std::string>(&v)) {
+      t = *x;
+      runtime::call(selectModule, {&t});
+      key->set(t);
+    }
+    if (isClosed()) return;
+    // Changes not confirmed are dropped when another record is shown.
+    if (readByKey(h, h.navigate()).ok()) {
+      setMode(Mode::Update);
+      loadHeaderRow(h.navigate());
+    }
+  }
+  focusKey();
+}
+
+// Select on a second key level: its pick list gets and gives back every key part; the first
+// row at or above the pair handed back comes in, without the discard question.
+void MaintenanceScreen::selectRow(Level& c) {
+  if (c.selectModule.empty()) return focusLevelKey(c);
+  Level& h = *c.parent;
+  std::vector<std::int64_t> numbers(c.keys.size());
+  std::vector<std::string> texts(c.keys.size());
+  std::vector<runtime::Ref> refs;
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    if (c.keys[i]->spec().type == db::Type::Text) {
+      texts[i] = c.keys[i]->str();
+      refs.push_back(&texts[i]);
+    } else {
+      numbers[i] = c.keys[i]->integer();
+      refs.push_back(&numbers[i]);
+    }
+  }
+  runtime::call(c.selectModule, runtime::Args(refs));
+  if (isClosed()) return;
+  discardAll(c);
+  for (std::size_t i = 0; i < c.keys.size(); ++i)
+    c.keys[i]->set(c.keys[i]->spec().type == db::Type::Text ? db::Value(texts[i]) : db::Value(numbers[i]));
+  bool sameParent = true;
+  for (std::size_t i = 0; i < h.keys.size() && i < c.keys.size(); ++i)
+    sameParent = sameParent && c.keys[i]->value() == h.keys[i]->value();
+  if (!sameParent) {
+    // A row of another parent: the parent comes in first, as if its key had been typed,
+    // so that nothing of the parent shown is written under the other key. A parent that
+    // does not exist stays on its key field, to be saved before its rows.
+    std::vector<db::Value> own;
+    for (std::size_t i = h.keys.size(); i < c.keys.size(); ++i) own.push_back(c.keys[i]->value());
+    for (std::size_t i = 0; i < h.keys.size(); ++i) h.keys[i]->set(c.keys[i]->value());
+    focusKey();
+    if (isClosed()) return;
+    if (!runTo(h, h.indexOf(h.keyField()) + 1) || h.mode != Mode::Update) return;
+    if (!enterGrid(c, 0)) return;
+    for (std::size_t i = 0; i < own.size(); ++i) c.keys[h.keys.size() + i]->set(own[i]);
+  }
+  if (readByKey(c, c.navigate()).ok()) {
+    setMode(c, Mode::Update);
+    loadKeyed(c, c.navigate());
+  }
+  focusLevelKey(c);
+}
+
+}  // namespace screens

@@ -1,0 +1,278 @@
+// The validation run: fields validated in tab order up to the one the focus goes to, the
+// header's and a second key level's key read under its lock, a grid row's key, the look-ups.
+#include "screens/maintenance/maintenance.h"
+
+#include <algorithm>
+
+#include "runtime/dialogs.h"
+#include "runtime/statusbar.h"
+#include "screens/maintenance/engine.h"
+
+namespace screens {
+
+using runtime::Field;
+using namespace engine;
+
+bool outOfRange(const Field& field) {
+  runtime::message("Campo " + field.rangeText() + " fuera de rango");
+  return false;
+}
+
+void MaintenanceScreen::focus(Field& f) {
+  if (isLeaving() || isClosed()) return;
+  applyStates();
+  Level* level = nullptr;
+  for (auto& l : levels_)
+    if (l->owns(&f)) level = l.get();
+  if (!level) {
+    setFocus(&f);
+    return;
+  }
+  if (fixedKey_ && &f == level->keyField() && !level->isChild()) {
+    arriveAtFixedKey(false);
+    return;
+  }
+  if (level->isChild()) {
+    if (current_ != level && !enterGrid(*level, 0)) return;
+    focusCell(level->indexOf(&f));
+    return;
+  }
+  if (current_->isChild()) {
+    // Leaving the sub-grid for a header field: its after-level rule first.
+    if (current_->afterLevel && !current_->afterLevel()) return;
+    if (currentRow_ >= 0 && current_->mode == Mode::Insert) setRow(currentRow_);
+    current_ = level;
+    currentRow_ = -1;
+    runtime::statusBar().setMode(modeWord(level->mode));
+  }
+  int target = level->indexOf(&f);
+  if (target > level->lastValidated + 1) {
+    unreachableRefusal_ = false;
+    if (!runTo(*level, target)) {
+      // Refused by a field that nothing before it can stand in for: the screen closes.
+      if (unreachableRefusal_) requestClose();
+      return;
+    }
+  } else {
+    level->lastValidated = target - 1;
+  }
+  setFocus(&f);
+  if (afterWrite_) commitPoint();
+}
+
+bool MaintenanceScreen::runTo(Level& level, int target) {
+  int size = static_cast<int>(level.fields.size());
+  // A sub-grid's row that was only visited is neither validated nor written.
+  if (level.grid && !rowChanged(level)) {
+    level.lastValidated = std::max(level.lastValidated, std::min(target, size) - 1);
+    return true;
+  }
+  for (int i = level.lastValidated + 1; i < target && i < size; ++i) {
+    bool ok = validate(level, i);
+    applyStates();  // after the field's rules
+    if (!ok) {
+      level.lastValidated = i - 1;
+      focusNearestBefore(level, i);
+      return false;
+    }
+    level.lastValidated = i;
+    if (i == size - 1 && !writeLevel(level)) return false;
+  }
+  return true;
+}
+
+void MaintenanceScreen::focusNearestBefore(Level& level, int index) {
+  for (int i = std::min(index, static_cast<int>(level.fields.size()) - 1); i >= 0; --i) {
+    if (level.fields[i]->enterable()) {
+      setFocus(level.fields[i]);
+      return;
+    }
+  }
+  unreachableRefusal_ = !level.isChild();
+}
+
+bool MaintenanceScreen::validate(Level& level, int index) {
+  Field& f = *level.fields[index];
+  if (&f == level.keyField())
+    return level.isChild() && !level.single ? validateRowKey(level) : validateKey(level);
+  if (level.testChoices && !f.allowed(f.value())) return outOfRange(f);
+  bool ok = true;
+  runLookups(level, false, &f, &ok);
+  if (!ok) return false;
+  return f.checkRules();
+}
+
+bool MaintenanceScreen::discardQuestion() {
+  return runtime::ask("¿Descarta modificaciones? (S/N)", false);
+}
+
+bool MaintenanceScreen::anyChanged(const Level& level) const {
+  // The typed key is not an unsaved change of the record.
+  for (auto* f : level.fields)
+    if (f->changed() && std::find(level.keys.begin(), level.keys.end(), f) == level.keys.end())
+      return true;
+  for (auto& l : levels_)
+    if (l->parent == &level && anyChanged(*l)) return true;
+  return false;
+}
+
+// A sub-grid's row counts as changed once any of its cells was typed in, its key too.
+bool MaintenanceScreen::rowChanged(const Level& c) const {
+  return c.rowTouched || std::any_of(c.fields.begin(), c.fields.end(), [](const Field* f) { return f->changed(); });
+}
+
+void MaintenanceScreen::discardAll(Level& level) {
+  for (auto* f : level.fields) f->discard();
+  for (auto& l : levels_)
+    if (l->parent == &level) discardAll(*l);
+}
+
+bool MaintenanceScreen::validateKey(Level& h) {
+  // The header, or a second key level, whose key is the parent's key and its own.
+  const bool child = h.isChild();
+  const bool automatic = automatic_ || child;
+  if (child)
+    linkParentKeys(h);
+  else
+    endIdleTransaction();
+  Field* key = h.keyField();
+  const db::Status& st = readLocked(h);
+  if (st.code == db::kLocked) return false;
+  if (st.ok()) {
+    if (!automatic && h.mode == Mode::Insert) {
+      loadHeaderRow(h.lock());  // the stored values are shown with the refusal
+      runtime::message(kExists);
+      return false;
+    }
+    bool keep = false;
+    if (anyChanged(h) && h.mode != Mode::Delete) {
+      if (discardQuestion()) {
+        discardAll(h);
+      } else {
+        // The key goes back; what the user typed stays.
+        key->set(key->oldValue());
+        keep = true;
+      }
+    }
+    if (!keep) {
+      if (automatic) setMode(h, Mode::Update);
+      loadKeyed(h, h.lock());
+    }
+  } else if (st.code == db::kNotFound) {
+    if (!automatic && h.mode != Mode::Insert) {
+      runtime::message(kNotFound);
+      return false;
+    }
+    bool exists = readByKey(h, h.modeRead()).ok();
+    if (automatic) setMode(h, exists ? Mode::Update : Mode::Insert);
+    clearLevel(h, true);
+    if (!child) loadChildren();
+  } else {
+    // The status check has spoken; a screen may add that the record is out of reach.
+    if (!h.unreadable.empty()) runtime::message(h.unreadable);
+    return false;
+  }
+  return keyRulesPass(h);
+}
+
+bool MaintenanceScreen::validateRowKey(Level& c) {
+  linkParentKeys(c);
+  Field* key = c.keyField();
+  if (c.grid && currentRow_ >= 0) {
+    // The key of another row takes the cursor to that row; a stored row's key typed over
+    // makes a new row of the empty one at the end, and the stored row keeps its key.
+    const int last = c.grid->rowCount() - 1;
+    const int col = keyColumn(c);
+    const db::Value typed = key->value();
+    int other = -1;
+    for (int r = 0; r < last && other < 0; ++r)
+      if (r != currentRow_ && c.grid->cell(r, col) == typed) other = r;
+    if (other >= 0) {
+      setRow(other);
+    } else if (currentRow_ != last && typed != c.grid->cell(currentRow_, col)) {
+      setRow(last);
+      key->choose(typed);
+    }
+  }
+  const db::Status& st = readLocked(c);
+  if (st.code == db::kLocked) return false;
+  if (st.ok()) {
+    // The stored row comes in unless the user is editing this very row.
+    bool sameRow = key->value() == key->oldValue() && currentRow_ != c.grid->rowCount() - 1;
+    if (!sameRow || !anyChanged(c)) c.loadRow(c.lock());
+    c.mode = Mode::Update;
+    runtime::statusBar().setMode(modeWord(c.mode));
+    runLookups(c, true, nullptr, nullptr);
+  } else if (st.code == db::kNotFound) {
+    c.mode = Mode::Insert;
+    runtime::statusBar().setMode(modeWord(c.mode));
+  } else {
+    if (!c.unreadable.empty()) runtime::message(c.unreadable);
+    return false;
+  }
+  return keyRulesPass(c);
+}
+
+// A look-up on the key runs on the key now in the field, before the key's own rules.
+bool MaintenanceScreen::keyRulesPass(Level& level) {
+  Field* key = level.keyField();
+  bool found = true;
+  runLookups(level, false, key, &found);
+  return found && key->checkRules();
+}
+
+void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {
+  for (std::size_t i = 0; i < level.lookups.size(); ++i) {
+    const auto& l = level.lookups[i];
+    if (only && l.field != only->name()) continue;
+    const Field& spare = field(l.blankField.empty() ? l.field : l.blankField);
+    if (l.blankPasses && spare.value() == db::emptyValue(spare.spec())) {
+      for (const auto& name : l.fill) field(name).reset();
+      if (l.tooltip) field(l.field).setTooltip({});
+      continue;
+    }
+    auto& s = level.lookup(i);
+    db::Cursor cursor(s);
+    if (l.params.empty())
+      s.set(1, field(l.field).value());
+    else
+      bindFields(*this, s, l.params);
+    const db::Status& st = s.first(db::Lock::Report);
+    if (l.tooltip) field(l.field).setTooltip(
+          st.ok() ? std::string(db::rtrim(s.text(static_cast<int>(l.fill.size()) + 1))) : std::string());
+    if (st.ok()) {
+      for (std::size_t c = 0; c < l.fill.size(); ++c)
+        field(l.fill[c]).load(s.value(static_cast<int>(c) + 1));
+      if (l.found) l.found();
+      if (!quiet && l.then && !l.then()) {
+        if (ok) *ok = false;
+        return;
+      }
+    } else {
+      for (const auto& name : l.fill) field(name).reset();
+      const bool spared = l.emptySpared && st.code == db::kNotFound &&
+                          field(l.field).value() == db::emptyValue(field(l.field).spec());
+      if (!quiet && !spared) {
+        runtime::message("No existe \"" + l.table + "\"..");
+        if (ok) *ok = false;
+      }
+    }
+    if (ok && !*ok) return;
+  }
+}
+
+bool correctFixedValues(const std::vector<Field*>& fields) {
+  bool all = true;
+  for (auto* f : fields) {
+    if (!f->allowed(f->value()) && !f->choiceList().empty()) {
+      runtime::message(f->rangeText() + " fuera de rango");
+      f->load(f->choiceList().front().value);
+      all = false;
+    }
+  }
+  return all;
+}
+
+bool MaintenanceScreen::checkFixedValues(Level& level) { return correctFixedValues(level.fields); }
+
+}  // namespace screens

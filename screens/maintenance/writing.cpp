@@ -1,0 +1,163 @@
+// End-of-level writes and the commit points.
+#include "screens/maintenance/maintenance.h"
+
+#include <algorithm>
+
+#include "db/connection.h"
+#include "runtime/dialogs.h"
+#include "runtime/events.h"
+#include "runtime/statusbar.h"
+#include "screens/maintenance/engine.h"
+
+namespace screens {
+
+using runtime::Field;
+using namespace engine;
+
+bool MaintenanceScreen::wasLocked(const db::Status& s) {
+  if (s.code == db::kLocked) runtime::message(kLocked);
+  return s.code == db::kLocked;
+}
+
+bool MaintenanceScreen::writeLevel(Level& level) {
+  if (level.afterConfirm && !level.afterConfirm()) {
+    level.lastValidated = static_cast<int>(level.fields.size()) - 2;
+    return false;
+  }
+  const bool prevAfterWrite = afterWrite_;
+  const Mode prevWriteMode = writeMode_;
+  const Mode mode = level.mode;
+  if (mode == Mode::Insert) level.afterInsert = true;
+  afterWrite_ = true;
+  if (!level.isChild()) writeMode_ = mode;
+  auto undo = [&] {
+    // Only this write's own state goes; earlier pending writes stay marked.
+    afterWrite_ = prevAfterWrite;
+    writeMode_ = prevWriteMode;
+    level.afterInsert = false;
+  };
+  if (level.isChild()) linkParentKeys(level);
+  if (mode == Mode::Insert) {
+    auto& s = level.insert();
+    int at = 1;
+    for (auto* c : level.columns) s.set(at++, c->value());
+    for (const auto& constant : level.insertConstants) s.set(at++, constant.second);
+    const db::Status& st = s.execute(db::Lock::Report);
+    if (!st.ok()) {
+      runtime::message(st.code == db::kLocked ? kLocked : kExists);
+      undo();
+      if (!level.refusedInsertUnsaved)
+        for (auto* f : level.fields) f->markSaved();
+      level.lastValidated = -1;
+      focusNearestBefore(level, static_cast<int>(level.fields.size()) - 1);
+      return false;
+    }
+  } else {
+    if (level.rereadBeforeUpdate && !rereadForUpdate(level)) {
+      undo();
+      level.lastValidated = static_cast<int>(level.fields.size()) - 2;
+      return false;
+    }
+    std::vector<Field*> rest;
+    for (auto* c : level.columns)
+      if (std::find(level.keys.begin(), level.keys.end(), c) == level.keys.end()) rest.push_back(c);
+    if (!rest.empty()) {
+      auto& s = level.update();
+      int i = 1;
+      for (auto* c : rest) s.set(i++, c->value());
+      level.bindKeys(s, i);
+      const db::Status& st = s.execute(db::Lock::Report);
+      if (!st.ok()) {
+        // A failed update keeps the typed values and the mode; nothing is committed.
+        wasLocked(st);
+        undo();
+        level.lastValidated = static_cast<int>(level.fields.size()) - 2;
+        return false;
+      }
+    }
+  }
+  for (auto* f : level.fields) f->markSaved();
+  if (level.after) level.after(mode);
+  if (level.single) {
+    // Back to the level's key; after an insert, cleared for the next new row.
+    level.afterInsert = false;
+    if (mode == Mode::Insert) {
+      for (std::size_t i = level.fixedKeys; i < level.keys.size(); ++i) level.keys[i]->reset();
+      clearLevel(level, true);
+      setMode(level, Mode::Insert);
+    }
+    focusLevelKey(level);
+  } else if (level.isChild()) {
+    storeRow();
+    level.afterInsert = false;
+    level.rowTouched = false;
+    if (currentRow_ == level.grid->rowCount() - 1) {
+      // The empty row at the end was written: another one follows for the next row.
+      std::vector<db::Value> empty;
+      for (auto* c : level.cells) empty.push_back(c->initialValue());
+      level.grid->append(empty);
+      setRow(level.grid->rowCount() - 1);
+    } else {
+      level.lastValidated = level.indexOf(level.keyField()) - 1;
+    }
+    if (level.reloadRows) {
+      level.reloadRows = false;
+      const bool onNew = currentRow_ == level.grid->rowCount() - 1;
+      const int row = currentRow_;
+      loadChildren();
+      setRow(onNew ? level.grid->rowCount() - 1 : row);
+    }
+  }
+  return true;
+}
+
+bool MaintenanceScreen::rereadForUpdate(Level& level) {
+  const db::Status& st = readLocked(level);
+  if (!st.ok()) {
+    if (st.code == db::kNotFound) runtime::message(kNotFound);
+    return false;
+  }
+  for (std::size_t i = 0; i < level.columns.size(); ++i) {
+    Field* c = level.columns[i];
+    if (c->isHidden() || c->isDisplayOnly()) c->load(level.lock().value(static_cast<int>(i) + 1));
+  }
+  return true;
+}
+
+void MaintenanceScreen::endIdleTransaction() {
+  // With nothing written since the last commit, the record left for another lets go of
+  // its row locks (its own and its rows') before the next one is read.
+  if (!afterWrite_ && idleCommits) (void)db::conn().commit();
+}
+
+void MaintenanceScreen::afterTrn() {
+  if (writeMode_ != Mode::Delete) header().mode = writeMode_;
+  if (current_ == &header()) runtime::statusBar().setMode(modeWord(header().mode));
+  runEvent(runtime::events::kAfterTrn);
+  afterWrite_ = false;
+}
+
+void MaintenanceScreen::commitPoint() {
+  (void)db::conn().commit();
+  afterTrn();
+  if (isClosed()) return;
+  // The first page comes to the front again, unless the focus stands on another.
+  if (auto all = pages(); !all.empty() && (!focused() || pageOf(*focused()).empty())) showPage(all.front());
+  Level& h = header();
+  if (!h.afterInsert) return;
+  h.afterInsert = false;
+  // A fixed key has no next key: arriving at it reads what was stored.
+  if (fixedKey_) return;
+  // The next new record: the key and every field at their initial values.
+  for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+  clearLevel(h, true);
+  setMode(Mode::Insert);
+  if (readByKey(h, h.modeRead()).ok()) setMode(Mode::Update);
+  loadChildren();
+  if (Field* key = h.keyField()) {
+    setFocus(key);
+    h.lastValidated = h.indexOf(key) - 1;
+  }
+}
+
+}  // namespace screens
