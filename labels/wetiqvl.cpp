@@ -108,9 +108,9 @@ void Wetiqvl::load(int row) {
   auto& grid = list();
   grid.clear();
   for (int i = 0; i < kRows; ++i) grid.append(emptyRow());
-  cell_ = 0;
   countChanged_ = false;
   showRow(row);
+  focusCell(0);
   refresh();
 }
 
@@ -157,7 +157,31 @@ bool Wetiqvl::moveRow(int row) {
 bool Wetiqvl::focusCell(int column) {
   if (cell_ == 0 && column != 0 && codeChanged()) codeTest();
   cell_ = column;
+  // The keyboard is where the cursor is: Tab goes on from there.
+  if (column == 0) setFocus(&code);
+  else if (column == 2) setFocus(&count);
   return true;
+}
+
+// Tab walks the row's cells that take input, then goes on to the next row's code.
+void Wetiqvl::tab() {
+  if (cell_ == 0) {
+    focusCell(2);
+  } else {
+    moveRow(list().current() + 1);
+    focusCell(0);
+  }
+  refresh();
+}
+
+void Wetiqvl::backTab() {
+  if (cell_ != 0) {
+    focusCell(0);
+  } else if (list().current() > 0) {
+    moveRow(list().current() - 1);
+    focusCell(2);
+  }
+  refresh();
 }
 
 // A code is never refused: the row shows its description, or that no product has it.

@@ -29,6 +29,8 @@ class Wetiqvl : public runtime::Screen {
   void doNext() override { goTo(list().current() + 1); }
   void doLast() override { goTo(kRows - 1); }
   bool key(runtime::Key key) override;
+  void tab() override;
+  void backTab() override;
   // A header click sorts the rows with the cell being edited in them.
   void listSorted(runtime::Grid& grid, int column) override;
 

@@ -871,7 +871,11 @@ void ScreenDialog::buildGrid(GridView& gv) {
   int total = 0;
   for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c) {
     const auto& column = gv.grid->columns()[c];
+    // A code or number is never cut: a designed width narrower than its mask in this font
+    // (designed for a smaller one) grows to it; text columns keep the width designed.
     int width = column.width > 0 ? column.width : columnWidth(column, gv.view->fontMetrics());
+    if (column.width > 0 && !column.mask.empty())
+      width = std::max(width, columnWidth(column, gv.view->fontMetrics()));
     QFont bold = header->font();  // the current column's caption is drawn bold
     bold.setBold(true);
     int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) +
@@ -1143,8 +1147,12 @@ bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
   if (finished_) return true;
   {
     InModel busy(inModel_);
-    if (forward) screen_.tab();
-    else screen_.backTab();
+    // ENTER is the screen's own key first (a cell whose ENTER is an event); else it moves on.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!(enter && screen_.key(runtime::Key::Enter))) {
+      if (forward) screen_.tab();
+      else screen_.backTab();
+    }
   }
   modelCalled();
   return true;

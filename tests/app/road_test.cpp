@@ -117,7 +117,7 @@ class Road : public testsupport::ScreenTest {
       std::stringstream words(page);
       std::vector<std::string> shown;
       for (std::string w; words >> w;) shown.push_back(w);
-      EXPECT_EQ(shown, (std::vector<std::string>{"150", "1001", "YERBA", "MATE", "1KG"})) << page;
+      EXPECT_EQ(shown, (std::vector<std::string>{"$", "150", "1001", "YERBA", "MATE", "1KG"})) << page;
     }
   }
   // Each marking page carries the in-store EAN-13 code made from the product code.
@@ -158,6 +158,23 @@ TEST_P(Road, FromAnEmptyDatabaseToPrintedLabels) {
     ASSERT_TRUE(d.type(d.field("Cod_imputacion"), "4.001"));
     d.key(Key::Tab);
   });
+  // The detail account's currency: the local currency is there, without a name until the
+  // user gives it one in its record, opened from the currency list.
+  expect<PickList>("wselmone", [&](PickList& p) {
+    EXPECT_EQ(p.list().rowCount(), 1);
+    p.run("Agregar");
+    p.focusList();
+    p.key(Key::Enter);
+  });
+  expect<MaintenanceScreen>("tpmoned", [&](MaintenanceScreen& s) {
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("Cod_moneda").integer(), 1);
+    typeInto(s, "Nom_moneda", "pesos");
+    typeInto(s, "Simbolo_mo", "$");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
   expect<MaintenanceScreen>("tplanct", [&](MaintenanceScreen& s) {
     const std::pair<const char*, const char*> accounts[] = {
         {"400000000", "ingresos"}, {"410000000", "ventas"}, {"410100000", "ventas locales"},
@@ -165,7 +182,11 @@ TEST_P(Road, FromAnEmptyDatabaseToPrintedLabels) {
     for (auto [code, name] : accounts) {
       typeKey(s, code);
       typeInto(s, "Nom_rubro", name);
-      if (std::string(code) == "410101001") typeInto(s, "Cod_moneda", "1");  // the local currency
+      if (std::string(code) == "410101001") {
+        s.focus(s.field("Cod_moneda"));
+        s.key(Key::F4);
+        EXPECT_EQ(s.field("Cod_moneda").integer(), 1);
+      }
       s.doEnter();
     }
     ASSERT_EQ(dialogs.messages.size(), 1u);

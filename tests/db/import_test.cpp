@@ -165,7 +165,7 @@ TEST_P(Load, ReferenceRowsOnlyOnTheEmbeddedDatabase) {
   const bool embedded = GetParam() == db::Backend::Sqlite;
   const char* rows[] = {
       "SELECT COUNT(*) FROM SECCIO WHERE Cod_seccio = 0 AND Des_seccio = ''",
-      "SELECT COUNT(*) FROM MONEDA WHERE Cod_moneda = 1 AND Simbolo_mo = '' AND Nom_moneda = ''",
+      "SELECT COUNT(*) FROM MONEDA WHERE Cod_moneda = 1 AND Simbolo_mo = '' AND Nom_moneda = '' AND MoneCotiza = 'C'",
       "SELECT COUNT(*) FROM PREFVE WHERE PrefCod = 0 AND PrefLiPrID = 0 AND PrefBeHave = ''",
       "SELECT COUNT(*) FROM PREFCO WHERE CPrefCod = 0 AND CPrefListM = 0",
   };
@@ -183,15 +183,7 @@ TEST_P(Load, ReferenceRowsOnlyOnTheEmbeddedDatabase) {
 // The tool, as an administrator runs it: the sample shop loads table by table; a folder with
 // a damaged file loads nothing and names the line.
 TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
-  const auto& settings = db().settings();
-  std::string command = QUORVEL_DBINIT;
-  if (GetParam() == db::Backend::Sqlite) {
-    command += " --sqlite " + settings.file;
-  } else {
-    setenv("QUORVEL_TEST_DBINIT_PASSWORD", settings.password.c_str(), 1);
-    command += " --dsn " + settings.dataSource + " --user " + settings.user +
-               " --password-env QUORVEL_TEST_DBINIT_PASSWORD --schema " + settings.searchPath;
-  }
+  std::string command = initTool();
   auto run = [&](const std::string& folder, int& status) {
     std::string out;
     if (FILE* p = popen((command + " --import '" + folder + "' 2>&1").c_str(), "r")) {
