@@ -8,6 +8,9 @@ void registerCommercialScreens() {
   registerTkplazo();
   registerWselplaz();
   registerPsumapor();
+  registerWselpoco();
+  registerWselfsf();
+  registerPolicyProcedures();
 }
 
 }  // namespace commercial

@@ -1,6 +1,6 @@
 #pragma once
-// Payment modes and payment-term profiles: their screens, pick lists and the recount,
-// callable by name once registered.
+// Payment modes, payment-term profiles and commercial policies: their screens, pick lists
+// and procedures, callable by name once registered.
 namespace commercial {
 
 // Every screen and procedure of the folder.
@@ -11,5 +11,10 @@ void registerWselmpag();  // "wselmpag" (payment-mode code)
 void registerTkplazo();   // "tkplazo" (profile code)
 void registerWselplaz();  // "wselplaz" (profile code)
 void registerPsumapor();  // "psumapor" (profile code, percentage sum, instalment count)
+void registerWselpoco();  // "wselpoco" (policy code)
+void registerWselfsf();   // "wselfsf" (family code, subfamily code)
+// "pcopiarp" (policy, currency, source family and subfamily, destination family and
+// subfamily) and "ppolidef" (policy code)
+void registerPolicyProcedures();
 
 }  // namespace commercial

@@ -1,6 +1,7 @@
 // "Plan de cuentas": the chart of accounts, one account at a time, with its tree rules.
 #include "finance/accounts.h"
 #include "finance/register.h"
+#include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
 #include "screens/maintenance/record.h"

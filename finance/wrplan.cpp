@@ -4,6 +4,7 @@
 #include "finance/accounts.h"
 #include "finance/lists.h"
 #include "finance/register.h"
+#include "runtime/call.h"
 
 namespace finance {
 namespace {

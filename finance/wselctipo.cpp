@@ -1,6 +1,7 @@
 // "Selección de Tipo de Carpeta": folder types, which another program keeps.
 #include "finance/lists.h"
 #include "finance/register.h"
+#include "runtime/call.h"
 
 namespace finance {
 namespace {

@@ -1,5 +1,6 @@
 // "Seleccionar Imputación": filters for the imputation lists, and the code chosen in them.
 #include "finance/accounts.h"
+#include "runtime/call.h"
 #include "screens/dialog/dialog.h"
 #include "finance/register.h"
 

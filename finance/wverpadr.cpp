@@ -1,6 +1,7 @@
 // "Seleccionar Rubros Padres": the grouping accounts, whose code ends in 000.
 #include "finance/lists.h"
 #include "finance/register.h"
+#include "runtime/call.h"
 
 namespace finance {
 namespace {

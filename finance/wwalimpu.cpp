@@ -1,6 +1,7 @@
 // "Alta Imputación desde Rubros": an imputation code for the detail account just saved.
 #include "finance/accounts.h"
 #include "finance/register.h"
+#include "runtime/call.h"
 #include "screens/dialog/dialog.h"
 #include "runtime/dialogs.h"
 

@@ -21,34 +21,7 @@ Registry& registry() {
   return r;
 }
 
-// Runs the interaction headless: the screen stays until something closes it.
-class NullHost : public Host {
- public:
-  void show(Screen& s) override {
-    if (!s.isClosed()) s.requestClose();
-    if (!s.isClosed()) s.close();
-  }
-};
-Host*& installedHost() {
-  static NullHost null;
-  static Host* h = &null;
-  return h;
-}
-
 }  // namespace
-
-db::Value Args::get(std::size_t i) const {
-  return std::visit([](auto* p) -> db::Value { return *p; }, refs_.at(i));
-}
-
-void Args::put(std::size_t i, const db::Value& v) const {
-  std::visit(
-      [&v](auto* p) {
-        using T = std::remove_pointer_t<decltype(p)>;
-        if (auto* x = std::get_if<T>(&v)) *p = *x;
-      },
-      refs_.at(i));
-}
 
 // A module is a screen or a procedure: the last registration of its name counts.
 void registerScreen(std::string module, ScreenFactory f) {
@@ -144,14 +117,6 @@ Screen* openScreen(std::string_view className) {
   for (auto* s : registry().open)
     if (s->info().className == className) return s;
   return nullptr;
-}
-
-void Host::armMenuTimer(Screen& screen) { screen.menuTimerFired(); }
-
-Host& host() { return *installedHost(); }
-void setHost(Host* h) {
-  static NullHost null;
-  installedHost() = h ? h : &null;
 }
 
 }  // namespace runtime

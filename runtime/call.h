@@ -1,41 +1,20 @@
 #pragma once
 // Screens and procedures are run by name with their arguments by reference: the caller
 // waits, and reads the results from its own variables when the call returns.
-#include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "db/types.h"
+#include "runtime/args.h"
+#include "runtime/host.h"
 
 namespace runtime {
 
 class Screen;
-
-// A reference to one of the caller's variables.
-using Ref = std::variant<std::int64_t*, std::string*, db::Decimal*, db::Date*>;
-
-class Args {
- public:
-  Args() = default;
-  Args(std::initializer_list<Ref> refs) : refs_(refs) {}
-  explicit Args(std::vector<Ref> refs) : refs_(std::move(refs)) {}  // a count known at run time
-  std::size_t size() const { return refs_.size(); }
-  db::Value get(std::size_t i) const;  // the referenced variable's value
-  void put(std::size_t i, const db::Value& value) const;  // writes the variable back
-  std::int64_t& integer(std::size_t i) const { return *std::get<std::int64_t*>(refs_.at(i)); }
-  std::string& text(std::size_t i) const { return *std::get<std::string*>(refs_.at(i)); }
-  db::Decimal& decimal(std::size_t i) const { return *std::get<db::Decimal*>(refs_.at(i)); }
-  db::Date& date(std::size_t i) const { return *std::get<db::Date*>(refs_.at(i)); }
-
- private:
-  std::vector<Ref> refs_;
-};
 
 using ScreenFactory = std::function<std::unique_ptr<Screen>()>;
 using Procedure = std::function<void(const Args&)>;
@@ -67,21 +46,5 @@ bool prompt(Field& field, std::string_view module, std::vector<Ref> before = {},
 const std::vector<Screen*>& openScreens();
 Screen* activeScreen();
 Screen* openScreen(std::string_view className);
-
-// Shows a screen modally. The program installs the Qt host; tests the scripted one.
-class Host {
- public:
-  virtual ~Host() = default;
-  // Runs the user interaction of an open, activated screen until it closes.
-  virtual void show(Screen& screen) = 0;
-  // The model changed in a way the view should mirror (values, visibility, focus).
-  virtual void refresh(Screen&) {}
-  // The screen's menu bar timer was armed (50 ms after an activation).
-  virtual void armMenuTimer(Screen& screen);
-  // Help was asked for at a topic (0: the help file without a topic).
-  virtual void showHelp(Screen& screen, int topic) { (void)screen, (void)topic; }
-};
-Host& host();
-void setHost(Host* host);
 
 }  // namespace runtime

@@ -7,6 +7,7 @@
 #include "db/capitals.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
+#include "runtime/host.h"
 #include "runtime/settings.h"
 #include "runtime/statusbar.h"
 
@@ -209,8 +210,10 @@ void Screen::activate() {
   if (closed_) return;
   if (buttons_.empty()) standardButtons();
   if (firstActivation_) {
-    firstActivation();
+    // A screen that START opens gives this one back its activation when it closes: that
+    // one is a later activation, while the first still runs.
     firstActivation_ = false;
+    firstActivation();
     if (closed_) return;
   }
   // The menu bar is rebuilt 50 ms after every activation.
@@ -415,19 +418,6 @@ bool Screen::type(Field& field, std::string_view text) {
 void Screen::togglePanel() {
   panelVisible_ = !panelVisible_;
   refresh();
-}
-
-void Screen::loadTitle() {
-  title = std::string(40, ' ');
-  call("pgetnemp", {&title});
-}
-
-void Screen::loadUserHeader() {
-  hasUserHeader = true;
-  call("puspusu", {&user.userCode, &user.userName, &user.workstation, &user.branchCode,
-                   &user.branchName, &user.title});
-  title = user.title;
-  user.date = db::Date::today();
 }
 
 void Screen::requestClose() {

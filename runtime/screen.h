@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/call.h"
+#include "runtime/args.h"
 #include "runtime/events.h"
 #include "runtime/field.h"
 #include "runtime/grid.h"

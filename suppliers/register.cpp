@@ -7,6 +7,9 @@ void registerSuppliersModules() {
   registerTaxId();
   registerPriceLists();
   registerSupplierRecordServices();
+  registerWselacre();
+  registerWselcpre();
+  registerTacrepa();
 }
 
 }  // namespace suppliers

@@ -11,5 +11,8 @@ void registerPriceLists();     // pprovlst, pprovlsn (supplier, list 1, list 2),
                                // pchklstp (list 1, list 2, answer)
 void registerSupplierRecordServices();  // paudiacr (supplier, text), pactualizaproveedor
                                         // (supplier), pgetnroacr (number)
+void registerWselacre();       // wselacre (supplier number)
+void registerWselcpre();       // wselcpre (list number)
+void registerTacrepa();        // tacrepa (supplier number)
 
 }  // namespace suppliers

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "frame/startup/startup.h"
 #include "runtime/call.h"
 #include "taxdocs/complement.h"
 #include "taxdocs/crypto.h"
 #include "taxdocs/pki.h"
+#include "taxdocs/settings.h"
 #include "taxdocs/ws.h"
 
 namespace taxdocs {
@@ -39,6 +41,9 @@ void text1(const char* name, std::string (*f)(std::string_view)) {
 }  // namespace
 
 void registerTaxdocsModules() {
+  // The certificate providers load with the program; the services' hosts and keys come
+  // from the settings file.
+  frame::registerStartStep("taxdocs", {decpki, applySettings});
   runtime::registerProcedure("decpki", [](const Args&) { decpki(); });
   text1("cnvB64StrFromBytes", cnvB64StrFromBytes);
   text1("cnvBytesFromB64Str", cnvBytesFromB64Str);

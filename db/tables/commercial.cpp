@@ -1,5 +1,5 @@
-// Tables of payment modes and payment-term profiles with their instalment lines, and of the
-// tables kept by other programs that their delete checks read (only the columns read here;
+// Tables of payment modes, payment-term profiles with their instalment lines and commercial
+// policies, and of the tables kept by other programs that their delete checks read (only the columns read here;
 // their owners declare the rest).
 #include "db/tables/tables.h"
 
@@ -50,11 +50,23 @@ void addCommercialTables(Schema& s) {
          {"CarpTipo", "CarpNro"}, {{"CarpPlaCPr"}, {"CarpPlaCAc"}}});
   s.add({"DEUDOR", {{"Nro_deudor", integer(6)}, {"PlazCod", integer(3)}}, {"Nro_deudor"},
          {{"PlazCod"}}});
-  s.add({"ACREED", {{"Nro_acreed", integer(6)}, {"PlazCod", integer(3)}}, {"Nro_acreed"},
-         {{"PlazCod"}}});
+  s.add({"ACREED", {{"Nro_acreed", integer(6)}, {"PlazCod", integer(3)}, {"PoliCod", integer(3)}},
+         {"Nro_acreed"}, {{"PlazCod"}, {"PoliCod"}}});
+
+  // Commercial policies: the policy, the currencies, families and subfamilies it covers, and
+  // under each of them the payment-term profiles it allows with their rates.
+  s.add({"POLITI", {{"PoliCod", integer(3)}, {"PoliDes", text(40)}, {"PoliStatus", integer(2)}},
+         {"PoliCod"}});
+  s.add({"POLMSF",
+         {{"PoliCod", integer(3)}, {"PoliMoneda", integer(2)}, {"Cod_famili", integer(3)},
+          {"SFamCod", integer(6)}},
+         {"PoliCod", "PoliMoneda", "Cod_famili", "SFamCod"},
+         {{"PoliMoneda"}, {"Cod_famili", "SFamCod"}}});
   s.add({"POLITE",
          {{"PoliCod", integer(3)}, {"PoliMoneda", integer(2)}, {"Cod_famili", integer(3)},
-          {"SFamCod", integer(6)}, {"PlazCod", integer(3)}},
+          {"SFamCod", integer(6)}, {"PlazCod", integer(3)}, {"PlazSug", text(1)},
+          {"PlazDesF", decimal(7, 3)}, {"PlazRecF", decimal(7, 3)}, {"SFamVPct", decimal(5, 2)},
+          {"SFamCPct", decimal(5, 2)}},
          {"PoliCod", "PoliMoneda", "Cod_famili", "SFamCod", "PlazCod"}, {{"PlazCod"}}});
 }
 

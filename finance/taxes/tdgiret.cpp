@@ -2,6 +2,7 @@
 // a time on a second key level.
 #include "finance/taxes/identity.h"
 #include "finance/taxes/register.h"
+#include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "screens/maintenance/rules.h"
 

@@ -2,6 +2,7 @@
 // per class of operation) and its dated rate history.
 #include "finance/taxes/identity.h"
 #include "finance/taxes/register.h"
+#include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "screens/maintenance/rules.h"
 

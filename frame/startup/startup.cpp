@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
@@ -18,8 +20,6 @@
 #include "runtime/dialogs.h"
 #include "runtime/screen.h"
 #include "runtime/statusbar.h"
-#include "taxdocs/pki.h"
-#include "taxdocs/settings.h"
 
 namespace frame {
 namespace {
@@ -36,6 +36,7 @@ struct State {
   std::unique_ptr<db::Connection> connection;
   std::optional<Settings> settings;
   std::optional<bool> mainMarker;
+  std::vector<std::pair<std::string, StartStep>> steps;
 };
 State& state() {
   static State s;
@@ -175,7 +176,17 @@ MainProgramTest::~MainProgramTest() {
   if (declared_) state().mainMarker.reset();
 }
 
-void startlibs() { taxdocs::decpki(); }
+void registerStartStep(std::string name, StartStep step) {
+  auto& steps = state().steps;
+  auto it = std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s.first == name; });
+  if (it != steps.end()) it->second = std::move(step);
+  else steps.emplace_back(std::move(name), std::move(step));
+}
+
+void startlibs() {
+  for (const auto& [name, step] : state().steps)
+    if (step.load) step.load();
+}
 
 int runProgram(Shell& sh) {
   ShellScope scope(sh);
@@ -186,7 +197,8 @@ int runProgram(Shell& sh) {
     state().settings = loadSettings();
     setWorkstationNameOverride(state().settings->workstation);
     applyLibrarySettings(*state().settings);
-    taxdocs::applySettings(state().settings->other);
+    for (const auto& [name, step] : state().steps)
+      if (step.configure) step.configure(state().settings->other);
     if (!ensureConnection()) {                                     // B.7: the abort step
       disconnect();
       sh.restoreMenus();

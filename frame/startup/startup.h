@@ -3,6 +3,7 @@
 // block, the connect-once step that every maintenance screen calls, the common part that
 // opens the label request screen, and the shut-down sequence.
 #include <functional>
+#include <map>
 #include <string>
 
 namespace db {
@@ -79,7 +80,18 @@ class MainProgramTest {
   bool declared_ = false;
 };
 
-// The loader hook of the main block; the tax-document library needs nothing at load.
+// A library's part of the start-up, which the library registers with its modules: `load`
+// runs with the main block's loader hook, before the settings file is read; `configure`
+// gets the keys of the settings file that the frame does not read itself (Settings::other).
+// Steps run in the order of their first registration; a name registered again replaces
+// its step, and an empty step does nothing.
+struct StartStep {
+  std::function<void()> load;
+  std::function<void(const std::map<std::string, std::string>& keys)> configure;
+};
+void registerStartStep(std::string name, StartStep step);
+
+// The loader hook of the main block: the load step of every registered library.
 void startlibs();
 
 // The program "uetiqven2": start-up, the label request screen, the event loop while it

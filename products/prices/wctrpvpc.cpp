@@ -1,6 +1,7 @@
 // "Control Precio Venta vs Compra": the figures of a sale price that strays from the purchase
 // cost plus margin, shown until the user closes the dialog. Nothing is edited.
 #include "products/prices/prices.h"
+#include "runtime/call.h"
 #include "runtime/screen.h"
 
 namespace products::prices {

@@ -66,7 +66,7 @@ std::vector<std::pair<std::string, std::string>> Level::statementNames() const {
       {"remove", nameOf(names.remove, "6")},
       {"mode read", nameOf(names.modeRead, std::to_string(7 + checks.size()))},
       {"previous", nameOf({}, "PRV")},           {"last", nameOf({}, "LST")},
-      {"rows", nameOf({}, "ROW")},
+      {"rows", nameOf(names.rows, "ROW")},
   };
   for (std::size_t i = 0; i < checks.size(); ++i)
     out.push_back({"check " + std::to_string(i + 1), nameOf(checks[i].name, std::to_string(7 + i))});
@@ -198,7 +198,7 @@ db::Statement& Level::rows() {
   std::vector<runtime::Field*> parentKeys(keys.begin(), keys.end() - 1);
   std::string where;
   for (auto* k : parentKeys) where += (where.empty() ? " WHERE " : " AND ") + k->columnName() + " = ?";
-  return declare(nameOf({}, "ROW"), "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
+  return declare(nameOf(names.rows, "ROW"), "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
                             order(keys, false),
                  db::Write::No, specs(parentKeys), specs(columns));
 }

@@ -55,6 +55,7 @@ struct Lookup {
 // name (the level's prefix and a sequence number).
 struct StatementNames {
   std::string lock, navigate, insert, update, remove, modeRead;
+  std::string rows{};  // a child level's rows for the parent key
 };
 
 class Level {

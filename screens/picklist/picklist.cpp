@@ -108,6 +108,12 @@ std::vector<int> resolve(PickListSpec& s) {
 
 }  // namespace
 
+namespace {
+bool chose = false;
+}  // namespace
+
+bool lastPickChose() { return chose; }
+
 PickListSpec pickListSpec(std::string module, std::string caption, std::string programName,
                           int number) {
   PickListSpec s;
@@ -211,6 +217,7 @@ PickList::PickList(PickListSpec spec)
   }
   onEvent("ENTER", [this] {
     takeCurrent();  // the row highlighted, also when the view moved it (a click, a sort)
+    chose = true;
     for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
       std::size_t arg = spec_.firstReturned + k;
       if (arg < paramCount()) param(arg) = current_.at(spec_.returns[k]);
@@ -278,6 +285,7 @@ void PickList::showArguments() {
 }
 
 void PickList::loadStep() {
+  chose = false;
   showArguments();
   if (!spec_.resultStartsEmpty) return;
   for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
@@ -471,8 +479,9 @@ bool PickList::fetchRow() {
     rereading_ = true;
     chunkRows_ = 0;
     // No more than the cap can still take: the rows to fill it, the one that tells it is met
-    // and the one read again.
-    chunkLimit_ = std::min(kChunkGrowth * chunkLimit_, kPickListCap + 2 - rowsLoaded_);
+    // and the one read again. A load of every row ("Ultimo") asks for all of that at once.
+    const int rest = kPickListCap + 2 - rowsLoaded_;
+    chunkLimit_ = loadingAll_ ? rest : std::min(kChunkGrowth * chunkLimit_, rest);
     stmt_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
     if (!stmt_->execute(db::Lock::Retry).ok()) return false;
   }
@@ -484,6 +493,7 @@ RowLoad PickList::loaded(std::vector<db::Value>& row, const db::Statement&) {
 }
 
 void PickList::loadRows(int count) {
+  loadingAll_ = count < 0;
   auto& grid = list();
   const auto& cols = spec_.grid;
   for (int added = 0; !allLoaded_ && (count < 0 || added < count);) {

@@ -184,6 +184,10 @@ std::string likePattern(std::string_view text, int width);
 // characters (none too), "_" any one character, every other only itself.
 bool likeMatches(std::string_view text, std::string_view pattern);
 
+// Whether the pick list that closed last handed a row back (ENTER) rather than being left:
+// a caller whose list hands back the empty key either way tells a choice from a cancel.
+bool lastPickChose();
+
 inline constexpr int kPickListCap = 10000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
@@ -236,6 +240,8 @@ class PickList : public runtime::Screen {
   bool allLoaded() const { return allLoaded_; }
   const std::vector<db::Value>& currentValues() const { return current_; }
   bool mayAdd() const { return granted_; }
+  // Rows of one page: what the first load reads, and each load as the list scrolls.
+  int pageRows() const;
 
   void doFirst() override;
   void doPrevious() override;
@@ -292,7 +298,6 @@ class PickList : public runtime::Screen {
   void takeCurrent();
   int filterIndex(const runtime::Field& field) const;
   db::Statement& statement();
-  int pageRows() const;
 
   PickListSpec spec_;
   std::vector<int> sources_;  // per grid column: its result column, from 1; 0 computed
@@ -304,6 +309,7 @@ class PickList : public runtime::Screen {
   bool rereading_ = false;          // the chunk's first row may be the last one read
   int chunkRows_ = 0;    // rows read of the current chunk
   int chunkLimit_ = 0;   // rows the current chunk may hold
+  bool loadingAll_ = false;  // a load of every row: the next chunk is the rest of the cap
   std::vector<db::Value> lastLoaded_;
   std::vector<db::Value> current_;
   std::vector<db::Value> empty_;

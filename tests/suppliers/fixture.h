@@ -37,6 +37,16 @@ class SuppliersTest : public testsupport::ScreenTest {
       db().exec("INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES (" + n(list) + ", " +
                 n(product) + ", '2024-01-0" + n(d) + "', 10)");
   }
+  // Rows numbered from `from` to `to` in one column of a table, stored at once.
+  void fill(const std::string& table, const std::string& column, std::int64_t from, std::int64_t to,
+            const std::string& more = "", const std::string& values = "") {
+    if (db().backend() == db::Backend::Postgres)
+      db().exec("INSERT INTO " + table + " (" + column + more + ") SELECT g" + values + " FROM generate_series(" +
+                n(from) + ", " + n(to) + ") g");
+    else
+      db().exec("WITH RECURSIVE g(x) AS (SELECT " + n(from) + " UNION ALL SELECT x + 1 FROM g WHERE x < " + n(to) +
+                ") INSERT INTO " + table + " (" + column + more + ") SELECT x" + values + " FROM g");
+  }
   // The list codes stored, in order.
   std::vector<std::int64_t> listCodes() {
     std::vector<std::int64_t> out;

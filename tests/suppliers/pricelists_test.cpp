@@ -39,14 +39,6 @@ class PriceLists : public SuppliersTest {
     q.release();
     return r;
   }
-  // Every list number from `from` up to and including `to`, stored at once.
-  void fillLists(std::int64_t from, std::int64_t to) {
-    if (db().backend() == db::Backend::Postgres)
-      db().exec("INSERT INTO LISTA (Cod_lista) SELECT g FROM generate_series(" + n(from) + ", " + n(to) + ") g");
-    else
-      db().exec("WITH RECURSIVE g(x) AS (SELECT " + n(from) + " UNION ALL SELECT x + 1 FROM g WHERE x < " + n(to) +
-                ") INSERT INTO LISTA (Cod_lista) SELECT x FROM g");
-  }
 };
 
 struct Numbering {
@@ -99,7 +91,7 @@ TEST_P(PriceLists, EachListIsNumberedOnItsOwnFromItsStart) {
 TEST_P(PriceLists, AtTheLimitTheBoxAndNoRowNorNumber) {
   supplier(99999);
   // Every number the dollar list could take, 999999 aside: that one is never given.
-  fillLists(299999, 999998);
+  fill("LISTA", "Cod_lista", 299999, 999998);
   std::int64_t l1 = 7, l2 = 8;
   EXPECT_FALSE(purchaseLists().pprovlst(99999, l1, l2));
   EXPECT_EQ(l1, 7);

@@ -142,3 +142,33 @@ TEST(TaxdocsPki, ProceduresAreCalledByName) {
 }
 
 }  // namespace
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frame/startup/startup.h"
+
+namespace {
+
+// The library's keys reach it through the start step it registers with its modules.
+TEST(TaxdocsSettings, TheProgramsStartHandsTheLibraryItsKeys) {
+  const taxdocs::Settings saved = taxdocs::settings();
+  char pattern[] = "/tmp/quorvel-taxdocs-start-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  std::filesystem::create_directories(dir + "/quorvel");
+  std::ofstream(dir + "/quorvel/quorvel.conf") << "workstation = CAJA01\ntaxdocs.dgiHost = dgi.test\n";
+  testsupport::ScriptedDialogs dialogs;
+  testsupport::ScriptedHost host;
+  taxdocs::registerTaxdocsModules();
+  frame::Shell shell;
+  frame::runProgram(shell);
+  EXPECT_EQ(taxdocs::settings().dgiHost, "dgi.test");
+  taxdocs::settings() = saved;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -218,6 +219,38 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
            p.drawRect(QRectF(4 + i * 6, 4 + i * 6, 14, 14));
          }
        }},
+      {"copiar",
+       [](QPainter& p) {
+         // One sheet copied onto another, an arrow between them.
+         p.save();
+         p.translate(-3, -2);
+         p.scale(0.8, 0.8);
+         sheet(p, QColor(255, 255, 255));
+         p.restore();
+         p.save();
+         p.translate(8, 7);
+         p.scale(0.75, 0.75);
+         sheet(p, QColor(255, 245, 200));
+         p.restore();
+         p.setPen(pen(QColor(40, 90, 160), 2));
+         p.drawLine(QPointF(9, 20), QPointF(15, 20));
+         p.drawPolyline(QPolygonF({QPointF(12, 17), QPointF(15, 20), QPointF(12, 23)}));
+       }},
+      {"generar",
+       [](QPainter& p) {
+         // A sheet of lines made at once: the lines and a spark.
+         sheet(p, QColor(255, 255, 255));
+         p.setPen(pen(QColor(110, 110, 110), 1.5));
+         for (int y : {13, 17, 21, 25}) p.drawLine(QPointF(10, y), QPointF(22, y));
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(230, 170, 20));
+         QPolygonF star;
+         for (int i = 0; i < 8; ++i) {
+           const qreal r = i % 2 ? 2.5 : 6.5, a = i * 3.14159265 / 4;
+           star << QPointF(24 + r * std::cos(a), 8 + r * std::sin(a));
+         }
+         p.drawPolygon(star);
+       }},
       {"modelos",
        [](QPainter& p) {
          // A vehicle's models: a car seen from the side.
@@ -230,6 +263,21 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.setBrush(QColor(40, 40, 40));
          p.drawEllipse(QRectF(7, 18, 7, 7));
          p.drawEllipse(QRectF(19, 18, 7, 7));
+       }},
+      {"lotes",
+       [](QPainter& p) {
+         // A product's extra bar codes: a label with its bars.
+         p.setPen(pen(QColor(70, 70, 70), 1.2));
+         p.setBrush(QColor(250, 250, 240));
+         p.drawRect(QRectF(3, 6, 26, 20));
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(20, 20, 20));
+         const qreal widths[] = {1.5, 1, 2.5, 1, 1.5, 3, 1, 2, 1, 1.5};
+         qreal x = 6;
+         for (qreal w : widths) {
+           p.drawRect(QRectF(x, 9, w, 14));
+           x += w + 1.2;
+         }
        }},
       {"none",
        [](QPainter& p) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,33 @@ TEST_F(StartupRun, FailedConnectionShowsTheErrorAndNoScreen) {
   for (const auto& line : shell_.log) EXPECT_EQ(line.rfind("window", 0), std::string::npos) << line;
   EXPECT_EQ(db::defaultConnection(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+}
+
+// A library's start step: its load with the loader hook, before the settings are read;
+// its configure with the keys the frame leaves to the libraries, before the connection.
+TEST_F(StartupRun, RegisteredStartStepsRunInOrderWithTheirSettings) {
+  settings("workstation = \"   \"\ntaxdocs.dgiHost = dgi.test\nuser = ana\n");
+  auto step = [this](const std::string& name) {
+    return frame::StartStep{[this, name] { shell_.log.push_back("load " + name); },
+                            [this, name](const std::map<std::string, std::string>& keys) {
+                              std::string line = "configure " + name;
+                              for (const auto& [key, value] : keys) line += " " + key + "=" + value;
+                              shell_.log.push_back(line);
+                            }};
+  };
+  frame::registerStartStep("uno", {[this] { shell_.log.push_back("replaced"); }, {}});
+  frame::registerStartStep("dos", step("dos"));
+  frame::registerStartStep("uno", step("uno"));  // replaces its step, keeps its place
+  frame::registerStartStep("tres", {});          // nothing to do
+
+  EXPECT_EQ(frame::runProgram(shell_), 0);
+
+  EXPECT_EQ(shell_.log, (std::vector<std::string>{
+                            "handler on", "load uno", "load dos", "configure uno taxdocs.dgihost=dgi.test",
+                            "configure dos taxdocs.dgihost=dgi.test", "window Quorvel / MS Sans serif / 13",
+                            "icon typer00c", "wallpaper", "menus restored", "window cleared", "handler off"}));
+  frame::registerStartStep("uno", {});
+  frame::registerStartStep("dos", {});
 }
 
 TEST_F(StartupRun, ShutdownHandlerClosesEveryOpenScreen) {

@@ -1,0 +1,273 @@
+// The supplier pick list and the purchase price-list pick list: filters, what comes back,
+// Agregar by edition, the cap, and the supplier list reached from the label screen.
+#include "labels/register.h"
+#include "labels/uetiqven2.h"
+#include "labels/wetiqvl.h"
+#include "products/selection/register.h"
+#include "runtime/statusbar.h"
+#include "screens/picklist/picklist.h"
+#include "tests/suppliers/fixture.h"
+
+namespace supplierstest {
+namespace {
+
+using runtime::Key;
+using screens::PickList;
+
+std::vector<std::int64_t> numbers(PickList& p, int column) {
+  std::vector<std::int64_t> out;
+  for (int r = 0; r < p.list().rowCount(); ++r) out.push_back(std::get<std::int64_t>(p.list().cell(r, column)));
+  return out;
+}
+
+class SupplierList : public SuppliersTest {
+ protected:
+  std::int64_t pick(std::int64_t passed, std::function<void(PickList&)> script) {
+    open<PickList>("wselacre", std::move(script), {&passed});
+    return passed;
+  }
+  void suppliers() {
+    supplier(1, "PEREZ", 0, 0, "211234560019");
+    supplier(2, "LOPEZ PEÑA", 0, 0, "AB12");
+    supplier(3, "PEDRO", 0, 0, "ab34");
+    supplier(4, " PEPE", 0, 0, "2100");
+    supplier(500, "pequeño", 0, 0, "");
+    supplier(700, std::string(30, 'Z'), 0, 0, "");
+    supplier(800, "CASA PE", 0, 0, "");
+  }
+};
+
+TEST_P(SupplierList, OpensEmptyAndReadsOnlyOnceTheFocusEntersTheList) {
+  suppliers();
+  EXPECT_EQ(pick(42, [](PickList& p) {
+              EXPECT_EQ(p.list().rowCount(), 0);
+              EXPECT_EQ(p.focused(), &p.filter("Nom_acreed"));
+              EXPECT_EQ(p.filter("Nro_acreed").integer(), 0);
+              p.tab();
+              p.tab();
+              EXPECT_EQ(p.list().rowCount(), 0);
+              p.tab();  // into the list
+              EXPECT_EQ(numbers(p, 0), (std::vector<std::int64_t>{1, 2, 3, 4, 500, 700, 800}));
+              // A name stored otherwise shows in capitals.
+              EXPECT_EQ(db::rtrim(std::get<std::string>(p.list().cell(4, 1))), "PEQUEÑO");
+              p.moveRow(2);
+              p.doEnter();
+            }),
+            3);
+}
+
+struct FilterCase {
+  const char* name;
+  const char* typedName;
+  const char* code;
+  const char* ruc;
+  std::vector<std::int64_t> listed;
+};
+
+TEST_P(SupplierList, EachFilterSelectsByItsPrefixAsTyped) {
+  suppliers();
+  static const std::string kWhole(30, 'z');
+  const FilterCase cases[] = {
+      {"NameInCapitals", "pe", "", "", {1, 3}},
+      {"PercentMeansContains", "%pe", "", "", {1, 2, 3, 4, 800}},
+      {"LeadingBlankMustMatch", " pe", "", "", {4}},
+      {"AWholeWidthNameMatchesTheWhole", kWhole.c_str(), "", "", {700}},
+      {"FromANumberUp", "", "500", "", {500, 700, 800}},
+      {"TaxIdAsTypedNoCapitals", "", "", "ab", {3}},
+      {"TaxIdPrefix", "", "", "21", {1, 4}},
+      {"AllThree", "p", "2", "a", {3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pick(0, [&](PickList& p) {
+      if (*c.typedName) EXPECT_TRUE(p.setFilter("Nom_acreed", c.typedName));
+      if (*c.code) EXPECT_TRUE(p.setFilter("Nro_acreed", c.code));
+      if (*c.ruc) EXPECT_TRUE(p.setFilter("Ruc_acreed", c.ruc));
+      p.focusList();
+      EXPECT_EQ(numbers(p, 0), c.listed);
+      p.key(Key::Esc);
+    });
+  }
+}
+
+TEST_P(SupplierList, WhatComesBackDependsOnHowTheListCloses) {
+  suppliers();
+  EXPECT_EQ(pick(42, [](PickList& p) { p.doEnter(); }), 0);  // nothing read
+  EXPECT_EQ(pick(42, [](PickList& p) {
+              p.focusList();
+              p.moveRow(3);
+              p.key(Key::Esc);
+            }),
+            42);
+  EXPECT_EQ(pick(42, [](PickList& p) {
+              p.setFilter("Nom_acreed", "x");
+              p.focusList();
+              p.doEnter();
+            }),
+            0);  // no supplier passes
+  // A filter changed and not read yet: Confirmar takes the row as last read.
+  EXPECT_EQ(pick(42, [](PickList& p) {
+              p.focusList();
+              p.moveRow(1);
+              p.setFilter("Nro_acreed", "700");
+              p.leaveFilter();
+              p.key(Key::AltC);
+            }),
+            2);
+  EXPECT_EQ(runtime::statusBar().message(), "");
+}
+
+TEST_P(SupplierList, AgregarOpensTheInstalledEditionsRecordWithZeroAndReadsAgain) {
+  suppliers();
+  // The records are not built yet: the list says so and stays as it is.
+  if (!runtime::isRegistered("tacreed")) {
+    pick(9, [](PickList& p) {
+      p.focusList();
+      p.moveRow(2);
+      p.key(Key::F6);
+      EXPECT_EQ(runtime::statusBar().message(), runtime::unavailableText("tacreed"));
+      EXPECT_EQ(p.list().current(), 2);
+    });
+  }
+  std::vector<std::string> opened;
+  for (const char* module : {"tacreed", "ttruvcreed", "tkdlacreed"})
+    runtime::registerProcedure(module, [this, &opened, module](const runtime::Args& a) {
+      EXPECT_EQ(a.get(0), db::Value(std::int64_t{0}));
+      a.integer(0) = 5;  // nothing of it reaches the list
+      opened.push_back(module);
+      supplier(static_cast<std::int64_t>(opened.size()) + 900, "NUEVO");
+    });
+  struct Edition {
+    const char* name;
+    std::vector<const char*> folders;
+    const char* record;
+  };
+  const Edition editions[] = {
+      {"Standard", {}, "tacreed"},
+      {"Kodal", {"KDL"}, "tkdlacreed"},
+      {"Truvs", {"TRUV"}, "ttruvcreed"},
+      {"BothTruvsFirst", {"KDL", "TRUV"}, "ttruvcreed"},
+  };
+  for (const auto& e : editions) {
+    SCOPED_TRACE(e.name);
+    db().exec("DELETE FROM FOLDER");
+    for (const char* type : e.folders)
+      db().exec(std::string("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('") + type + "', 1)");
+    opened.clear();
+    EXPECT_EQ(pick(9, [](PickList& p) {
+                p.setFilter("Nro_acreed", "700");
+                p.focusList();
+                p.moveRow(1);
+                p.key(Key::F6);
+                // Read again under the filters shown, the highlight on the first row.
+                EXPECT_EQ(numbers(p, 0).back(), 900 + 1);
+                EXPECT_EQ(p.list().current(), 0);
+                EXPECT_FALSE(p.isClosed());
+                p.key(Key::Esc);
+              }),
+              9);
+    EXPECT_EQ(opened, std::vector<std::string>{e.record});
+    db().exec("DELETE FROM ACREED WHERE Nro_acreed > 900");
+  }
+}
+
+TEST_P(SupplierList, TheTenThousandAndFirstSupplierBringsTheCap) {
+  fill("ACREED", "Nro_acreed", 1, 10001, ", Nom_acreed", ", 'P'");
+  pick(0, [&](PickList& p) {
+    p.focusList();
+    p.doLast();
+    EXPECT_EQ(p.list().rowCount(), 10000);
+    EXPECT_EQ(std::get<std::int64_t>(p.list().cell(9999, 0)), 10000);
+    p.key(Key::Esc);
+  });
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{screens::kPickListCapMessage});
+}
+
+// From the label screen: the hand-made list, its product prompt, the product pick dialog
+// and F4 on its supplier.
+TEST_P(SupplierList, TheLabelScreenReachesItThroughTheProductPickDialog) {
+  labels::registerLabelScreens();
+  products::registerSelectionModules();
+  suppliers();
+  runtime::setMainProgram("uetiqven2");
+  expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
+    EXPECT_EQ(s.op.trimmed(), "L");
+    s.button("Impresora")->press();
+    s.key(Key::Esc);
+  });
+  expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
+    d.list().editing().focusCell(0);
+    d.key(Key::F4);
+    d.key(Key::Esc);
+  });
+  std::int64_t chosen = -1;
+  expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
+    d.focus(d.field("Proveedor"));
+    d.key(Key::F4);
+    chosen = d.field("Proveedor").integer();
+    d.key(Key::Esc);
+  });
+  expect<PickList>("wselacre", [](PickList& p) {
+    p.setFilter("Nom_acreed", "pe");
+    p.tab();
+    p.tab();
+    p.tab();
+    p.moveRow(1);
+    p.key(Key::Enter);
+  });
+  ASSERT_TRUE(runtime::call("uetiqven2"));
+  runtime::setMainProgram("");
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"uetiqven2", "wetiqvl", "wselprod", "wselacre"}));
+  EXPECT_EQ(chosen, 3);
+}
+
+QUORVEL_ON_BACKENDS(SupplierList);
+
+class PurchaseListPick : public SuppliersTest {
+ protected:
+  std::int64_t pick(std::int64_t passed, std::function<void(PickList&)> script) {
+    open<PickList>("wselcpre", std::move(script), {&passed});
+    return passed;
+  }
+};
+
+TEST_P(PurchaseListPick, ListsPurchaseListsOfBothCurrenciesAndAddsNothing) {
+  list(3, 1, "C", "PROV    42");
+  list(4, 2, "C", "PROV    42");
+  list(5, 1, " ", "VENTA");
+  list(100007, 1, "C", "PROV     7");
+  list(200007, 2, "X", "OTRA");
+  EXPECT_EQ(pick(0, [&](PickList& p) {
+              EXPECT_EQ(numbers(p, 0), (std::vector<std::int64_t>{3, 4, 100007}));
+              EXPECT_EQ(p.helpTopic(), 263442);
+              EXPECT_FALSE(p.button("Agregar")->isEnabled());
+              EXPECT_EQ(p.button("Agregar")->tooltip, "Ingresar Datos");
+              EXPECT_EQ(p.field(screens::kTitleField).tooltipText(), "Nombre de la Empresa");
+              p.setFilter("Des_lista", "prov    4");
+              p.focusList();
+              EXPECT_EQ(p.filter("Des_lista").trimmed(), "PROV    4");
+              EXPECT_EQ(numbers(p, 0), (std::vector<std::int64_t>{3, 4}));
+              p.setFilter("Des_lista", "");
+              p.setFilter("Cod_lista", "4");
+              p.focusList();
+              EXPECT_EQ(numbers(p, 0), (std::vector<std::int64_t>{4, 100007}));
+              // F6 does nothing; the menu's Agregar reads again and the list stays.
+              list(8, 2, "C", "NUEVA");
+              EXPECT_FALSE(p.key(Key::F6));
+              EXPECT_EQ(numbers(p, 0), (std::vector<std::int64_t>{4, 100007}));
+              p.menuBar().find("Acciones", "Agregar")->run();
+              EXPECT_EQ(numbers(p, 0), (std::vector<std::int64_t>{4, 8, 100007}));
+              EXPECT_FALSE(p.isClosed());
+              p.moveRow(1);
+              p.doEnter();
+            }),
+            8);
+  EXPECT_EQ(pick(200007, [](PickList& p) { p.key(Key::Esc); }), 200007);
+  EXPECT_EQ(pick(0, [](PickList& p) { p.key(Key::Esc); }), 0);
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"wselcpre", "wselcpre", "wselcpre"}));
+}
+
+QUORVEL_ON_BACKENDS(PurchaseListPick);
+
+}  // namespace
+}  // namespace supplierstest

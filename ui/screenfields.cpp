@@ -1,0 +1,371 @@
+// A screen window's field widgets: line edits with the field's mask, memos, combos, check
+// boxes and option groups; what the user types goes to the model, the model's value comes back.
+#include "ui/screendialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/gridmodel.h"
+#include "ui/screenparts.h"
+
+namespace ui {
+namespace {
+
+using runtime::Control;
+using runtime::Field;
+using namespace detail;
+
+bool allNines(const std::string& mask) {
+  return !mask.empty() && mask.find_first_not_of('9') == std::string::npos;
+}
+
+// A numeric mask with literal characters ("9,9,99,99,999") as a Qt input mask whose
+// digit places may stay empty.
+QString inputMaskFor(const std::string& mask) {
+  static const QString meta = "AaNnXx90Dd#HhBb><!;[]{}\\";
+  QString out;
+  for (char c : mask) {
+    if (c == '9') {
+      out += '0';
+    } else {
+      if (meta.contains(QChar(c))) out += '\\';
+      out += QChar(c);
+    }
+  }
+  return out;
+}
+
+// A check box stores its second fixed value when checked (first when not); without fixed
+// values 1 and 0, or "S" and "N" for text.
+db::Value checkValue(const Field& f, bool on) {
+  if (f.choiceList().size() >= 2) return f.choiceList()[on ? 1 : 0].value;
+  if (f.spec().type == db::Type::Text) return std::string(on ? "S" : "N");
+  return std::int64_t{on ? 1 : 0};
+}
+bool isChecked(const Field& f) {
+  if (f.choiceList().size() >= 2) return f.value() == f.choiceList()[1].value;
+  if (f.spec().type == db::Type::Text) return f.trimmed() == "S";
+  return f.integer() != 0;
+}
+
+int choiceIndex(const Field& f) {
+  const auto& list = f.choiceList();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].value == f.value()) return static_cast<int>(i);
+  return -1;
+}
+
+// The text a line edit shows: texts without their padding blanks.
+std::string shownText(const Field& f) {
+  std::string t = f.text();
+  return f.spec().type == db::Type::Text ? trimRight(t) : t;
+}
+
+// A field's line: entering it selects what it holds (however the cursor came: Tab, Enter,
+// the model's move, a click), so that typing replaces it.
+class FieldLine : public QLineEdit {
+ public:
+  FieldLine(bool selects, QWidget* parent) : QLineEdit(parent), selects_(selects) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);  // a masked line puts its cursor on the first blank
+    if (!selects_) return;
+    if (event->reason() == Qt::MouseFocusReason) clicked_ = true;  // once the click is done
+    else selectAll();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLineEdit::mouseReleaseEvent(event);
+    if (clicked_ && !hasSelectedText()) selectAll();
+    clicked_ = false;
+  }
+
+ private:
+  bool selects_;
+  bool clicked_ = false;
+};
+
+}  // namespace
+
+namespace detail {
+
+void configureLine(QLineEdit* e, const Field& f) {
+  const auto& spec = f.spec();
+  const std::string& mask = f.maskText();
+  auto digits = [e](const QString& pattern) {
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+  };
+  switch (spec.type) {
+    case db::Type::Text:
+      if (allNines(mask)) {
+        digits("[0-9]*");
+        e->setMaxLength(static_cast<int>(std::min<std::size_t>(mask.size(), spec.width)));
+      } else {
+        e->setMaxLength(mask.empty() ? spec.width
+                                     : static_cast<int>(std::min<std::size_t>(mask.size(), spec.width)));
+      }
+      break;
+    case db::Type::Integer:
+      if (!mask.empty() && !allNines(mask)) {
+        e->setInputMask(inputMaskFor(mask));
+      } else {
+        int places = mask.empty() ? spec.width : static_cast<int>(mask.size());
+        digits(QString(mask.empty() ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
+      }
+      break;
+    case db::Type::Decimal: {
+      // A mask's digits bound the whole and decimal places, and a mask without a sign
+      // admits no minus; without a mask the type does, signed.
+      int whole = std::max(1, spec.width - spec.scale), decimals = spec.scale;
+      bool sign = true;
+      if (!mask.empty()) {
+        auto point = mask.find('.');
+        auto nines = [&](std::size_t from, std::size_t to) {
+          return static_cast<int>(std::count(mask.begin() + from, mask.begin() + to, '9'));
+        };
+        whole = nines(0, point == std::string::npos ? mask.size() : point);
+        decimals = point == std::string::npos ? 0 : nines(point, mask.size());
+        sign = mask.find('-') != std::string::npos;
+      }
+      QString pattern = QString(sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(std::max(1, whole));
+      if (decimals > 0) pattern += QString("(\\.[0-9]{0,%1})?").arg(decimals);
+      digits(pattern);
+      break;
+    }
+    case db::Type::Date:
+      e->setInputMask("00/00/0000");  // dd/mm/yyyy
+      break;
+  }
+  if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal)
+    e->setAlignment(Qt::AlignRight);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int column, int span) {
+  Field& f = *fv.field;
+  // Each column of the design is a label cell and an editor cell.
+  const int labelCell = column * 2, editorCell = column * 2 + 1, editorSpan = span * 2 - 1;
+  QString caption = qs(f.labelText());
+  Control kind = f.controlKind();
+  // A display-only text is a flat line; a display-only fixed value keeps its control.
+  bool fixedValue = kind == Control::Combo || kind == Control::Check || kind == Control::Option;
+  if (f.isDisplayOnly() && !fixedValue && kind != Control::Edit) kind = Control::Display;
+  switch (kind) {
+    case Control::Check: {
+      fv.check = new QCheckBox(caption, this);
+      fv.editor = fv.check;
+      connect(fv.check, &QCheckBox::clicked, this, [this, &fv](bool on) {
+        InModel busy(inModel_);
+        fv.field->choose(checkValue(*fv.field, on));
+        modelCalled();
+      });
+      form->addWidget(withBeside(fv), row, editorCell, 1, editorSpan);
+      break;
+    }
+    case Control::Option: {
+      fv.options = new QGroupBox(caption, this);
+      fv.optionGroup = new QButtonGroup(fv.options);
+      auto* box = new QVBoxLayout(fv.options);
+      int i = 0;
+      for (const auto& c : f.choiceList()) {
+        auto* radio = new QRadioButton(qs(c.caption), fv.options);
+        fv.optionGroup->addButton(radio, i++);
+        box->addWidget(radio);
+        watch(radio);
+      }
+      connect(fv.optionGroup, &QButtonGroup::idClicked, this, [this, &fv](int id) { choose(fv, id); });
+      fv.editor = fv.options;
+      form->addWidget(fv.options, row, labelCell, 1, editorSpan + 1);
+      break;
+    }
+    case Control::Combo: {
+      fv.combo = new QComboBox(this);
+      for (const auto& c : f.choiceList()) fv.combo->addItem(qs(c.caption));
+      connect(fv.combo, &QComboBox::activated, this, [this, &fv](int i) { choose(fv, i); });
+      fv.editor = fv.combo;
+      break;
+    }
+    case Control::Edit: {
+      fv.memo = new QPlainTextEdit(this);
+      fv.memo->setTabChangesFocus(true);
+      fv.memo->setFixedHeight(fv.memo->fontMetrics().lineSpacing() * 4 + 12);
+      if (f.isDisplayOnly() && f.isBrowsable()) {
+        // A stored text shown, not entered: it still scrolls and copies.
+        fv.memo->setReadOnly(true);
+        fv.memo->setMinimumWidth(fv.memo->fontMetrics().horizontalAdvance(QString(60, 'n')));
+      } else if (f.isDisplayOnly()) {
+        // A text shown, not entered (an explanation): wrapped, flat, in the window's colours.
+        fv.memo->setReadOnly(true);
+        fv.memo->setFocusPolicy(Qt::NoFocus);
+        fv.memo->setFrameShape(QFrame::NoFrame);
+        fv.memo->setMinimumWidth(fv.memo->fontMetrics().horizontalAdvance(QString(60, 'n')));
+        QPalette flat = fv.memo->palette();
+        flat.setColor(QPalette::Base, palette().color(QPalette::Window));
+        flat.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        fv.memo->setPalette(flat);
+      }
+      fv.editor = fv.memo;
+      break;
+    }
+    case Control::Display:
+    case Control::Text:
+    case Control::Date: {
+      fv.line = new FieldLine(f.selectsOnEntry(), this);
+      configureLine(fv.line, f);
+      if (kind == Control::Display) {
+        fv.line->setReadOnly(true);
+        fv.line->setFocusPolicy(Qt::NoFocus);
+        // Shown, not entered: no white box, the window's own colours.
+        fv.line->setFrame(false);
+        QPalette flat = fv.line->palette();
+        flat.setColor(QPalette::Base, palette().color(QPalette::Window));
+        flat.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        fv.line->setPalette(flat);
+      }
+      QFontMetrics m(fv.line->font());
+      int chars = std::clamp(f.spec().type == db::Type::Date ? 11 : f.spec().width + 1, 4, 60);
+      fv.line->setMinimumWidth(m.horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 12);
+      if (f.isCapitals()) {
+        connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line](const QString& t) {
+          QString upper = t.toUpper();
+          if (upper == t) return;
+          int at = line->cursorPosition();
+          line->setText(upper);
+          line->setCursorPosition(at);
+        });
+      }
+      connect(fv.line, &QLineEdit::editingFinished, this, [this, &fv] { commit(fv); });
+      fv.editor = fv.line;
+      break;
+    }
+  }
+  fv.editor->setObjectName(qs(f.name()));
+  if (kind != Control::Check && kind != Control::Option) {
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(fv.editor);
+    fv.label = label;
+    form->addWidget(label, row, labelCell);
+    form->addWidget(withBeside(fv), row, editorCell, 1, editorSpan, Qt::AlignLeft);
+  }
+  if (fv.editor != fv.options) watch(fv.editor);
+  if (f.isDisplayOnly() && fixedValue) {
+    fv.editor->setFocusPolicy(Qt::NoFocus);
+    if (fv.optionGroup)
+      for (auto* b : fv.optionGroup->buttons()) b->setFocusPolicy(Qt::NoFocus);
+  }
+}
+
+bool ScreenDialog::commit(FieldView& fv) {
+  if (finished_ || screen_.isLeaving() || inModel_) return true;
+  std::string text;
+  if (fv.line) text = fv.line->text().toStdString();
+  else if (fv.memo) text = fv.memo->toPlainText().toStdString();
+  else return true;
+  if (text == fv.shown) return true;
+  fv.shown = text;
+  InModel busy(inModel_);
+  bool ok = screen_.type(*fv.field, text);
+  refused_ = ok ? nullptr : fv.field;
+  if (!ok) fv.shown.clear();  // not a value: show the model's again
+  modelCalled();
+  return ok;
+}
+
+bool ScreenDialog::commitFocused(QWidget* target) {
+  FieldView* fv = viewOf(target);
+  if (!fv) fv = viewOf(QApplication::focusWidget());
+  bool ok = fv ? commit(*fv) : true;
+  // A cell being typed into: what it holds reaches its field before the key's command.
+  for (auto& gv : grids_) {
+    QModelIndex at = gv->view->currentIndex();
+    QWidget* editor = at.isValid() ? gv->view->indexWidget(at) : nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    if (editor && (editor == focus || editor->isAncestorOf(focus)))
+      gv->view->itemDelegateForIndex(at)->setModelData(editor, gv->model, at);
+  }
+  return ok;
+}
+
+void ScreenDialog::choose(FieldView& fv, int index) {
+  InModel busy(inModel_);
+  const auto& list = fv.field->choiceList();
+  if (index >= 0 && index < static_cast<int>(list.size())) fv.field->choose(list[index].value);
+  modelCalled();
+}
+
+void ScreenDialog::fieldFocused(FieldView& fv) {
+  if (refused_ && refused_ != fv.field) {
+    // A click elsewhere after a refused text: the cursor goes back to the field.
+    if (auto* back = viewOf(editorFor(*refused_)); back && back->editor && back->editor->isVisible()) {
+      ++syncing_;
+      back->editor->setFocus(Qt::OtherFocusReason);
+      --syncing_;
+      return;
+    }
+  }
+  refused_ = nullptr;
+  InModel busy(inModel_);
+  for (auto& gv : grids_) gv->inGrid = false;
+  agreedFocus_ = fv.field;
+  screen_.focus(*fv.field);
+  modelCalled();
+}
+
+void ScreenDialog::syncField(FieldView& fv) {
+  Field& f = *fv.field;
+  bool visible = !f.isHidden();
+  if (&fv == panelField_) visible = screen_.panelVisible() && !screen_.info().plain;
+  if (fv.label) fv.label->setVisible(visible);
+  if (fv.heading) fv.heading->setVisible(visible);
+  fv.editor->setVisible(visible);
+  fv.editor->setEnabled(f.isEnabled() && !(f.isDisplayOnly() && !fv.line && !fv.memo));
+  fv.editor->setToolTip(qs(f.tooltipText()));
+  if (fv.line) {
+    // Typing not yet committed stays unless the model changed the value meanwhile.
+    std::string text = shownText(f);
+    if (text != fv.shown || fv.line->text().toStdString() == fv.shown) {
+      // Setting a text drops the selection that entering the field made: keep it, so that
+      // a redraw between a click and the typing does not turn a replacement into an append.
+      bool whole = fv.line->hasSelectedText() && fv.line->selectedText() == fv.line->text();
+      if (fv.line->text() != qs(text)) fv.line->setText(qs(text));
+      if (whole) fv.line->selectAll();
+      fv.shown = fv.line->text().toStdString();
+    }
+  } else if (fv.memo) {
+    std::string text = trimRight(f.text());
+    if (text != fv.shown) {
+      fv.memo->setPlainText(qs(text));
+      fv.shown = text;
+    }
+  } else if (fv.combo) {
+    fv.combo->setCurrentIndex(choiceIndex(f));
+  } else if (fv.check) {
+    fv.check->setChecked(isChecked(f));
+  } else if (fv.optionGroup) {
+    int index = choiceIndex(f);
+    if (auto* b = fv.optionGroup->button(index)) {
+      b->setChecked(true);
+    } else if (auto* checked = fv.optionGroup->checkedButton()) {
+      fv.optionGroup->setExclusive(false);
+      checked->setChecked(false);
+      fv.optionGroup->setExclusive(true);
+    }
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,427 @@
+// A screen window's grids: table views over the grid models, their cells edited as the
+// fields are, the current row kept with the model's.
+#include "ui/screendialog.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <functional>
+
+#include "ui/gridmodel.h"
+#include "ui/keymap.h"
+#include "ui/screenparts.h"
+
+namespace ui {
+namespace {
+
+using runtime::Control;
+using runtime::Field;
+using namespace detail;
+
+// Column headers with a band of captions above some of them: a banded column's caption
+// takes the lower half, its band the upper half across the columns it covers.
+class BandedHeader : public QHeaderView {
+ public:
+  BandedHeader(std::vector<runtime::GridBand> bands, QWidget* parent)
+      : QHeaderView(Qt::Horizontal, parent), bands_(std::move(bands)) {
+    setSectionsClickable(true);
+    setHighlightSections(true);  // as a table view's own header: the current caption bold
+  }
+
+  QSize sizeHint() const override {
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(size.height() * 2);
+    return size;
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    QHeaderView::paintSection(painter, banded(logical) ? rect.adjusted(0, rect.height() / 2, 0, 0) : rect, logical);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QHeaderView::paintEvent(event);
+    QPainter painter(viewport());
+    for (const auto& b : bands_) {
+      int left = sectionViewportPosition(b.first), right = left;
+      for (int c = b.first; c < b.first + b.count; ++c)
+        if (!isSectionHidden(c)) right = sectionViewportPosition(c) + sectionSize(c);
+      QStyleOptionHeader option;
+      initStyleOption(&option);
+      option.rect = QRect(left, 0, right - left, height() / 2);
+      option.text = qs(b.caption);
+      option.textAlignment = Qt::AlignCenter;
+      option.position = QStyleOptionHeader::Middle;
+      style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+  }
+
+ private:
+  bool banded(int logical) const {
+    for (const auto& b : bands_)
+      if (logical >= b.first && logical < b.first + b.count) return true;
+    return false;
+  }
+  std::vector<runtime::GridBand> bands_;
+};
+
+// A column as wide as its field: its mask's places, else the type's width, in the
+// widest digit or capital of the font.
+int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
+  const auto& spec = column.spec;
+  bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
+  int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
+              : spec.type == db::Type::Date ? 10
+              : spec.type == db::Type::Decimal ? spec.width + 2
+                                              : spec.width;
+  return m.horizontalAdvance(QString(std::clamp(chars, 1, 80), number ? '9' : 'N')) + 10;
+}
+
+// A list cell whose text the user may select (a filter is taken from it): a read-only
+// line over the current cell that tells the grid what is selected; it writes nothing.
+class SelectableCellDelegate : public QStyledItemDelegate {
+ public:
+  SelectableCellDelegate(runtime::Grid& grid, std::function<void(QWidget*)> watch, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), watch_(std::move(watch)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* line = new QLineEdit(parent);
+    line->setReadOnly(true);
+    line->setFrame(false);
+    runtime::Grid* grid = &grid_;
+    QObject::connect(line, &QLineEdit::selectionChanged, line,
+                     [grid, line] { grid->setSelectedText(line->selectedText().toStdString()); });
+    watch_(line);
+    return line;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(index.data(Qt::DisplayRole).toString());
+  }
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+ private:
+  runtime::Grid& grid_;
+  std::function<void(QWidget*)> watch_;
+};
+
+// A sub-grid's cell editor leaves the screen's keys (Esc, the function keys) to the
+// screen, as a field's editor does, instead of taking Esc to close itself.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using Keys = std::function<bool(QWidget* editor, QKeyEvent* key)>;
+  CellDelegate(const runtime::Grid& grid, Keys keys, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), keys_(std::move(keys)) {}
+
+  // A cell takes what its field takes, as the field's own editor would.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (const Field* f = grid_.editing().cellField(index.column()); line && f) configureLine(line, *f);
+    return editor;
+  }
+  // Entering a cell selects what it holds, as entering a field does.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    QStyledItemDelegate::setEditorData(editor, index);
+    const Field* f = grid_.editing().cellField(index.column());
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && f->selectsOnEntry()) line->selectAll();
+  }
+
+ protected:
+  bool eventFilter(QObject* editor, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (screenKey(key->key(), key->modifiers())) return false;
+      // Tab and ENTER move as the screen moves between cells, not as the view does.
+      if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+  }
+
+ private:
+  const runtime::Grid& grid_;
+  Keys keys_;
+};
+
+}  // namespace
+
+using namespace detail;
+
+void ScreenDialog::buildGrid(GridView& gv) {
+  gv.model = new GridModel(screen_, *gv.grid, [g = &gv] { return g->inGrid; }, this);
+  gv.view = new QTableView(this);
+  gv.view->setObjectName(qs("grid:" + gv.grid->name()));
+  if (!gv.grid->bands().empty()) gv.view->setHorizontalHeader(new BandedHeader(gv.grid->bands(), gv.view));
+  gv.view->setModel(gv.model);
+  if (gv.grid->editable()) {
+    GridView* g = &gv;
+    gv.view->setItemDelegate(new CellDelegate(
+        *gv.grid,
+        [this, g](QWidget* editor, QKeyEvent* key) {
+          if (!inModel_ && isTabOut(*g, key)) return tabOutOfGrid(*g);
+          return cellKey(editor, key);
+        },
+        gv.view));
+  }
+  const auto& listColumns = gv.grid->columns();
+  if (!gv.grid->editable() && std::any_of(listColumns.begin(), listColumns.end(),
+                                          [](const runtime::GridColumn& c) { return c.selectsText; }))
+    gv.view->setItemDelegate(new SelectableCellDelegate(*gv.grid, [this](QWidget* w) { watch(w); }, gv.view));
+  gv.view->setSelectionBehavior(gv.grid->editable() ? QAbstractItemView::SelectItems
+                                                    : QAbstractItemView::SelectRows);
+  gv.view->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab and Shift+Tab leave a list for the fields around it; a sub-grid walks its cells.
+  if (!gv.grid->editable()) gv.view->setTabKeyNavigation(false);
+  // No delayed edit on a click into the current cell: it would swallow the keys typed
+  // at once after the click.
+  gv.view->setEditTriggers(gv.grid->editable()
+                               ? QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers) &
+                                     ~QAbstractItemView::EditTriggers(QAbstractItemView::SelectedClicked)
+                               : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
+  gv.view->verticalHeader()->setDefaultSectionSize(gv.view->fontMetrics().height() + 6);
+  gv.view->setMinimumHeight(gv.view->verticalHeader()->defaultSectionSize() *
+                                (gv.grid->pageRows() + 1) + 8);
+  auto* header = gv.view->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setStretchLastSection(true);
+  // Each column as designed, else as wide as its field in characters; its caption fits.
+  int total = 0;
+  for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c) {
+    const auto& column = gv.grid->columns()[c];
+    // A code or number is never cut: a designed width narrower than its mask in this font
+    // (designed for a smaller one) grows to it; text columns keep the width designed.
+    int width = column.width > 0 ? column.width : columnWidth(column, gv.view->fontMetrics());
+    if (column.width > 0 && !column.mask.empty())
+      width = std::max(width, columnWidth(column, gv.view->fontMetrics()));
+    QFont bold = header->font();  // the current column's caption is drawn bold
+    bold.setBold(true);
+    int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) +
+                  header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
+                  header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
+    width = std::max(width, caption);
+    gv.view->setColumnWidth(c, width);
+    if (!column.hidden) total += width;
+  }
+  gv.view->setMinimumWidth(std::min(total + gv.view->verticalHeader()->sizeHint().width() +
+                                        gv.view->verticalScrollBar()->sizeHint().width() +
+                                        gv.view->frameWidth() * 2 + 2,
+                                    1200));
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  GridView* g = &gv;
+  // A sub-grid keeps its rows in key order: its headers do not sort, unless it asks to.
+  if (!gv.grid->editable() || gv.grid->editing().sorts) {
+    connect(header, &QHeaderView::sectionClicked, this, [this, g](int column) {
+      InModel busy(inModel_);
+      screen_.listSorted(*g->grid, column);
+      modelCalled();
+    });
+  }
+  // A cell field is drawn in its grid whether or not the form would show it: only the
+  // column decides (a child level's parent key is not shown).
+  for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c)
+    gv.view->setColumnHidden(c, gv.grid->columns()[c].hidden);
+  connect(header, &QHeaderView::customContextMenuRequested, this, [this, g](const QPoint&) {
+    InModel busy(inModel_);
+    if (const auto& handler = runtime::gridMenuHandler()) handler(*g->grid, screen_.caption());
+    modelCalled();
+  });
+  connect(gv.view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this, g](const QModelIndex& now, const QModelIndex& before) {
+            currentCellChanged(*g, now, before);
+          });
+  gv.grid->setObserver([this, g] {
+    if (!g->ownChange) g->reloadPending = true;
+  });
+  if (!gv.grid->editable()) {
+    // A double click on a row of a list confirms it, as ENTER does.
+    connect(gv.view, &QTableView::doubleClicked, this, [this, g](const QModelIndex& at) {
+      if (!at.isValid() || inModel_ || finished_) return;
+      InModel busy(inModel_);
+      screen_.listDoubleClicked(*g->grid, at.row());
+      modelCalled();
+    });
+    connect(gv.view, &QTableView::clicked, this, [this, g](const QModelIndex& at) {
+      if (!at.isValid() || inModel_ || finished_) return;
+      InModel busy(inModel_);
+      screen_.listClicked(*g->grid, at.row());
+      modelCalled();
+    });
+    // Scrolling to the end of what is loaded asks for the next page.
+    connect(gv.view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, g](int value) {
+      if (inModel_ || finished_ || syncing_) return;
+      if (value < g->view->verticalScrollBar()->maximum()) return;
+      InModel busy(inModel_);
+      screen_.listScrolled(*g->grid);
+      modelCalled();
+    });
+  }
+  watch(gv.view);
+}
+
+void ScreenDialog::gridFocused(GridView& gv) {
+  if (!gv.grid->editable()) {
+    InModel busy(inModel_);
+    screen_.listFocused(*gv.grid);
+    modelCalled();
+    return;
+  }
+  if (gv.inGrid) return;
+  gv.inGrid = true;
+  InModel busy(inModel_);
+  int row = std::max(0, gv.grid->current());
+  if (gv.grid->editing().enter) gv.grid->editing().enter(row);
+  modelCalled();
+}
+
+// The current cell of a column whose text may be selected opens for it; the last closes.
+void ScreenDialog::openTextCell(GridView& gv, const QModelIndex& now) {
+  if (gv.textCell.isValid() && gv.textCell != now) {
+    QWidget* open = gv.view->indexWidget(gv.textCell);
+    if (open && open->hasFocus()) gv.view->setFocus(Qt::OtherFocusReason);
+    gv.view->closePersistentEditor(gv.textCell);
+  }
+  gv.textCell = QPersistentModelIndex();
+  const auto& columns = gv.grid->columns();
+  if (now.column() < 0 || now.column() >= static_cast<int>(columns.size()) || !columns[now.column()].selectsText)
+    return;
+  gv.view->openPersistentEditor(now);
+  gv.textCell = now;
+}
+
+void ScreenDialog::currentCellChanged(GridView& gv, const QModelIndex& now, const QModelIndex& before) {
+  if (syncing_ || inModel_ || !now.isValid()) return;
+  InModel busy(inModel_);
+  runtime::Grid& grid = *gv.grid;
+  if (!grid.editable()) {
+    grid.setCurrentColumn(now.column());
+    openTextCell(gv, now);
+    if (now.row() == grid.current()) return;
+    gv.ownChange = true;
+    grid.setCurrent(now.row());
+    gv.ownChange = false;
+    modelCalled();
+    return;
+  }
+  const auto& e = grid.editing();
+  if (now.row() != grid.current() && e.moveRow && !e.moveRow(now.row())) {
+    modelCalled();  // refused: the view goes back to the grid's row
+    return;
+  }
+  if ((now.column() != before.column() || now.row() != before.row()) && e.focusCell) {
+    agreedFocus_ = e.cellField ? e.cellField(now.column()) : nullptr;
+    e.focusCell(now.column());
+  }
+  gv.view->viewport()->update();
+  modelCalled();
+}
+
+// Tab, Shift+Tab and ENTER in a sub-grid: what the cell holds reaches its field, and the
+// screen moves on (the next cell, or the row's check and write past its last one).
+bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
+  int key = event->key();
+  auto mods = event->modifiers() & ~Qt::KeypadModifier;
+  bool forward = key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Tab && mods == Qt::NoModifier);
+  if (!forward && key != Qt::Key_Backtab) return false;
+  commitFocused(from);
+  if (finished_) return true;
+  {
+    InModel busy(inModel_);
+    // ENTER is the screen's own key first (a cell whose ENTER is an event); else it moves on.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!(enter && screen_.key(runtime::Key::Enter))) {
+      if (forward) screen_.tab();
+      else screen_.backTab();
+    }
+  }
+  modelCalled();
+  return true;
+}
+
+// Tab in a sub-grid's last row with no cell after the cursor that takes input: the table
+// view would wrap round to its first cell.
+bool ScreenDialog::isTabOut(const GridView& gv, const QKeyEvent* event) const {
+  if (event->key() != Qt::Key_Tab || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  const runtime::Grid& g = *gv.grid;
+  const QModelIndex at = gv.view->currentIndex();
+  if (!g.editable() || !at.isValid() || at.row() != g.rowCount() - 1) return false;
+  for (int c = at.column() + 1; c < static_cast<int>(g.columns().size()); ++c)
+    if (const Field* f = g.editing().cellField(c); f && f->enterable() && !gv.view->isColumnHidden(c)) return false;
+  return true;
+}
+
+// The model moves the focus out of the grid (the next page's grid), writes a row typed
+// there, or leaves the focus to the buttons: then it goes to "Confirmar".
+bool ScreenDialog::tabOutOfGrid(GridView& gv) {
+  commitFocused();
+  if (finished_) return true;
+  {
+    InModel busy(inModel_);
+    screen_.key(runtime::Key::Tab);
+  }
+  if (screen_.isClosed()) {
+    finish();
+    return true;
+  }
+  sync();
+  if (!screen_.focused()) {
+    agreedFocus_ = nullptr;
+    gv.inGrid = false;
+    if (QWidget* confirm = buttonFor("Confirmar"); confirm && confirm->isVisible()) {
+      ++syncing_;
+      confirm->setFocus(Qt::TabFocusReason);
+      --syncing_;
+    } else {
+      focusNextPrevChild(true);
+    }
+  }
+  return true;
+}
+
+void ScreenDialog::syncGrid(GridView& gv) {
+  runtime::Grid& grid = *gv.grid;
+  if (gv.reloadPending) {
+    ++syncing_;
+    QWidget* open = gv.textCell.isValid() ? gv.view->indexWidget(gv.textCell) : nullptr;
+    const bool typing = open && open->hasFocus();
+    gv.model->reload();
+    // Rows reloaded take a cell open for selecting its text with them: its keys go back
+    // to the list.
+    if (typing && !(gv.textCell.isValid() && gv.view->indexWidget(gv.textCell)))
+      gv.view->setFocus(Qt::OtherFocusReason);
+    --syncing_;
+    gv.reloadPending = false;
+  }
+  auto* header = gv.view->horizontalHeader();
+  header->setSortIndicatorShown(grid.sortColumn() >= 0);
+  if (grid.sortColumn() >= 0)
+    header->setSortIndicator(grid.sortColumn(), grid.ascending() ? Qt::AscendingOrder
+                                                                 : Qt::DescendingOrder);
+  int want = grid.current();
+  QModelIndex now = gv.view->currentIndex();
+  int column = grid.editable() ? std::max(0, now.column()) : grid.currentColumn();
+  if (grid.editable() && screen_.focused())
+    for (int c = 0; c < gv.model->columnCount(); ++c)
+      if (grid.editing().cellField(c) == screen_.focused()) column = c;
+  // The view stands on the grid's current row, highlighted and in sight, whoever moved it.
+  if (want >= 0 && want < gv.model->rowCount()) {
+    QModelIndex at = gv.model->index(want, column);
+    bool selected = gv.view->selectionModel()->isRowSelected(want, {}) ||
+                    gv.view->selectionModel()->isSelected(at);
+    if (now.row() != want || now.column() != column || !selected) {
+      ++syncing_;
+      gv.view->setCurrentIndex(at);
+      --syncing_;
+    }
+    if (now.row() != want) {
+      gv.view->doItemsLayout();  // rows just loaded: the scroll range first
+      gv.view->scrollTo(at);
+    }
+  }
+  gv.view->viewport()->update();
+}
+
+}  // namespace ui

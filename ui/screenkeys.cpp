@@ -1,0 +1,315 @@
+// A screen window's keys and focus: every key goes to the model first; sync() mirrors the
+// model back, the keyboard where the model has its focus.
+#include "ui/screendialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <algorithm>
+
+#include "runtime/settings.h"
+#include "ui/keymap.h"
+#include "ui/mainwindow.h"
+#include "ui/screenparts.h"
+
+namespace ui {
+
+using runtime::Control;
+using runtime::Field;
+using namespace detail;
+
+void ScreenDialog::modelCalled() {
+  if (screen_.isClosed()) finish();
+  else sync();
+}
+
+// Tab and ENTER in a field: the model moves the focus; past its last field the view moves
+// on to buttons and grids.
+bool ScreenDialog::moveFocus(QWidget* from, bool forward) {
+  bool typed = commitFocused(from);
+  if (finished_ || !typed) return true;  // a refused text keeps the cursor in its field
+  runtime::Field* before = screen_.focused();
+  // Is there an enterable field further on in this direction?
+  const auto& all = screen_.fields();
+  int at = before ? screen_.indexOf(*before) : (forward ? -1 : static_cast<int>(all.size()));
+  bool further = false;
+  for (int i = at + (forward ? 1 : -1); i >= 0 && i < static_cast<int>(all.size());
+       i += forward ? 1 : -1)
+    if (all[i].enterable()) further = true;
+  const std::string pageBefore = screen_.shownPage();
+  {
+    InModel busy(inModel_);
+    if (forward) screen_.tab();
+    else screen_.backTab();
+  }
+  if (screen_.isClosed()) {
+    finish();
+    return true;
+  }
+  // Past the model's last field the focus goes on to buttons and grids; short of it the
+  // model kept the focus (a refused validation).
+  if (screen_.focused() == before && !further) {
+    if (forward && screen_.shownPage() != pageBefore) {
+      // The model brought forward a page that takes no input: the cursor waits on Confirmar.
+      sync();
+      if (auto* confirm = buttonFor("Confirmar"); confirm && confirm->isVisible())
+        confirm->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    focusNextPrevChild(forward);
+    return true;
+  }
+  sync();
+  return true;
+}
+
+bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
+  if (finished_) return true;
+  int key = event->key();
+  auto mods = event->modifiers() & ~Qt::KeypadModifier;
+  FieldView* fv = viewOf(target);
+  GridView* gv = gridOf(target);
+
+  if (auto k = screenKey(key, event->modifiers())) {
+    bool functionKey = key >= Qt::Key_F1 && key <= Qt::Key_F12;
+    // F1 in a list: the help topic of the column the cursor is in, when it has one.
+    if (*k == runtime::Key::F1 && gv) {
+      int column = gv->view->currentIndex().column();
+      const auto& columns = gv->grid->columns();
+      if (column >= 0 && column < static_cast<int>(columns.size()) && columns[column].helpTopic) {
+        InModel busy(inModel_);
+        screen_.showHelp(columns[column].helpTopic);
+        return true;
+      }
+    }
+    commitFocused(target);
+    InModel busy(inModel_);
+    bool taken = finished_ ? true : screen_.key(*k);
+    modelCalled();
+    // Function keys the screen does not bind do nothing; so does a key already at work.
+    return taken || functionKey || *k == runtime::Key::Esc || *k == runtime::Key::AltC;
+  }
+  // The menu bar's pads: Alt+A, Alt+V, Alt+Y.
+  if (mods == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z && main_) {
+    commitFocused(target);
+    return main_->popupPad(QChar('A' + (key - Qt::Key_A)));
+  }
+  bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (fv) {
+    if (key == Qt::Key_Tab && mods == Qt::NoModifier) return moveFocus(target, true);
+    if (key == Qt::Key_Backtab) return moveFocus(target, false);
+    if (enter && !fv->memo) return moveFocus(target, true);
+    return false;
+  }
+  if (gv && isTabOut(*gv, event)) return tabOutOfGrid(*gv);
+  if (gv && gv->grid->editable() && screen_.focused() && cellKey(target, event)) return true;
+  if (gv && enter && !gv->grid->editable()) {
+    // ENTER in a list confirms its current row, unless the screen takes the key itself
+    // (a list with a cell cursor walks its columns first).
+    InModel busy(inModel_);
+    screen_.key(runtime::Key::Enter);
+    modelCalled();
+    return true;
+  }
+  if (gv && !gv->grid->editable() && mods == Qt::NoModifier) {
+    // The arrows and page keys in a list move its current row as the screen does (a pick
+    // list loads its next page); a screen that does not take them leaves them to the view.
+    std::optional<runtime::Key> move;
+    switch (key) {
+      case Qt::Key_Up: move = runtime::Key::Up; break;
+      case Qt::Key_Down: move = runtime::Key::Down; break;
+      case Qt::Key_PageUp: move = runtime::Key::PgUp; break;
+      case Qt::Key_PageDown: move = runtime::Key::PgDn; break;
+      default: break;
+    }
+    if (move) {
+      InModel busy(inModel_);
+      bool taken = screen_.key(*move);
+      modelCalled();
+      if (taken) return true;
+    }
+  }
+  if (enter) {
+    if (auto* button = qobject_cast<QPushButton*>(target)) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (inModel_) return false;
+      return handleKey(widget, static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+      if (body_->isAncestorOf(widget)) scroll_->ensureWidgetVisible(widget, 8, 8);
+      if (restored_) {
+        const bool same = widget == restored_;
+        restored_ = nullptr;
+        if (same) break;
+      }
+      if (syncing_ || finished_ || inModel_) break;
+      if (auto* fv = viewOf(widget)) fieldFocused(*fv);
+      else if (auto* gv = gridOf(widget)) gridFocused(*gv);
+      break;
+    case QEvent::FocusOut:
+      if (auto* fv = viewOf(widget); fv && fv->memo) commit(*fv);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void ScreenDialog::keyPressEvent(QKeyEvent* event) {
+  // Keys that no watched widget took (the dialog itself, or a cell editor's).
+  if (!handleKey(this, event)) QDialog::keyPressEvent(event);
+}
+
+void ScreenDialog::closeEvent(QCloseEvent* event) {
+  if (finished_ || screen_.isClosed()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (inModel_) return;
+  commitFocused();
+  InModel busy(inModel_);
+  if (!finished_) screen_.requestClose();
+  modelCalled();
+}
+
+void ScreenDialog::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (loop_) loop_->quit();
+}
+
+void ScreenDialog::restoreFocus(QWidget* widget) {
+  restored_ = widget;
+  ++syncing_;
+  widget->setFocus(Qt::OtherFocusReason);
+  --syncing_;
+}
+
+void ScreenDialog::refocus() {
+  if (finished_) return;
+  agreedFocus_ = nullptr;
+  syncFocus();
+}
+
+void ScreenDialog::syncFocus() {
+  // Only a move of the model's own is followed: a native move onto a button stays.
+  runtime::Field* f = screen_.focused();
+  if (!f || f == agreedFocus_) return;
+  QWidget* target = nullptr;
+  QTableView* table = nullptr;
+  int column = -1;
+  if (auto* fv = viewOf(editorFor(*f))) {
+    target = fv->editor;
+    if (fv->optionGroup) {
+      target = fv->optionGroup->checkedButton();
+      if (!target && !fv->optionGroup->buttons().isEmpty()) target = fv->optionGroup->buttons().first();
+    }
+  }
+  // A field that edits a cell of a sub-grid; the other grids show their rows' own data.
+  for (auto& gv : grids_) gv->inGrid = false;
+  for (auto& gv : grids_) {
+    if (target || !gv->grid->editable()) continue;
+    for (int c = 0; c < static_cast<int>(gv->grid->columns().size()); ++c) {
+      if (gv->grid->editing().cellField(c) == f) {
+        target = table = gv->view;
+        column = c;
+        gv->inGrid = true;
+        break;
+      }
+    }
+  }
+  // Its page is in front already: the model brings it forward with the focus.
+  ++syncing_;
+  if (!target || !target->isVisible()) {
+    --syncing_;
+    return;
+  }
+  agreedFocus_ = f;
+  if (table) {
+    int row = table->currentIndex().row();
+    for (auto& gv : grids_)
+      if (gv->view == table) row = gv->grid->current();
+    if (row >= 0 && column >= 0) table->setCurrentIndex(table->model()->index(row, column));
+  }
+  if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+  --syncing_;
+}
+
+void ScreenDialog::sync() {
+  if (finished_) return;
+  ++syncing_;
+  // The header: the company title, or the user header. A pattern that declares the
+  // title as a display field shows it there instead.
+  std::string company = trimRight(screen_.hasUserHeader ? screen_.user.title : screen_.title);
+  bool shownByField = !company.empty() &&
+                      std::any_of(fields_.begin(), fields_.end(), [&](const FieldView& fv) {
+                        return fv.field->isDisplayOnly() && trimRight(fv.field->str()) == company;
+                      });
+  std::string header = shownByField ? "" : company;
+  title_->setText(qs(header));
+  title_->setVisible(!header.empty() || !userHeader_.empty());
+  if (!userHeader_.empty()) {
+    const auto& u = screen_.user;
+    userHeader_[0]->setText(qs(trimRight(u.userName)));
+    userHeader_[1]->setText(qs(trimRight(u.workstation)));
+    userHeader_[2]->setText(qs(trimRight(u.branchName)).left(15));
+    userHeader_[3]->setText(qs(runtime::formatShortDate(u.date)));
+    for (std::size_t i = 0; i < headerCodes_.size(); ++i) {
+      headerCodes_[i]->setText(QString::number(i == 0 ? u.userCode : u.branchCode));
+      headerCodes_[i]->setVisible(screen_.panelVisible());
+    }
+  }
+  for (auto& fv : fields_) syncField(fv);
+  for (auto& gv : grids_) syncGrid(*gv);
+  panel_->setVisible(!panelField_ && screen_.panelVisible() && !screen_.info().plain);
+  // A screen that shows or hides fields (a selection's range fields) is fitted again, so
+  // it neither clips nor keeps empty room.
+  if (!fieldsShown_.empty()) {
+    std::vector<bool> shown;
+    for (const auto& fv : fields_) shown.push_back(fv.field && !fv.field->isHidden());
+    shown.push_back(screen_.panelVisible());
+    if (shown != fieldsShown_) {
+      fieldsShown_ = std::move(shown);
+      fit();
+    }
+  }
+  if (swatch_) {
+    QPalette palette = swatch_->palette();
+    if (auto c = screen_.swatchColour())
+      palette.setColor(QPalette::Window, QColor(c->red, c->green, c->blue));
+    else
+      palette.setColor(QPalette::Window, this->palette().color(QPalette::Window));
+    swatch_->setPalette(palette);
+  }
+  for (auto& [id, button] : buttons_) {
+    const runtime::Button* b = screen_.button(id);
+    // A button beside a field goes with it.
+    const Field* beside = b && !b->beside.empty() ? screen_.findField(b->beside) : nullptr;
+    button->setVisible(b && b->visible && !(beside && beside->isHidden()));
+    button->setEnabled(b && b->isEnabled());
+    if (b) button->setToolTip(qs(b->tooltip));
+  }
+  // The page the model has in front; the focus that Qt moves off the page it hides stays
+  // in the view.
+  if (pages_) {
+    const int shown = pages_->indexOf(pages_->findChild<QWidget*>(qs("page:" + screen_.shownPage())));
+    if (shown >= 0 && pages_->currentIndex() != shown) pages_->setCurrentIndex(shown);
+  }
+  --syncing_;
+  syncFocus();
+}
+
+}  // namespace ui
