@@ -299,7 +299,11 @@ Status prepareDatabase(Connection& connection, std::string_view workstation) {
   if (status.ok()) status = createPreferenceRows(connection);
   if (!status.ok() || connection.backend() != Backend::Sqlite) return status;
   LoadOutcome reference = loadCsv(connection, referenceFiles(), LoadMode::MissingOnly);
-  if (!reference.ok()) status = {kFatal, "", "", reference.error};
+  if (!reference.ok()) {
+    status = Status();
+    status.code = kFatal;
+    status.text = reference.error;
+  }
   return status;
 }
 
