@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/connection.h"
 #include "db/import.h"
@@ -81,11 +82,15 @@ int main(int argc, char** argv) {
     std::cerr << "quorvel-dbinit: cannot connect to " << where << ": " << db::errorText(status) << "\n";
     return 1;
   }
-  status = db::prepareDatabase(*connection, workstation);
+  std::vector<std::string> kept;
+  status = db::prepareDatabase(*connection, workstation, &kept);
   if (!status.ok()) {
     std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
     return 1;
   }
+  // The rest is done; these columns wait for their rows to be corrected and a new run.
+  for (const std::string& text : kept) std::cerr << "quorvel-dbinit: " << where << ": " << text << "\n";
+  if (!kept.empty()) return 3;
   std::cout << "Schema ready in " << where << "; workstation '" << db::rtrim(workstation)
             << "' registered.\n";
   if (folder.empty()) return 0;
