@@ -37,7 +37,6 @@ class ChartQt : public uitest::WindowTest {
 // Saved, the account makes way for the next one: the keyboard is in the account code again,
 // whether the dialog was given a code or left and the screen said what that means.
 TEST_F(ChartQt, AfterTheImputationDialogTheKeysGoToTheNextAccount) {
-  if (!ready()) return;
   open("tplanct", [&](ui::ScreenDialog& d) {
     confirmNewAccount(d, "410101001", nullptr);
     ASSERT_EQ(boxes_.size(), 1u);
