@@ -101,9 +101,9 @@ void Wetiqvl::load(int row) {
   auto& grid = list();
   grid.clear();
   for (int i = 0; i < kRows; ++i) grid.append(emptyRow());
-  cell_ = 0;
   countChanged_ = false;
   showRow(row);
+  focusCell(0);
   refresh();
 }
 

@@ -210,7 +210,10 @@ void ScreenDialog::buildGrid(GridView& gv) {
   int total = 0;
   for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c) {
     const auto& column = gv.grid->columns()[c];
+    // A designed width is kept, in the design's font; a code or number is never cut: a
+    // masked column grows to its mask in this font.
     int width = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
+    if (width > 0 && !column.mask.empty()) width = std::max(width, columnWidth(column, gv.view->fontMetrics()));
     if (width <= 0) {
       QFont bold = header->font();  // the current column's caption is drawn bold
       bold.setBold(true);
