@@ -9,11 +9,14 @@
 #include "frame/services/services.h"
 #include "geography/register.h"
 #include "labels/register.h"
+#include "products/legacy/legacy.h"
+#include "products/mini/mini.h"
 #include "products/models/register.h"
 #include "products/prices/register.h"
 #include "products/record/register.h"
 #include "products/selection/register.h"
 #include "products/services/register.h"
+#include "products/viewer/viewer.h"
 #include "screens/origins/register.h"
 #include "suppliers/register.h"
 #include "taxdocs/register.h"
@@ -37,6 +40,9 @@ void registerModules() {
   products::registerPricesModules();
   products::registerSelectionModules();
   products::registerModelsModules();
+  products::registerViewerModules();
+  products::registerMiniModules();
+  products::registerLegacyModules();
   taxdocs::registerTaxdocsModules();
 }
 

@@ -1,7 +1,9 @@
-// Pick-list loads through the layer beside a raw ODBC fetch of the same rows, on SQLite
-// (a temporary file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the
-// first page and "Ultimo" (every row up to the cap) over a table just past the cap and
-// over one of 1,000,000 rows.
+// A code table's pick list (read in one statement bounded by the cap) beside the bare ODBC
+// driver running the same statement with the same values and bound, on SQLite (a temporary
+// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the first page and
+// "Ultimo" (every row up to the cap) over a table just past the cap and over one of
+// 1,000,000 rows. Goal: within 1.2 times the driver, the first page within 5 ms. The
+// statement layer alone is shown beside the driver too.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "bench/benchdb.h"
+#include "bench/ratio.h"
 #include "bench/rawodbc.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -143,7 +146,7 @@ Backend& backend(db::Backend kind) {
 // An open list, as a caller's call leaves it after the first activation.
 struct OpenList {
   explicit OpenList(const Table& t) : list(listSpec(t)) {
-    list.load({&value});
+    list.load(args);
     list.activate();
   }
   ~OpenList() {
@@ -151,70 +154,61 @@ struct OpenList {
     list.unload();
   }
   std::int64_t value = 0;
+  runtime::Args args{&value};  // the list hands its choice back through these at unload
   screens::PickList list;
 };
 
 enum class Load { FirstPage, Ultimo };
 
-void listLoad(benchmark::State& state, db::Backend kind, Table t, Load load) {
-  try {
-    Backend& b = backend(kind);
-    b.fill(t);
-    db::setDefaultConnection(&b.conn());
-    OpenList open(t);
-    for (auto _ : state) {
-      open.list.doRefresh();
-      if (load == Load::Ultimo) open.list.doLast();
-      benchmark::DoNotOptimize(open.list.list().rowCount());
-    }
-    state.counters["rows"] = open.list.list().rowCount();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
+// The bare driver's run beside the list's: the same statement, values and bound (the cap;
+// these lists are not read a chunk at a time), the first page's rows or every row.
+bench::Work driver(db::Backend kind, const Table& t, Load load, int page) {
+  std::shared_ptr<RawList> raw = backend(kind).raw(t);
+  return [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
 }
 
-// The statement layer alone, without the list: what the layer below adds to the raw fetch.
-void statementLoad(benchmark::State& state, db::Backend kind, Table t, Load load) {
-  try {
-    Backend& b = backend(kind);
-    b.fill(t);
-    db::Shape shape{{db::integer(9), db::text(20)}, {db::text(20), db::integer(9)},
-                    screens::kPickListCap + 1};
-    db::Statement& s = b.conn().declare({"BENCH", std::string("S") + t.name}, db::Sql(listSql(t)),
-                                        db::Write::No, shape);
-    s.set(1, std::int64_t{0});
-    s.set(2, std::string_view("%%%%%%%%%%%%%%%%%%%%"));
-    int rows = 0;
-    for (auto _ : state) {
-      rows = 0;
-      db::Cursor cursor(s);
-      if (!s.execute().ok()) throw std::runtime_error(db::errorText(s.status()));
-      while ((load == Load::Ultimo || rows < 9) && s.fetch().ok()) ++rows;
-    }
-    state.counters["rows"] = rows;
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
+std::pair<bench::Work, bench::Work> listBesideDriver(db::Backend kind, const Table& t, Load load) {
+  Backend& b = backend(kind);
+  b.fill(t);
+  db::setDefaultConnection(&b.conn());
+  auto open = std::make_shared<OpenList>(t);
+  const int page = open->list.list().rowCount();
+  auto work = [open, load] {
+    open->list.doRefresh();
+    if (load == Load::Ultimo) open->list.doLast();
+    benchmark::DoNotOptimize(open->list.list().rowCount());
+  };
+  return {work, driver(kind, t, load, page)};
 }
 
-void rawLoad(benchmark::State& state, db::Backend kind, Table t, Load load) {
-  try {
-    auto raw = backend(kind).raw(t);
+// The statement layer alone, without the list: what the layer below adds to the bare driver.
+std::pair<bench::Work, bench::Work> statementBesideDriver(db::Backend kind, const Table& t, Load load) {
+  Backend& b = backend(kind);
+  b.fill(t);
+  db::Shape shape{{db::integer(9), db::text(20)}, {db::text(20), db::integer(9)}, screens::kPickListCap + 1};
+  db::Statement* s = &b.conn().declare({"BENCH", std::string("S") + t.name}, db::Sql(listSql(t)), db::Write::No, shape);
+  s->set(1, std::int64_t{0});
+  s->set(2, std::string_view("%%%%%%%%%%%%%%%%%%%%"));
+  const int page = 9;
+  auto work = [s, load, page] {
     int rows = 0;
-    for (auto _ : state) rows = raw->load(load == Load::Ultimo ? -1 : 9);
-    state.counters["rows"] = rows;
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
+    db::Cursor cursor(*s);
+    if (!s->execute().ok()) throw std::runtime_error(db::errorText(s->status()));
+    while ((load == Load::Ultimo || rows < page) && s->fetch().ok()) ++rows;
+    benchmark::DoNotOptimize(rows);
+  };
+  return {work, driver(kind, t, load, page)};
 }
 
 void registerAll(db::Backend kind, const char* name) {
   for (const Table& t : {kCapTable, kBigTable}) {
     for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
       std::string suffix = std::string("/") + name + "/" + std::to_string(t.rows) + "/" + what;
-      bench::registerTimed("PickList" + suffix, listLoad, kind, t, load);
-      bench::registerTimed("Statement" + suffix, statementLoad, kind, t, load);
-      bench::registerTimed("RawOdbc" + suffix, rawLoad, kind, t, load);
+      // Within 1.2 times the driver; the first page besides within 5 ms.
+      bench::registerGoal("PickList" + suffix, {1.2, load == Load::FirstPage ? 5.0 : 0.0},
+                          [kind, t, load](benchmark::State&) { return listBesideDriver(kind, t, load); });
+      bench::registerGoal("Statement" + suffix, {},
+                          [kind, t, load](benchmark::State&) { return statementBesideDriver(kind, t, load); });
     }
   }
 }

@@ -1,8 +1,8 @@
 // The current-price recomputation over 100,000 products in ten sale lists, three dated prices
-// each (two in the past, one to come), beside the same steps written straight as SQL, and
-// beside the least SQL that gives the same rows. Each iteration recomputes every list of
-// 1,000 products (10,000 price rows), on SQLite (a temporary file) and on PostgreSQL
-// (QUORVEL_TEST_PG_DSN).
+// each (two in the past, one to come), beside the least SQL that leaves the same rows, run by
+// turns on SQLite (a temporary file) and on PostgreSQL (QUORVEL_TEST_PG_DSN). Each iteration
+// recomputes every list of 100 products (1,000 price rows) both ways. Goal: within 1.5 times
+// the least SQL.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "bench/benchdb.h"
+#include "bench/rawodbc.h"
 #include "db/connection.h"
 #include "products/prices/prices.h"
 
 namespace {
 
-constexpr int kProducts = 100000, kLists = 10, kBatch = 1000;
+constexpr int kProducts = 100000, kLists = 10, kBatch = 100;
 const db::Date kToday(2024, 3, 15);
 
 using bench::env;
@@ -83,111 +84,9 @@ struct RowWrite {
   db::Statement& s;
 };
 
-void Recomputation(benchmark::State& state, db::Backend kind) {
-  if (bench::skipWithoutServer(state, kind)) return;
-  backend(kind);
-  auto batch = [] {
-    for (std::int64_t p = 1; p <= kBatch; ++p)
-      for (std::int64_t l = 1; l <= kLists; ++l) products::prices::pfixpriz(l, p);
-  };
-  batch();  // warm-up, untimed
-  for (auto _ : state) batch();
-  state.SetItemsProcessed(state.iterations() * kBatch * kLists);
-}
-
-// The recomputation's own steps written straight as SQL: the edition check, the dated prices
-// newest first, and for each one up to the one in force its re-read for update, the price row
-// read for update and its update (the subfamily's defaults read once), then the commit.
-void RawRecomputation(benchmark::State& state, db::Backend kind) {
-  if (bench::skipWithoutServer(state, kind)) return;
-  auto& c = backend(kind)->conn();
-  auto& edition = c.declare({"BENCH", "EDITION"},
-                            db::Sql("SELECT CarpNro FROM FOLDER WHERE CarpTipo = 'KDL' AND CarpNro = 1"),
-                            db::Write::No, {{}, {db::integer(9)}});
-  auto& dates = c.declare({"BENCH", "DATES"},
-                          db::Sql("SELECT Fecha_prec FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? "
-                                  "ORDER BY Fecha_prec DESC"),
-                          db::Write::No, {{db::integer(6), db::integer(15)}, {db::date()}});
-  auto& again = c.declare({"BENCH", "AGAIN"},
-                          db::Sql("SELECT Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ?"),
-                          db::Write::Lock, {{db::integer(6), db::integer(15), db::date()}, {db::decimal(13, 4)}});
-  auto& product = c.declare({"BENCH", "PRODUCT"}, db::Sql("SELECT Cod_famili, SFamCod FROM PRODUC WHERE Cod_prod = ?"),
-                            db::Write::No, {{db::integer(15)}, {db::integer(3), db::integer(6)}});
-  auto& subfamily = c.declare({"BENCH", "SUBFAMILY"},
-                              db::Sql("SELECT Ven_Imputa, ProdIva FROM SUBFAM WHERE Cod_famili = ? AND SFamCod = ?"),
-                              db::Write::No, {{db::integer(3), db::integer(6)}, {db::decimal(8, 3), db::integer(3)}});
-  auto& row = c.declare({"BENCH", "PRICEROW"},
-                        db::Sql("SELECT Upre_venta, Lista_impu, Pcod_iva, Precio_vig, VigFecha FROM PRODPR "
-                                "WHERE Cod_lista = ? AND Cod_prod = ?"),
-                        db::Write::Lock,
-                        {{db::integer(6), db::integer(15)},
-                         {db::decimal(12, 4), db::decimal(8, 3), db::integer(3), db::decimal(13, 4), db::date()}});
-  RowWrite write(c);
-  auto batch = [&] {
-    for (std::int64_t p = 1; p <= kBatch; ++p) {
-      for (std::int64_t l = 1; l <= kLists; ++l) {
-        (void)edition.firstOnly();
-        std::vector<db::Date> due;
-        dates.set(1, l);
-        dates.set(2, p);
-        {
-          db::Cursor cursor(dates);
-          for (const db::Status* st = &dates.first(); st->ok(); st = &dates.fetch()) {
-            due.push_back(dates.date(1));
-            if (!(dates.date(1) > kToday)) break;
-          }
-        }
-        bool defaults = false;
-        db::Decimal imputation;
-        std::int64_t vat = 0;
-        db::Date next;
-        for (const db::Date& date : due) {
-          again.set(1, l);
-          again.set(2, p);
-          again.set(3, date);
-          if (!again.firstOnly().ok()) continue;
-          const db::Decimal price = again.decimal(1);
-          if (!defaults) {
-            defaults = true;
-            product.set(1, p);
-            if (product.firstOnly().ok()) {
-              subfamily.set(1, product.integer(1));
-              subfamily.set(2, product.integer(2));
-              if (subfamily.firstOnly().ok()) {
-                imputation = subfamily.decimal(1);
-                vat = subfamily.integer(2);
-              }
-            }
-          }
-          row.set(1, l);
-          row.set(2, p);
-          if (!row.firstOnly().ok()) continue;
-          db::Decimal units = row.decimal(1), own = row.decimal(2), current = row.decimal(4);
-          std::int64_t ownVat = row.integer(3);
-          db::Date change = row.date(5);
-          const bool inForce = !(date > kToday);
-          if (inForce) {
-            current = price;
-            change = next;
-          } else {
-            next = date;
-          }
-          write(units, own, imputation, ownVat, vat, current, change, l, p);
-          if (inForce) break;
-        }
-        (void)c.commit();
-      }
-    }
-  };
-  batch();  // warm-up, untimed
-  for (auto _ : state) batch();
-  state.SetItemsProcessed(state.iterations() * kBatch * kLists);
-}
-
 // The least SQL that gives the same rows: the dated prices newest first, the subfamily's
 // defaults, the price row read for update, one update and a commit per price row.
-void MinimalSql(benchmark::State& state, db::Backend kind) {
-  if (bench::skipWithoutServer(state, kind)) return;
+std::pair<bench::Work, bench::Work> recomputationBesideLeastSql(db::Backend kind) {
   auto& c = backend(kind)->conn();
   auto& dated = c.declare({"BENCH", "DATED"},
                           db::Sql("SELECT Fecha_prec, Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? "
@@ -201,8 +100,7 @@ void MinimalSql(benchmark::State& state, db::Backend kind) {
                         db::Sql("SELECT Upre_venta, Lista_impu, Pcod_iva FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?"),
                         db::Write::Lock,
                         {{db::integer(6), db::integer(15)}, {db::decimal(12, 4), db::decimal(8, 3), db::integer(3)}});
-  RowWrite write(c);
-  auto batch = [&] {
+  auto batch = [&c, &dated, &defaults, &row, write = RowWrite(c)]() mutable {
     for (std::int64_t p = 1; p <= kBatch; ++p) {
       for (std::int64_t l = 1; l <= kLists; ++l) {
         db::Date next, date;
@@ -243,22 +141,24 @@ void MinimalSql(benchmark::State& state, db::Backend kind) {
       }
     }
   };
-  batch();  // warm-up, untimed
-  for (auto _ : state) batch();
-  state.SetItemsProcessed(state.iterations() * kBatch * kLists);
+  auto recomputation = [] {
+    for (std::int64_t p = 1; p <= kBatch; ++p)
+      for (std::int64_t l = 1; l <= kLists; ++l) products::prices::pfixpriz(l, p);
+  };
+  // Warm-up, untimed: the fill leaves the server busy.
+  recomputation();
+  batch();
+  return {recomputation, batch};
 }
 
-// Each after an untimed warm-up batch (the fill leaves the server busy), the median of three
-// runs: the server is shared with other work.
-#define PRICES_BENCH(name, backend)                                                            \
-  BENCHMARK_CAPTURE(name, backend, db::Backend::backend)                                       \
-      ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)          \
-      ->ReportAggregatesOnly(true)
-PRICES_BENCH(Recomputation, Sqlite);
-PRICES_BENCH(RawRecomputation, Sqlite);
-PRICES_BENCH(MinimalSql, Sqlite);
-PRICES_BENCH(Recomputation, Postgres);
-PRICES_BENCH(RawRecomputation, Postgres);
-PRICES_BENCH(MinimalSql, Postgres);
+void registerAll(db::Backend kind, const char* name) {
+  bench::registerGoal(std::string("Recomputation/") + name, {1.5, 0},
+                      [kind](benchmark::State&) { return recomputationBesideLeastSql(kind); })
+      ->Iterations(6);
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::runOnBackends(argc, argv, registerAll, [] {});
+}

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/ratio.h"
 #include "db/connection.h"
 
 namespace bench {
@@ -41,6 +42,13 @@ class RawStatement {
                            nullptr, SQL_DRIVER_NOPROMPT),
           SQL_HANDLE_DBC, dbc_, "connect");
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_), SQL_HANDLE_DBC, dbc_, "stmt");
+    // The session compares as the program's does, so that the statement returns the same rows.
+    char dbms[64] = {};
+    SQLGetInfo(dbc_, SQL_DBMS_NAME, dbms, sizeof dbms, nullptr);
+    if (std::string(dbms).starts_with("SQLite")) {
+      check(SQLExecDirect(stmt_, (SQLCHAR*)"PRAGMA case_sensitive_like=ON", SQL_NTS), SQL_HANDLE_STMT, stmt_, "like");
+      SQLFreeStmt(stmt_, SQL_CLOSE);
+    }
     if (!searchPath.empty()) {
       std::string set = "SET search_path TO " + searchPath;  // our own schema name
       check(SQLExecDirect(stmt_, (SQLCHAR*)set.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "path");
@@ -74,7 +82,8 @@ class RawStatement {
 };
 
 // The main of a benchmark set beside the bare driver: registerAll(kind, name) for SQLite and,
-// when QUORVEL_TEST_PG_DSN is set, for PostgreSQL; done() drops what the runs built.
+// when QUORVEL_TEST_PG_DSN is set, for PostgreSQL; done() drops what the runs built; then
+// the table of goals.
 inline int runOnBackends(int argc, char** argv, void (*registerAll)(db::Backend, const char*),
                          void (*done)()) {
   benchmark::Initialize(&argc, argv);
@@ -85,6 +94,7 @@ inline int runOnBackends(int argc, char** argv, void (*registerAll)(db::Backend,
   benchmark::Shutdown();
   db::setDefaultConnection(nullptr);
   done();
+  printGoals();
   return 0;
 }
 

@@ -1,14 +1,16 @@
-// The four product lists on 1,000,000 products, beside the bare ODBC driver running the same
-// statement with the same values, bounded by the cap where the lists read it a chunk at a
-// time, on SQLite (a temporary file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its
-// own): the first page as the list opens, and the 10000-row cap ("Ultimo") over every
-// product and under a description filter.
+// The four product lists on 1,000,000 products, each beside the bare ODBC driver running
+// the list's own statement with the same values and the same bound, on SQLite (a temporary
+// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the first page as the
+// list opens (the driver bounded by the list's first chunk), and the 10000-row cap
+// ("Ultimo") over every product and under a description filter. Goal: within 1.2 times the
+// driver, and the first page within 5 ms.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <array>
 #include <map>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "bench/benchdb.h"
+#include "bench/ratio.h"
 #include "bench/rawodbc.h"
 #include "db/connection.h"
 #include "frame/services/services.h"
@@ -185,40 +188,25 @@ struct OpenList {
 
 enum class Load { FirstPage, Ultimo };
 
-void listLoad(benchmark::State& state, db::Backend kind, Opening o, Load load) {
-  try {
-    Backend& b = backend(kind);
-    db::setDefaultConnection(&b.conn());
-    OpenList open(o);
-    for (auto _ : state) {
-      open.list().doRefresh();
-      if (load == Load::Ultimo) open.list().doLast();
-      benchmark::DoNotOptimize(open.list().list().rowCount());
-    }
-    state.counters["rows"] = open.list().list().rowCount();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-
-void rawLoad(benchmark::State& state, db::Backend kind, Opening o, Load load) {
-  try {
-    Backend& b = backend(kind);
-    db::setDefaultConnection(&b.conn());
-    std::string sql;
-    std::size_t columns = 0;
-    {
-      OpenList open(o);  // the list's own text, bounded by the cap as the bare driver's
-      sql = open.list().spec().sql + " LIMIT " + std::to_string(screens::kPickListCap + 1);
-      columns = open.list().spec().columns.size();
-    }
-    RawQuery raw(b.raw(), b.searchPath(), sql, sent(o), static_cast<int>(columns));
-    int rows = 0;
-    for (auto _ : state) rows = raw.load(load == Load::Ultimo ? -1 : 10);
-    state.counters["rows"] = rows;
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
+// The list's load beside the bare driver's run of the list's own statement with the same
+// values and the same bound: the first chunk's for the first page (two pages, of which one
+// is read), the cap for "Ultimo" (every row read).
+std::pair<bench::Work, bench::Work> listBesideDriver(db::Backend kind, const Opening& o, Load load) {
+  Backend& b = backend(kind);
+  db::setDefaultConnection(&b.conn());
+  auto open = std::make_shared<OpenList>(o);
+  screens::PickList& list = open->list();
+  const int page = list.list().rowCount();
+  const int bound = load == Load::FirstPage && list.spec().paging ? 2 * list.pageRows() : screens::kPickListCap + 1;
+  auto raw = std::make_shared<RawQuery>(b.raw(), b.searchPath(), list.spec().sql + " LIMIT " + std::to_string(bound),
+                                        sent(o), static_cast<int>(list.spec().columns.size()));
+  auto work = [open, load] {
+    open->list().doRefresh();
+    if (load == Load::Ultimo) open->list().doLast();
+    benchmark::DoNotOptimize(open->list().list().rowCount());
+  };
+  auto baseline = [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
+  return {work, baseline};
 }
 
 void registerAll(db::Backend kind, const char* backendName) {
@@ -234,9 +222,10 @@ void registerAll(db::Backend kind, const char* backendName) {
   };
   for (const auto& o : openings)
     for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
-      std::string suffix = std::string("/") + backendName + "/" + o.name + "/" + what;
-      bench::registerTimed("List" + suffix, listLoad, kind, o, load);
-      bench::registerTimed("RawOdbc" + suffix, rawLoad, kind, o, load);
+      const std::string name = std::string("List/") + backendName + "/" + o.name + "/" + what;
+      // Within 1.2 times the driver; the first page besides within 5 ms.
+      const bench::Goal goal{1.2, load == Load::FirstPage ? 5.0 : 0.0};
+      bench::registerGoal(name, goal, [kind, o, load](benchmark::State&) { return listBesideDriver(kind, o, load); });
     }
 }
 

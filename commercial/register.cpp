@@ -9,6 +9,7 @@ void registerCommercialScreens() {
   registerWselplaz();
   registerPsumapor();
   registerWselpoco();
+  registerTpoliti();
   registerWselfsf();
   registerPolicyProcedures();
 }

@@ -12,6 +12,7 @@ void registerTkplazo();   // "tkplazo" (profile code)
 void registerWselplaz();  // "wselplaz" (profile code)
 void registerPsumapor();  // "psumapor" (profile code, percentage sum, instalment count)
 void registerWselpoco();  // "wselpoco" (policy code)
+void registerTpoliti();   // "tpoliti" (policy code)
 void registerWselfsf();   // "wselfsf" (family code, subfamily code)
 // "pcopiarp" (policy, currency, source family and subfamily, destination family and
 // subfamily) and "ppolidef" (policy code)

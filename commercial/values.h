@@ -1,6 +1,8 @@
 #pragma once
 // Fixed values that the payment-mode and profile screens and lists share.
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "runtime/field.h"
@@ -34,5 +36,14 @@ inline const std::vector<runtime::Choice>& profileTypes() {
   return list;
 }
 inline constexpr int kListedProfileTypes = 4;
+
+// The name the profile list and the policy items give a type: the first four only, any
+// other letter none.
+inline std::string profileTypeName(std::string_view letter) {
+  const auto& types = profileTypes();
+  for (int i = 0; i < kListedProfileTypes; ++i)
+    if (std::get<std::string>(types[i].value) == letter) return types[i].caption;
+  return {};
+}
 
 }  // namespace commercial

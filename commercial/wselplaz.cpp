@@ -11,13 +11,6 @@ using screens::PickListSpec;
 
 constexpr int kTypeWidth = 240;
 
-// The list shows the first four profile types by their texts; any other letter, blank.
-std::string typeText(const db::Value& letter) {
-  const auto& types = profileTypes();
-  for (int i = 0; i < kListedProfileTypes; ++i)
-    if (types[i].value == letter) return db::fit(types[i].caption, kTypeWidth);
-  return db::fit("", kTypeWidth);
-}
 
 PickListSpec wselplazSpec() {
   auto s = screens::pickListSpec("wselplaz", "Seleccionar Perfiles", "WSelPlaz", 1420);
@@ -38,7 +31,8 @@ PickListSpec wselplazSpec() {
       {.caption = " Descripción ", .column = "PlazDesc"},
   };
   s.onLoad = [](std::vector<db::Value>& row) {
-    row[1] = typeText(db::Value(db::fit(std::get<std::string>(row[1]), 1)));
+    // The first four profile types by their texts; any other letter, blank.
+    row[1] = db::fit(profileTypeName(db::fit(std::get<std::string>(row[1]), 1)), kTypeWidth);
     return true;
   };
   s.addTarget = "tkplazo";

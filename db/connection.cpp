@@ -237,16 +237,16 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
     return status.ok();
   };
   if (c->backend_ == Backend::Postgres) {
-    // One shared transaction, committed at the program's commit points.
-    if (!setAttr(SQL_ATTR_TXN_ISOLATION, SQL_TXN_READ_COMMITTED) ||
-        !setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF))
+    // One shared transaction, opened by the first write or locking read (or statement run
+    // directly) and committed at the program's commit points; plain reads between commit
+    // points run on their own.
+    if (!setAttr(SQL_ATTR_TXN_ISOLATION, SQL_TXN_READ_COMMITTED) || !setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON))
       return nullptr;
     // A plain UPDATE of a locked row gives 55P03 soon instead of waiting: the no-wait mode.
     const std::string lockTimeout = "50ms";
     status = run(c->backend_, impl.dbc, "SELECT set_config('lock_timeout', ?, false)", &lockTimeout);
     if (status.ok() && !settings.searchPath.empty())
       status = run(c->backend_, impl.dbc, "SELECT set_config('search_path', ?, false)", &settings.searchPath);
-    if (status.ok()) status = c->commit();
   } else {
     // The layer opens write transactions itself (BEGIN IMMEDIATE).
     if (!setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON)) return nullptr;
@@ -280,8 +280,13 @@ Statement& Connection::declare(const StatementName& id, const Sql& sql, Write wr
 Status Connection::endTransaction(bool commit) {
   Status status;
   if (backend_ == Backend::Postgres) {
+    if (!impl_->transaction) return status;
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
-      status = odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+      return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+    // Back to autocommit only once the transaction has ended: switching earlier would commit it.
+    if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0)))
+      return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+    impl_->transaction = false;
   } else if (impl_->pending) {
     status = executeDirect(commit ? "COMMIT" : "ROLLBACK");
   }
@@ -337,13 +342,27 @@ Status Connection::releaseSavepoint(std::string_view name) {
   return status;
 }
 
-Status Connection::executeDirect(std::string_view sql) { return run(backend_, impl_->dbc, sql); }
+Status Connection::openTransaction() {
+  if (backend_ != Backend::Postgres || impl_->transaction) return {};
+  if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)))
+    return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+  impl_->transaction = true;
+  return {};
+}
+
+Status Connection::executeDirect(std::string_view sql) {
+  // Inside the transaction, so that a set-up can be undone and a write waits for the commit.
+  Status status = openTransaction();
+  return status.ok() ? run(backend_, impl_->dbc, sql) : status;
+}
 
 Status Connection::beginWrite() {
   if (impl_->pending) return {};
+  Status status = openTransaction();
+  if (!status.ok()) return status;
   if (backend_ == Backend::Sqlite) {
     // Takes the write lock now, so that a conflict shows here as 103 and not later.
-    Status status = executeDirect("BEGIN IMMEDIATE");
+    status = executeDirect("BEGIN IMMEDIATE");
     if (!status.ok()) return status;
   }
   impl_->pending = true;

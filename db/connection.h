@@ -85,6 +85,8 @@ class Connection {
  private:
   Connection();
   Status endTransaction(bool commit);
+  // PostgreSQL: opens a transaction for what follows (autocommit off) unless one is open.
+  Status openTransaction();
   Backend backend_ = Backend::Sqlite;
   std::unique_ptr<ConnectionImpl> impl_;
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Statement>> statements_;

@@ -14,6 +14,10 @@ struct ConnectionImpl {
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool connected = false;
   bool pending = false;  // writes or locks not yet committed
+  // PostgreSQL: a transaction is open (autocommit off). Between transactions the connection
+  // runs in autocommit, so that a plain read is one round trip, without the driver's
+  // BEGIN and per-statement savepoints.
+  bool transaction = false;
 };
 
 namespace odbc {

@@ -115,6 +115,7 @@ const Schema& schema() {
     addSelectionTables(s);
     addModelsTables(s);
     addProductsServicesTables(s);
+    addLegacyTables(s);
     addSuppliersTables(s);
     return s;
   }();

@@ -1,7 +1,5 @@
 #include "labels/task.h"
 
-#include <thread>
-
 #include "db/connection.h"
 #include "frame/library/dates.h"
 #include "labels/forms.h"
@@ -22,28 +20,6 @@ db::Decimal percentOf(const db::Decimal& v, const db::Decimal& pct) {
   return (v * pct).dividedBy(100, 8);
 }
 
-std::function<frame::DateTime()>& taskClock() {
-  static std::function<frame::DateTime()> clock;
-  return clock;
-}
-std::function<void()>& taskPause() {
-  static std::function<void()> pause;
-  return pause;
-}
-frame::DateTime now() { return taskClock() ? taskClock()() : frame::DateTime::now(); }
-void pause() {
-  if (taskPause()) return taskPause()();
-  // Another workstation holds this second: let the clock move on before trying again.
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
-}
-
-// A moment as COBOL and TASKLIN keep it.
-std::string stamp(const frame::DateTime& t) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", t.date.year(), t.date.month(), t.date.day(),
-                t.seconds / 3600, t.seconds / 60 % 60, t.seconds % 60);
-  return b;
-}
 const std::string kNoMoment = "0001-01-01 00:00:00";
 
 // Mode "D": one COBOL row and its one TASKLIN line, then the commit.
@@ -68,8 +44,8 @@ void queueTask(const db::Date& started, const std::string& type, std::int64_t nu
                         {}});
   std::string moment;
   for (;;) {
-    const frame::DateTime t = now();
-    moment = stamp(t);
+    const frame::DateTime t = frame::queueNow();
+    moment = frame::queueStamp(t);
     task.set(1, started);
     task.set(2, moment);
     task.set(3, frame::xttoc(t));
@@ -81,7 +57,7 @@ void queueTask(const db::Date& started, const std::string& type, std::int64_t nu
     task.set(9, kNoMoment);
     const int code = task.execute().code;
     if (code != db::kDuplicate) break;
-    pause();
+    frame::queuePause();
   }
   line.set(1, started);
   line.set(2, moment);
@@ -89,7 +65,7 @@ void queueTask(const db::Date& started, const std::string& type, std::int64_t nu
   line.set(4, number);
   line.set(5, product);
   line.set(6, labels.truncated());
-  line.set(7, stamp(now()));
+  line.set(7, frame::queueStamp(frame::queueNow()));
   line.set(8, kNoMoment);
   (void)line.execute();  // a refused line is left alone
   (void)db::conn().commit();
@@ -122,8 +98,6 @@ Comparison comparisonPrice(std::int64_t product, const db::Date& bound, const db
 
 }  // namespace
 
-void setTaskClock(std::function<frame::DateTime()> clock) { taskClock() = std::move(clock); }
-void setTaskPause(std::function<void()> p) { taskPause() = std::move(p); }
 
 db::Decimal vatRateOn(std::int64_t code, const db::Date& date) {
   db::Decimal rate = 0;

@@ -4,7 +4,6 @@
 // the program calls them.
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "db/types.h"
@@ -46,11 +45,6 @@ std::string generatedAlternate(std::int64_t product);
 void petiq9_2020(const std::string& mode, const std::string& documentType, std::int64_t documentNumber,
                  std::int64_t supplier, std::int64_t product, db::Decimal& labelCount,
                  const db::Decimal& quantity);
-
-// The clock of the label tasks and the pause between two tries of the same second; tests
-// install their own. Empty ones go back to the workstation's clock and a short sleep.
-void setTaskClock(std::function<frame::DateTime()> clock);
-void setTaskPause(std::function<void()> pause);
 
 // "petiq9_2020", "pvalorvta" and "pstkprodg" by name, with the arguments of their Parts.
 void registerTaskProcedures();

@@ -7,8 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QStringList>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -40,14 +39,71 @@ std::string findProgram(const std::string& name) {
   return {};
 }
 
+namespace {
+
+// What a started program inherits of us: the environment without any QUORVEL_*PASSWORD
+// variable, standard input, output and error, and no other descriptor.
+std::vector<std::string> childEnvironment() {
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view v(*e);
+    const std::string_view name = v.substr(0, v.find('='));
+    if (name.starts_with("QUORVEL_") && name.ends_with("PASSWORD")) continue;
+    out.emplace_back(v);
+  }
+  return out;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// Starts `program` with the arguments; -1 when it could not be started. Standard input
+// comes from `stdinPath` when given; `detached` puts it in a session of its own.
+pid_t spawn(const std::string& program, const std::vector<std::string>& argv, const char* stdinPath,
+            bool detached) {
+  std::vector<std::string> args(argv.begin(), argv.end());
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> argp = pointers(args), envp = pointers(env);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (stdinPath) posix_spawn_file_actions_addopen(&fa, 0, stdinPath, O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  // A signal we ignore or block would reach the program ignored or blocked too.
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (detached) flags |= POSIX_SPAWN_SETSID;
+  posix_spawnattr_setflags(&attr, flags);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &fa, &attr, argp.data(), envp.data());
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
+}
+
+}  // namespace
+
 bool startDetached(const std::vector<std::string>& argv, std::string& error) {
   if (argv.empty()) return error = "sin programa", false;
   std::string program = findProgram(argv[0]);
   if (program.empty()) return error = "no se encontró " + argv[0], false;
-  QStringList args;
-  for (std::size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
-  if (!QProcess::startDetached(QString::fromStdString(program), args))
-    return error = "no se pudo iniciar " + argv[0], false;
+  const pid_t pid = spawn(program, argv, nullptr, true);
+  if (pid < 0) return error = "no se pudo iniciar " + argv[0], false;
+  // Nobody waits for it; its end is collected so that it leaves no zombie behind.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 
@@ -55,16 +111,8 @@ int runAndWait(const std::vector<std::string>& argv, int timeoutSeconds, const s
   if (argv.empty()) return -1;
   std::string program = findProgram(argv[0]);
   if (program.empty()) return -1;
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), O_RDONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
+  const pid_t pid = spawn(program, argv, stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), false);
+  if (pid < 0) return -1;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   int status = 0;
   for (;;) {

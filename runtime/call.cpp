@@ -71,7 +71,8 @@ std::unique_ptr<Screen> makeScreen(std::string_view module) {
   return f->second();
 }
 
-bool call(std::string_view module, const Args& args) {
+namespace {
+bool run(std::string_view module, const Args& args, bool another) {
   auto& r = registry();
   if (auto p = r.procedures.find(module); p != r.procedures.end()) {
     p->second(args);
@@ -83,10 +84,11 @@ bool call(std::string_view module, const Args& args) {
     return false;
   }
   // One instance per class: a screen whose window is open is not built a second time.
-  if (auto c = r.classOf.find(module); c != r.classOf.end() && openScreen(c->second)) return true;
+  if (!another)
+    if (auto c = r.classOf.find(module); c != r.classOf.end() && openScreen(c->second)) return true;
   std::unique_ptr<Screen> screen = f->second();
   r.classOf.insert_or_assign(std::string(module), screen->info().className);
-  if (openScreen(screen->info().className)) return true;
+  if (!another && openScreen(screen->info().className)) return true;
   Screen* beneath = r.open.empty() ? nullptr : r.open.back();
   r.open.push_back(screen.get());
   // An exception out of the screen must not leave it listed as open once it is gone.
@@ -110,6 +112,11 @@ bool call(std::string_view module, const Args& args) {
   if (beneath && !beneath->isClosed()) beneath->activate();
   return true;
 }
+}  // namespace
+
+bool call(std::string_view module, const Args& args) { return run(module, args, false); }
+
+bool callAnother(std::string_view module, const Args& args) { return run(module, args, true); }
 
 const std::vector<Screen*>& openScreens() { return registry().open; }
 Screen* activeScreen() { return registry().open.empty() ? nullptr : registry().open.back(); }

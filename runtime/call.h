@@ -32,6 +32,10 @@ std::unique_ptr<Screen> makeScreen(std::string_view module);
 // call returns at once, arguments as passed. False when no module of that name exists:
 // the arguments stay as passed and the status bar says so (unavailableText).
 bool call(std::string_view module, const Args& args = {});
+// The same, except that a screen whose class is open already gets a window of its own: a
+// record opened from its pick list's Agregar opens that list again from its Seleccionar.
+// The open one keeps its parameters, filters and rows.
+bool callAnother(std::string_view module, const Args& args = {});
 // "El programa <module> no está disponible en esta versión".
 std::string unavailableText(std::string_view module);
 

@@ -73,6 +73,9 @@ class Field {
   Field& hiddenIf(std::vector<std::string> inputs, std::function<bool()> when);
   // Entering the field selects its whole content (format "K"); on by default.
   Field& selectsOnEntry(bool on) { selectOnEntry_ = on; return *this; }
+  // A display-only long text that still takes the focus, to be scrolled, selected and copied.
+  Field& browsable(bool on = true) { browsable_ = on; return *this; }
+  bool isBrowsable() const { return browsable_; }
   // The program-name panel: shown while the screen's panelVisible() is true.
   Field& programPanel(bool on = true) { programPanel_ = on; return *this; }
   bool isProgramPanel() const { return programPanel_; }
@@ -153,6 +156,7 @@ class Field {
   bool capitals_ = false, displayOnly_ = false, hidden_ = false, enabled_ = true;
   bool endsLevel_ = false;
   bool programPanel_ = false;
+  bool browsable_ = false;
   Control control_ = Control::Text;
   std::vector<Choice> choices_;
   int help_ = 0;

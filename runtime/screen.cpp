@@ -210,8 +210,10 @@ void Screen::activate() {
   if (closed_) return;
   if (buttons_.empty()) standardButtons();
   if (firstActivation_) {
-    firstActivation();
+    // A screen that START opens gives this one back its activation when it closes: that
+    // one is a later activation, while the first still runs.
     firstActivation_ = false;
+    firstActivation();
     if (closed_) return;
   }
   // The menu bar is rebuilt 50 ms after every activation.

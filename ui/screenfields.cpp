@@ -117,14 +117,18 @@ void configureLine(QLineEdit* e, const Field& f) {
                                      : static_cast<int>(std::min<std::size_t>(mask.size(), spec.width)));
       }
       break;
-    case db::Type::Integer:
-      if (!mask.empty() && !allNines(mask)) {
-        e->setInputMask(inputMaskFor(mask));
+    case db::Type::Integer: {
+      // A leading sign ("-999") lets the value be negative, as no other mask does.
+      const bool sign = !mask.empty() && (mask.front() == '-' || mask.front() == '+');
+      const std::string shape = sign ? mask.substr(1) : mask;
+      if (!shape.empty() && !allNines(shape)) {
+        e->setInputMask(inputMaskFor(shape));
       } else {
-        int places = mask.empty() ? spec.width : static_cast<int>(mask.size());
-        digits(QString(mask.empty() ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
+        int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
+        digits(QString(mask.empty() || sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
       }
       break;
+    }
     case db::Type::Decimal: {
       // A mask's digits bound the whole and decimal places, and a mask without a sign
       // admits no minus; without a mask the type does, signed.
@@ -207,7 +211,11 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
       fv.memo = new QPlainTextEdit(this);
       fv.memo->setTabChangesFocus(true);
       fv.memo->setFixedHeight(fv.memo->fontMetrics().lineSpacing() * 4 + 12);
-      if (f.isDisplayOnly()) {
+      if (f.isDisplayOnly() && f.isBrowsable()) {
+        // A stored text shown, not entered: it still scrolls and copies.
+        fv.memo->setReadOnly(true);
+        fv.memo->setMinimumWidth(fv.memo->fontMetrics().horizontalAdvance(QString(60, 'n')));
+      } else if (f.isDisplayOnly()) {
         // A text shown, not entered (an explanation): wrapped, flat, in the window's colours.
         fv.memo->setReadOnly(true);
         fv.memo->setFocusPolicy(Qt::NoFocus);

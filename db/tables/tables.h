@@ -17,6 +17,7 @@ void addProductsTables(Schema& schema);
 void addSelectionTables(Schema& schema);
 void addModelsTables(Schema& schema);
 void addProductsServicesTables(Schema& schema);
+void addLegacyTables(Schema& schema);
 void addSuppliersTables(Schema& schema);
 
 }  // namespace db

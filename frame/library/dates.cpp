@@ -4,8 +4,10 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "frame/library/desktop.h"
@@ -85,6 +87,33 @@ std::string Iso_DateString() {
 std::string xttoc(const DateTime& t) {
   return two(t.date.year()) + two(t.date.month()) + two(t.date.day()) + two(t.seconds / 3600) +
          two(t.seconds / 60 % 60) + two(t.seconds % 60);
+}
+
+namespace {
+std::function<DateTime()>& queueClock() {
+  static std::function<DateTime()> clock;
+  return clock;
+}
+std::function<void()>& queueWait() {
+  static std::function<void()> wait;
+  return wait;
+}
+}  // namespace
+
+DateTime queueNow() { return queueClock() ? queueClock()() : DateTime::now(); }
+void queuePause() {
+  if (queueWait()) return queueWait()();
+  // Another stamp holds this second: the clock moves on soon.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+void setQueueClock(std::function<DateTime()> clock) { queueClock() = std::move(clock); }
+void setQueuePause(std::function<void()> pause) { queueWait() = std::move(pause); }
+
+std::string queueStamp(const DateTime& t) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", t.date.year(), t.date.month(), t.date.day(),
+                t.seconds / 3600, t.seconds / 60 % 60, t.seconds % 60);
+  return b;
 }
 
 std::string xdtoc(const db::Date& d, int flag) {

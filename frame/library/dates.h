@@ -3,6 +3,7 @@
 // conversion, pictures with exchanged separators, question boxes, regional separators,
 // stack wrappers and the day counter.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@ std::string Iso_DateString();
 std::string isoDateString(const DateTime& local, int utcOffsetSeconds);
 // yymmddhhmmss.
 std::string xttoc(const DateTime& t);
+// The COBOL queue's rows carry a stamp to the second from the workstation's clock; when a
+// stamp is taken already, the next try waits a moment. Tests install a clock and a wait of
+// their own; empty ones go back to the workstation's clock and a short sleep.
+DateTime queueNow();
+void queuePause();
+void setQueueClock(std::function<DateTime()> clock);
+void setQueuePause(std::function<void()> pause);
+// A moment as COBOL and TASKLIN keep it: "yyyy-mm-dd hh:mm:ss".
+std::string queueStamp(const DateTime& t);
 // Flag 1: yyyymmdd; otherwise dd/mm/yyyy.
 std::string xdtoc(const db::Date& d, int flag);
 // Whole years, months and days from start to end; nothing filled when start > end.

@@ -19,6 +19,9 @@ struct LibrarySettings {
   std::string mailPassword;  // never logged or shown
   std::string mailFrom;
   bool mailRequireTls = true;
+  // Outside programs the system starts, by name ("borrarbar"): the absolute path of each,
+  // from the settings' "program.<name>" lines. A program without one is not started.
+  std::map<std::string, std::string> programs;
 };
 
 LibrarySettings& librarySettings();

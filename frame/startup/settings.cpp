@@ -110,6 +110,9 @@ void applyLibrarySettings(const Settings& settings) {
   give(library.mailFrom, settings.mailFrom);
   give(library.printer, settings.printer);
   give(library.localTables, settings.localTables);
+  constexpr std::string_view kProgram = "program.";
+  for (const auto& [key, value] : settings.other)
+    if (key.starts_with(kProgram) && !value.empty()) library.programs[key.substr(kProgram.size())] = value;
 }
 
 }  // namespace frame

@@ -22,16 +22,12 @@ struct Defaults {
 
 Defaults subfamilyDefaults(std::int64_t product) {
   Defaults d;
-  auto& p = declare("PFIXPRIZ", "P04752", "SELECT Cod_famili, SFamCod FROM PRODUC WHERE Cod_prod = ?",
-                    {{db::integer(15)}, {db::integer(3), db::integer(6)}});
-  p.set(1, product);
-  if (!p.firstOnly().ok()) return d;
-  std::int64_t family = p.integer(1), subfamily = p.integer(2);
-  auto& s = declare("PFIXPRIZ", "P04753",
-                    "SELECT Ven_Imputa, ProdIva FROM SUBFAM WHERE Cod_famili = ? AND SFamCod = ?",
-                    {{db::integer(3), db::integer(6)}, {db::decimal(8, 3), db::integer(3)}});
-  s.set(1, family);
-  s.set(2, subfamily);
+  // The product's subfamily in one read; a product or subfamily missing gives 0.
+  auto& s = declare("PFIXPRIZ", "P04752",
+                    "SELECT s.Ven_Imputa, s.ProdIva FROM PRODUC p LEFT JOIN SUBFAM s "
+                    "ON s.Cod_famili = p.Cod_famili AND s.SFamCod = p.SFamCod WHERE p.Cod_prod = ?",
+                    {{db::integer(15)}, {db::decimal(8, 3), db::integer(3)}});
+  s.set(1, product);
   if (!s.firstOnly().ok()) return d;
   d.imputation = s.decimal(1);
   d.vat = s.integer(2);
@@ -75,29 +71,73 @@ void move(std::int64_t list, std::int64_t product, const db::Date& date, const d
 // made again on what is stored now).
 bool recomputePass(std::int64_t list, std::int64_t product, const db::Date& today, bool blocks,
                    std::optional<Defaults>& defaults) {
-  // The dated prices after today and the one in force: the pass stops there.
-  std::vector<db::Date> dates;
+  // The dated prices after today and the one in force, locked in one read: those the pass
+  // walks and no older one. Without a price in force, every one (all lie after today).
+  struct Dated {
+    db::Date date;
+    db::Decimal price;
+  };
+  std::vector<Dated> walked;
   {
-    auto& s = declare("PFIXPRIZ", "P04752D",
-                      "SELECT Fecha_prec FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? ORDER BY Fecha_prec DESC",
-                      {{db::integer(6), db::integer(15)}, {db::date()}});
+    auto& s = declare("PFIXPRIZ", "P04754",
+                      "SELECT Fecha_prec, Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND "
+                      "Fecha_prec >= COALESCE((SELECT MAX(Fecha_prec) FROM FECHAP WHERE Cod_lista = ? AND "
+                      "Cod_prod = ? AND Fecha_prec <= ?), ?) ORDER BY Fecha_prec DESC",
+                      {{db::integer(6), db::integer(15), db::integer(6), db::integer(15), db::date(), db::date()},
+                       {db::date(), db::decimal(13, 4)}},
+                      db::Write::Lock);
     s.set(1, list);
     s.set(2, product);
+    s.set(3, list);
+    s.set(4, product);
+    s.set(5, today);
+    s.set(6, db::Date{});
     db::Cursor c(s);
-    for (const db::Status* st = &c.first(); st->ok(); st = &c.fetch()) {
-      dates.push_back(s.date(1));
-      if (!(s.date(1) > today)) break;
-    }
+    for (const db::Status* st = &c.first(); st->ok(); st = &c.fetch()) walked.push_back({s.date(1), s.decimal(2)});
   }
-  auto& again = declare("PFIXPRIZ", "P04754",
-                        "SELECT Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ?",
-                        {{db::integer(6), db::integer(15), db::date()}, {db::decimal(13, 4)}}, db::Write::Lock);
+  if (walked.empty()) return false;  // nothing is written, not even the defaults
   auto& row = declare("PFIXPRIZ", "P04755",
                       "SELECT Upre_venta, Lista_impu, Pcod_iva, Precio_vig, VigFecha FROM PRODPR "
                       "WHERE Cod_lista = ? AND Cod_prod = ?",
                       {{db::integer(6), db::integer(15)},
                        {db::decimal(12, 4), db::decimal(8, 3), db::integer(3), db::decimal(13, 4), db::date()}},
                       db::Write::Lock);
+  db::Decimal units = 1, imputation = 0, current = 0;
+  std::int64_t vat = 0;
+  db::Date change;
+  row.set(1, list);
+  row.set(2, product);
+  if (row.firstOnly().ok()) {
+    units = row.decimal(1);
+    imputation = row.decimal(2);
+    vat = row.integer(3);
+    current = row.decimal(4);
+    change = row.date(5);
+  }
+  if (!(units > db::Decimal(0))) units = 1;
+  if (!(imputation > db::Decimal(0)) || vat <= 0) {
+    if (!defaults) defaults = subfamilyDefaults(product);
+    if (!(imputation > db::Decimal(0))) imputation = defaults->imputation;
+    if (vat <= 0) vat = defaults->vat;
+  }
+  // The row is written once, with what the walk leaves in it: the dates after today give the
+  // next change, the price in force (unless a block moves it) the price.
+  db::Date next;  // the next-change date: the earliest after today
+  for (const Dated& d : walked)
+    if (d.date > today) next = d.date;
+  bool moved = false;
+  if (const Dated& last = walked.back(); !(last.date > today)) {
+    db::Date end;
+    std::string blocked = "N";
+    if (blocks) pprecbloq(product, last.date, end, blocked);
+    if (blocked == "S") {
+      move(list, product, last.date, last.price, end);
+      moved = true;
+    } else {
+      current = last.price;
+      change = next;
+    }
+  }
   auto& write = declare("PFIXPRIZ", "P04756",
                         "UPDATE PRODPR SET Upre_venta = ?, Lista_impu = ?, Pcod_iva = ?, Precio_vig = ?, "
                         "VigFecha = ? WHERE Cod_lista = ? AND Cod_prod = ?",
@@ -105,56 +145,15 @@ bool recomputePass(std::int64_t list, std::int64_t product, const db::Date& toda
                           db::integer(6), db::integer(15)},
                          {}},
                         db::Write::Yes);
-  db::Date next;  // the next-change date
-  for (const db::Date& date : dates) {
-    again.set(1, list);
-    again.set(2, product);
-    again.set(3, date);
-    if (!again.firstOnly().ok()) continue;  // deleted meanwhile
-    const db::Decimal price = again.decimal(1);
-    if (!defaults) defaults = subfamilyDefaults(product);
-    db::Decimal units = 1, imputation = 0, current = 0;
-    std::int64_t vat = 0;
-    db::Date change;
-    row.set(1, list);
-    row.set(2, product);
-    if (row.firstOnly().ok()) {
-      units = row.decimal(1);
-      imputation = row.decimal(2);
-      vat = row.integer(3);
-      current = row.decimal(4);
-      change = row.date(5);
-    }
-    if (!(units > db::Decimal(0))) units = 1;
-    if (!(imputation > db::Decimal(0))) imputation = defaults->imputation;
-    if (vat <= 0) vat = defaults->vat;
-    bool moved = false, done = false;
-    if (date > today) {
-      next = date;
-    } else {
-      done = true;
-      db::Date end;
-      std::string blocked = "N";
-      if (blocks) pprecbloq(product, date, end, blocked);
-      if (blocked == "S") {
-        move(list, product, date, price, end);
-        moved = true;
-      } else {
-        current = price;
-        change = next;
-      }
-    }
-    write.set(1, units);
-    write.set(2, imputation);
-    write.set(3, vat);
-    write.set(4, current);
-    write.set(5, change);
-    write.set(6, list);
-    write.set(7, product);
-    (void)write.execute();
-    if (done) return moved;
-  }
-  return false;
+  write.set(1, units);
+  write.set(2, imputation);
+  write.set(3, vat);
+  write.set(4, current);
+  write.set(5, change);
+  write.set(6, list);
+  write.set(7, product);
+  (void)write.execute();
+  return moved;
 }
 
 }  // namespace

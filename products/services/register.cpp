@@ -26,16 +26,15 @@ void putNumber(const runtime::Args& args, std::size_t i, std::int64_t value) {
     args.put(i, value);
 }
 
-namespace {
-
-std::int64_t whole(const runtime::Args& a, std::size_t i) { return wholeNumber(a.get(i)); }
-
-// A text argument, or "" when the caller passed none there.
 std::string textOf(const runtime::Args& a, std::size_t i) {
   const db::Value v = a.get(i);
   auto* s = std::get_if<std::string>(&v);
   return s ? *s : std::string();
 }
+
+namespace {
+
+std::int64_t whole(const runtime::Args& a, std::size_t i) { return wholeNumber(a.get(i)); }
 
 }  // namespace
 

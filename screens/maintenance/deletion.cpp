@@ -119,11 +119,11 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
     linkParentKeys(*c);
     std::vector<std::vector<db::Value>> keys;
     {
-      auto& rows = c->rows();
+      auto& rows = c->cascadeList();
       db::Cursor cursor(rows);
       c->bindParentKeys(rows);
       for (const db::Status* st = &rows.first(db::Lock::Report); st->ok(); st = &rows.fetch(db::Lock::Report))
-        keys.push_back(rowKey(*c, rows));
+        keys.push_back(c->listedKey(rows));
     }
     for (const auto& k : keys) {
       for (std::size_t i = 0; i < k.size(); ++i) c->keys[i]->set(k[i]);
@@ -140,7 +140,8 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
   for (auto& [c, keys] : plan) {
     for (const auto& k : keys) {
       for (std::size_t i = 0; i < k.size(); ++i) c->keys[i]->set(k[i]);
-      if (!removeByKey(*c).ok()) return stop(false);
+      // The first row that does not go stops the delete: the record stays, with what is left.
+      if (!removeByKey(*c).ok()) return stop(true);
       if (c->afterDelete) c->afterDelete();
     }
   }
@@ -151,12 +152,14 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
   for (auto* f : h.fields) f->markSaved();
   afterWrite_ = true;
   if (child) {
-    // The row at or above the deleted key, or an empty new row; its mode read again.
+    // The row at or above the deleted key, with its grid, or an empty new row where the last
+    // key part stood; its mode read again.
     if (readByKey(h, h.navigate()).ok()) {
       loadKeyed(h, h.navigate());
     } else {
-      for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
+      h.keyField()->reset();
       clearLevel(h, true);
+      loadChildren(h);
     }
     setMode(h, readByKey(h, h.modeRead()).ok() ? Mode::Update : Mode::Insert);
     focusLevelKey(h);
@@ -203,7 +206,7 @@ bool MaintenanceScreen::deleteRow() {
   // The delete is pending until the next commit point.
   afterWrite_ = true;
   int row = currentRow_;
-  loadChildren();
+  loadChildren(*c.parent);
   setRow(std::min(row, c.grid->rowCount() - 1));
   return true;
 }

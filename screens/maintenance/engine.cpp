@@ -15,15 +15,6 @@ const db::Status& readLocked(Level& level) {
   return st;
 }
 
-std::vector<db::Value> rowKey(const Level& level, const db::Statement& s) {
-  std::vector<db::Value> key;
-  for (auto* k : level.keys) {
-    auto pos = std::find(level.columns.begin(), level.columns.end(), k) - level.columns.begin();
-    key.push_back(s.value(static_cast<int>(pos) + 1));
-  }
-  return key;
-}
-
 const db::Status& removeByKey(Level& level) {
   auto& d = level.remove();
   level.bindKeys(d);

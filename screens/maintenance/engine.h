@@ -21,7 +21,7 @@ inline std::string upper(std::string s) { return db::asciiCapitals(s); }
 
 // The grid column of a child level's own key.
 inline int keyColumn(const Level& c) {
-  return static_cast<int>(std::find(c.columns.begin(), c.columns.end(), c.keyField()) - c.columns.begin());
+  return static_cast<int>(std::find(c.cells.begin(), c.cells.end(), c.keyField()) - c.cells.begin());
 }
 
 // The first row of a statement by the level's keys, its cursor closed (the row stays
@@ -29,8 +29,6 @@ inline int keyColumn(const Level& c) {
 const db::Status& readByKey(const Level& level, db::Statement& s);
 // The level's row by its key under the row lock; a row locked elsewhere is said.
 const db::Status& readLocked(Level& level);
-// The key of the row a statement of the level's columns stands on.
-std::vector<db::Value> rowKey(const Level& level, const db::Statement& s);
 // The level's delete of its row by its key.
 const db::Status& removeByKey(Level& level);
 // The parameters of a statement from the values of fields, in order.

@@ -13,6 +13,7 @@ using namespace engine;
 
 void MaintenanceScreen::loadRows(Level& c) {
   linkParentKeys(c);
+  c.heldRow = -1;
   c.grid->clear();
   auto& rows = c.rows();
   db::Cursor cursor(rows);
@@ -118,25 +119,61 @@ void MaintenanceScreen::storeRow() {
   c.grid->changed();
 }
 
-bool MaintenanceScreen::enterGrid(Level& child, int row) {
+namespace {
+bool isBelow(const Level& level, const Level& above) {
+  for (const Level* p = level.parent; p; p = p->parent)
+    if (p == &above) return true;
+  return false;
+}
+}  // namespace
+
+bool MaintenanceScreen::leaveUpTo(Level& to) {
+  for (Level* l = current_; l && l != &to; l = l->parent)
+    if (l->afterLevel && !l->afterLevel()) return false;
+  holdRow();
+  current_ = &to;
+  currentRow_ = -1;
+  return true;
+}
+
+bool MaintenanceScreen::enterGrid(Level& child, int row) { return enterLevel(child, row, nullptr); }
+
+bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
   const bool fromParent = current_ != &child;
-  if (fromParent) {
-    if (current_->isChild()) {
+  const bool fromBelow = fromParent && isBelow(*current_, child);
+  if (fromBelow) {
+    // Up from the level's sub-grid: nothing above it is validated again.
+    if (!leaveUpTo(child)) return false;
+  } else if (fromParent) {
+    if (current_->isChild() && !isBelow(child, *current_)) {
       // From a sibling: its after-level step, and a new row it did not write goes.
       if (current_->afterLevel && !current_->afterLevel()) return false;
-      if (currentRow_ >= 0 && current_->mode == Mode::Insert) setRow(currentRow_);
+      holdRow();
       currentRow_ = -1;
     }
     Level& h = *child.parent;
+    // A grid below a second key level, from above it: through that level first.
+    if (h.isChild() && current_ != &h && !enterLevel(h, 0, nullptr)) return false;
     if (!runTo(h, static_cast<int>(h.fields.size()))) return false;
     current_ = &child;
   }
   if (child.single) {
     linkParentKeys(child);
+    if (fromParent && child.afterInsert) clearAfterInsert(child, target ? *target : *firstKey(child));
     setMode(child, readByKey(child, child.modeRead()).ok() ? Mode::Update : Mode::Insert);
     focusLevelKey(child);
   } else {
-    setRow(row);
+    if (fromParent && child.heldRow >= 0 && child.heldRow < child.grid->rowCount() - 1) {
+      // Back on the row left with its changes: they stay, to be written or dropped.
+      currentRow_ = child.heldRow;
+      child.grid->setCurrent(currentRow_);
+      child.mode = Mode::Update;
+      runtime::statusBar().setMode(modeWord(child.mode));
+      child.lastValidated = child.indexOf(child.keyField()) - 1;
+    } else {
+      setRow(row);
+    }
+    child.heldRow = -1;
     auto cell = std::find_if(child.fields.begin(), child.fields.end(), [](Field* f) { return f->enterable(); });
     if (cell != child.fields.end()) {
       setFocus(*cell);
@@ -153,6 +190,34 @@ bool MaintenanceScreen::enterGrid(Level& child, int row) {
   }
   if (fromParent && child.entered) child.entered();
   return true;
+}
+
+// The grid row the focus leaves for a level above: a new row not written goes; a stored
+// row's unwritten changes stay on show and are held for the way back.
+void MaintenanceScreen::holdRow() {
+  Level& c = *current_;
+  if (!c.grid || c.single || currentRow_ < 0) return;
+  if (c.mode == Mode::Insert) {
+    setRow(currentRow_);
+  } else if (anyChanged(c)) {
+    storeRow();
+    c.heldRow = currentRow_;
+  }
+}
+
+void MaintenanceScreen::clearAfterInsert(Level& level, Field& at) {
+  level.afterInsert = false;
+  auto from = std::find(level.keys.begin() + level.fixedKeys, level.keys.end(), &at);
+  if (from == level.keys.end()) from = level.keys.begin() + level.fixedKeys;
+  for (auto k = from; k != level.keys.end(); ++k) {
+    (*k)->reset();
+    for (const auto& l : level.lookups)
+      if (l.field == (*k)->name())
+        for (const auto& name : l.fill) field(name).reset();
+  }
+  for (auto* f : level.fields) f->discard();
+  setMode(level, Mode::Insert);
+  loadChildren(level);
 }
 
 bool MaintenanceScreen::focusCell(int column) {
@@ -186,6 +251,8 @@ bool MaintenanceScreen::leaveGrid() {
   Level& c = *current_;
   if (!c.isChild()) return true;
   if (c.next) return enterGrid(*c.next, 0);
+  // Below a second key level: up to its first key.
+  if (!c.single && c.parent->single) return enterGrid(*c.parent, 0);
   if (c.afterLevel && !c.afterLevel()) return false;
   focusKey();
   return true;

@@ -59,8 +59,12 @@ void MaintenanceScreen::tab() {
     return;
   }
   if (l.single) {
-    // Out of the last field: the row is written and the focus goes back to its key.
-    runTo(l, static_cast<int>(l.fields.size()));
+    // Out of the last field: the row is written and the focus goes on into the grid below,
+    // or back to its key.
+    if (Level* below = gridBelow(l))
+      enterGrid(*below, 0);
+    else
+      runTo(l, static_cast<int>(l.fields.size()));
     return;
   }
   // Out of the new row at the end, left as it was: out of the grid.
@@ -106,7 +110,10 @@ void MaintenanceScreen::doEnter() {
   Level& l = *current_;
   if (l.isChild()) {
     if (!l.grid || l.single) {
-      runTo(l, static_cast<int>(l.fields.size()));
+      if (Level* below = gridBelow(l))
+        enterGrid(*below, 0);
+      else
+        runTo(l, static_cast<int>(l.fields.size()));
       return;
     }
     // In a sub-grid the focus goes to the row's first cell that takes input, as by Tab: the

@@ -1,5 +1,6 @@
 #include "screens/maintenance/level.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "db/schema.h"
@@ -68,6 +69,7 @@ std::vector<std::pair<std::string, std::string>> Level::statementNames() const {
       {"previous", nameOf({}, "PRV")},           {"last", nameOf({}, "LST")},
       {"rows", nameOf(names.rows, "ROW")},
   };
+  if (!names.cascade.empty()) out.push_back({"cascade", names.cascade});
   for (std::size_t i = 0; i < checks.size(); ++i)
     out.push_back({"check " + std::to_string(i + 1), nameOf(checks[i].name, std::to_string(7 + i))});
   for (std::size_t i = 0; i < lookups.size(); ++i)
@@ -201,6 +203,28 @@ db::Statement& Level::rows() {
   return declare(nameOf(names.rows, "ROW"), "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
                             order(keys, false),
                  db::Write::No, specs(parentKeys), specs(columns));
+}
+
+db::Statement& Level::cascadeList() {
+  if (names.cascade.empty()) return rows();
+  std::vector<runtime::Field*> parentKeys(keys.begin(), keys.end() - 1);
+  std::string where;
+  for (auto* k : parentKeys) where += (where.empty() ? " WHERE " : " AND ") + k->columnName() + " = ?";
+  return declare(names.cascade, "SELECT " + list(keys) + " FROM " + table_ + where + " ORDER BY " + order(keys, false),
+                 db::Write::No, specs(parentKeys), specs(keys));
+}
+
+std::vector<db::Value> Level::keyOf(const db::Statement& s) const {
+  std::vector<db::Value> key;
+  for (auto* k : keys) key.push_back(s.value(static_cast<int>(std::find(columns.begin(), columns.end(), k) - columns.begin()) + 1));
+  return key;
+}
+
+std::vector<db::Value> Level::listedKey(const db::Statement& s) const {
+  if (names.cascade.empty()) return keyOf(s);
+  std::vector<db::Value> key;
+  for (std::size_t i = 0; i < keys.size(); ++i) key.push_back(s.value(static_cast<int>(i) + 1));
+  return key;
 }
 
 db::Statement& Level::lookup(std::size_t i) {

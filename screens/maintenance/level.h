@@ -55,7 +55,9 @@ struct Lookup {
 // name (the level's prefix and a sequence number).
 struct StatementNames {
   std::string lock, navigate, insert, update, remove, modeRead;
-  std::string rows{};  // a child level's rows for the parent key
+  // A sub-grid's rows for the parent key; the key columns of the rows a cascade deletes
+  // (none: the rows' statement serves).
+  std::string rows{}, cascade{};
 };
 
 class Level {
@@ -82,9 +84,14 @@ class Level {
   int cascadeOrder = 0;  // cascade levels are emptied lower first (ties: declaration order)
   // A sub-grid: the level Esc moves the focus to; none: the header's key field.
   Level* next = nullptr;
-  // A second key level: one row at a time under the header, with its own key field (the last
-  // key), lock, mode and navigation statements, delete checks and pick list; no sub-grid.
-  // Its rows are never cascaded: a header check refuses while it has rows.
+  // A second key level: one row at a time under the header, with its own key fields (the keys
+  // after the header's; the last is read under the lock), lock, mode and navigation
+  // statements, delete checks and pick list. Its rows are never cascaded: a header check
+  // refuses while it has rows. Without a sub-grid below it, its write takes the focus back
+  // to its first key (after an insert, cleared for the next row). With one (a level naming
+  // it as parent), its write leads into that grid, a return to its keys after an insert
+  // clears it from the key reached on, and its delete deletes the grid's rows first (the
+  // grid's `cascade`).
   bool single = false;
   std::string selectModule;  // a second key level's pick list, passed every key part
   std::vector<DeleteCheck> checks;
@@ -137,6 +144,9 @@ class Level {
   int lastValidated = -1;  // index in fields; every field up to it has passed
   bool afterInsert = false;
   bool rowTouched = false;  // a sub-grid's row counts as changed (a prompt used in it)
+  // A sub-grid's stored row left for a level above with changes not written: the focus comes
+  // back to it, changes kept, until the rows are read again.
+  int heldRow = -1;
 
   // Statements (declared on first use under the screen's module in capitals).
   void prepare(const std::string& module);
@@ -150,6 +160,11 @@ class Level {
   db::Statement& previous();  // highest key below the current one
   db::Statement& last();      // highest key
   db::Statement& rows();      // a child level's rows for the parent key, in key order
+  // The rows a cascade deletes, in key order: rows(), or their key columns alone when the
+  // level names that statement (names.cascade).
+  db::Statement& cascadeList();
+  // The key of the row cascadeList() stands on.
+  std::vector<db::Value> listedKey(const db::Statement& s) const;
   db::Statement& lookup(std::size_t i);
   // The name of every statement the level may declare, by role ("lock", "check 1", ...).
   std::vector<std::pair<std::string, std::string>> statementNames() const;
@@ -157,6 +172,8 @@ class Level {
   // Binding helpers.
   void bindKeys(db::Statement& s, int first = 1) const;    // all key columns
   void bindParentKeys(db::Statement& s) const;             // a child's parent key columns
+  // The key of the row a statement whose columns are `columns` stands on.
+  std::vector<db::Value> keyOf(const db::Statement& s) const;
   // Copies a row of a statement whose columns are `columns` into the fields (load).
   void loadRow(const db::Statement& s);
   std::vector<db::Value> values() const;                   // current column values

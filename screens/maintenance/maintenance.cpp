@@ -162,7 +162,7 @@ void MaintenanceScreen::loadStep() {
   std::string module = upper(info().module);
   for (auto& l : levels_) {
     // A second key level moves among the rows of its parent's key.
-    if (l->single) l->fixedKeys = static_cast<int>(l->keys.size()) - 1;
+    if (l->single) l->fixedKeys = static_cast<int>(l->parent->keys.size());
     // A key always fixed: the header's moves read that key alone.
     if (fixedAlone_ && l.get() == &header()) l->fixedKeys = static_cast<int>(l->keys.size());
     l->prepare(module);

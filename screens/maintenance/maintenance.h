@@ -119,6 +119,10 @@ class MaintenanceScreen : public runtime::Screen {
 
   // Loads the header at the first row with a key at or above the key field's value.
   bool loadAtKey();
+  // A level read again from what it shows (after a procedure wrote under it): the header
+  // or a second key level at the first row at or above its key, with the levels below it
+  // (none there: an empty new row, in insert mode); a sub-grid, its rows.
+  void reloadLevel(Level& level);
   // The header's delete, whatever level has the focus (a screen whose header never takes
   // it again once a grid has).
   void deleteHeader();
@@ -164,8 +168,21 @@ class MaintenanceScreen : public runtime::Screen {
   bool rowChanged(const Level& child) const;
   void discardAll(Level& level);
   bool discardQuestion();
-  void loadChildren();
+  void loadChildren();  // the header's
+  void loadChildren(Level& parent);
   void loadRows(Level& child);
+  // A second key level's sub-grid, and its first own key field.
+  Level* gridBelow(const Level& level) const;
+  runtime::Field* firstKey(const Level& level) const;
+  // A second key level whose row was inserted, reached again at one of its keys: that key
+  // and the ones after it are cleared, for the next new row.
+  void clearAfterInsert(Level& level, runtime::Field& at);
+  // The focus comes into a child level (a field of it, when given).
+  bool enterLevel(Level& child, int row, runtime::Field* target);
+  // Up from the current level to one above it: the after-level checks of the levels left,
+  // innermost first; a new row not written goes.
+  bool leaveUpTo(Level& to);
+  void holdRow();
   Level* gridOn(const std::string& page);
   bool enterPage(Level& child);
   void setRow(int row);

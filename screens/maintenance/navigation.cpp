@@ -23,7 +23,7 @@ void MaintenanceScreen::clearLevel(Level& level, bool keepKey) {
   }
   for (const auto& l : level.lookups)
     for (const auto& name : l.fill) field(name).reset();
-  if (auto* k = level.keyField()) level.lastValidated = level.indexOf(k) - 1;
+  if (auto* k = firstKey(level)) level.lastValidated = level.indexOf(k) - 1;
   if (level.cleared) level.cleared();
   applyStates();
 }
@@ -48,21 +48,37 @@ void MaintenanceScreen::loadHeaderRow(const db::Statement& s) {
 void MaintenanceScreen::loadKeyed(Level& level, const db::Statement& s) {
   if (!level.isChild()) return loadHeaderRow(s);
   level.loadRow(s);
+  level.afterInsert = false;
   afterLoad(level);
-  if (auto* k = level.keyField()) level.lastValidated = level.indexOf(k) - 1;
+  if (auto* k = firstKey(level)) level.lastValidated = level.indexOf(k) - 1;
+  loadChildren(level);
 }
 
 void MaintenanceScreen::loadFirstRow(Level& c) {
   linkParentKeys(c);
   for (std::size_t i = c.fixedKeys; i < c.keys.size(); ++i) c.keys[i]->reset();
+  c.afterInsert = false;
   if (readByKey(c, c.navigate()).ok()) {
     c.mode = Mode::Update;
     loadKeyed(c, c.navigate());
   } else {
     c.mode = Mode::Insert;
     clearLevel(c, true);
+    loadChildren(c);
   }
   for (auto* f : c.fields) f->discard();
+}
+
+Level* MaintenanceScreen::gridBelow(const Level& level) const {
+  if (!level.single) return nullptr;
+  for (const auto& l : levels_)
+    if (l->parent == &level && !l->single) return l.get();
+  return nullptr;
+}
+
+Field* MaintenanceScreen::firstKey(const Level& level) const {
+  if (!level.single) return level.keyField();
+  return static_cast<std::size_t>(level.fixedKeys) < level.keys.size() ? level.keys[level.fixedKeys] : nullptr;
 }
 
 void MaintenanceScreen::linkParentKeys(Level& child) {
@@ -71,9 +87,11 @@ void MaintenanceScreen::linkParentKeys(Level& child) {
     child.keys[i]->set(p.keys[i]->value());
 }
 
-void MaintenanceScreen::loadChildren() {
+void MaintenanceScreen::loadChildren() { loadChildren(header()); }
+
+void MaintenanceScreen::loadChildren(Level& parent) {
   for (auto& l : levels_) {
-    if (l->parent != &header()) continue;
+    if (l->parent != &parent) continue;
     if (l->single)
       loadFirstRow(*l);
     else
@@ -94,9 +112,9 @@ void MaintenanceScreen::focusKey() {
   if (afterWrite_) commitPoint();
 }
 
-// A second key level's key field: the level stays current and nothing commits.
+// A second key level's first key field: the level stays current and nothing commits.
 void MaintenanceScreen::focusLevelKey(Level& level) {
-  Field* key = level.keyField();
+  Field* key = firstKey(level);
   if (!key) return;
   setFocus(key);
   level.lastValidated = level.indexOf(key) - 1;
@@ -171,7 +189,7 @@ bool MaintenanceScreen::positionMove(int which) {
   } else if (which == 1) {  // next: the first row above the current key
     h.bindKeys(*s);
     for (const db::Status* st = &s->first(db::Lock::Report); st->ok(); st = &s->fetch(db::Lock::Report)) {
-      if (keep < rowKey(h, *s)) {
+      if (keep < h.keyOf(*s)) {
         found = true;
         break;
       }
@@ -192,12 +210,14 @@ bool MaintenanceScreen::positionMove(int which) {
       if (automatic_ || child)
         for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
       clearLevel(h, true);
-      if (!child) loadChildren();
+      loadChildren(h);
     }
   } else {
     for (std::size_t i = 0; i < h.keys.size(); ++i) h.keys[i]->set(keep[i]);
   }
-  if (key) {
+  if (child) {
+    focusLevelKey(h);
+  } else if (key) {
     setFocus(key);
     h.lastValidated = h.indexOf(key) - 1;
   }
@@ -211,6 +231,27 @@ void MaintenanceScreen::doNext() { positionMove(1); }
 void MaintenanceScreen::doLast() { positionMove(2); }
 
 void MaintenanceScreen::doPrevious() { positionMove(3); }
+
+void MaintenanceScreen::reloadLevel(Level& level) {
+  if (level.grid && !level.single) {
+    loadRows(level);
+    if (current_ == &level) setRow(0);
+    return;
+  }
+  if (level.isChild()) linkParentKeys(level);
+  if (readByKey(level, level.navigate()).ok()) {
+    loadKeyed(level, level.navigate());
+    return;
+  }
+  // Nothing at or above it: an empty new row where the last key part stood.
+  setMode(level, Mode::Insert);
+  if (level.isChild())
+    level.keyField()->reset();
+  else
+    for (std::size_t i = level.fixedKeys; i < level.keys.size(); ++i) level.keys[i]->reset();
+  clearLevel(level, true);
+  loadChildren(level);
+}
 
 bool MaintenanceScreen::loadAtKey() {
   Level& h = header();
@@ -231,13 +272,14 @@ void MaintenanceScreen::doSelect() {
     db::Value v = key->value();
     std::int64_t n = 0;
     std::string t;
+    // The list opens even when this screen came from its Agregar.
     if (auto* i = std::get_if<std::int64_t>(&v)) {
       n = *i;
-      runtime::call(selectModule, {&n});
+      runtime::callAnother(selectModule, {&n});
       key->set(n);
     } else if (auto* x = std::get_if<std::string>(&v)) {
       t = *x;
-      runtime::call(selectModule, {&t});
+      runtime::callAnother(selectModule, {&t});
       key->set(t);
     }
     if (isClosed()) return;

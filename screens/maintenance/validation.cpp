@@ -33,16 +33,13 @@ void MaintenanceScreen::focus(Field& f) {
     return;
   }
   if (level->isChild()) {
-    if (current_ != level && !enterGrid(*level, 0)) return;
+    if (current_ != level && !enterLevel(*level, 0, &f)) return;
     focusCell(level->indexOf(&f));
     return;
   }
   if (current_->isChild()) {
-    // Leaving the sub-grid for a header field: its after-level rule first.
-    if (current_->afterLevel && !current_->afterLevel()) return;
-    if (currentRow_ >= 0 && current_->mode == Mode::Insert) setRow(currentRow_);
-    current_ = level;
-    currentRow_ = -1;
+    // Leaving the child levels for a header field: their after-level rules first.
+    if (!leaveUpTo(*level)) return;
     runtime::statusBar().setMode(modeWord(level->mode));
   }
   int target = level->indexOf(&f);
@@ -135,7 +132,6 @@ bool MaintenanceScreen::validateKey(Level& h) {
     linkParentKeys(h);
   else
     endIdleTransaction();
-  Field* key = h.keyField();
   const db::Status& st = readLocked(h);
   if (st.code == db::kLocked) return false;
   if (st.ok()) {
@@ -149,8 +145,9 @@ bool MaintenanceScreen::validateKey(Level& h) {
       if (discardQuestion()) {
         discardAll(h);
       } else {
-        // The key goes back; what the user typed stays.
-        key->set(key->oldValue());
+        // The key goes back (every part the level has of its own); what the user typed stays.
+        for (std::size_t i = child ? h.fixedKeys : h.keys.size() - 1; i < h.keys.size(); ++i)
+          h.keys[i]->set(h.keys[i]->oldValue());
         keep = true;
       }
     }
@@ -166,7 +163,10 @@ bool MaintenanceScreen::validateKey(Level& h) {
     bool exists = readByKey(h, h.modeRead()).ok();
     if (automatic) setMode(h, exists ? Mode::Update : Mode::Insert);
     clearLevel(h, true);
-    if (!child) loadChildren();
+    // The names of a second key level's other key parts stay shown.
+    if (child)
+      for (std::size_t i = h.fixedKeys; i + 1 < h.keys.size(); ++i) runLookups(h, true, h.keys[i], nullptr);
+    loadChildren(h);
   } else {
     // The status check has spoken; a screen may add that the record is out of reach.
     if (!h.unreadable.empty()) runtime::message(h.unreadable);

@@ -78,7 +78,9 @@ bool MaintenanceScreen::writeLevel(Level& level) {
   }
   for (auto* f : level.fields) f->markSaved();
   if (level.after) level.after(mode);
-  if (level.single) {
+  if (level.single && gridBelow(level)) {
+    // On into the grid (the caller's move); the insert's mark waits for the return.
+  } else if (level.single) {
     // Back to the level's key; after an insert, cleared for the next new row.
     level.afterInsert = false;
     if (mode == Mode::Insert) {
@@ -104,7 +106,7 @@ bool MaintenanceScreen::writeLevel(Level& level) {
       level.reloadRows = false;
       const bool onNew = currentRow_ == level.grid->rowCount() - 1;
       const int row = currentRow_;
-      loadChildren();
+      loadChildren(*level.parent);
       setRow(onNew ? level.grid->rowCount() - 1 : row);
     }
   }

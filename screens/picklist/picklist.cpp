@@ -479,8 +479,9 @@ bool PickList::fetchRow() {
     rereading_ = true;
     chunkRows_ = 0;
     // No more than the cap can still take: the rows to fill it, the one that tells it is met
-    // and the one read again.
-    chunkLimit_ = std::min(kChunkGrowth * chunkLimit_, kPickListCap + 2 - rowsLoaded_);
+    // and the one read again. A load of every row ("Ultimo") asks for all of that at once.
+    const int rest = kPickListCap + 2 - rowsLoaded_;
+    chunkLimit_ = loadingAll_ ? rest : std::min(kChunkGrowth * chunkLimit_, rest);
     stmt_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
     if (!stmt_->execute(db::Lock::Retry).ok()) return false;
   }
@@ -492,6 +493,7 @@ RowLoad PickList::loaded(std::vector<db::Value>& row, const db::Statement&) {
 }
 
 void PickList::loadRows(int count) {
+  loadingAll_ = count < 0;
   auto& grid = list();
   const auto& cols = spec_.grid;
   for (int added = 0; !allLoaded_ && (count < 0 || added < count);) {

@@ -240,6 +240,8 @@ class PickList : public runtime::Screen {
   bool allLoaded() const { return allLoaded_; }
   const std::vector<db::Value>& currentValues() const { return current_; }
   bool mayAdd() const { return granted_; }
+  // Rows of one page: what the first load reads, and each load as the list scrolls.
+  int pageRows() const;
 
   void doFirst() override;
   void doPrevious() override;
@@ -296,7 +298,6 @@ class PickList : public runtime::Screen {
   void takeCurrent();
   int filterIndex(const runtime::Field& field) const;
   db::Statement& statement();
-  int pageRows() const;
 
   PickListSpec spec_;
   std::vector<int> sources_;  // per grid column: its result column, from 1; 0 computed
@@ -308,6 +309,7 @@ class PickList : public runtime::Screen {
   bool rereading_ = false;          // the chunk's first row may be the last one read
   int chunkRows_ = 0;    // rows read of the current chunk
   int chunkLimit_ = 0;   // rows the current chunk may hold
+  bool loadingAll_ = false;  // a load of every row: the next chunk is the rest of the cap
   std::vector<db::Value> lastLoaded_;
   std::vector<db::Value> current_;
   std::vector<db::Value> empty_;

@@ -317,6 +317,41 @@ TEST_P(Statements, ASavepointUndoesOnlyWhatFollowedIt) {
   EXPECT_THROW((void)conn().savepoint(""), std::logic_error);
 }
 
+// Between commit points a plain read runs on its own, with no transaction left open on the
+// server; a write, a locking read or a statement run directly opens one that lasts until the
+// commit (or the set-up's rollback, which undoes what was run directly).
+TEST_P(Statements, OnlyWritesLocksAndDirectStatementsHoldATransactionOpen) {
+  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "the server's view of a session";
+  ASSERT_TRUE(conn().commit().ok());
+  auto other = db().second();
+  ASSERT_TRUE(other);
+  const std::string pid = std::to_string(db().scalar("SELECT pg_backend_pid()"));
+  auto open = [&] {
+    return db().scalar(*other, "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = " + pid +
+                                   " AND state = 'idle in transaction'") == 1;
+  };
+  auto& read = groupsFrom();
+  read.set(1, std::int64_t{1});
+  ASSERT_TRUE(read.firstOnly().ok());
+  EXPECT_FALSE(open()) << "a plain read";
+  insertUser(9);
+  ASSERT_TRUE(read.firstOnly().ok());
+  EXPECT_TRUE(open()) << "a write, and a read after it";
+  ASSERT_TRUE(conn().commit().ok());
+  EXPECT_FALSE(open()) << "committed";
+  auto& lock = groupsFrom(0, Write::Lock);
+  lock.set(1, std::int64_t{2});
+  ASSERT_TRUE(lock.firstOnly().ok());
+  EXPECT_TRUE(open()) << "a locking read";
+  ASSERT_TRUE(conn().commit().ok());
+  ASSERT_TRUE(conn().executeDirect("DELETE FROM GRUPOS WHERE ProdGrupCo = 3").ok());
+  EXPECT_TRUE(open()) << "a statement run directly";
+  ASSERT_TRUE(conn().rollback().ok());
+  EXPECT_FALSE(open()) << "rolled back";
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM GRUPOS"), 3);
+  EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod = 9"), 1);
+}
+
 TEST_P(Statements, CommitMakesWritesVisibleToOthers) {
   auto other = db().second();
   ASSERT_TRUE(other);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/library/dates.h"
 #include "labels/forms.h"
 #include "tests/labels/fixture.h"
 
@@ -64,12 +65,12 @@ class Tasks : public labelstest::LabelsTest {
   void SetUp() override {
     LabelsTest::SetUp();
     if (!ready()) return;
-    labels::setTaskClock({});
-    labels::setTaskPause({});
+    frame::setQueueClock({});
+    frame::setQueuePause({});
   }
   void TearDown() override {
-    labels::setTaskClock({});
-    labels::setTaskPause({});
+    frame::setQueueClock({});
+    frame::setQueuePause({});
     LabelsTest::TearDown();
   }
   static std::string day(int offset) { return db::Date::today().addDays(offset).toIso(); }
@@ -80,8 +81,8 @@ TEST_P(Tasks, QueuedTasksGetTheirOwnSecond) {
   const db::Date today = db::Date::today();
   int tick = 0, pauses = 0;
   // The first two tries fall in the same second.
-  labels::setTaskClock([&] { return frame::DateTime{today, 3600 + (tick++ < 3 ? 0 : 1)}; });
-  labels::setTaskPause([&] { ++pauses; });
+  frame::setQueueClock([&] { return frame::DateTime{today, 3600 + (tick++ < 3 ? 0 : 1)}; });
+  frame::setQueuePause([&] { ++pauses; });
   db::Decimal count = 3;
   labels::petiq9_2020("D", "", 0, 0, 4007, count, 0);
   labels::petiq9_2020("D", "FCOMPRA", 12, 34, 4008, count, 0);

@@ -1,6 +1,8 @@
 #include "platform/launcher.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,29 @@ TEST(Launcher, ProgramsByArgumentVector) {
                {"empty '' arg", {"empty", "", "arg"}},
                {"  ", {}}};
   for (const auto& c : cases) EXPECT_EQ(splitCommand(c.command), c.words) << c.command;
+}
+
+// A started program gets none of our secrets and none of our open files, waited for or not.
+TEST(Launcher, AStartedProgramInheritsNoPasswordAndNoDescriptorOfOurs) {
+  const int leaked = ::open("/dev/null", O_RDONLY);
+  ASSERT_GT(leaked, 2);
+  setenv("QUORVEL_DB_PASSWORD", "secreto", 1);
+  setenv("QUORVEL_MAIL_PASSWORD", "otro", 1);
+  setenv("QUORVEL_PRUEBA", "visible", 1);
+  const std::string fd = std::to_string(leaked);
+  const std::string check = "[ -z \"$QUORVEL_DB_PASSWORD$QUORVEL_MAIL_PASSWORD\" ] && [ \"$QUORVEL_PRUEBA\" = visible ] && "
+                            "[ ! -e /proc/$$/fd/" + fd + " ]";
+  EXPECT_EQ(runAndWait({"sh", "-c", check}), 0);
+  libtest::TempDir dir;
+  const std::string done = dir.path() + "/done";
+  std::string error;
+  ASSERT_TRUE(startDetached({"/bin/sh", "-c", check + " && touch '" + done + "'"}, error)) << error;
+  for (int i = 0; i < 250 && !std::ifstream(done); ++i) usleep(20000);
+  EXPECT_TRUE(std::ifstream(done).good()) << "the detached program saw a password or a descriptor of ours";
+  unsetenv("QUORVEL_DB_PASSWORD");
+  unsetenv("QUORVEL_MAIL_PASSWORD");
+  unsetenv("QUORVEL_PRUEBA");
+  ::close(leaked);
 }
 
 TEST(Launcher, PrivateTemporaryFiles) {

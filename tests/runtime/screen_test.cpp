@@ -211,6 +211,25 @@ TEST_F(Opening, AScreenWhoseWindowIsOpenIsNotBuiltOrShownAgain) {
   EXPECT_EQ(built, 2);
 }
 
+// A screen opened by another's START: when it closes, the first activation is not begun
+// again, and the screen that opened it can close itself.
+TEST_F(Opening, AScreenThatStartOpensDoesNotStartItsOpenerAgain) {
+  int started = 0;
+  runtime::registerScreen("winterior", [] { return std::make_unique<Probe>("winterior", ScreenKind::Viewer, 9002); });
+  runtime::registerScreen("texterior", [&] {
+    auto outer = std::make_unique<Probe>("texterior", ScreenKind::Dialog, 9001);
+    outer->onEvent("START", [&started, s = outer.get()] {
+      ++started;
+      runtime::call("winterior");
+      s->close();
+    });
+    return outer;
+  });
+  EXPECT_TRUE(runtime::call("texterior"));
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(host_.shown, std::vector<std::string>{"winterior"});
+}
+
 TEST_F(Opening, OnlyTheMainProgramsScreenEndsTheEventLoop) {
   struct Case {
     const char* module;

@@ -264,6 +264,21 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.drawEllipse(QRectF(7, 18, 7, 7));
          p.drawEllipse(QRectF(19, 18, 7, 7));
        }},
+      {"lotes",
+       [](QPainter& p) {
+         // A product's extra bar codes: a label with its bars.
+         p.setPen(pen(QColor(70, 70, 70), 1.2));
+         p.setBrush(QColor(250, 250, 240));
+         p.drawRect(QRectF(3, 6, 26, 20));
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(20, 20, 20));
+         const qreal widths[] = {1.5, 1, 2.5, 1, 1.5, 3, 1, 2, 1, 1.5};
+         qreal x = 6;
+         for (qreal w : widths) {
+           p.drawRect(QRectF(x, 9, w, 14));
+           x += w + 1.2;
+         }
+       }},
       {"none",
        [](QPainter& p) {
          p.setPen(pen(QColor(130, 130, 130), 1.5));

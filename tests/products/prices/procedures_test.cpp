@@ -1,5 +1,9 @@
 // The price procedures: rounding, VAT-inclusive entry, price blocks and the recomputation,
 // purchase cost, conversion, the price control and the price text.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "products/prices/prices.h"
 #include "tests/products/prices/fixture.h"
 
@@ -203,6 +207,45 @@ TEST_P(Recomputation, KodalMovesAPriceInForceInsideABlockAndTakesTheOlderOne) {
   fix(5);
   EXPECT_EQ(prices(5), "2026-03-12=16.0000 ");
   EXPECT_EQ(row(5), "16.0000 0001-01-01 1.0000 1.0010 1.0000");
+}
+
+// The dated prices the run walks (those after today and the one in force) are locked: one
+// held by another workstation is waited for; an older one held there holds up nothing.
+TEST_P(Recomputation, WaitsForTheDatedPricesItWalksAndNoOlderOne) {
+  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "row locks of two workstations";
+  priceRow(3, 7);
+  dated(3, 7, "2026-03-01", "10");
+  dated(3, 7, "2026-03-10", "20");
+  dated(3, 7, "2026-03-20", "30");
+  auto other = db().second();
+  db::Statement& hold = other->declare(
+      {"TEST", "HOLD"}, db::Sql("SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 3 AND Cod_prod = 7 AND Fecha_prec = ?"),
+      db::Write::Lock, {{db::date()}, {db::decimal(13, 4)}});
+  struct Case {
+    db::Date held;
+    bool waits;
+  };
+  for (const Case& c : {Case{{2026, 3, 1}, false}, Case{{2026, 3, 10}, true}, Case{{2026, 3, 20}, true}}) {
+    SCOPED_TRACE(c.held.toIso());
+    hold.set(1, c.held);
+    ASSERT_TRUE(hold.firstOnly().ok());
+    db().exec("UPDATE PRODPR SET Precio_vig = 0");
+    db().reporter().lockWaits = 0;
+    std::atomic<bool> done{false};
+    // The other workstation lets go once this one waits, or once the run is over.
+    std::thread releaser([&] {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (db().reporter().lockWaits == 0 && !done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_TRUE(other->commit().ok());
+    });
+    fix(3);
+    done = true;
+    releaser.join();
+    EXPECT_EQ(db().reporter().lockWaits > 0, c.waits);
+    EXPECT_EQ(row(3), "20.0000 2026-03-20 1.0000 1.0010 1.0000");
+  }
+  other.reset();
 }
 
 TEST_P(Procedures, SupplierListPriceOfOneUnitInForceOnTheDate) {

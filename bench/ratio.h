@@ -1,0 +1,123 @@
+#pragma once
+// A goal: the work measured beside its baseline in the same run, by turns (so that a busy
+// machine slows both alike), and the ratio of the two printed with the goal it must meet.
+// Each iteration times the work and then the baseline, or the other way round, in turn; the
+// reported time is the work's, the ratio the median of the iterations' ratios. At the end of
+// the run every goal is listed again with its verdict.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Work = std::function<void()>;
+
+struct Goal {
+  double ratio = 0;    // the work within this many times the baseline; 0: shown, no goal
+  double limitMs = 0;  // and within this many milliseconds; 0: no such limit
+};
+
+struct Outcome {
+  double ratio = 0, workMs = 0, baselineMs = 0;
+  Goal goal;
+  bool met() const {
+    return (goal.ratio <= 0 || ratio <= goal.ratio) && (goal.limitMs <= 0 || workMs <= goal.limitMs);
+  }
+};
+
+// By name, in the order first measured; a later measurement of a name replaces the earlier
+// (the library runs a benchmark again while it settles its iteration count).
+inline std::vector<std::pair<std::string, Outcome>>& outcomes() {
+  static std::vector<std::pair<std::string, Outcome>> all;
+  return all;
+}
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline double seconds(const Work& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline void compare(benchmark::State& state, const std::string& name, Goal goal, const Work& work,
+                    const Work& baseline) {
+  std::vector<double> w, b, r;
+  bool workFirst = true;
+  for (auto _ : state) {
+    double tw, tb;
+    if (workFirst) {
+      tw = seconds(work);
+      tb = seconds(baseline);
+    } else {
+      tb = seconds(baseline);
+      tw = seconds(work);
+    }
+    workFirst = !workFirst;
+    state.SetIterationTime(tw);
+    w.push_back(tw);
+    b.push_back(tb);
+    r.push_back(tb > 0 ? tw / tb : 0);
+  }
+  Outcome o{median(r), median(w) * 1e3, median(b) * 1e3, goal};
+  state.counters["baseline_ms"] = o.baselineMs;
+  state.counters["ratio"] = o.ratio;
+  if (goal.ratio > 0) state.counters["goal"] = goal.ratio;
+  auto& all = outcomes();
+  auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == name; });
+  if (it == all.end())
+    all.emplace_back(name, o);
+  else
+    it->second = o;
+}
+
+// A goal benchmark: setup(state) runs once per measurement and returns the work and its
+// baseline (or throws, which skips the benchmark with the reason).
+using Setup = std::function<std::pair<Work, Work>(benchmark::State&)>;
+inline benchmark::internal::Benchmark* registerGoal(const std::string& name, Goal goal, Setup setup) {
+  return benchmark::RegisterBenchmark(name.c_str(),
+                                      [name, goal, setup](benchmark::State& state) {
+                                        try {
+                                          auto [work, baseline] = setup(state);
+                                          compare(state, name, goal, work, baseline);
+                                        } catch (const std::exception& e) {
+                                          state.SkipWithError(e.what());
+                                        }
+                                      })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+// The closing table: each goal, its ratio and whether it is met. Returns how many are not.
+inline int printGoals() {
+  const auto& all = outcomes();
+  if (all.empty()) return 0;
+  std::size_t width = 4;
+  for (const auto& [name, o] : all) width = std::max(width, name.size());
+  std::printf("\n%-*s %10s %12s %7s %7s  %s\n", static_cast<int>(width), "Goal", "work ms", "baseline ms",
+              "ratio", "goal", "verdict");
+  int missed = 0;
+  for (const auto& [name, o] : all) {
+    std::string goal = o.goal.ratio > 0 ? std::to_string(o.goal.ratio).substr(0, 4) + "x" : "-";
+    if (o.goal.limitMs > 0) goal += " <" + std::to_string(static_cast<int>(o.goal.limitMs)) + "ms";
+    const bool judged = o.goal.ratio > 0 || o.goal.limitMs > 0;
+    missed += judged && !o.met();
+    std::printf("%-*s %10.3f %12.3f %6.2fx %7s  %s\n", static_cast<int>(width), name.c_str(), o.workMs,
+                o.baselineMs, o.ratio, goal.c_str(), !judged ? "" : o.met() ? "met" : "MISSED");
+  }
+  std::fflush(stdout);
+  return missed;
+}
+
+}  // namespace bench

@@ -1,0 +1,294 @@
+// The abbreviated product record, by name on both backends (nothing in the program opens it):
+// the product it is fixed to, its rights, the owners of an alternate code, "Archivar", the
+// refused product delete, the bar-code delete told to the legacy system after its commit,
+// and the hand-off after each committed save.
+#include "screens/picklist/picklist.h"
+#include "tests/products/mini/fixture.h"
+
+namespace minitest {
+namespace {
+
+constexpr const char* kTaken = "Este Código Alternativo Pertenece a otro Producto";
+
+class Mini : public MiniTest {};
+
+TEST_P(Mini, TheProductIsShownWithItsBarCodesAndNoMoveLeavesIt) {
+  EXPECT_EQ(visit(kProduct, [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.focused(), &s.field("ProdCodAlt")) << "the key takes no input";
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "FILTRO");
+    EXPECT_EQ(s.field("ProvNom").trimmed(), "PROVEEDOR SIETE");
+    EXPECT_EQ(s.field("Des_famili").trimmed(), "ALMACEN");
+    EXPECT_EQ(s.field("SFamDesc").trimmed(), "ARROZ");
+    EXPECT_EQ(s.field("DSTK_TIPET").trimmed(), "P");
+    EXPECT_EQ(rows(s), (std::vector<std::string>{"A1", "B2", ""}));
+    for (auto move : {&MaintenanceScreen::doNext, &MaintenanceScreen::doLast, &MaintenanceScreen::doFirst}) {
+      (s.*move)();
+      EXPECT_EQ(s.field("Cod_prod").integer(), kProduct);
+    }
+    EXPECT_FALSE(s.button("Primero")->visible);
+    EXPECT_FALSE(s.button("Seleccionar")->visible);
+    EXPECT_EQ(s.button("Salir")->tooltip, "Vuelve al Diálogo Anterior");
+  }), kProduct);
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+TEST_P(Mini, WithoutItsRightTheViewerShowsTheProductAndTheRecordNeverOpens) {
+  without(20);
+  expect("wverprod", [](runtime::Screen& v) { EXPECT_EQ(v.field("Des_prod").trimmed(), "FILTRO"); });
+  std::int64_t code = kProduct;
+  ASSERT_TRUE(runtime::call("tprodmini", {&code}));
+  EXPECT_EQ(code, kProduct);
+  EXPECT_EQ(host.shown, std::vector<std::string>{"wverprod"});
+}
+
+TEST_P(Mini, WithoutTheChangeRightEachGuardedFieldKeepsItsLoadedValue) {
+  without(15);
+  const struct {
+    const char *field, *typed, *loaded, *message;
+  } cases[] = {
+      {"Des_prod", "otro", "FILTRO", "No tiene permiso para cambiar el Nombre"},
+      {"ProdDetAbr", "x", "FILT", "No tiene permiso para cambiar la Abreviada"},
+      {"DSTK_PROVE", "8", "7", "No tiene permiso para cambiar el Proveedor"},
+      {"DSTK_COD_P", "zz", "asig", "No tiene permiso para cambiar el Asignado"},
+      {"SFamCod", "2", "1", "No tiene permiso para cambiar el SubFamilia"},
+      {"DSTK_FEMPA", "9", "6", "No tiene permiso para cambiar el Factor de Empaque"},
+  };
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.field);
+      dialogs.clear();
+      typeInto(s, c.field, c.typed);
+      s.tab();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(s.focused(), &s.field(c.field)) << "the value typed stays for the user to mend";
+      dialogs.clear();
+      typeInto(s, c.field, c.loaded);
+      s.tab();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    }
+    // The alternate code and the label kind are anyone's.
+    typeInto(s, "ProdCodAlt", "nuevo");
+    s.field("DSTK_TIPET").choose(std::string("E"));
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND ProdCodAlt = 'NUEVO' AND DSTK_TIPET = 'E'"), 1);
+}
+
+// An update writes its ten columns and leaves every other as stored; each committed save,
+// and only a save, is handed off when the gate lets it.
+TEST_P(Mini, ASaveWritesItsTenColumnsAndIsHandedOffOnceWhenTheGateLetsIt) {
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    typeInto(s, "Des_prod", "nuevo nombre");
+    s.doEnter();
+    EXPECT_EQ(&s.currentLevel(), &codes(s)) << "on to the bar codes";
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND Des_prod = 'NUEVO NOMBRE' AND ProdMargen = 12.5 AND "
+                            "ProdFactor = 5 AND ProdComent = 'nota' AND DSTK_COD_P = 'asig'"),
+            1);
+  EXPECT_EQ(calls, std::vector<std::string>{"pintpro9acobol 1234567890 M"});
+  calls.clear();
+  gate = 1;
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    typeInto(s, "Des_prod", "otra vez");
+    s.doEnter();
+  });
+  visit(kProduct, [&](MaintenanceScreen&) {});
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_P(Mini, ACodeWithoutARowIsInsertedWithEveryOtherColumnEmpty) {
+  visit(555, [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("DSTK_TIPET").trimmed(), "N");
+    EXPECT_EQ(rows(s), std::vector<std::string>{""});
+    typeInto(s, "Des_prod", "nuevo");
+    s.doEnter();
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 555 AND Des_prod = 'NUEVO' AND DSTK_TIPET = 'N' AND ProdFactor = 0 AND "
+                            "PridUPre = 0 AND Prod_fecha = '0001-01-01' AND ProdComent = '' AND ProdReUT = ''"),
+            1);
+  EXPECT_EQ(calls, std::vector<std::string>{"pintpro9acobol 555 M"});
+}
+
+TEST_P(Mini, AnAlternateCodeAnotherProductHoldsIsRefusedAtConfirmOnly) {
+  db().exec("INSERT INTO PRODUC (Cod_prod, ProdCodAlt) VALUES (55, 'OTRO')");
+  db().exec("INSERT INTO LOTES (Cod_prod, LoteCod) VALUES (56, 'LOTE56'), (56, 'A1')");
+  const struct {
+    const char* code;
+    bool refused;
+  } cases[] = {{"OTRO", true}, {"LOTE56", true}, {"A1", true}, {"B2", false}, {"", false}};
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.code);
+      dialogs.clear();
+      typeInto(s, "ProdCodAlt", c.code);
+      s.tab();
+      EXPECT_TRUE(dialogs.messages.empty()) << "leaving the field never refuses";
+      s.doEnter();
+      EXPECT_EQ(dialogs.messages, c.refused ? std::vector<std::string>{kTaken} : std::vector<std::string>{});
+      if (!c.refused) s.focus(s.field("ProdCodAlt"));
+    }
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND ProdCodAlt = ''"), 1);
+}
+
+TEST_P(Mini, AStoredLabelKindOutOfTheListIsToldAndWrittenAsN) {
+  db().exec("UPDATE PRODUC SET DSTK_TIPET = '' WHERE Cod_prod = 1234567890");
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Tipo de Etiqueta fuera de rango"});
+    EXPECT_EQ(s.field("DSTK_TIPET").trimmed(), "N");
+    s.doEnter();
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND DSTK_TIPET = 'N'"), 1);
+}
+
+TEST_P(Mini, ArchiveMovesTheStoredAlternateCodeUnlessSomeProductHoldsItAsABarCode) {
+  db().exec("INSERT INTO LOTES (Cod_prod, LoteCod) VALUES (42, 'AJENO')");
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    const struct {
+      const char* shown;
+      std::string message;
+    } refused[] = {
+        {"A1", "El Codigo de Barras " + db::fit("A1", 15) + "\rya se encuentra adjudicado al Producto:   1234 567 890"},
+        {"AJENO", "El Codigo de Barras " + db::fit("AJENO", 15) + "\rya se encuentra adjudicado al Producto: " +
+                      std::string(12, ' ') + "42"},
+        {"", ""},
+    };
+    for (const auto& r : refused) {
+      SCOPED_TRACE(r.shown);
+      dialogs.clear();
+      typeInto(s, "ProdCodAlt", r.shown);
+      s.run("Archivar");
+      EXPECT_EQ(dialogs.messages, r.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.message});
+    }
+    EXPECT_EQ(count("LOTES"), 3) << "nothing moved";
+    // The stored code moves, not the one typed over it.
+    typeInto(s, "ProdCodAlt", "TIPEADO");
+    s.run("Archivar");
+    EXPECT_EQ(s.field("ProdCodAlt").trimmed(), "");
+    EXPECT_EQ(rows(s), (std::vector<std::string>{"A1", "ALT-1", "B2", ""}));
+  });
+  EXPECT_EQ(count("LOTES", "Cod_prod = 1234567890 AND LoteCod = 'ALT-1' AND LoteFchIni = '0001-01-01'"), 1);
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND ProdCodAlt = ''"), 1);
+}
+
+// The move commits, and the product read again is not locked: when another workstation
+// deletes it, the save that follows says so and keeps what was typed.
+TEST_P(Mini, ASaveAfterArchiveToldThatTheRowIsGoneKeepsTheEdits) {
+  auto other = db().second();
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    s.run("Archivar");
+    ASSERT_TRUE(other->executeDirect("DELETE FROM PRODUC WHERE Cod_prod = 1234567890").ok());
+    ASSERT_TRUE(other->commit().ok());
+    typeInto(s, "Des_prod", "cambiado");
+    s.doEnter();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No se encontró el registro"});
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "CAMBIADO");
+    EXPECT_EQ(&s.currentLevel(), &s.header());
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890"), 0);
+  other.reset();
+}
+
+TEST_P(Mini, AProductIsNeverDeletedAndWhatWasTypedGoesWithoutAQuestion) {
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    typeInto(s, "Des_prod", "cambiado");
+    s.doDelete();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No se Permite Eliminar Productos"});
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "FILTRO");
+    EXPECT_EQ(s.mode(), Mode::Update);
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND Des_prod = 'FILTRO'"), 1);
+}
+
+// The legacy system is told after the delete is committed, never for a row still stored;
+// a refused or declined delete tells it nothing; a row gone meanwhile goes with its code.
+TEST_P(Mini, ABarCodeDeleteIsCommittedBeforeTheLegacySystemIsTold) {
+  auto other = db().second();
+  std::vector<std::string> told;
+  runtime::registerProcedure("pborrarbar", [&](const runtime::Args& a) {
+    const std::string code(db::rtrim(a.text(1)));
+    told.push_back(std::to_string(a.integer(0)) + " " + code + " stored elsewhere: " +
+                   std::to_string(db().scalar(*other, "SELECT COUNT(*) FROM LOTES WHERE LoteCod = '" + code + "'")));
+  });
+  db().exec("INSERT INTO PIEZAS (PiezCod, Cod_prod, LoteCod) VALUES ('P1', 1234567890, 'A1')");
+  db().exec("INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi) VALUES (1234567890, 'A1', 1)");
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    toRow(s, 0);
+    expectRefused(s, " Pieza ");
+    db().exec("DELETE FROM PIEZAS");
+    dialogs.clear();
+    expectRefused(s, " Lote en Depósito ");
+    db().exec("DELETE FROM LOTDEP");
+    dialogs.clear();
+    dialogs.answer(false);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+    EXPECT_TRUE(told.empty());
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(told, std::vector<std::string>{"1234567890 A1 stored elsewhere: 0"});
+    EXPECT_EQ(rows(s), (std::vector<std::string>{"B2", ""}));
+    EXPECT_EQ(&s.currentLevel(), &codes(s));
+    // Gone before the delete: told all the same, with the grid's code.
+    ASSERT_TRUE(other->executeDirect("DELETE FROM LOTES WHERE LoteCod = 'B2'").ok());
+    ASSERT_TRUE(other->commit().ok());
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(told.back(), "1234567890 B2 stored elsewhere: 0");
+    // The empty row deletes nothing.
+    s.doDelete();
+    EXPECT_EQ(told.size(), 2u);
+  });
+  other.reset();
+}
+
+TEST_P(Mini, ACodeTypedIntoTheBarCodesIsRefusedForArchive) {
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    toRow(s, 2);
+    typeInto(s, "LoteCod", "NUEVO");
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Utilice el Botón Archivar para Agregar Códigos"});
+  });
+  EXPECT_EQ(count("LOTES"), 2);
+}
+
+// F4 on the subfamily: the family's own list; the description beside it stays until the
+// product is read again.
+TEST_P(Mini, TheSubfamilyIsPickedInItsFamilyAndItsDescriptionWaitsForTheNextRead) {
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    s.focus(s.field("SFamCod"));
+    expect<screens::PickList>("wselsfam", [](screens::PickList& p) {
+      EXPECT_EQ(p.field("Familia").integer(), 1);
+      p.moveRow(1);
+      p.doEnter();
+    });
+    s.doPrompt();
+    EXPECT_EQ(s.field("SFamCod").integer(), 2);
+    EXPECT_EQ(s.field("SFamDesc").trimmed(), "ARROZ");
+    s.doEnter();
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND SFamCod = 2"), 1);
+}
+
+TEST_P(Mini, AProductHeldByAnotherWorkstationClosesTheRecord) {
+  if (db().backend() != db::Backend::Postgres) GTEST_SKIP() << "row locks of another connection: PostgreSQL";
+  auto other = db().second();
+  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT Des_prod FROM PRODUC WHERE Cod_prod = 1234567890"),
+                              db::Write::Lock, {{}, {db::text(40)}});
+  ASSERT_TRUE(lock.first().ok());
+  lock.release();
+  std::int64_t code = kProduct;
+  ASSERT_TRUE(runtime::call("tprodmini", {&code}));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+  EXPECT_TRUE(host.shown.empty()) << "closed before it is shown";
+  other.reset();
+}
+
+QUORVEL_ON_BACKENDS(Mini);
+
+}  // namespace
+}  // namespace minitest

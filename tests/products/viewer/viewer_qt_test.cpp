@@ -1,0 +1,64 @@
+// The product viewer and its lists in their Qt windows, offscreen, on SQLite: six pages
+// stepped by their buttons, nothing to type into, each list from its button and back.
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "products/mini/mini.h"
+#include "products/viewer/viewer.h"
+#include "tests/ui/window.h"
+
+namespace {
+
+class ViewerQt : public uitest::WindowTest {
+ protected:
+  void seed() override {
+    products::registerViewerModules();
+    products::registerMiniModules();
+    db_->exec("INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_COLEC, ProdComent) "
+              "VALUES (77, 'Tornillo', 'V', 'una nota larga')");
+    db_->exec("INSERT INTO LOTES (Cod_prod, LoteCod) VALUES (77, 'B-1')");
+  }
+};
+
+TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) {
+  if (!ready()) return;
+  std::int64_t code = 77;
+  open("wverprod", [&](ui::ScreenDialog& d) {
+    QTabWidget* pages = d.pages();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 6);
+    EXPECT_EQ(pages->tabText(5), "Parámetros");
+    EXPECT_EQ(shown(d, "Des_prod"), "TORNILLO");
+    auto* colection = qobject_cast<QComboBox*>(d.editorFor(d.screen().field("DSTK_COLEC")));
+    ASSERT_NE(colection, nullptr);
+    EXPECT_EQ(colection->currentText(), "Verano");
+    EXPECT_FALSE(colection->isEnabled());
+    auto* notes = qobject_cast<QPlainTextEdit*>(d.editorFor(d.screen().field("ProdComent")));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isReadOnly());
+    EXPECT_NE(notes->focusPolicy(), Qt::NoFocus) << "it scrolls and copies";
+    EXPECT_EQ(notes->toPlainText(), "una nota larga");
+    click(d.buttonFor("Sigue1"));
+    EXPECT_EQ(pages->currentIndex(), 1);
+    press(Qt::Key_F2);
+    EXPECT_TRUE(d.editorFor(d.screen().field("programa"))->isVisible());
+    whenShown("wvercbarra", [&](ui::ScreenDialog& l) {
+      EXPECT_EQ(column(list(l), 0), QStringList{"B-1"});
+      press(Qt::Key_Return);  // chooses nothing
+      EXPECT_FALSE(l.finished());
+      press(Qt::Key_Escape);
+    });
+    click(d.buttonFor("CodigoBarra"));
+    EXPECT_EQ(pages->currentIndex(), 1) << "the page stays";
+    whenShown("wverplu", [&](ui::ScreenDialog&) { press(Qt::Key_Escape); });
+    click(d.buttonFor("PLU"));
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_EQ(code, 77);
+  EXPECT_EQ(ran_, (std::vector<std::string>{"wverprod", "wvercbarra", "wverplu"}));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+}  // namespace
