@@ -260,7 +260,7 @@ bool pmapasimple(std::int64_t map) {
       lock.set(1, map);
       const int status = lock.firstOnly(db::Lock::Report).code;
       if (status != db::kLocked) break;
-      if (!runtime::ask(std::string(p.table) + "   reservado por otro. ¿Reintenta? (S/N)", true)) return false;
+      if (!runtime::askRetryLocked(p.table)) return false;
     }
   }
   n = 0;

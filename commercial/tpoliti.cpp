@@ -54,10 +54,12 @@ class Tpoliti : public screens::MaintenanceScreen {
     h.caption = "Política";
     h.names = {.lock = "T03968", .navigate = "T03969", .insert = "T039610", .update = "T039611",
                .remove = "T039612", .modeRead = "T039626"};
+    // Each code with its description beside it; the program-name panel ends the level.
     addColumn(h, "PoliCod", true).label("Política").rangeName("Código de Politica").mask("-999")
-        .rule(screens::rules::notNegative());
-    addColumn(h, "PoliDes").capitals();
-    addColumn(h, "PoliStatus").label("Status").mask("99");
+        .rule(screens::rules::notNegative()).at({.row = 0});
+    addColumn(h, "PoliDes").capitals().at({.row = 0, .column = 1});
+    addColumn(h, "PoliStatus").label("Status").mask("99").at({.row = 1});
+    addProgramPanel(h).at({.row = 1, .column = 1});
     h.checks = {
         {" Deudor ", "SELECT Nro_deudor FROM DEUDOR WHERE PoliCod = ? ", {}, "T039620"},
         {" Acreedor ", "SELECT Nro_acreed FROM ACREED WHERE PoliCod = ? ", {}, "T039621"},
@@ -79,14 +81,14 @@ class Tpoliti : public screens::MaintenanceScreen {
     l.columnOrder = {"PoliCod", "Cod_famili", "SFamCod", "PoliMoneda"};
     addColumn(l, "LinPoliCod", true, "PoliCod").hidden();
     addColumn(l, "PoliMoneda", true).label("Moneda").rangeName("PoliMoneda").mask("-99").prompt("wselmone")
-        .rule(screens::rules::notNegative());
+        .rule(screens::rules::notNegative()).at({.row = 2});
     addColumn(l, "Cod_famili", true).label("Familia").mask("-999").prompt("wselfami").help(327916)
-        .rule(screens::rules::notNegative());
+        .rule(screens::rules::notNegative()).at({.row = 3});
     addColumn(l, "SFamCod", true).label("Sub Familia").mask("999999").prompt("wselsfam")
-        .promptWith({"Cod_famili"}).help(327933);
-    addLevelField(l, "PoliMoneNo", db::text(15), false).capitals().displayOnly();
-    addDisplayColumn(l, "FAMILI", "Des_famili");
-    addDisplayColumn(l, "SUBFAM", "SFamDesc");
+        .promptWith({"Cod_famili"}).help(327933).at({.row = 4});
+    addLevelField(l, "PoliMoneNo", db::text(15), false).capitals().displayOnly().at({.row = 2, .column = 1});
+    addDisplayColumn(l, "FAMILI", "Des_famili").at({.row = 3, .column = 1});
+    addDisplayColumn(l, "SUBFAM", "SFamDesc").at({.row = 4, .column = 1});
     // Each code looks its name up when it is validated; the subfamily's is the line's key.
     l.lookups = {
         {.field = "PoliMoneda", .table = "PoliMone",

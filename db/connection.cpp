@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +173,12 @@ void show(const Status& status) {
 
 void setReporter(Reporter* r) { currentReporter = r ? r : &silentReporter; }
 Reporter& reporter() { return *currentReporter; }
+
+namespace {
+std::chrono::milliseconds patience{5000};
+}
+std::chrono::milliseconds lockPatience() { return patience; }
+void setLockPatience(std::chrono::milliseconds p) { patience = p.count() > 0 ? p : std::chrono::milliseconds(5000); }
 
 std::string errorText(const Status& status) {
   // The SQLite driver's SQLSTATE says nothing; its native code is the SQLite error.
@@ -407,6 +414,21 @@ std::string embeddedDatabasePath() {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
   return file.string();
+}
+
+std::vector<std::string> restrictToOwner(const std::string& databasePath) {
+  const std::filesystem::path file(databasePath);
+  std::vector<std::string> changed;
+  std::vector<std::string> paths = {file.parent_path().string()};
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) paths.push_back(databasePath + suffix);
+  for (const std::string& path : paths) {
+    struct stat st {};
+    // A link is left alone: its target may be anyone's.
+    if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) continue;
+    if ((st.st_mode & 077) == 0 || st.st_uid != ::geteuid()) continue;
+    if (::chmod(path.c_str(), st.st_mode & 0700) == 0) changed.push_back(path);
+  }
+  return changed;
 }
 
 Connection* defaultConnection() { return defaultConn; }

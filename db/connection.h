@@ -1,10 +1,12 @@
 #pragma once
 // The one connection of the process, and the status check that every call passes.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/statement.h"
 #include "db/status.h"
@@ -29,11 +31,17 @@ class Reporter {
   virtual void error(const Status& status) = 0;
   // 999: the same with " Aborting."; the program stops in an orderly way.
   virtual void fatal(const Status& status) = 0;
-  // Between silent retries of a locked row.
+  // Between silent retries of a locked row (the program lets its window repaint here).
   virtual void lockWait() {}
+  // A row of that table (its name in capitals) is still locked after lockPatience() of
+  // silent retries: true waits as long again, false gives up and the statement returns 103.
+  virtual bool retryLocked(std::string_view table) { return (void)table, true; }
 };
 void setReporter(Reporter* reporter);
 Reporter& reporter();
+// How long a locked row is retried silently before the reporter is asked; 5 s unless set.
+std::chrono::milliseconds lockPatience();
+void setLockPatience(std::chrono::milliseconds patience);
 // The texts the status check shows.
 std::string errorText(const Status& status);  // "Error: <number> <text>"
 std::string fatalText(const Status& status);  // errorText + " Aborting."
@@ -98,6 +106,9 @@ bool dataSourceExists(std::string_view name);
 ConnectionSettings embeddedSettings(const std::string& path);
 // $XDG_DATA_HOME/quorvel/quorvel.db (or ~/.local/share/quorvel/quorvel.db).
 std::string embeddedDatabasePath();
+// Takes group's and others' access away from the embedded database's folder, the file and
+// its journals where an earlier version left it; the paths it changed.
+std::vector<std::string> restrictToOwner(const std::string& databasePath);
 
 // The default connection of the process ("Default"); every screen and procedure shares it.
 Connection* defaultConnection();

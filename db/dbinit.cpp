@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/connection.h"
 #include "db/schema.h"
@@ -76,13 +77,17 @@ int main(int argc, char** argv) {
     std::cerr << "quorvel-dbinit: cannot connect to " << where << ": " << db::errorText(status) << "\n";
     return 1;
   }
-  status = db::createSchema(*connection);
+  std::vector<std::string> kept;
+  status = db::createSchema(*connection, &kept);
   if (status.ok()) status = db::registerWorkstation(*connection, workstation);
   if (status.ok()) status = db::createPreferenceRows(*connection);
   if (!status.ok()) {
     std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
     return 1;
   }
+  // The rest is done; these columns wait for their rows to be corrected and a new run.
+  for (const std::string& text : kept) std::cerr << "quorvel-dbinit: " << where << ": " << text << "\n";
+  if (!kept.empty()) return 3;
   std::cout << "Schema ready in " << where << "; workstation '" << db::rtrim(workstation)
             << "' registered.\n";
   return 0;

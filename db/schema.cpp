@@ -151,26 +151,61 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-// The columns the database has now, as TABLE.COLUMN in capitals, with their type as its
-// catalogue gives it (in capitals), read from its catalogue.
-Status existingColumns(Connection& connection, std::map<std::string, std::string>& out) {
-  const char* sql = connection.backend() == Backend::Postgres
-                        ? "SELECT table_name, column_name, data_type FROM information_schema.columns "
-                          "WHERE table_schema = current_schema()"
-                        : "SELECT m.name, p.name, p.type FROM sqlite_master m JOIN pragma_table_info(m.name) p "
-                          "WHERE m.type = 'table'";
+std::string cell(Statement& s, int column) { return std::string(rtrim(s.text(column))); }
+
+}  // namespace
+
+std::string catalogueType(const ColumnDef& c, Backend backend) {
+  if (backend == Backend::Sqlite) {
+    if (c.spec.type == Type::Integer) return "INTEGER";
+    if (c.spec.type == Type::Decimal) return columnType(c.spec, backend);
+    return "TEXT";
+  }
+  switch (c.spec.type) {
+    case Type::Text:
+      return "CHARACTER(" + std::to_string(std::max(1, c.spec.width)) + ")" + (c.byteOrder ? " COLLATE C" : "");
+    case Type::Date:
+      return "DATE";
+    default:
+      return columnType(c.spec, backend);
+  }
+}
+
+Status describeColumns(Connection& connection, std::map<std::string, ColumnInfo>& out) {
+  const bool pg = connection.backend() == Backend::Postgres;
+  const char* sql =
+      pg ? "SELECT table_name, column_name, data_type, CAST(COALESCE(character_maximum_length, 0) AS VARCHAR(12)), "
+           "CAST(COALESCE(numeric_precision, 0) AS VARCHAR(12)), CAST(COALESCE(numeric_scale, 0) AS VARCHAR(12)), "
+           "COALESCE(collation_name, ''), is_nullable, COALESCE(column_default, '') "
+           "FROM information_schema.columns WHERE table_schema = current_schema()"
+         : "SELECT m.name, p.name, p.type, '0', '0', '0', '', CASE WHEN p.\"notnull\" = 1 THEN 'NO' ELSE 'YES' END, "
+           "COALESCE(p.dflt_value, '') FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type = 'table'";
   Statement& s = connection.declare({"DBINIT", "COLUMNS"}, Sql(sql), Write::No,
-                                    {{}, {text(0), text(0), text(0)}});
+                                    {{}, std::vector<Spec>(9, db::text(0))});
   Cursor cursor(s);
-  for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch())
-    out[upper(rtrim(s.text(1))) + "." + upper(rtrim(s.text(2)))] = upper(rtrim(s.text(3)));
+  for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
+    ColumnInfo info;
+    info.type = upper(cell(s, 3));
+    if (pg && (info.type == "CHARACTER" || info.type == "CHARACTER VARYING")) info.type += "(" + cell(s, 4) + ")";
+    if (pg && info.type == "NUMERIC") info.type += "(" + cell(s, 5) + "," + cell(s, 6) + ")";
+    if (!cell(s, 7).empty()) info.type += " COLLATE " + cell(s, 7);
+    info.notNull = cell(s, 8) == "NO";
+    info.defaultValue = cell(s, 9);
+    out[upper(cell(s, 1)) + "." + upper(cell(s, 2))] = std::move(info);
+  }
   return s.status().notFound() ? Status{} : s.status();
 }
 
-bool numericType(std::string_view type) {
-  for (std::string_view kind : {"SMALLINT", "INTEGER", "BIGINT", "NUMERIC", "DECIMAL", "INT"})
-    if (type.starts_with(kind)) return true;
-  return false;
+namespace {
+
+enum class Kind { Number, Text, Date, Other };
+
+Kind kindOf(std::string_view type) {
+  for (std::string_view k : {"SMALLINT", "INTEGER", "BIGINT", "NUMERIC", "DECIMAL", "INT", "REAL", "DOUBLE"})
+    if (type.starts_with(k)) return Kind::Number;
+  for (std::string_view k : {"CHAR", "TEXT", "VARCHAR"})
+    if (type.starts_with(k)) return Kind::Text;
+  return type.starts_with("DATE") ? Kind::Date : Kind::Other;
 }
 
 // A text column that an earlier version made a number: its rows keep their codes as digits,
@@ -180,78 +215,197 @@ std::string asText(const ColumnDef& c) {
          std::to_string(std::max(1, c.spec.width)) + ")) END";
 }
 
-// What a table needs: all of it when it is missing, else its missing columns, the new type
-// of a column made a text, and its indexes.
-std::vector<std::string> upgradeStatements(const TableDef& table, Backend backend,
-                                           const std::map<std::string, std::string>& existing) {
+// A column whose stored type is not its current one: how its values become the current
+// type, and which rows could not (their values would be cut or changed).
+struct Retype {
+  const ColumnDef* column;
+  ColumnInfo stored;
+  std::string value;   // the converted value; empty: no conversion between the two kinds
+  std::string misfit;  // the condition of a row whose value does not fit
+  bool keep = false;   // left as stored (values that do not fit, or no conversion)
+};
+
+Retype retype(const ColumnDef& c, const ColumnInfo& stored, Backend backend) {
+  Retype r{&c, stored, {}, {}};
+  const std::string type = columnType(c.spec, backend);
+  const Kind from = kindOf(stored.type);
+  if (c.spec.type == Type::Integer && from == Kind::Number) {
+    r.value = "CAST(" + c.name + " AS " + type + ")";
+    r.misfit = c.name + " <> ROUND(" + c.name + ")";
+    const bool pg = backend == Backend::Postgres;
+    const char* range = !pg                  ? ""
+                        : type == "SMALLINT" ? "32767"
+                        : type == "INTEGER"  ? "2147483647"
+                                             : "9223372036854775807";
+    if (*range) r.misfit += " OR " + c.name + " > " + range + " OR " + c.name + " < -" + range + " - 1";
+  } else if (c.spec.type == Type::Decimal && from == Kind::Number) {
+    r.value = "CAST(" + c.name + " AS " + type + ")";
+    r.misfit = c.name + " <> ROUND(" + c.name + ", " + std::to_string(c.spec.scale) + ") OR ABS(" + c.name +
+               ") >= 1" + std::string(static_cast<std::size_t>(std::max(0, c.spec.width - c.spec.scale)), '0');
+  } else if (c.spec.type == Type::Text && from == Kind::Number) {
+    r.value = asText(c);
+    r.misfit = c.name + " <> 0 AND LENGTH(CAST(" + c.name + " AS VARCHAR(40))) > " + std::to_string(c.spec.width);
+  } else if (c.spec.type == Type::Text && from == Kind::Text) {
+    r.value = "CAST(" + c.name + " AS " + type + ")";
+    r.misfit = "LENGTH(RTRIM(" + c.name + ")) > " + std::to_string(std::max(1, c.spec.width));
+  }
+  return r;
+}
+
+// The rows of a column whose values do not fit its current type: none (empty), or a text
+// that names the column, the types and the rows by their key.
+Status misfits(Connection& connection, const TableDef& table, const Retype& r,
+               const std::map<std::string, ColumnInfo>& existing, std::string& said) {
+  said.clear();
+  const std::string target = catalogueType(*r.column, connection.backend());
+  const std::string name = table.name + "." + r.column->name;
+  if (r.value.empty()) {
+    said = "La columna " + name + " queda como " + r.stored.type + " y no como " + target +
+           ": sus valores no se convierten de un tipo al otro";
+    return {};
+  }
+  std::vector<std::string> shown;
+  for (const std::string& k : table.key)
+    if (existing.count(upper(table.name) + "." + upper(k)) && !sameName(k, r.column->name)) shown.push_back(k);
+  shown.push_back(r.column->name);
+  std::string select = "SELECT ";
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    select += (i ? ", " : "") + std::string("CAST(") + shown[i] + " AS VARCHAR(60))";
+  select += " FROM " + table.name + " WHERE " + r.misfit;
+  for (std::size_t i = 0; i < shown.size(); ++i) select += (i ? ", " : " ORDER BY ") + shown[i];
+  Statement& s = connection.declare({"DBINIT", "MISFIT " + name}, Sql(select + " LIMIT 11"), Write::No,
+                                    {{}, std::vector<Spec>(shown.size(), db::text(0))});
+  Cursor cursor(s);
+  std::vector<std::string> rows;
+  for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
+    std::string row;
+    for (std::size_t i = 0; i < shown.size(); ++i) row += (i ? ", " : "") + cell(s, static_cast<int>(i + 1));
+    rows.push_back(row);
+  }
+  if (!s.status().notFound()) return s.status();
+  if (rows.empty()) return {};
+  std::string columns;
+  for (std::size_t i = 0; i < shown.size(); ++i) columns += (i ? ", " : "") + shown[i];
+  said = "La columna " + name + " queda como " + r.stored.type + " y no como " + target +
+         ": no caben los valores de estas filas (" + columns + "): ";
+  for (std::size_t i = 0; i < rows.size() && i < 10; ++i) said += (i ? "; " : "") + rows[i];
+  if (rows.size() > 10) said += "; y más";
+  return {};
+}
+
+// What a table needs: all of it when it is missing, else its missing columns, each column
+// whose values fit brought to its current type, and its indexes. Columns whose values do
+// not fit stay as they are, and `kept` says which and why.
+Status upgrade(Connection& connection, const TableDef& table, const std::map<std::string, ColumnInfo>& existing,
+               std::vector<std::string>& kept) {
+  const Backend backend = connection.backend();
   const std::string prefix = upper(table.name) + ".";
+  auto run = [&](const std::vector<std::string>& statements) {
+    for (const std::string& sql : statements)
+      if (Status st = connection.executeDirect(sql); !st.ok()) return st;
+    return Status{};
+  };
   bool present = std::any_of(existing.begin(), existing.end(),
                              [&](const auto& c) { return c.first.starts_with(prefix); });
-  if (!present) return tableStatements(table, backend);
-  std::vector<std::string> out;
-  std::vector<const ColumnDef*> retyped;
+  if (!present) return run(tableStatements(table, backend));
+
+  std::vector<Retype> changes;
   for (const ColumnDef& c : table.columns) {
     auto it = existing.find(prefix + upper(c.name));
-    if (it != existing.end() && c.spec.type == Type::Text && numericType(it->second)) retyped.push_back(&c);
-  }
-  auto all = tableStatements(table, backend);
-  if (!retyped.empty() && backend == Backend::Sqlite) {
-    // SQLite changes no column's type: the table is made again and its rows copied over.
-    TableDef fresh = table;
-    fresh.name = table.name + "__NEW";
-    fresh.indexes.clear();
-    out.push_back(tableStatements(fresh, backend).front());
-    std::string names, values;
-    for (const ColumnDef& c : table.columns) {
-      if (!existing.count(prefix + upper(c.name))) continue;
-      const bool text = std::find(retyped.begin(), retyped.end(), &c) != retyped.end();
-      names += (names.empty() ? "" : ", ") + c.name;
-      values += (values.empty() ? "" : ", ") + (text ? asText(c) : c.name);
+    if (it == existing.end() || it->second.type == catalogueType(c, backend)) continue;
+    Retype r = retype(c, it->second, backend);
+    std::string said;
+    if (Status st = misfits(connection, table, r, existing, said); !st.ok()) return st;
+    if (!said.empty()) {
+      r.keep = true;
+      kept.push_back(said);
     }
-    out.push_back("INSERT INTO " + fresh.name + " (" + names + ") SELECT " + values + " FROM " + table.name);
+    changes.push_back(std::move(r));
+  }
+  auto change = [&](const ColumnDef& c) -> const Retype* {
+    for (const Retype& r : changes)
+      if (r.column == &c) return &r;
+    return nullptr;
+  };
+  const bool converts = std::any_of(changes.begin(), changes.end(), [](const Retype& r) { return !r.keep; });
+  std::vector<std::string> out;
+  auto all = tableStatements(table, backend);
+  if (converts && backend == Backend::Sqlite) {
+    // SQLite changes no column's type: the table is made again and its rows copied over,
+    // every column the database has (one no longer declared, too).
+    const std::string fresh = table.name + "__NEW";
+    std::string definitions, names, values;
+    auto add = [&](const std::string& definition, const std::string& name, const std::string& value) {
+      definitions += (definitions.empty() ? "" : ", ") + definition;
+      if (value.empty()) return;
+      names += (names.empty() ? "" : ", ") + name;
+      values += (values.empty() ? "" : ", ") + value;
+    };
+    auto stored = [](const std::string& name, const ColumnInfo& info) {
+      return name + " " + info.type + (info.notNull ? " NOT NULL" : "") +
+             (info.defaultValue.empty() ? "" : " DEFAULT " + info.defaultValue);
+    };
+    for (const ColumnDef& c : table.columns) {
+      auto it = existing.find(prefix + upper(c.name));
+      const Retype* r = change(c);
+      if (r && r->keep) add(stored(c.name, it->second), c.name, c.name);
+      else add(columnDefinition(c, backend), c.name, it == existing.end() ? "" : r ? r->value : c.name);
+    }
+    for (const auto& [key, info] : existing) {
+      if (!key.starts_with(prefix)) continue;
+      const std::string name = key.substr(prefix.size());
+      if (!table.column(name)) add(stored(name, info), name, name);
+    }
+    if (!table.key.empty()) definitions += ", PRIMARY KEY (" + joined(table.key) + ")";
+    out.push_back("CREATE TABLE " + fresh + " (" + definitions + ")");
+    out.push_back("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + table.name);
     out.push_back("DROP TABLE " + table.name);
-    out.push_back("ALTER TABLE " + fresh.name + " RENAME TO " + table.name);
+    out.push_back("ALTER TABLE " + fresh + " RENAME TO " + table.name);
     out.insert(out.end(), all.begin() + 1, all.end());  // the indexes
-    return out;
+    return run(out);
   }
   for (const ColumnDef& c : table.columns)
     if (!existing.count(prefix + upper(c.name)))
       out.push_back("ALTER TABLE " + table.name + " ADD COLUMN " + columnDefinition(c, backend));
-  for (const ColumnDef* c : retyped) {
-    const std::string alter = "ALTER TABLE " + table.name + " ALTER COLUMN " + c->name;
-    std::string type = columnType(c->spec, backend);
-    if (c->byteOrder) type += " COLLATE \"C\"";
+  for (const Retype& r : changes) {
+    if (r.keep || backend == Backend::Sqlite) continue;
+    const ColumnDef& c = *r.column;
+    const std::string alter = "ALTER TABLE " + table.name + " ALTER COLUMN " + c.name;
+    std::string type = columnType(c.spec, backend);
+    if (c.byteOrder && c.spec.type == Type::Text) type += " COLLATE \"C\"";
     out.push_back(alter + " DROP DEFAULT");
-    out.push_back(alter + " TYPE " + type + " USING " + asText(*c));
-    out.push_back(alter + " SET DEFAULT " + columnDefault(c->spec));
+    out.push_back(alter + " TYPE " + type + " USING " + r.value);
+    out.push_back(alter + " SET DEFAULT " + columnDefault(c.spec));
   }
   out.insert(out.end(), all.begin() + 1, all.end());  // the indexes
-  return out;
+  return run(out);
 }
 
 }  // namespace
 
-Status createSchema(Connection& connection, const Schema& tables) {
+Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept) {
   // One transaction, so that a start cut short (a full disk) leaves no half schema behind;
-  // what an earlier version made is completed: missing tables, columns and indexes.
+  // what an earlier version made is completed: missing tables, columns and indexes, and
+  // columns brought to their current types.
+  std::vector<std::string> notes;
   Status status = connection.beginWrite();
-  std::map<std::string, std::string> existing;
-  if (status.ok()) status = existingColumns(connection, existing);
+  std::map<std::string, ColumnInfo> existing;
+  if (status.ok()) status = describeColumns(connection, existing);
   for (const TableDef& table : tables.tables()) {
     if (!status.ok()) break;
-    for (const std::string& sql : upgradeStatements(table, connection.backend(), existing)) {
-      status = connection.executeDirect(sql);
-      if (!status.ok()) break;
-    }
+    status = upgrade(connection, table, existing, notes);
   }
   if (!status.ok()) {
     (void)connection.rollback();
     return status;
   }
+  if (kept) *kept = std::move(notes);
   return connection.commit();
 }
 
-Status createSchema(Connection& connection) { return createSchema(connection, schema()); }
+Status createSchema(Connection& connection, std::vector<std::string>* kept) {
+  return createSchema(connection, schema(), kept);
+}
 
 namespace {
 

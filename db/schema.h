@@ -1,5 +1,6 @@
 #pragma once
 // The shared schema: one declaration per table, rendered for either backend.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +46,27 @@ const Schema& schema();
 // CREATE TABLE IF NOT EXISTS for every table, with its key and indexes, text columns
 // NOT NULL DEFAULT '' (COLLATE RTRIM on SQLite), numbers DEFAULT 0, dates 0001-01-01.
 // A database made by an earlier version gets its missing tables, columns (with their
-// empty values) and indexes. All in one transaction: on failure nothing stays.
-Status createSchema(Connection& connection);
+// empty values) and indexes, and every column whose type has changed is brought to its
+// current type when its stored values fit; a column with values that do not fit (or that
+// no conversion takes) keeps its type, and `kept` gets a text naming it and its rows.
+// All in one transaction: on failure nothing stays.
+Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr);
 // The same for the tables of another schema (tests declare tables of their own).
-Status createSchema(Connection& connection, const Schema& tables);
+Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept = nullptr);
+
+// A column as the database's catalogue describes it: its type in capitals as the catalogue
+// writes it ("SMALLINT", "CHARACTER(4) COLLATE C", "NUMERIC(8,3)"; on SQLite the declared
+// type), whether it is NOT NULL, and its default as the catalogue gives it.
+struct ColumnInfo {
+  std::string type;
+  bool notNull = false;
+  std::string defaultValue;
+  friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
+};
+// Every column of the current schema, by "TABLE.COLUMN" in capitals.
+Status describeColumns(Connection& connection, std::map<std::string, ColumnInfo>& out);
+// The type describeColumns gives for a column as it is declared now.
+std::string catalogueType(const ColumnDef& column, Backend backend);
 // CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS (<TABLE>_<n>) for one table.
 std::vector<std::string> tableStatements(const TableDef& table, Backend backend);
 // Registers a workstation so that the program can work on a fresh database:

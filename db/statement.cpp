@@ -443,6 +443,28 @@ Status bindParams(Backend backend, StatementImpl& impl) {
 
 }  // namespace
 
+std::string lockedTable(std::string_view sql) {
+  // The table after the first FROM, INTO or UPDATE: the one a locking read or write holds.
+  auto word = [&](std::size_t& at) {
+    while (at < sql.size() && !(std::isalnum(static_cast<unsigned char>(sql[at])) || sql[at] == '_')) ++at;
+    std::size_t start = at;
+    while (at < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[at])) || sql[at] == '_' || sql[at] == '.'))
+      ++at;
+    std::string w(sql.substr(start, at - start));
+    for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return w;
+  };
+  for (std::size_t at = 0; at < sql.size();) {
+    const std::string w = word(at);
+    if (w != "FROM" && w != "INTO" && w != "UPDATE") continue;
+    std::string table = word(at);
+    if (table == "SELECT") continue;  // FROM (SELECT ...): the table is the inner one's
+    if (auto dot = table.rfind('.'); dot != std::string::npos) table = table.substr(dot + 1);
+    return table;
+  }
+  return {};
+}
+
 const Status& Statement::execute(Lock action) {
   auto attempt = [this]() -> Status {
     for (const StatementImpl::Param& p : impl_->params)
@@ -471,9 +493,15 @@ const Status& Statement::execute(Lock action) {
     impl_->open = columns > 0;
     return {};
   };
+  // A lock is waited for silently a while, then only as long as the user wants.
+  auto until = std::chrono::steady_clock::now() + lockPatience();
   for (;;) {
     status_ = attempt();
     if (status_.code != kLocked || action != Lock::Retry) break;
+    if (std::chrono::steady_clock::now() >= until) {
+      if (!reporter().retryLocked(lockedTable(sql_.text()))) break;
+      until = std::chrono::steady_clock::now() + lockPatience();
+    }
     reporter().lockWait();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

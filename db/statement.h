@@ -83,7 +83,8 @@ class Statement {
 
   // Runs the statement in the retry loop. The first run prepares it and checks the declared
   // parameters and columns against the text: a mismatch is status 999 naming the statement. a SELECT opens its cursor (a Cursor, below, closes it),
-  // a write executes. Status 103 is retried silently under Lock::Retry and returned
+  // a write executes. Status 103 is retried silently under Lock::Retry (for lockPatience(),
+  // then as long as the reporter's retryLocked() wants; else returned) and returned
   // under Lock::Report; 105 and 500 are shown and returned; 999 is shown and stops.
   // A write or locking read first joins the connection's write transaction (on SQLite
   // BEGIN IMMEDIATE, which locks the whole database until commit). A write that matches
@@ -126,6 +127,10 @@ class Statement {
   Status status_;
   std::unique_ptr<StatementImpl> impl_;
 };
+
+// The table a statement's text reads or writes first (after FROM, INTO or UPDATE), in
+// capitals: the one named when its row stays locked.
+std::string lockedTable(std::string_view sql);
 
 // A cursor closed by scope. Whatever opens a statement's cursor (execute, first) does it
 // under a Cursor, which releases it when its scope ends, on every way out (early returns

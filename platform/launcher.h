@@ -10,7 +10,12 @@ namespace platform {
 // The absolute path of a program found on PATH (or the name itself when it holds a "/"
 // and is executable); empty when there is none.
 std::string findProgram(const std::string& name);
-// Starts a program detached from this process; false when it cannot be started.
+// Every program started here is run with an argument vector, never through a shell; it gets
+// this process's environment without any QUORVEL_*PASSWORD variable, and no open
+// descriptor but standard input, output and error.
+//
+// Starts a program detached from this process (in a session of its own, its end collected
+// here); false when it cannot be found or executed.
 bool startDetached(const std::vector<std::string>& argv, std::string& error);
 // Runs a program and waits for it: its exit status, or -1 when it could not run or was
 // stopped after the time-out (seconds; 0 waits as long as it takes). Standard input comes

@@ -166,6 +166,7 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string lastError() { return lastErrorText; }
+void setLastError(std::string text) { lastErrorText = std::move(text); }
 
 std::string errorText(unsigned long code) {
   if (code == 0) return {};

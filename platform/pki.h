@@ -68,6 +68,8 @@ bool pemFromDer(const std::string& pemFile, const std::string& derFile, const st
 
 // The text of the last failure of this layer (OpenSSL's), and the text of an error code.
 std::string lastError();
+// A failure of the library above this layer (a web-service call) becomes the last error too.
+void setLastError(std::string text);
 std::string errorText(unsigned long code);
 
 // The current UTC time as "yyyy-mm-ddThh:mm:ssZ".

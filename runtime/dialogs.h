@@ -64,6 +64,11 @@ inline Reply choose(std::string_view question, std::string_view title) {
   return dialogs().choose(question, title);
 }
 inline bool confirm(std::string_view text, std::string_view title) { return dialogs().confirm(text, title); }
+// A row of that table (its name in capitals) is locked by another workstation: "<TABLE>
+// reservado por otro. ¿Reintenta? (S/N)", Yes the default; true waits on.
+inline bool askRetryLocked(std::string_view table) {
+  return ask(std::string(table) + "   reservado por otro. ¿Reintenta? (S/N)", true);
+}
 inline void inform(std::string_view text, std::string_view title) { dialogs().inform(text, title); }
 
 }  // namespace runtime

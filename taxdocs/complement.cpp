@@ -14,6 +14,7 @@
 #include "platform/qr.h"
 #include "taxdocs/crypto.h"
 #include "taxdocs/pki.h"
+#include "taxdocs/report.h"
 #include "taxdocs/settings.h"
 #include "taxdocs/text.h"
 
@@ -26,22 +27,35 @@ std::string firstText(const std::string& text, const std::string& name) {
   return frame::getValue(frame::gettoken(text, name, 1));
 }
 
+// A key of exactly that many hexadecimal digits.
+bool hexDigits(const std::string& text, std::size_t digits) {
+  return text.size() == digits &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
 }  // namespace
 
 std::string xtriple(const std::string& document) {
+  clearError();
   const std::string element = frame::gettoken(document, "Compl_Fiscal_Data", 1);
   if (element.empty()) return document;
+  // Without a sound key the complement would go out in clear: no document at all.
+  if (!hexDigits(settings().contentKeyHex, 48))
+    return failed("xtriple", "la clave taxdocs.contentKey falta o no tiene 48 dígitos hexadecimales"), std::string();
+  if (!hexDigits(settings().contentIvHex, 16))
+    return failed("xtriple", "el vector taxdocs.contentIv falta o no tiene 16 dígitos hexadecimales"), std::string();
   const std::size_t length = element.size();
   std::string filled = element;
   filled.append((8 - length % 8) % 8, ' ');
   const std::string key = cnvBytesFromHexStr(settings().contentKeyHex);
   const std::string iv = cnvBytesFromHexStr(settings().contentIvHex);
   const std::string cipher = platform::pki::tripleDesCbc(true, filled, key, iv);
-  if (cipher.size() != filled.size()) return document;
+  // Not the key block's fallback: the complement itself could not be hidden.
+  if (cipher.size() != filled.size()) return failed("xtriple", "el cifrado triple-DES falló"), std::string();
   const std::string publicKey = rsaGetPublicKeyFromCert("dgiprueba.pem");
-  if (publicKey.empty()) return document;
+  if (publicKey.empty()) return failed("xtriple", "no puede leerse la clave pública de dgiprueba.pem"), document;
   const std::string block = platform::pki::encryptPkcs1(publicKey, iv + key);
-  if (block.empty()) return document;
+  if (block.empty()) return failed("xtriple", "no pudo cifrarse el bloque de la clave"), document;
   const std::string xenc = ns::kXenc;
   const std::string encrypted =
       "<EncryptedData" + attr("xmlns:xenc", xenc) + attr("Type", xenc + "Element") + ">\n" + "<EncryptionMethod" +

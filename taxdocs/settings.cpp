@@ -1,5 +1,6 @@
 #include "taxdocs/settings.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace taxdocs {
@@ -31,6 +32,12 @@ void applySettings(const std::map<std::string, std::string>& values) {
     } else if (key == "taxdocs.connectseconds" || key == "taxdocs.totalseconds") {
       long n = std::strtol(value.c_str(), nullptr, 10);
       if (n > 0) (key == "taxdocs.connectseconds" ? s.connectSeconds : s.totalSeconds) = n;
+    } else if (key == "taxdocs.maxreplybytes") {
+      // Bytes, digits only: "4MB" would be read as 4 bytes and refuse every reply.
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+      if (!value.empty() && std::isdigit(static_cast<unsigned char>(value[0])) && *end == '\0' && n > 0)
+        s.maxReplyBytes = static_cast<std::size_t>(n);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the tax documents library. Nothing secret is built in: the content key and
 // its initialisation vector have no default.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -23,6 +24,7 @@ struct Settings {
   std::string caFile;         // trusted certificates of the HTTPS services; empty: the system's
   long connectSeconds = 30;
   long totalSeconds = 120;
+  std::size_t maxReplyBytes = 4u << 20;  // a longer reply is refused
 };
 
 Settings& settings();

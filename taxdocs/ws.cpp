@@ -16,6 +16,7 @@
 #include "runtime/statusbar.h"
 #include "taxdocs/crypto.h"
 #include "taxdocs/pki.h"
+#include "taxdocs/report.h"
 #include "taxdocs/settings.h"
 #include "taxdocs/text.h"
 
@@ -69,57 +70,6 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
   return s;
 }
 
-// Entities of the text turned back once.
-std::string unescape(std::string_view s) {
-  static const std::array<std::pair<std::string_view, char>, 5> named = {
-      {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}}};
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    bool done = false;
-    if (s[i] == '&') {
-      for (auto [entity, c] : named) {
-        if (s.substr(i, entity.size()) == entity) {
-          out += c;
-          i += entity.size();
-          done = true;
-          break;
-        }
-      }
-    }
-    if (!done && s[i] == '&' && s.substr(i, 2) == "&#") {
-      // A character reference: its letter in UTF-8.
-      auto semi = s.find(';', i);
-      if (semi != std::string_view::npos && semi - i <= 10) {
-        std::string digits(s.substr(i + 2, semi - i - 2));
-        bool hexa = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
-        char* end = nullptr;
-        unsigned long cp = std::strtoul(digits.c_str() + (hexa ? 1 : 0), &end, hexa ? 16 : 10);
-        if (end && *end == '\0' && digits.size() > (hexa ? 1u : 0u) && cp > 0 && cp <= 0x10FFFF) {
-          if (cp < 0x80) {
-            out += static_cast<char>(cp);
-          } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          }
-          i = semi + 1;
-          done = true;
-        }
-      }
-    }
-    if (!done) out += s[i++];
-  }
-  return out;
-}
-
 std::vector<std::string> words(std::string_view s) {
   std::vector<std::string> out;
   std::size_t at = 0;
@@ -144,13 +94,39 @@ CallerFactory& factory() {
   return f;
 }
 
-std::unique_ptr<platform::SoapCaller> makeCaller(std::string_view component) {
+std::unique_ptr<platform::SoapCaller> makeCallerFor(std::string_view component) {
   if (factory()) return factory()(component);
-  platform::SoapTransport t{settings().caFile, settings().connectSeconds, settings().totalSeconds};
+  platform::SoapTransport t{settings().caFile, settings().connectSeconds, settings().totalSeconds,
+                            settings().maxReplyBytes};
   auto caller = std::make_unique<platform::SoapCaller>(t);
   // The tax authority's caller has a default endpoint of its own: the test one.
   if (component == "n5zunt.dgiws5") caller->wsurl = settings().dgiTestEndpoint;
   return caller;
+}
+
+// The caller of the component; without one the status bar says so and the reason is kept.
+std::unique_ptr<platform::SoapCaller> makeCaller(std::string_view component, std::string_view procedure) {
+  auto caller = makeCallerFor(component);
+  if (!caller) {
+    runtime::statusBar().setMessage(kNoCaller);
+    failed(procedure, kNoCaller);
+  }
+  return caller;
+}
+
+// Posts through the caller; the reply, or empty with the reason kept when the transport
+// failed (no endpoint, TLS, time-out, an HTTP error with its fault, a reply too long).
+std::string post(platform::SoapCaller& caller, std::string_view procedure, const std::string& soapAction,
+                 const std::string& taxId, const std::string& request) {
+  std::string reply = caller.callws(soapAction, taxId, request);
+  if (caller.lastError().empty()) return reply;
+  failed(procedure, caller.lastError());
+  return {};
+}
+
+void noElement(std::string_view procedure, const platform::SoapCaller& caller, std::string_view element) {
+  failed(procedure, platform::endpointForLog(caller.wsurl) + ": la respuesta no tiene el elemento " +
+                        std::string(element));
 }
 
 std::string workingFolder() {
@@ -227,36 +203,36 @@ std::string xCryptoUtils::SignSoap(const std::string& content, const std::string
 }
 
 std::string xcall(std::string action, const std::string& content) {
-  if (!certificateValidNow()) return {};
+  clearError();
+  const std::string procedure = "xcall " + lower(action);
+  if (!currentCertificate()) return failed(procedure, "no hay un certificado abierto"), std::string();
+  if (!certificateValidNow()) return failed(procedure, "el certificado caducó"), std::string();
   action = lower(action);
   xCryptoUtils* cert = currentCertificate();
   const std::string envelope = cert->SignSoap(content, action);
-  if (envelope.empty()) return {};
+  if (envelope.empty()) return failed(procedure, "acción desconocida"), std::string();
   const Action* a = findAction(action);
-  auto caller = makeCaller("n5zunt.dgiws5");
-  if (!caller) {
-    runtime::statusBar().setMessage(kNoCaller);
-    return {};
-  }
+  auto caller = makeCaller("n5zunt.dgiws5", procedure);
+  if (!caller) return {};
   if (Endpoint e = endpointFor(action); e.set) caller->wsurl = e.url;
-  const std::string reply = caller->callws(soapActionFor(action), cert->rut(), envelope);
-  if (!a->query) {
-    std::string data = frame::gettoken(reply, "xmlData", 1);
-    if (data.empty()) return {};
-    auto open = data.find('>') + 1, close = data.rfind("</");
-    return data.substr(0, open) + unescape(std::string_view(data).substr(open, close - open)) + data.substr(close);
-  }
-  return frame::gettoken(reply, a->reply, 1);
+  const std::string reply = post(*caller, procedure, soapActionFor(action), cert->rut(), envelope);
+  if (reply.empty() && !lastError().empty()) return {};
+  const std::string wanted = a->query ? a->reply : "xmlData";
+  std::string data = frame::gettoken(reply, wanted, 1);
+  if (data.empty()) return noElement(procedure, *caller, wanted), std::string();
+  if (a->query) return data;
+  auto open = data.find('>') + 1, close = data.rfind("</");
+  return data.substr(0, open) + platform::xmlUnescaped(std::string_view(data).substr(open, close - open)) + data.substr(close);
 }
 
 int xHayWS() {
-  if (makeCaller("n5zunt.dgiws5")) return 1;
-  runtime::statusBar().setMessage(kNoCaller);
-  return 0;
+  clearError();
+  return makeCaller("n5zunt.dgiws5", "xHayWS") ? 1 : 0;
 }
 
 namespace {
 std::string rucReply(const std::string& taxId) {
+  clearError();  // no call: no reason of an earlier one either
   const std::string id = trim(taxId);
   if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0]))) return {};
   return xcall("ruc", element("dgi:Filtro_eFacDocNro", id) + element("dgi:Filtro_eFacDenominacion", "") +
@@ -316,30 +292,29 @@ db::Decimal xgetCot(const std::string& date, const std::string& taxId) {
       "<cot:Entrada><cot:Moneda><cot:item>2225</cot:item></cot:Moneda><cot:FechaDesde>" + date +
       "</cot:FechaDesde><cot:FechaHasta>" + date + "</cot:FechaHasta><cot:Grupo>?</cot:Grupo></cot:Entrada>" +
       "</cot:wsbcucotizaciones.Execute></soapenv:Body></soapenv:Envelope>";
-  auto caller = makeCaller("n5zunt.dgiws5");
-  if (!caller) {
-    runtime::statusBar().setMessage(kNoCaller);
-    return db::Decimal(-1);
-  }
+  clearError();
+  auto caller = makeCaller("n5zunt.dgiws5", "xgetCot");
+  if (!caller) return db::Decimal(-1);
   caller->wsurl = "https://" + settings().bcuHost + "/wscotizaciones/servlet/awsbcucotizaciones";
-  const std::string reply = caller->callws("Cotizaaction/AWSBCUCOTIZACIONES.Execute", taxId, request);
-  return number(elementText(reply, "TCC"));
+  const std::string reply = post(*caller, "xgetCot", "Cotizaaction/AWSBCUCOTIZACIONES.Execute", taxId, request);
+  const std::string rate = elementText(reply, "TCC");
+  if (rate.empty() && lastError().empty()) noElement("xgetCot", *caller, "TCC");
+  return number(rate);
 }
 
 db::Decimal xEnvioUCFE(const std::string& request) {
-  auto caller = makeCaller("n2zunt.dgiws");
-  if (!caller) {
-    runtime::statusBar().setMessage(kNoCaller);
-    return db::Decimal(-1);
-  }
+  clearError();
+  auto caller = makeCaller("n2zunt.dgiws", "xEnvioUCFE");
+  if (!caller) return db::Decimal(-1);
   std::string host = lower(workingFolder()).find("consolid") != std::string::npos
                          ? settings().inboxConsolidationHost
                          : settings().inboxHost;
   if (!host.empty() && host.find("://") == std::string::npos) host = "http://" + host;
   caller->wsurl = host.empty() ? std::string() : host + "/Inbox/CfeService.svc?singleWsdl";
-  const std::string reply = caller->callws(settings().inboxAction, settings().inboxCallerId, request);
-  std::string code = !reply.empty() && reply.find("CodRta") != std::string::npos ? elementText(reply, "CodRta")
-                                                                                  : std::string("-1");
+  const std::string reply = post(*caller, "xEnvioUCFE", settings().inboxAction, settings().inboxCallerId, request);
+  const bool answered = !reply.empty() && reply.find("CodRta") != std::string::npos;
+  std::string code = answered ? elementText(reply, "CodRta") : std::string("-1");
+  if (!answered && lastError().empty()) noElement("xEnvioUCFE", *caller, "CodRta");
   std::replace(code.begin(), code.end(), ',', '.');
   if (trim(code).empty()) return db::Decimal(-1);
   return number(code);

@@ -1,15 +1,14 @@
 #include "ui/qthost.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <algorithm>
 
+#include "platform/launcher.h"
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/screendialog.h"
@@ -136,7 +135,7 @@ void QtHost::showHelp(runtime::Screen&, int topic) {
   QString name = helpFile_.isEmpty() ? QStringLiteral("APPHLP.CHM") : QFileInfo(helpFile_).fileName();
   if (helpFile_.isEmpty() || !QFileInfo::exists(helpFile_))
     runtime::statusBar().setMessage(("No se encuentra el archivo de ayuda " + name).toStdString());
-  else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_)))
+  else if (std::string error; !platform::openWithDesktop(helpFile_.toStdString(), error))
     runtime::statusBar().setMessage(("No se puede abrir el archivo de ayuda " + name).toStdString());
 }
 

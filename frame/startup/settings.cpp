@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "db/folders.h"
 #include "frame/library/settings.h"
@@ -35,6 +36,13 @@ std::string unquote(std::string_view value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
     return std::string(value.substr(1, value.size() - 2));
   return std::string(value);
+}
+
+// Whole seconds from 1 to an hour; anything else keeps the fallback.
+int seconds(const std::string& text, int fallback) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  return end != text.c_str() && *end == '\0' && n > 0 && n <= 3600 ? static_cast<int>(n) : fallback;
 }
 
 }  // namespace
@@ -63,6 +71,7 @@ Settings parseSettings(std::string_view text) {
     else if (key == "mailfrom") settings.mailFrom = value;
     else if (key == "printer") settings.printer = value;
     else if (key == "localtables") settings.localTables = value;
+    else if (key == "lockwaitseconds") settings.lockWaitSeconds = seconds(value, settings.lockWaitSeconds);
     else if (key.find('.') != std::string::npos) settings.other[key] = value;
   }
   return settings;
@@ -81,16 +90,24 @@ Settings loadSettings() {
     text << in.rdbuf();
     settings = parseSettings(text.str());
     struct stat st {};
-    bool secret = !settings.password.empty() || !settings.mailPassword.empty() ||
-                  settings.other.count("taxdocs.contentkey") != 0;
-    if (secret && stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+    // Each secret the file holds, by its setting's name, so that the refusal names it.
+    std::vector<std::string> secrets;
+    if (!settings.password.empty()) secrets.push_back("la contraseña (password)");
+    if (!settings.mailPassword.empty()) secrets.push_back("la contraseña del correo (mailPassword)");
+    if (settings.other.count("taxdocs.contentkey") != 0) secrets.push_back("la clave de cifrado (taxdocs.contentKey)");
+    if (!secrets.empty() && stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
       settings.password.clear();
       settings.mailPassword.clear();
       settings.other.erase("taxdocs.contentkey");
       char mode[8];
       std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-      settings.refusal = "La contraseña de " + path + " no se usa: otros usuarios pueden leer el archivo (permisos " +
-                         mode + "). Debe tener permisos 0600: chmod 600 " + path;
+      std::string named;
+      for (std::size_t i = 0; i < secrets.size(); ++i)
+        named += (i == 0 ? "" : i + 1 == secrets.size() ? " y " : ", ") + secrets[i];
+      named[0] = 'L';
+      settings.refusal = named + " de " + path + (secrets.size() == 1 ? " no se usa" : " no se usan") +
+                         ": otros usuarios pueden leer el archivo (permisos " + mode +
+                         "). Debe tener permisos 0600: chmod 600 " + path;
     }
   }
   // The environment keeps the password out of a file that others may read.

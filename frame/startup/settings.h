@@ -24,6 +24,9 @@ struct Settings {
   std::string mailFrom;
   std::string printer;
   std::string localTables;
+  // How long a row locked by another workstation is waited for silently before the user
+  // is asked whether to go on waiting.
+  int lockWaitSeconds = 5;
   // The keys of the other libraries ("taxdocs.*"), in small letters, as written.
   std::map<std::string, std::string> other;
   // Set when the file holds a password but others may read it: the passwords of the file

@@ -1,12 +1,14 @@
 #include "frame/startup/startup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,12 @@ class ErrorHandler : public db::Reporter {
     disconnect();
     shell().restoreMenus();
     shell().abort(1);
+  }
+  // The window repaints while a locked row is waited for; past the silent wait the user
+  // decides, as for a row to be deleted.
+  void lockWait() override { runtime::dialogs().processEvents(); }
+  bool retryLocked(std::string_view table) override {
+    return runtime::askRetryLocked(table);
   }
 };
 ErrorHandler errorHandler;
@@ -124,6 +132,10 @@ bool ensureConnection() {
     target.password = settings.password;
   } else {
     embeddedPath = db::embeddedDatabasePath();
+    // A database an earlier version left readable by others is made the owner's alone.
+    if (!db::restrictToOwner(embeddedPath).empty())
+      runtime::statusBar().setMessage("Permisos de la base de datos restringidos al usuario: " +
+                                      std::filesystem::path(embeddedPath).parent_path().string());
     target = db::embeddedSettings(embeddedPath);
   }
   db::Status status;
@@ -136,7 +148,9 @@ bool ensureConnection() {
   // The embedded database is completed at every start: one made by an earlier version, or
   // by a start cut short, gets what it lacks. Existing rows stay.
   if (!embeddedPath.empty()) {
-    status = db::createSchema(*connection);
+    std::vector<std::string> kept;  // columns an earlier version left whose values do not fit
+    status = db::createSchema(*connection, &kept);
+    for (const std::string& text : kept) runtime::message(text);
     std::string key = workstationKey();
     if (status.ok() && !blank(key)) status = db::registerWorkstation(*connection, key);
     if (status.ok()) status = db::createPreferenceRows(*connection);
@@ -179,6 +193,8 @@ MainProgramTest::~MainProgramTest() {
   if (declared_) state().mainMarker.reset();
 }
 
+db::Reporter& programReporter() { return errorHandler; }
+
 void registerStartStep(std::string name, StartStep step) {
   auto& steps = state().steps;
   auto it = std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s.first == name; });
@@ -200,6 +216,7 @@ int runProgram(Shell& sh) {
     state().settings = loadSettings();
     setWorkstationNameOverride(state().settings->workstation);
     applyLibrarySettings(*state().settings);
+    db::setLockPatience(std::chrono::seconds(state().settings->lockWaitSeconds));
     for (const auto& [name, step] : state().steps)
       if (step.configure) step.configure(state().settings->other);
     if (!ensureConnection()) {                                     // B.7: the abort step

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace db {
+class Reporter;
 struct Status;
 }
 namespace runtime {
@@ -79,6 +80,10 @@ class MainProgramTest {
   bool main_ = false;
   bool declared_ = false;
 };
+
+// The status check's reporter the program installs: message boxes, the repaint while a
+// locked row is waited for, and the question once it has been waited for a while.
+db::Reporter& programReporter();
 
 // A library's part of the start-up, which the library registers with its modules: `load`
 // runs with the main block's loader hook, before the settings file is read; `configure`

@@ -62,7 +62,7 @@ Read lockCandidate(db::Statement& s, std::int64_t product, Sibling& out) {
     const db::Status& st = s.firstOnly(db::Lock::Report);
     if (st.ok()) break;
     if (st.code != db::kLocked) return Read::Gone;
-    if (!runtime::ask("PRODUC   reservado por otro. ¿Reintenta? (S/N)", true)) return Read::Given;
+    if (!runtime::askRetryLocked("PRODUC")) return Read::Given;
   }
   out.family = s.integer(1);
   out.subfamily = s.integer(2);

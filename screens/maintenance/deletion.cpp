@@ -49,8 +49,7 @@ bool MaintenanceScreen::lockForDelete(Level& level, db::Statement& s) {
   // A row locked elsewhere is waited for, with a way out that leaves the record whole.
   for (;;) {
     if (readByKey(level, s).code != db::kLocked) return true;
-    if (!runtime::ask(upper(level.table()) + "   reservado por otro. ¿Reintenta? (S/N)", true))
-      return false;
+    if (!runtime::askRetryLocked(upper(level.table()))) return false;
   }
 }
 

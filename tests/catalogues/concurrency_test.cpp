@@ -27,9 +27,8 @@ class CountingReporter : public db::Reporter {
 
 class ConcurrentProposals : public dbtest::DatabaseTest {
  protected:
-  void SetUp() override {
-    DatabaseTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    DatabaseTest::prepare();
     db::setReporter(&reporter);
     db().exec("INSERT INTO SPRF (SPrfCod, SprfColrUl) VALUES (0, 40)");
   }

@@ -12,9 +12,8 @@ using screens::PickList;
 
 class ListsTest : public CataloguesTest {
  protected:
-  void SetUp() override {
-    CataloguesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    CataloguesTest::prepare();
     for (const char* sql : {
              "INSERT INTO SECCIO (Cod_seccio, Des_seccio) VALUES (1, 'CORTE'), (2, 'COSTURA'), "
              "(4, 'PINTURA'), (5, 'SIN ELABORAR')",

@@ -17,9 +17,8 @@ constexpr const char* kWarning =
 
 class MapsTest : public CataloguesTest {
  protected:
-  void SetUp() override {
-    CataloguesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    CataloguesTest::prepare();
     for (int n : {1, 2, 3}) {
       const std::string v = std::to_string(n);
       db().exec("INSERT INTO TALLES (TalleNro, TalleCod, TalleDes) VALUES (" + v + ", 'T" + v + "', 'TALLE')");

@@ -18,9 +18,8 @@ struct Slot {
 
 class ReservationTest : public CataloguesTest {
  protected:
-  void SetUp() override {
-    CataloguesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    CataloguesTest::prepare();
     db().exec("INSERT INTO SPRF (SPrfCod, SprfColrUl) VALUES (0, 40)");
   }
   void colours(std::initializer_list<int> codes) {

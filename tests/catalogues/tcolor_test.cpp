@@ -17,9 +17,8 @@ struct Closed {
 
 class ColourRecordTest : public CataloguesTest {
  protected:
-  void SetUp() override {
-    CataloguesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    CataloguesTest::prepare();
     db().exec("INSERT INTO SPRF (SPrfCod, SprfColrUl) VALUES (0, 40)");
   }
   Closed openColour(std::int64_t code, std::string mode, std::function<void(Tcolor&)> script) {

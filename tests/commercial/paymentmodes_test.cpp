@@ -169,9 +169,8 @@ QUORVEL_ON_BACKENDS(PaymentModes);
 // The pick list.
 class PaymentModeList : public CommercialTest {
  protected:
-  void SetUp() override {
-    CommercialTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    CommercialTest::prepare();
     mode(3, "EFECTIVO", "A");
     mode(5, "EFECTO A COBRAR", "C");
     mode(12, "CHEQUE EF", "T");

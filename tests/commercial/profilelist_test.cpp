@@ -11,9 +11,8 @@ constexpr const char* kRefusal = "El Usuario No Tiene Permiso para Ingersar Ored
 
 class ProfileList : public CommercialTest {
  protected:
-  void SetUp() override {
-    CommercialTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    CommercialTest::prepare();
     mode(1, "CONTADO", "A");
     const std::tuple<int, const char*, const char*> rows[] = {
         {1, "F", "Contado"},    {2, "C", "CONTADO 30"}, {3, "X", "Fijo mensual"},

@@ -11,9 +11,8 @@ constexpr const char* kMustSum = "Los Porcentajes Deben Sumar 100";
 
 class Profiles : public CommercialTest {
  protected:
-  void SetUp() override {
-    CommercialTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    CommercialTest::prepare();
     mode(1, "CONTADO", "A");
     mode(3, "TERCEROS", "T");
   }

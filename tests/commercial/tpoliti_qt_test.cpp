@@ -34,7 +34,6 @@ class PolicyQt : public uitest::WindowTest {
 };
 
 TEST_F(PolicyQt, APolicyLineAndItemTypedFromTheListsAgregarAreCommittedOnTheWayBack) {
-  if (!ready()) return;
   std::int64_t code = 35;
   open("wselpoco", [&](ui::ScreenDialog& policies) {
     whenShown("tpoliti", [&](ui::ScreenDialog& d) {
@@ -93,7 +92,6 @@ TEST_F(PolicyQt, APolicyLineAndItemTypedFromTheListsAgregarAreCommittedOnTheWayB
 }
 
 TEST_F(PolicyQt, TheLinesDeleteAsksOnceAndTakesItsItems) {
-  if (!ready()) return;
   db_->exec("INSERT INTO POLMSF (PoliCod, PoliMoneda, Cod_famili, SFamCod) VALUES (4, 1, 5, 3)");
   db_->exec("INSERT INTO POLITE (PoliCod, PoliMoneda, Cod_famili, SFamCod, PlazCod, PlazSug, PlazDesF, PlazRecF, "
             "SFamVPct, SFamCPct) VALUES (4, 1, 5, 3, 30, 'S', 1, 2, 3, 4)");

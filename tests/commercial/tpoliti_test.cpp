@@ -744,6 +744,46 @@ TEST_P(PolicyScreen, FromThePolicyListsAgregarToTheScreenAndItsListsAndBack) {
   EXPECT_EQ(count("POLITI", "PoliCod = 12 AND PoliDes = 'CREDITO'"), 1);
 }
 
+TEST_P(PolicyScreen, AChangedPolicyIsAskedAboutBeforeAnotherComesInAndTheCloseCommitsWhatIsPending) {
+  auto other = db().second();
+  openPolicies([&](MaintenanceScreen& s) {
+    typeInto(s, "PoliDes", "cambiada");
+    // No: the code of the policy shown comes back, with the change.
+    dialogs.answer(false);
+    enter(s, "PoliCod", "5", "PoliDes");
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{kDiscard});
+    EXPECT_EQ(s.field("PoliCod").integer(), 4);
+    EXPECT_EQ(s.field("PoliDes").trimmed(), "CAMBIADA");
+    // A code no policy has: a new policy, with no question.
+    dialogs.clear();
+    enter(s, "PoliCod", "6", "PoliDes");
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("PoliDes").trimmed(), "");
+    // Yes: the other policy.
+    typeInto(s, "PoliDes", "otra");
+    dialogs.answer(true);
+    enter(s, "PoliCod", "5", "PoliDes");
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{kDiscard});
+    EXPECT_EQ(s.field("PoliDes").trimmed(), "MINORISTA");
+    // F2 shows the program's name and hides it again.
+    s.key(Key::F2);
+    EXPECT_TRUE(s.panelVisible());
+    EXPECT_EQ(s.field("programa").trimmed(), "TPoliti");
+    s.key(Key::F2);
+    EXPECT_FALSE(s.panelVisible());
+    // An unchanged policy is written again on the way down; the close commits it.
+    enter(s, "PoliStatus", "7", "PoliMoneda");
+    EXPECT_EQ(&s.currentLevel(), &lineLevel(s));
+    EXPECT_TRUE(s.afterWrite());
+    EXPECT_EQ(countOn(*other, "POLITI", "PoliCod = 5 AND PoliStatus = 7"), 0);
+    s.requestClose();
+  });
+  EXPECT_EQ(countOn(*other, "POLITI", "PoliCod = 5 AND PoliStatus = 7"), 1);
+  EXPECT_EQ(countOn(*other, "POLITI", "PoliCod = 6"), 0);
+  other.reset();
+}
+
 QUORVEL_ON_BACKENDS(PolicyScreen);
 
 class PolicyEvents : public PolicyScreen {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,22 @@ TEST(Connection, FailureTextsNeverCarryThePassword) {
   EXPECT_EQ(db::errorText(status).find(settings.password), std::string::npos) << db::errorText(status);
 }
 
-TEST(Connection, KnowsConfiguredDataSources) {
-  const char* dsn = std::getenv("QUORVEL_TEST_PG_DSN");
-  if (!dsn || !*dsn) GTEST_SKIP() << "no test data source configured";
+// The PostgreSQL test data source, there or skipped (failed under CI) before the body.
+class ConfiguredSource : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("QUORVEL_TEST_PG_DSN");
+    if (name && *name) {
+      dsn = name;
+      return;
+    }
+    if (testsupport::underCi()) FAIL() << "QUORVEL_TEST_PG_DSN is not set (CI needs PostgreSQL)";
+    GTEST_SKIP() << "no test data source configured";
+  }
+  std::string dsn;
+};
+
+TEST_F(ConfiguredSource, IsKnownInAnyLetterCase) {
   std::string upper(dsn);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_TRUE(db::dataSourceExists(dsn));
@@ -78,6 +92,41 @@ TEST(Connection, EmbeddedDatabaseLivesInTheUsersDataFolder) {
   ASSERT_TRUE(conn) << db::errorText(status);
   EXPECT_EQ(conn->backend(), db::Backend::Sqlite);
   conn.reset();
+  fs::remove_all(root);
+}
+
+// What an earlier version left open to others, the folder, the file and its journals, is
+// the owner's alone afterwards; the owner's own bits stay, a link is left alone.
+TEST(Connection, AnOpenEmbeddedDatabaseIsMadeTheOwnersAlone) {
+  fs::path root = fs::temp_directory_path() / ("quorvel-modes-" + std::to_string(getpid()));
+  fs::path dir = root / "quorvel";
+  fs::create_directories(dir);
+  const std::string file = (dir / "quorvel.db").string();
+  struct Entry {
+    std::string path;
+    unsigned before, after;
+  };
+  const Entry entries[] = {
+      {dir.string(), 0755, 0700},          {file, 0644, 0600},         {file + "-journal", 0664, 0600},
+      {file + "-wal", 0640, 0600},         {file + "-shm", 0400, 0400},
+  };
+  for (const Entry& e : entries) {
+    if (e.path != dir.string()) std::ofstream(e.path) << "x";
+  }
+  fs::path elsewhere = root / "elsewhere";
+  std::ofstream(elsewhere) << "x";
+  fs::permissions(elsewhere, fs::perms(0644));
+  for (const Entry& e : entries) fs::permissions(e.path, fs::perms(e.before));
+  std::vector<std::string> changed = db::restrictToOwner(file);
+  EXPECT_EQ(changed, (std::vector<std::string>{dir.string(), file, file + "-journal", file + "-wal"}));
+  for (const Entry& e : entries)
+    EXPECT_EQ(static_cast<unsigned>(fs::status(e.path).permissions()) & 0777, e.after) << e.path;
+  EXPECT_TRUE(db::restrictToOwner(file).empty()) << "nothing left to change";
+  // A journal that is a link to another file changes nothing there.
+  fs::remove(file + "-wal");
+  fs::create_symlink(elsewhere, file + "-wal");
+  EXPECT_TRUE(db::restrictToOwner(file).empty());
+  EXPECT_EQ(static_cast<unsigned>(fs::status(elsewhere).permissions()) & 0777, 0644u);
   fs::remove_all(root);
 }
 

@@ -20,19 +20,27 @@ class DatabaseTest : public ::testing::TestWithParam<db::Backend> {
       FAIL() << "the test database is not available";
     }
   }
-  // The fixture's own set-up, on a database that is there.
+  // The fixture's own set-up, on a database that is there: fixtures seed their rows here,
+  // never in a SetUp of their own, so that no body runs on a missing database.
   virtual void prepare() {}
-  // False when the backend was skipped or failed to set up (fixtures that override SetUp
-  // instead of prepare() stop then).
-  bool ready() const { return db_ && db_->available(); }
   testsupport::TestDatabase& db() { return *db_; }
   db::Connection& conn() { return db_->conn(); }
 
   std::optional<testsupport::TestDatabase> db_;
+
+ private:
+  bool ready() const { return db_ && db_->available(); }
 };
 
 #define QUORVEL_ON_BACKENDS(suite)                                                  \
   INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::ValuesIn(testsupport::backends()), \
+                           testsupport::backendName)
+
+// A suite that needs rows locked by two workstations at once, which SQLite (one write lock
+// for the whole database) cannot have: on PostgreSQL only, skipped in the set-up like any
+// suite whose backend is not there.
+#define QUORVEL_ON_POSTGRES(suite)                                                   \
+  INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::Values(db::Backend::Postgres), \
                            testsupport::backendName)
 
 }  // namespace dbtest

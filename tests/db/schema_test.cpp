@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cctype>
+#include <map>
 #include <stdexcept>
 
 #include "db/schema.h"
@@ -115,6 +116,96 @@ TEST_P(Schema, AnEarlierNumericModelCodeBecomesTextAndTheFoldersStay) {
                                Write::Yes, {});
   EXPECT_EQ(nulls.execute().code, db::kReferential);
   ASSERT_TRUE(conn().commit().ok());
+}
+
+// A database of the first version's shape (FOLDER's plan columns were wider numbers, its
+// model code a number) ends, after the upgrade, column for column as a fresh one: each
+// column's type, NOT NULL and default as the catalogue describes them; every row kept.
+TEST_P(Schema, AnUpgradedDatabaseHasTheColumnsOfAFreshOne) {
+  std::map<std::string, db::ColumnInfo> fresh, upgraded;
+  ASSERT_TRUE(db::describeColumns(conn(), fresh).ok());
+  db().exec("DROP TABLE FOLDER");
+  db::Schema older;
+  older.add({"FOLDER",
+             {{"CarpTipo", db::text(4)}, {"CarpNro", db::integer(9)}, {"CarpFch2", db::date()},
+              {"CarpPlaCPr", db::integer(9)}, {"CarpPlaCAc", db::integer(9)}, {"Cod_modelo", db::integer(9)},
+              {"ModeAnio", db::integer(4)}},
+             {"CarpTipo", "CarpNro"}});
+  ASSERT_TRUE(db::createSchema(conn(), older).ok());
+  db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro, CarpPlaCPr, CarpPlaCAc, Cod_modelo) VALUES "
+            "('TRUV', 1, 30, 60, 0), ('KDL', 1, 999, -999, 12)");
+  std::vector<std::string> kept{"not cleared"};
+  ASSERT_TRUE(db::createSchema(conn(), &kept).ok());
+  EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+  ASSERT_TRUE(db::describeColumns(conn(), upgraded).ok());
+  for (const auto& [column, info] : fresh) {
+    SCOPED_TRACE(column);
+    ASSERT_TRUE(upgraded.count(column));
+    EXPECT_EQ(upgraded[column].type, info.type);
+    EXPECT_EQ(upgraded[column].notNull, info.notNull);
+    EXPECT_EQ(upgraded[column].defaultValue, info.defaultValue);
+  }
+  EXPECT_EQ(upgraded.size(), fresh.size());
+  EXPECT_EQ(fresh["FOLDER.CARPPLACPR"].type, GetParam() == db::Backend::Postgres ? "SMALLINT" : "INTEGER");
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FOLDER WHERE CarpTipo = 'TRUV' AND CarpPlaCPr = 30 AND CarpPlaCAc = 60 "
+                        "AND Cod_modelo = ''"),
+            1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FOLDER WHERE CarpTipo = 'KDL' AND CarpPlaCPr = 999 AND "
+                        "CarpPlaCAc = -999 AND Cod_modelo = '12'"),
+            1);
+}
+
+// A column whose stored values do not fit its current type keeps its type, and the upgrade
+// names the column and the rows; the other columns are brought to theirs. Once the rows
+// are put right, the next upgrade does the rest.
+TEST_P(Schema, ValuesThatDoNotFitKeepTheirColumnAndAreNamed) {
+  const bool pg = GetParam() == db::Backend::Postgres;
+  db::Schema older, newer;
+  older.add({"TFIT",
+             {{"Code", db::integer(9)}, {"Small", db::integer(9)}, {"Amount", db::decimal(10, 3)},
+              {"Name", db::text(10)}, {"Num", db::integer(9)}},
+             {"Code"}});
+  newer.add({"TFIT",
+             {{"Code", db::integer(9)}, {"Small", db::integer(4)}, {"Amount", db::decimal(6, 2)},
+              {"Name", db::text(4)}, {"Num", db::text(3)}},
+             {"Code"}});
+  ASSERT_TRUE(db::createSchema(conn(), older).ok());
+  db().exec("INSERT INTO TFIT (Code, Small, Amount, Name, Num) VALUES (1, 7, 12.5, 'ABCD', 42), "
+            "(2, 40000, 1.5, 'ABCDEFGH', 99), (3, 8, 1.234, 'AB', 0)");
+  std::vector<std::string> kept;
+  ASSERT_TRUE(db::createSchema(conn(), newer, &kept).ok());
+  std::vector<std::string> expected;
+  if (pg)
+    expected.push_back("La columna TFIT.Small queda como INTEGER y no como SMALLINT: no caben los valores de estas "
+                       "filas (Code, Small): 2, 40000");
+  expected.push_back(std::string("La columna TFIT.Amount queda como NUMERIC(10,3) y no como NUMERIC(6,2): no caben los "
+                                 "valores de estas filas (Code, Amount): 3, 1.234"));
+  if (pg)
+    expected.push_back("La columna TFIT.Name queda como CHARACTER(10) y no como CHARACTER(4): no caben los valores de "
+                       "estas filas (Code, Name): 2, ABCDEFGH");
+  EXPECT_EQ(kept, expected);
+  std::map<std::string, db::ColumnInfo> columns;
+  ASSERT_TRUE(db::describeColumns(conn(), columns).ok());
+  EXPECT_EQ(columns["TFIT.NUM"].type, catalogueType(*newer.table("TFIT")->column("Num"), GetParam()))
+      << "the column whose values fit is converted meanwhile";
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TFIT"), 3);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TFIT WHERE Amount = 1.234 AND Num = ''"), 1) << "nothing cut";
+
+  db().exec("UPDATE TFIT SET Small = 4000, Name = 'ABCD' WHERE Code = 2");
+  db().exec("UPDATE TFIT SET Amount = 1.23 WHERE Code = 3");
+  ASSERT_TRUE(db::createSchema(conn(), newer, &kept).ok());
+  EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+  columns.clear();
+  ASSERT_TRUE(db::describeColumns(conn(), columns).ok());
+  for (const db::ColumnDef& c : newer.table("TFIT")->columns) {
+    std::string key = "TFIT." + c.name;
+    for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(columns[key].type, catalogueType(c, GetParam())) << c.name;
+  }
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TFIT WHERE Code = 1 AND Small = 7 AND Amount = 12.5 AND "
+                        "Name = 'ABCD' AND Num = '42'"),
+            1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TFIT WHERE Code = 2 AND Small = 4000 AND Num = '99'"), 1);
 }
 
 TEST_P(Schema, AFailedSetUpLeavesNothingHalfMade) {

@@ -317,11 +317,13 @@ TEST_P(Statements, ASavepointUndoesOnlyWhatFollowedIt) {
   EXPECT_THROW((void)conn().savepoint(""), std::logic_error);
 }
 
+// What the server shows of a session (pg_stat_activity): PostgreSQL's alone.
+class ServerSessions : public Statements {};
+
 // Between commit points a plain read runs on its own, with no transaction left open on the
 // server; a write, a locking read or a statement run directly opens one that lasts until the
 // commit (or the set-up's rollback, which undoes what was run directly).
-TEST_P(Statements, OnlyWritesLocksAndDirectStatementsHoldATransactionOpen) {
-  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "the server's view of a session";
+TEST_P(ServerSessions, OnlyWritesLocksAndDirectStatementsHoldATransactionOpen) {
   ASSERT_TRUE(conn().commit().ok());
   auto other = db().second();
   ASSERT_TRUE(other);
@@ -398,5 +400,6 @@ TEST_P(Statements, OpenCursorSurvivesCommit) {
 }
 
 QUORVEL_ON_BACKENDS(Statements);
+QUORVEL_ON_POSTGRES(ServerSessions);
 
 }  // namespace

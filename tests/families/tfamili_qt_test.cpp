@@ -26,7 +26,6 @@ class FamilyRecordQt : public uitest::WindowTest {
 };
 
 TEST_F(FamilyRecordQt, TheSubfamilyPagesAndAFamilyShownWithItsFirstSubfamily) {
-  if (!ready()) return;
   std::int64_t family = 1;
   open("tfamili", [&](ui::ScreenDialog& d) {
     QTabWidget* pages = d.pages();
@@ -73,7 +72,6 @@ TEST_F(FamilyRecordQt, TheSubfamilyPagesAndAFamilyShownWithItsFirstSubfamily) {
 
 // A changed sales imputation brings the Yes/No/Cancel box; Yes re-points the price rows.
 TEST_F(FamilyRecordQt, AChangedSalesImputationAsksInItsBoxAndYesRepointsThePrices) {
-  if (!ready()) return;
   db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (4.001, 1), (4.002, 1)");
   db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (1, 'VENTAS')");
   db_->exec("UPDATE SUBFAM SET Ven_Imputa = 4.001 WHERE SFamCod = 3");
@@ -98,7 +96,6 @@ TEST_F(FamilyRecordQt, AChangedSalesImputationAsksInItsBoxAndYesRepointsThePrice
 // A screen opened over another and closed again gives the focus back where it was: here the
 // list, not the first filter (re-enabled, Qt would start the focus chain over).
 TEST_F(FamilyRecordQt, BackFromAgregarTheSubfamilyListHasTheFocusAgain) {
-  if (!ready()) return;
   std::int64_t family = 1, subfamily = 0;
   open("wselsfam", [&](ui::ScreenDialog& list) {
     QTableView* rows = uitest::WindowTest::list(list);
@@ -118,7 +115,6 @@ TEST_F(FamilyRecordQt, BackFromAgregarTheSubfamilyListHasTheFocusAgain) {
 // The family list's master range: its caption over " Piso " and " Techo ", the others'
 // captions the full height of the header beside it.
 TEST_F(FamilyRecordQt, TheFamilyListShowsTheMasterRangeOverItsTwoColumns) {
-  if (!ready()) return;
   std::int64_t family = 0;
   open("wselfami", [&](ui::ScreenDialog& list) {
     QHeaderView* header = uitest::WindowTest::list(list)->horizontalHeader();
@@ -133,7 +129,6 @@ TEST_F(FamilyRecordQt, TheFamilyListShowsTheMasterRangeOverItsTwoColumns) {
 // Shift+Tab leaves the list for the name filter, and Tab from there comes back to the list
 // refilled, as from any field; neither walks the list's cells.
 TEST_F(FamilyRecordQt, TabAndShiftTabLeaveTheFamilyListForItsFilters) {
-  if (!ready()) return;
   db_->exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (2, 'BEBIDAS')");
   std::int64_t family = 0;
   open("wselfami", [&](ui::ScreenDialog& list) {

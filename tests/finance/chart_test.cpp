@@ -9,9 +9,8 @@ using runtime::Key;
 
 class ChartScreen : public FinanceTest {
  protected:
-  void SetUp() override {
-    FinanceTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    FinanceTest::prepare();
     currency(1, "PESOS");
   }
   std::int64_t accounts(const std::string& where) {

@@ -8,9 +8,8 @@ using runtime::Key;
 
 class Imputations : public FinanceTest {
  protected:
-  void SetUp() override {
-    FinanceTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    FinanceTest::prepare();
     currency(1, "PESOS", "$");
     account(100000001, "CAJA CHICA", 1);
     account(100000002, "CAJA GRANDE", 2);  // currency 2 is not in MONEDA

@@ -8,9 +8,8 @@ using runtime::Key;
 
 class Lists : public FinanceTest {
  protected:
-  void SetUp() override {
-    FinanceTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    FinanceTest::prepare();
     currency(1, "PESOS");
     currency(2, "DOLARES");
     currency(3, "EUROS");

@@ -37,9 +37,8 @@ std::vector<Got> rows(const labels::LabelTable& t) {
 
 class Collectors : public labelstest::LabelsTest {
  protected:
-  void SetUp() override {
-    LabelsTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    LabelsTest::prepare();
     currency(1, "$");
     currency(2, "U$S");
     for (int l : {1, 2, 3, 4, 5}) list(l, " ", l == 2 ? 2 : 1);

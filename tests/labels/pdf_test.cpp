@@ -70,9 +70,8 @@ int pageCount(const std::string& pdf) {
 
 class LabelPdf : public labelstest::LabelsTest {
  protected:
-  void SetUp() override {
-    LabelsTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    LabelsTest::prepare();
     if (!haveTools()) GTEST_SKIP() << "pdftoppm, pdftotext or zbarimg missing (scripts/setup.sh)";
     labelstest::ensureGui();
     char pattern[] = "/tmp/quorvel-labels-XXXXXX";
@@ -164,10 +163,16 @@ std::vector<std::pair<double, double>> pageSizes(const std::string& pdf) {
   return sizes;
 }
 
+class LabelPdfPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (platform::findProgram("pdfinfo").empty()) GTEST_SKIP() << "pdfinfo missing (scripts/setup.sh)";
+  }
+};
+
 // Each label goes on a page of its own size, so the file prints on label stock as it is;
 // a code that Code 39 cannot hold still gives its page.
-TEST(LabelPdfPages, EachPageIsItsLabelsSize) {
-  if (platform::findProgram("pdfinfo").empty()) GTEST_SKIP() << "pdfinfo missing (scripts/setup.sh)";
+TEST_F(LabelPdfPages, EachPageIsItsLabelsSize) {
   labelstest::ensureGui();
   testsupport::ScriptedDialogs dialogs;
   char pattern[] = "/tmp/quorvel-pages-XXXXXX";

@@ -62,9 +62,8 @@ TEST(LabelForms, DerivedTextsAndLayouts) {
 
 class Tasks : public labelstest::LabelsTest {
  protected:
-  void SetUp() override {
-    LabelsTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    LabelsTest::prepare();
     frame::setQueueClock({});
     frame::setQueuePause({});
   }

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/image.h"
 #include "tests/frame/library/libtest.h"
@@ -37,6 +40,71 @@ TEST(Launcher, ProgramsByArgumentVector) {
                {"empty '' arg", {"empty", "", "arg"}},
                {"  ", {}}};
   for (const auto& c : cases) EXPECT_EQ(splitCommand(c.command), c.words) << c.command;
+}
+
+// A started program (waited for or detached) gets no password variable of ours and no
+// descriptor past the standard three; its arguments reach it as given, no shell between.
+TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
+  libtest::TempDir dir;
+  // The script reports what it got; the report is moved into place whole.
+  const std::string script = dir.write("report.sh",
+                                       "#!/bin/sh\n"
+                                       "out=\"$1\"; shift\n"
+                                       "{ env; echo ARGS; for a in \"$@\"; do echo \"[$a]\"; done; echo FDS;\n"
+                                       "  for f in /proc/$$/fd/*; do readlink \"$f\"; done;\n"
+                                       "  echo SESSION $(cut -d' ' -f6 /proc/$$/stat); } > \"$out.tmp\"\n"
+                                       "mv \"$out.tmp\" \"$out\"\n");
+  chmod(script.c_str(), 0700);
+  setenv("QUORVEL_DB_PASSWORD", "db-secret", 1);
+  setenv("QUORVEL_MAIL_PASSWORD", "mail-secret", 1);
+  setenv("QUORVEL_OTHER_PASSWORD", "other-secret", 1);
+  setenv("QUORVEL_AUTOCLOSE", "1", 1);
+  // Descriptors this process has open without close-on-exec (the shell has some of its own).
+  int loose = open(dir.write("marker", "x").c_str(), O_RDONLY);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  ASSERT_GT(loose, 2);
+  struct stat pipeStat {};
+  fstat(pipeEnds[0], &pipeStat);
+  const std::string ourPipe = "pipe:[" + std::to_string(pipeStat.st_ino) + "]";
+  const std::string odd = "a; touch " + dir.file("pwned") + " $(id) `id`";
+
+  auto check = [&](const std::string& report) {
+    EXPECT_EQ(report.find("secret"), std::string::npos) << report;
+    EXPECT_NE(report.find("QUORVEL_AUTOCLOSE=1"), std::string::npos) << "the rest of the environment stays";
+    EXPECT_NE(report.find("PATH="), std::string::npos);
+    EXPECT_NE(report.find("ARGS\n[" + odd + "]\n[dos palabras]\nFDS\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find(dir.file("marker")), std::string::npos) << report;
+    EXPECT_EQ(report.find(ourPipe), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pwned"))) << "no shell read the arguments";
+  };
+  EXPECT_EQ(runAndWait({script, dir.file("waited"), odd, "dos palabras"}), 0);
+  check(dir.read("waited"));
+
+  std::string error;
+  // By a relative path too.
+  const std::string previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  EXPECT_TRUE(startDetached({"./report.sh", dir.file("detached"), odd, "dos palabras"}, error)) << error;
+  std::filesystem::current_path(previous);
+  for (int i = 0; i < 500 && !std::filesystem::exists(dir.file("detached")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string report = dir.read("detached");
+  check(report);
+  EXPECT_EQ(report.find("SESSION " + std::to_string(getsid(0)) + "\n"), std::string::npos) << "a session of its own";
+  EXPECT_NE(report.find("SESSION "), std::string::npos) << report;
+
+  // A program that cannot be executed is told, with its reason.
+  const std::string broken = dir.write("broken.sh", "#!/no/such/interpreter\n");
+  chmod(broken.c_str(), 0700);
+  EXPECT_FALSE(startDetached({broken}, error));
+  EXPECT_NE(error.find("no se pudo iniciar"), std::string::npos) << error;
+
+  close(loose);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  for (const char* v : {"QUORVEL_DB_PASSWORD", "QUORVEL_MAIL_PASSWORD", "QUORVEL_OTHER_PASSWORD", "QUORVEL_AUTOCLOSE"})
+    unsetenv(v);
 }
 
 // A started program gets none of our secrets and none of our open files, waited for or not.

@@ -119,8 +119,10 @@ TEST_P(PriceLists, ARefusedDollarListLeavesNoLocalListAndGivesNothingBack) {
   EXPECT_EQ(count("LISTA"), 0);
 }
 
-TEST_P(PriceLists, ANumberAnotherWorkstationHoldsIsPassedOver) {
-  if (db().backend() != db::Backend::Postgres) GTEST_SKIP() << "SQLite locks the whole database";
+// A list number another workstation holds.
+class HeldPriceList : public PriceLists {};
+
+TEST_P(HeldPriceList, ANumberAnotherWorkstationHoldsIsPassedOver) {
   auto other = db().second();
   auto& insert = other->declare({"TEST", "INS"}, db::Sql("INSERT INTO LISTA (Cod_lista, ListaTipo) VALUES (100042, 'C')"),
                                 db::Write::Yes, {});
@@ -300,6 +302,7 @@ TEST_P(PriceLists, TheCheckWantsEachListAboveZeroOfItsCurrencyAndSomeType) {
 }
 
 QUORVEL_ON_BACKENDS(PriceLists);
+QUORVEL_ON_POSTGRES(HeldPriceList);
 
 }  // namespace
 }  // namespace supplierstest

@@ -438,8 +438,10 @@ TEST_P(Tacrepa, AVisitToTheGridWritesTheSupplierUnchangedAndTheRowIsLockedAgainA
   EXPECT_FALSE(heldElsewhere(db()));
 }
 
-TEST_P(Tacrepa, ALineNumberTakenMeanwhileIsRefusedOnceAndTheNextOneTaken) {
-  if (db().backend() != db::Backend::Postgres) GTEST_SKIP() << "SQLite lets no other workstation write meanwhile";
+// Another workstation writes while the record is open.
+class TacrepaElsewhere : public Tacrepa {};
+
+TEST_P(TacrepaElsewhere, ALineNumberTakenMeanwhileIsRefusedOnceAndTheNextOneTaken) {
   fullSupplier();
   openOn(42, [&](MaintenanceScreen& s) {
     s.doEnter();
@@ -464,6 +466,7 @@ TEST_P(Tacrepa, ALineNumberTakenMeanwhileIsRefusedOnceAndTheNextOneTaken) {
 }
 
 QUORVEL_ON_BACKENDS(Tacrepa);
+QUORVEL_ON_POSTGRES(TacrepaElsewhere);
 
 }  // namespace
 }  // namespace supplierstest

@@ -26,6 +26,7 @@ class ScriptedDialogs : public runtime::Dialogs {
   // Answers the next queued choice; with none queued, No (the box's default button).
   runtime::Reply choose(std::string_view question, std::string_view title) override;
   bool escPending() override;
+  void processEvents() override { ++processed; }
   // Recorded as a message, and its title.
   void inform(std::string_view text, std::string_view title) override;
   // Answered as ask(), its title recorded.
@@ -47,6 +48,7 @@ class ScriptedDialogs : public runtime::Dialogs {
   std::vector<std::string> questions;
   std::vector<std::string> titles;  // of the boxes with a title of their own, in order
   int escPolls = 0;
+  int processed = 0;  // calls of processEvents (a window that would repaint)
   // A step of the test's own run as each question is asked (a second workstation that lets
   // go of its lock meanwhile).
   std::function<void(std::string_view)> onAsk;

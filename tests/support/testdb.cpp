@@ -16,8 +16,6 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
-bool underCi() { return env("CI") == "true"; }
-
 db::ConnectionSettings postgresSettings() {
   db::ConnectionSettings s;
   s.dataSource = env("QUORVEL_TEST_PG_DSN");
@@ -43,6 +41,8 @@ std::atomic<int> schemaCounter{0};
 constexpr const char* kPatient = "SET LOCAL lock_timeout = '30s'";
 
 }  // namespace
+
+bool underCi() { return env("CI") == "true"; }
 
 std::vector<db::Backend> backends() { return {db::Backend::Sqlite, db::Backend::Postgres}; }
 

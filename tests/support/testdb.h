@@ -30,6 +30,8 @@ inline constexpr const char* kWorkstation = "TESTWKST";
 // Backends to run database tests on: {Sqlite, Postgres}. Postgres is always listed;
 // a TestDatabase on it skips (or fails under CI) when no server is configured.
 std::vector<db::Backend> backends();
+// CI=true: what a test needs and cannot reach fails it instead of skipping it.
+bool underCi();
 std::string backendName(const ::testing::TestParamInfo<db::Backend>& info);
 
 // Records what the status check shows instead of showing it.

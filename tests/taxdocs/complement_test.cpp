@@ -6,6 +6,7 @@
 #include "platform/pki.h"
 #include "taxdocs/complement.h"
 #include "taxdocs/pki.h"
+#include "taxdocs/report.h"
 #include "taxdocs/settings.h"
 #include "tests/taxdocs/support.h"
 
@@ -70,17 +71,53 @@ TEST_F(Complement, TheEncryptedElementIsWrittenAsItsLines) {
                      "<CipherData><CipherValue>" + content + "</CipherValue></CipherData></EncryptedData>");
 }
 
-TEST_F(Complement, TheDocumentStaysAsItWasWhenNothingCanBeEncrypted) {
+TEST_F(Complement, WithoutTheAuthoritysKeyTheDocumentStaysAsItWas) {
   const std::string without = "<CFE>\n<A>1</A>\n</CFE>";
   EXPECT_EQ(xtriple(without), without);
+  EXPECT_EQ(lastError(), "");
   const std::string with = "<CFE>" + element(48) + "</CFE>";
-  settings().contentKeyHex.clear();  // no key configured
-  EXPECT_EQ(xtriple(with), with);
-  settings() = saved;
-  settings().contentKeyHex = "00112233445566778899AABBCCDDEEFF0011223344556677";
-  settings().contentIvHex = "0102030405060708";
   std::filesystem::remove("dgiprueba.pem");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(xtriple(with), with);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lastError().find("dgiprueba.pem"), std::string::npos) << lastError();
+  EXPECT_NE(log.find(lastError()), std::string::npos) << log;
+  EXPECT_EQ(log.find(settings().contentKeyHex), std::string::npos) << "never the key";
+}
+
+// The complement never goes out in clear: a key or vector that is missing or malformed
+// gives no document, and says which setting.
+TEST_F(Complement, AMissingOrMalformedKeyGivesNoDocument) {
+  const std::string key = settings().contentKeyHex, iv = settings().contentIvHex;
+  struct Case {
+    std::string key, iv, setting;
+  };
+  const Case cases[] = {
+      {"", iv, "taxdocs.contentKey"},
+      {key.substr(1), iv, "taxdocs.contentKey"},
+      {"G" + key.substr(1), iv, "taxdocs.contentKey"},
+      {key + "00", iv, "taxdocs.contentKey"},
+      {key, "", "taxdocs.contentIv"},
+      {key, "01020304050607", "taxdocs.contentIv"},
+  };
+  const std::string doc = "<CFE>" + element(48) + "</CFE>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " / " + c.iv);
+    settings().contentKeyHex = c.key;
+    settings().contentIvHex = c.iv;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(xtriple(doc), "");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lastError().find(c.setting), std::string::npos) << lastError();
+    EXPECT_NE(log.find(c.setting), std::string::npos) << log;
+    if (!c.key.empty()) {
+      EXPECT_EQ(log.find(c.key), std::string::npos) << "never the key";
+    }
+  }
+  settings().contentKeyHex = key;
+  settings().contentIvHex = iv;
+  EXPECT_NE(xtriple(doc), "");
+  EXPECT_EQ(lastError(), "");
 }
 
 TEST_F(Complement, TheAddendumFileLandsBesideTheAcceptedFolder) {

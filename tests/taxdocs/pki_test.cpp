@@ -102,6 +102,21 @@ TEST(TaxdocsSettings, TheLibraryTakesItsKeysAndLeavesTheRest) {
   taxdocs::settings() = saved;
 }
 
+// The reply limit is a whole number of bytes; anything else keeps the default, so that a
+// unit written after the number cannot make every reply too long.
+TEST(TaxdocsSettings, TheReplyLimitIsAWholeNumberOfBytes) {
+  const taxdocs::Settings saved = taxdocs::settings();
+  EXPECT_EQ(saved.maxReplyBytes, 4u << 20);
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"65536", 65536}, {"4MB", 4u << 20}, {"0", 4u << 20}, {"-5", 4u << 20}, {"", 4u << 20}, {" 10", 4u << 20}};
+  for (auto [text, bytes] : cases) {
+    taxdocs::settings() = saved;
+    taxdocs::applySettings({{"taxdocs.maxreplybytes", text}});
+    EXPECT_EQ(taxdocs::settings().maxReplyBytes, bytes) << text;
+  }
+  taxdocs::settings() = saved;
+}
+
 }  // namespace
 
 #include "runtime/call.h"

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -16,6 +17,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -186,6 +189,8 @@ LoopbackServer::LoopbackServer(const std::string& address, int port, const Ident
   socklen_t len = sizeof sa;
   getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len);
   port_ = ntohs(sa.sin_port);
+  // A client that hangs up on a long reply must not end the test process.
+  signal(SIGPIPE, SIG_IGN);
   if (tls) {
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     X509* cert = certOf(tls->certPem);
@@ -206,9 +211,11 @@ LoopbackServer::~LoopbackServer() {
   if (ssl_) SSL_CTX_free(static_cast<SSL_CTX*>(ssl_));
 }
 
-void LoopbackServer::setReply(std::string body) {
+void LoopbackServer::setReply(std::string body) { answer({.body = std::move(body)}); }
+
+void LoopbackServer::answer(Reply reply) {
   std::lock_guard<std::mutex> l(m_);
-  reply_ = std::move(body);
+  reply_ = std::move(reply);
 }
 
 std::vector<LoopbackServer::Request> LoopbackServer::requests() {
@@ -238,9 +245,9 @@ void LoopbackServer::serve() {
     auto recvSome = [&](char* buf, int size) -> int {
       return ssl ? SSL_read(ssl, buf, size) : static_cast<int>(recv(c, buf, static_cast<std::size_t>(size), 0));
     };
-    auto sendAll = [&](const std::string& s) {
-      if (ssl) SSL_write(ssl, s.data(), static_cast<int>(s.size()));
-      else (void)!send(c, s.data(), s.size(), MSG_NOSIGNAL);
+    auto sendAll = [&](const std::string& s) -> bool {
+      if (ssl) return SSL_write(ssl, s.data(), static_cast<int>(s.size())) > 0;
+      return send(c, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size());
     };
     std::string data;
     char buf[8192];
@@ -262,15 +269,26 @@ void LoopbackServer::serve() {
       if (n <= 0) break;
       data.append(buf, static_cast<std::size_t>(n));
     }
-    std::string reply;
+    Reply reply;
     {
       std::lock_guard<std::mutex> l(m_);
       if (headEnd != std::string::npos)
         requests_.push_back({data.substr(0, headEnd), data.substr(headEnd + 4, want)});
       reply = reply_;
     }
-    sendAll("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-            std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n" + reply);
+    for (int waited = 0; waited < reply.delayMs && !stop_; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const char* reason = reply.status == 200 ? "OK" : reply.status == 500 ? "Internal Server Error" : "Error";
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason +
+                       "\r\nContent-Type: text/xml; charset=utf-8\r\n";
+    if (reply.announceLength) head += "Content-Length: " + std::to_string(reply.body.size() + reply.padding) + "\r\n";
+    bool sent = sendAll(head + "Connection: close\r\n\r\n" + reply.body);
+    const std::string blanks(64 * 1024, ' ');
+    for (std::size_t left = reply.padding; sent && left > 0 && !stop_;) {
+      std::size_t n = std::min(left, blanks.size());
+      sent = sendAll(blanks.substr(0, n));
+      left -= n;
+    }
     if (ssl) {
       SSL_shutdown(ssl);
       SSL_free(ssl);

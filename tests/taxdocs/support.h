@@ -53,12 +53,21 @@ class LoopbackServer {
     std::string head;
     std::string body;
   };
+  // What the server answers every request with.
+  struct Reply {
+    int status = 200;
+    std::string body;
+    std::size_t padding = 0;     // blanks sent after the body
+    bool announceLength = true;  // a Content-Length header; else the end of the connection ends it
+    int delayMs = 0;             // waited before answering
+  };
   // Binds address:port (0 picks one); TLS when the identity is given.
   LoopbackServer(const std::string& address, int port, const Identity* tls = nullptr);
   ~LoopbackServer();
   bool ok() const { return fd_ >= 0; }
   int port() const { return port_; }
-  void setReply(std::string body);
+  void setReply(std::string body);  // 200 with that body
+  void answer(Reply reply);
   std::vector<Request> requests();
 
  private:
@@ -68,7 +77,7 @@ class LoopbackServer {
   void* ssl_ = nullptr;
   std::atomic<bool> stop_{false};
   std::mutex m_;
-  std::string reply_;
+  Reply reply_;
   std::vector<Request> requests_;
   std::thread thread_;
 };

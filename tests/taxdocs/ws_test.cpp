@@ -17,6 +17,7 @@
 #include "runtime/statusbar.h"
 #include "taxdocs/crypto.h"
 #include "taxdocs/pki.h"
+#include "taxdocs/report.h"
 #include "taxdocs/settings.h"
 #include "taxdocs/ws.h"
 #include "tests/support/scripted.h"
@@ -260,6 +261,101 @@ TEST_F(Calls, AServerThatIsNotTrustedGetsNothingAndGivesNothing) {
   s->setReply("<x><Ackconsultaenvioscfe>1</Ackconsultaenvioscfe></x>");
   EXPECT_EQ(xEnviosCFE(111, "A", 1), "");
   EXPECT_TRUE(s->requests().empty());
+  EXPECT_NE(lastError().find("SSL certificate"), std::string::npos) << lastError();
+}
+
+// Each failure keeps the result the procedure gives, and says why: in the library's last
+// error and in one log line, which holds neither the request nor a secret.
+TEST_F(Calls, EveryTransportFailureTellsItsReason) {
+  auto s = tlsServer(loopback(28), 6440);
+  settings().dgiHost = loopback(28);
+  settings().totalSeconds = 1;
+  const std::string fault =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Client"
+      "</faultcode><faultstring>Firma inv&#225;lida &amp; rechazada</faultstring></s:Fault></s:Body></s:Envelope>";
+  struct Case {
+    const char* name;
+    LoopbackServer::Reply reply;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"fault", {.status = 500, .body = fault}, "HTTP 500: Firma inválida & rechazada"},
+      {"status", {.status = 503, .body = "ocupado"}, "HTTP 503"},
+      {"malformed", {.body = "<x><Ackconsultaenvioscfe>1<"}, "no tiene el elemento Ackconsultaenvioscfe"},
+      {"cut short", {.body = "<x><Ackconsulta", .padding = 0, .announceLength = false}, "no tiene el elemento"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->answer(c.reply);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(xEnviosCFE(111, "A", 1), "");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lastError().find(c.reason), std::string::npos) << lastError();
+    EXPECT_NE(lastError().find(loopback(28) + ":6440"), std::string::npos) << lastError();
+    EXPECT_NE(log.find(lastError()), std::string::npos) << log;
+    EXPECT_EQ(log.find("TipoCFE"), std::string::npos) << "no request in the log";
+    EXPECT_EQ(log.find(id.certPem.substr(40, 40)), std::string::npos);
+    // Procedures read the same reason as the library's last error.
+    EXPECT_EQ(pkiGetLastError(), lastError().substr(0, 511));
+  }
+  // A query that sends nothing keeps no reason of the call before.
+  EXPECT_EQ(xRutMail("A123"), "");
+  EXPECT_EQ(lastError(), "");
+  // A call that goes well leaves no reason behind.
+  s->setReply("<x><Ackconsultaenvioscfe>1</Ackconsultaenvioscfe></x>");
+  EXPECT_EQ(xEnviosCFE(111, "A", 1), "<Ackconsultaenvioscfe>1</Ackconsultaenvioscfe>");
+  EXPECT_EQ(lastError(), "");
+  // The exchange rate and the inbox keep their numbers, and say why too.
+  s->answer({.status = 500, .body = fault});
+  settings().bcuHost = loopback(28) + ":6440";
+  EXPECT_EQ(xgetCot("2024-01-02", "212345670018"), db::Decimal(0));
+  EXPECT_NE(lastError().find("HTTP 500: Firma"), std::string::npos) << lastError();
+  s->setReply("<r>sin tasa</r>");
+  EXPECT_EQ(xgetCot("2024-01-02", "212345670018"), db::Decimal(0));
+  EXPECT_NE(lastError().find("no tiene el elemento TCC"), std::string::npos) << lastError();
+  settings().inboxHost = "https://" + loopback(28) + ":6440";
+  s->answer({.status = 500, .body = fault});
+  EXPECT_EQ(xEnvioUCFE("<x/>"), db::Decimal(-1));
+  EXPECT_NE(lastError().find("HTTP 500"), std::string::npos) << lastError();
+  // No endpoint: the test marker without an endpoint of the caller's own.
+  writeFile("_dgiprueba.txt", "");
+  EXPECT_EQ(xcall("sobre", "<x/>"), "");
+  EXPECT_NE(lastError().find("no hay punto de acceso"), std::string::npos) << lastError();
+  settings().inboxHost = "";
+  EXPECT_EQ(xEnvioUCFE("<x/>"), db::Decimal(-1));
+  EXPECT_NE(lastError().find("no hay punto de acceso"), std::string::npos) << lastError();
+  // A server that does not answer in time (last: it is still busy with that request).
+  s->answer({.body = "<x/>", .delayMs = 2500});
+  EXPECT_EQ(xEnviosCFE(111, "A", 1), "");
+  EXPECT_NE(lastError().find("timed out"), std::string::npos) << lastError();
+}
+
+// A reply past the limit is cut off with its reason, whether it announces its length or not.
+TEST_F(Calls, AReplyPastTheLimitIsRefused) {
+  auto s = tlsServer(loopback(29), 6440);
+  settings().dgiHost = loopback(29);
+  settings().maxReplyBytes = 64 * 1024;
+  const std::string answer = "<x><Ackconsultaenvioscfe>1</Ackconsultaenvioscfe></x>";
+  for (bool announced : {true, false}) {
+    SCOPED_TRACE(announced ? "with its length" : "without its length");
+    s->answer({.body = answer, .padding = 8u << 20, .announceLength = announced});
+    EXPECT_EQ(xEnviosCFE(111, "A", 1), "");
+    EXPECT_NE(lastError().find("supera el límite de 65536 bytes"), std::string::npos) << lastError();
+  }
+  // Up to the limit the reply is read.
+  s->answer({.body = answer, .padding = 64 * 1024 - answer.size()});
+  EXPECT_EQ(xEnviosCFE(111, "A", 1), "<Ackconsultaenvioscfe>1</Ackconsultaenvioscfe>");
+  EXPECT_EQ(lastError(), "");
+}
+
+TEST(SoapText, FaultsAndEndpointsForTheLog) {
+  EXPECT_EQ(platform::soapFaultText("<soap:Fault><faultstring xml:lang=\"es\">No &lt;v&#225;lido&gt;</faultstring>"
+                                    "</soap:Fault>"),
+            "No <válido>");
+  EXPECT_EQ(platform::soapFaultText("<e:Fault><e:Reason><e:Text>Malo\nfin</e:Text></e:Reason></e:Fault>"), "Malo fin");
+  EXPECT_EQ(platform::soapFaultText("<r><faultstring>x</faultstring></r>"), "");
+  EXPECT_EQ(platform::endpointForLog("https://usr:clave@host:6440/ws?a=b@c"), "https://host:6440/ws?a=b@c");
+  EXPECT_EQ(platform::endpointForLog("http://host/a@b"), "http://host/a@b");
 }
 
 TEST_F(Calls, NothingIsSentWithoutACertificateOrACaller) {

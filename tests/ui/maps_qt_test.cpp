@@ -33,7 +33,6 @@ class MapsQt : public uitest::WindowTest {
 };
 
 TEST_F(MapsQt, EachListOfPairsStandsOnItsPage) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     auto* pages = d.findChild<QTabWidget*>("pages");
@@ -77,7 +76,6 @@ TEST_F(MapsQt, EachListOfPairsStandsOnItsPage) {
 // with the focus in its grid, a click on a tab takes the focus into that page's grid, and
 // back on the code after a commit "Talles" is in front again.
 TEST_F(MapsQt, TheTabInFrontFollowsTheModelsPage) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     QTabWidget* pages = d.pages();
@@ -105,7 +103,6 @@ TEST_F(MapsQt, TheTabInFrontFollowsTheModelsPage) {
 
 // Back on the header, a grid shows its rows as stored, whatever its cells' fields last read.
 TEST_F(MapsQt, AGridLeftShowsItsStoredRows) {
-  if (!ready()) return;
   db_->exec("INSERT INTO MAPTAL (MapaCod, TalleNro1, TalleNro2, TallePct) VALUES (1, 2, 1, 80)");
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
@@ -125,7 +122,6 @@ TEST_F(MapsQt, AGridLeftShowsItsStoredRows) {
 // F4 in a cell: the size chosen in the list stands in the cell, which keeps the keyboard;
 // leaving it forward looks up its abbreviation.
 TEST_F(MapsQt, APromptsChoiceStandsInItsCell) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     QTableView* sizes = d.viewFor(s.grids()[0]);
@@ -156,7 +152,6 @@ TEST_F(MapsQt, APromptsChoiceStandsInItsCell) {
 // Made Simple after "Aviso", the map loses its pairs and shows empty grids; "Eliminar"
 // then deletes it, and the screen stands on an empty new map with the keyboard on its code.
 TEST_F(MapsQt, AMapMadeSimpleThenDeleted) {
-  if (!ready()) return;
   open("tmapa", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
     press(Qt::Key_Tab);
@@ -182,7 +177,6 @@ TEST_F(MapsQt, AMapMadeSimpleThenDeleted) {
 // ENTER walks the list's cells left to right and chooses only on " Tipo ": the view tells
 // the list where its cursor stands, and follows it when ENTER moves it.
 TEST_F(MapsQt, WselmapaEnterChoosesOnlyFromTheTypeCell) {
-  if (!ready()) return;
   db_->exec("INSERT INTO MAPA (MapaCod, MapaDes, MapaTipo) VALUES (2, 'SIMPLE', 'S')");
   struct Case {
     const char* name;

@@ -123,7 +123,6 @@ TEST_F(ScreensQt, ProfileLinesShowTheRowsOwnValues) {
 // A group's caption is drawn on a row of its own, in its field's grid, right above the
 // field that begins the group.
 TEST_F(ScreensQt, GroupCaptionsStandAboveTheirFields) {
-  if (!ready()) return;
   profiles();
   open("tkplazo", [&](ui::ScreenDialog& d) {
     for (auto [caption, name] : {std::pair{"Días de Pago", "PlazLunes"}, std::pair{"Aplica Intereses (TEA)", "PlazBoniPc"}}) {

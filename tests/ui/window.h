@@ -83,7 +83,6 @@ class WindowTest : public ::testing::Test {
     window_.reset();
     db_.reset();
   }
-  bool ready() const { return db_ && db_->available(); }
 
   // Runs body once the screen of module is the active one and its window is up; body may
   // open further screens over it (arm them with whenShown first).

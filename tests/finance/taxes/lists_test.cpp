@@ -16,9 +16,8 @@ std::vector<T> column(PickList& p, int c) {
 
 class TaxLists : public TaxesTest {
  protected:
-  void SetUp() override {
-    TaxesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    TaxesTest::prepare();
     db().exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (2, 'BASICO'), (5, 'BAJO'), "
               "(9, 'EXENTO'), (12, 'BASICO 2')");
     db().exec("INSERT INTO DGIRLIN (DGIRForm, DGIRLin, DGIRTasa) VALUES (7, 1, 3), (3, 4, 1), "

@@ -7,9 +7,8 @@ namespace {
 
 class RateInForce : public TaxesTest {
  protected:
-  void SetUp() override {
-    TaxesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    TaxesTest::prepare();
     db().exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (7, 'BASICO'), (8, 'FUTURO')");
     db().exec("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor, IvaPct1, IvaPct2) VALUES "
               "(7, '2025-07-01', 23.5, 0, 23.5), (7, '0001-01-01', 10, 0, 10), "

@@ -9,9 +9,8 @@ using runtime::Key;
 
 class WithholdingScreen : public TaxesTest {
  protected:
-  void SetUp() override {
-    TaxesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    TaxesTest::prepare();
     db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (100, 'BONO'), (-5, 'NEGATIVO')");
     db().exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (2, 'BASICO'), (25, 'VIEJO')");
   }

@@ -10,9 +10,8 @@ using runtime::Key;
 
 class VatCodeScreen : public TaxesTest {
  protected:
-  void SetUp() override {
-    TaxesTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    TaxesTest::prepare();
     db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (110100001, 'CAJA CHICA')");
     db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1.5, 110100001), (12.5, 110100001)");
   }

@@ -145,7 +145,6 @@ class OriginListExport : public Wired, public ::testing::WithParamInterface<db::
 };
 
 TEST_P(OriginListExport, ToAFileThroughTheExportDialog) {
-  if (!db_->available()) return;
   db_->exec("INSERT INTO ORIGEN (OrigNro, OrigCod, OrigDes) VALUES (3, 'UY', 'URUGUAY'), "
             "(5, 'AR', 'ARGENTINA'), (40, 'ES', 'ESPAÑA')");
   answerDialog(dir.file("origenes"), "TXT");
@@ -169,7 +168,6 @@ TEST_P(OriginListExport, ToAFileThroughTheExportDialog) {
 }
 
 TEST_P(OriginListExport, DialogLeftWithCerrarExportsNothing) {
-  if (!db_->available()) return;
   origins(4);
   host.expect("wexpxls", [this](Screen& s) {
     typeInto(s, frame::WExpXlsScreen::kFileField, dir.file("nada"));
@@ -181,7 +179,6 @@ TEST_P(OriginListExport, DialogLeftWithCerrarExportsNothing) {
 }
 
 TEST_P(OriginListExport, PrinterListingHoldsTheRowsLoaded) {
-  if (!db_->available()) return;
   origins(99);
   desk.printer = dir.file("origenes.pdf");
   // The first page of the list only, then every row after going to the last.
@@ -196,7 +193,6 @@ TEST_P(OriginListExport, PrinterListingHoldsTheRowsLoaded) {
 }
 
 TEST_P(OriginListExport, OpensTheListInTheSpreadsheet) {
-  if (!db_->available()) return;
   db_->exec("INSERT INTO ORIGEN (OrigNro, OrigCod, OrigDes) VALUES (7, 'AL', 'ALEMANIA')");
   exportFromList(3);
   ASSERT_EQ(opened.size(), 1u);

@@ -41,6 +41,15 @@ TEST(SettingsParsing, ReadsKeysValuesAndOverrides) {
   }
 }
 
+// How long a locked row is waited for silently: whole seconds from 1 to an hour, else 5.
+TEST(SettingsParsing, TheLockWaitIsWholeSeconds) {
+  const std::pair<const char*, int> cases[] = {{"", 5},      {"lockWaitSeconds = 12", 12}, {"lockwaitseconds=1", 1},
+                                               {"lockWaitSeconds = 0", 5}, {"lockWaitSeconds = -3", 5},
+                                               {"lockWaitSeconds = 2s", 5}, {"lockWaitSeconds = mucho", 5},
+                                               {"lockWaitSeconds = 3601", 5}};
+  for (auto [text, seconds] : cases) EXPECT_EQ(frame::parseSettings(text).lockWaitSeconds, seconds) << text;
+}
+
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,15 +100,21 @@ TEST_F(SettingsFile, APasswordOthersMayReadIsRefused) {
     fs::perms mode;
     const char* password;
     const char* mailPassword;
-    bool refused;
+    const char* refused;  // the start of the refusal; null when nothing is refused
   };
   const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
   const Case cases[] = {
-      {"user = ana\npassword = secreto\nmailPassword = m\n", owner, "secreto", "m", false},
-      {"user = ana\npassword = secreto\nmailPassword = m\n", owner | fs::perms::group_read, "", "", true},
-      {"user = ana\nmailPassword = m\n", owner | fs::perms::others_read, "", "", true},
-      {"user = ana\n", owner | fs::perms::others_read, "", "", false},
-      {"user = ana\ntaxdocs.contentKey = 0011\ntaxdocs.dgiHost = h\n", owner | fs::perms::group_read, "", "", true},
+      {"user = ana\npassword = secreto\nmailPassword = m\n", owner, "secreto", "m", nullptr},
+      {"user = ana\npassword = secreto\nmailPassword = m\n", owner | fs::perms::group_read, "", "",
+       "La contraseña (password) y la contraseña del correo (mailPassword) de "},
+      {"user = ana\nmailPassword = m\n", owner | fs::perms::others_read, "", "",
+       "La contraseña del correo (mailPassword) de "},
+      {"user = ana\n", owner | fs::perms::others_read, "", "", nullptr},
+      {"user = ana\ntaxdocs.contentKey = 0011\ntaxdocs.dgiHost = h\n", owner | fs::perms::group_read, "", "",
+       "La clave de cifrado (taxdocs.contentKey) de "},
+      {"password = secreto\ntaxdocs.contentKey = 0011\nuser = ana\nmailPassword = m\n", owner | fs::perms::others_read,
+       "", "", "La contraseña (password), la contraseña del correo (mailPassword) y la clave de cifrado "
+       "(taxdocs.contentKey) de "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -117,6 +132,10 @@ TEST_F(SettingsFile, APasswordOthersMayReadIsRefused) {
     if (std::string(c.text).find("dgiHost") != std::string::npos) {
       EXPECT_EQ(s.other["taxdocs.dgihost"], "h");
     }
+    // It names what it refused, and only that.
+    EXPECT_EQ(s.refusal.rfind(c.refused, 0), 0u) << s.refusal;
+    const bool several = std::string(c.refused).find(" y ") != std::string::npos;
+    EXPECT_NE(s.refusal.find(several ? " no se usan: " : " no se usa: "), std::string::npos) << s.refusal;
     EXPECT_NE(s.refusal.find(path), std::string::npos) << s.refusal;
     EXPECT_NE(s.refusal.find("0600"), std::string::npos) << s.refusal;
     EXPECT_EQ(s.refusal.find("secreto"), std::string::npos) << "never the password itself";

@@ -17,6 +17,7 @@
 #include "labels/register.h"
 #include "runtime/call.h"
 #include "runtime/screen.h"
+#include "runtime/statusbar.h"
 #include "tests/support/scripted.h"
 
 namespace {
@@ -166,6 +167,37 @@ TEST_F(StartupRun, OpensTheLabelScreenAndEndsWhenItCloses) {
   EXPECT_EQ(db::defaultConnection(), nullptr);
   // First start: the schema is there and this workstation is registered.
   EXPECT_EQ(loginRows("CAJA01"), 1);
+}
+
+// A database and folder an earlier version left open to others (0644, 0755) are the
+// owner's alone after a start, and the status bar says so; a start that finds them so
+// says nothing. (Its journals: tests/db.)
+TEST_F(StartupRun, AnOpenDatabaseIsMadeTheOwnersAlone) {
+  namespace fs = std::filesystem;
+  settings("workstation = CAJA01\n");
+  host_.expect("uetiqven2", [](runtime::Screen& s) { s.requestClose(); });
+  ASSERT_EQ(frame::runProgram(shell_), 0);
+  const std::string folder = dir_ + "/quorvel";
+  fs::permissions(folder, fs::perms(0755));
+  fs::permissions(databaseFile(), fs::perms(0644));
+  std::string shown;
+  host_.expect("uetiqven2", [&](runtime::Screen& s) {
+    shown = runtime::statusBar().message();
+    s.requestClose();
+  });
+  ASSERT_EQ(frame::runProgram(shell_), 0);
+  auto mode = [](const std::string& path) { return static_cast<unsigned>(fs::status(path).permissions()) & 0777; };
+  EXPECT_EQ(mode(folder), 0700u);
+  EXPECT_EQ(mode(databaseFile()), 0600u);
+  EXPECT_EQ(shown, "Permisos de la base de datos restringidos al usuario: " + folder);
+  EXPECT_EQ(loginRows("CAJA01"), 1) << "every row kept";
+  runtime::statusBar().setMessage("");
+  host_.expect("uetiqven2", [&](runtime::Screen& s) {
+    shown = runtime::statusBar().message();
+    s.requestClose();
+  });
+  ASSERT_EQ(frame::runProgram(shell_), 0);
+  EXPECT_EQ(shown, "");
 }
 
 TEST_F(StartupRun, BlankWorkstationEndsBeforeTheEventLoop) {

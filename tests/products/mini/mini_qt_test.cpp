@@ -20,7 +20,6 @@ class MiniQt : public uitest::WindowTest {
 };
 
 TEST_F(MiniQt, ArchiveFromItsButtonThenTheNewBarCodeDeletedFromTheGrid) {
-  if (!ready()) return;
   std::int64_t code = 77;
   open("tprodmini", [&](ui::ScreenDialog& d) {
     auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());

@@ -274,8 +274,10 @@ TEST_P(Mini, TheSubfamilyIsPickedInItsFamilyAndItsDescriptionWaitsForTheNextRead
   EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND SFamCod = 2"), 1);
 }
 
-TEST_P(Mini, AProductHeldByAnotherWorkstationClosesTheRecord) {
-  if (db().backend() != db::Backend::Postgres) GTEST_SKIP() << "row locks of another connection: PostgreSQL";
+// The product row held by another workstation.
+class MiniHeldElsewhere : public MiniTest {};
+
+TEST_P(MiniHeldElsewhere, AProductHeldByAnotherWorkstationClosesTheRecord) {
   auto other = db().second();
   auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT Des_prod FROM PRODUC WHERE Cod_prod = 1234567890"),
                               db::Write::Lock, {{}, {db::text(40)}});
@@ -289,6 +291,7 @@ TEST_P(Mini, AProductHeldByAnotherWorkstationClosesTheRecord) {
 }
 
 QUORVEL_ON_BACKENDS(Mini);
+QUORVEL_ON_POSTGRES(MiniHeldElsewhere);
 
 }  // namespace
 }  // namespace minitest

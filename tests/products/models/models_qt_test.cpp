@@ -27,7 +27,6 @@ class ModelsQt : public uitest::WindowTest {
 };
 
 TEST_F(ModelsQt, AModelAndItsYearAreTypedAndConfirmedFromTheKeyboard) {
-  if (!ready()) return;
   std::int64_t code = 999999999999999;
   open("tprdold", [&](ui::ScreenDialog& d) {
     auto& s = model(d);
@@ -60,7 +59,6 @@ TEST_F(ModelsQt, AModelAndItsYearAreTypedAndConfirmedFromTheKeyboard) {
 }
 
 TEST_F(ModelsQt, F2ShowsTheProgramNameWithTheUserAndBranchCodes) {
-  if (!ready()) return;
   std::int64_t code = 999999999999999;
   open("tprdold", [&](ui::ScreenDialog& d) {
     auto shownTogether = [&](bool on) {
@@ -86,7 +84,6 @@ TEST_F(ModelsQt, F2ShowsTheProgramNameWithTheUserAndBranchCodes) {
 }
 
 TEST_F(ModelsQt, TheBrandChosenStaysInTheBrandField) {
-  if (!ready()) return;
   std::string code = " ";
   open("tmodelo", [&](ui::ScreenDialog& d) {
     auto& s = model(d);

@@ -13,9 +13,8 @@ constexpr const char* kCorrect = "¿Los datos son correctos? (S/N)";
 
 class ProductModels : public ModelsTest {
  protected:
-  void SetUp() override {
-    ModelsTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    ModelsTest::prepare();
     brand("FIAT", "Fiat");
     model("FIAT UNO", "UNO", "FIAT", {1899, 1998, 2003});
     model("PALIO", "PALIO", "FIAT", {2010});

@@ -12,9 +12,8 @@ constexpr const char* kRange = "Campo Año de Variante del Modelo fuera de rango
 
 class Vehicles : public ModelsTest {
  protected:
-  void SetUp() override {
-    ModelsTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    ModelsTest::prepare();
     brand("FIAT", "Fiat");
     brand("FORD", "Ford");
   }

@@ -209,10 +209,12 @@ TEST_P(Recomputation, KodalMovesAPriceInForceInsideABlockAndTakesTheOlderOne) {
   EXPECT_EQ(row(5), "16.0000 0001-01-01 1.0000 1.0010 1.0000");
 }
 
+// The recomputation while another workstation holds dated prices.
+class RecomputationElsewhere : public Recomputation {};
+
 // The dated prices the run walks (those after today and the one in force) are locked: one
 // held by another workstation is waited for; an older one held there holds up nothing.
-TEST_P(Recomputation, WaitsForTheDatedPricesItWalksAndNoOlderOne) {
-  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "row locks of two workstations";
+TEST_P(RecomputationElsewhere, WaitsForTheDatedPricesItWalksAndNoOlderOne) {
   priceRow(3, 7);
   dated(3, 7, "2026-03-01", "10");
   dated(3, 7, "2026-03-10", "20");
@@ -474,6 +476,7 @@ TEST_P(Procedures, PriceTextIsTheSymbolAndTheLatestPrice) {
 
 QUORVEL_ON_BACKENDS(Procedures);
 QUORVEL_ON_BACKENDS(Recomputation);
+QUORVEL_ON_POSTGRES(RecomputationElsewhere);
 QUORVEL_ON_BACKENDS(PriceControl);
 
 }  // namespace

@@ -289,8 +289,10 @@ TEST_P(PriceScreen, KodalMovesShowAtOnceAndNoneOutlivesItsRow) {
   });
 }
 
-TEST_P(PriceScreen, ADatedPriceHeldElsewhereOffersAWayOutOfTheRowDelete) {
-  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "row locks of two workstations";
+// The price screen while another workstation holds or writes its rows.
+class PriceScreenElsewhere : public PriceScreen {};
+
+TEST_P(PriceScreenElsewhere, ADatedPriceHeldElsewhereOffersAWayOutOfTheRowDelete) {
   // The held one lies behind the price in force: the recomputations never wait for it.
   dated(3, 9, iso(-9), "1");
   dated(3, 9, iso(-7), "2");
@@ -319,8 +321,7 @@ TEST_P(PriceScreen, ADatedPriceHeldElsewhereOffersAWayOutOfTheRowDelete) {
   other.reset();
 }
 
-TEST_P(PriceScreen, ADatedPriceStoredElsewhereMeanwhileIsRefusedAndPendingWorkStays) {
-  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "writes of two workstations";
+TEST_P(PriceScreenElsewhere, ADatedPriceStoredElsewhereMeanwhileIsRefusedAndPendingWorkStays) {
   auto other = db().second();
   openOn(9, [&](MaintenanceScreen& s) {
     s.doEnter();
@@ -444,6 +445,7 @@ TEST_P(ListPicker, ThePriceControlDialogShowsTheFiguresAndHandsThemBack) {
 }
 
 QUORVEL_ON_BACKENDS(PriceScreen);
+QUORVEL_ON_POSTGRES(PriceScreenElsewhere);
 QUORVEL_ON_BACKENDS(ListPicker);
 
 }  // namespace

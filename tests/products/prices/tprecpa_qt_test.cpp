@@ -30,7 +30,6 @@ class PriceScreenQt : public uitest::WindowTest {
 };
 
 TEST_F(PriceScreenQt, AListPickedBringsItsRowAndADatedPriceTypedIsControlledAndWritten) {
-  if (!ready()) return;
   std::int64_t product = 9;
   open("tprecpa", [&](ui::ScreenDialog& d) {
     EXPECT_EQ(shown(d, "Cod_lista"), "1");
@@ -86,7 +85,6 @@ TEST_F(PriceScreenQt, AListPickedBringsItsRowAndADatedPriceTypedIsControlledAndW
 }
 
 TEST_F(PriceScreenQt, ThePriceControlsDialogShowsItsFiguresAndEscClosesIt) {
-  if (!ready()) return;
   std::int64_t product = 9;
   std::string description = "tornillo", list = "MAYORISTA - Para Ventas";
   db::Decimal price(150), cost(100), difference(20), margin(30), plusMargin(130);
@@ -106,7 +104,6 @@ TEST_F(PriceScreenQt, ThePriceControlsDialogShowsItsFiguresAndEscClosesIt) {
 }
 
 TEST_F(PriceScreenQt, TheListPickerTicksBetweenSaleAndSupplierLists) {
-  if (!ready()) return;
   db_->exec("INSERT INTO LISTA (Cod_lista, Des_lista, ListaTipo, Cod_moneda) VALUES (5, 'prov', 'C', 1)");
   std::int64_t code = 500;
   open("wselprec", [&](ui::ScreenDialog& d) {

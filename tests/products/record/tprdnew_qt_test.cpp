@@ -24,7 +24,6 @@ class ProductRecordQt : public uitest::WindowTest {
 };
 
 TEST_F(ProductRecordQt, AProductIsCreatedChangedAndItsDeleteRefused) {
-  if (!ready()) return;
   std::int64_t code = 0;
   open("tprdnew", [&](ui::ScreenDialog& d) {
     auto& s = d.screen();
@@ -108,7 +107,6 @@ TEST_F(ProductRecordQt, AProductIsCreatedChangedAndItsDeleteRefused) {
 // The master-product picker: a word selected with the mouse and Shift+arrows in a
 // description filters the list by it with F8.
 TEST_F(ProductRecordQt, AWordSelectedInADescriptionFiltersTheMastersProducts) {
-  if (!ready()) return;
   db_->exec("INSERT INTO PRODUC (Cod_prod, Des_prod, ProdMastCo) VALUES (10, 'CAMISA AZUL', 4), "
             "(11, 'AZUL MARINO', 4), (12, 'REMERA', 4)");
   std::int64_t code = 4, list = 1;

@@ -11,9 +11,8 @@ constexpr const char* kRefusal = "No Permite Agregar Producto si Precio es Forza
 
 class ProductLists : public SelectionTest {
  protected:
-  void SetUp() override {
-    SelectionTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    SelectionTest::prepare();
     family(1, "LACTEOS");
     family(2, "LIMPIEZA");
     measure(1, "kilo");

@@ -21,7 +21,6 @@ class PickDialogQt : public uitest::WindowTest {
 };
 
 TEST_F(PickDialogQt, TabOutOfTheSupplierHandsOverAndEnterInTheListChooses) {
-  if (!ready()) return;
   std::int64_t code = 42;
   std::string module = "VEN";
   int lists = 0;

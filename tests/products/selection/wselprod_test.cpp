@@ -11,9 +11,8 @@ using runtime::Screen;
 
 class PickDialog : public SelectionTest {
  protected:
-  void SetUp() override {
-    SelectionTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    SelectionTest::prepare();
     family(1, "LACTEOS");
     subfamily(1, 1, "QUESOS", "CVS");
     product({100, "QUESO DAMBO", 1, 1, "Q100", "AB1", 7});

@@ -209,9 +209,11 @@ TEST_P(LockedSibling, IsWaitedForWhileTheUserSaysSo) {
   for (std::int64_t p : {2, 3}) EXPECT_EQ(weightOf(p), "6.0000/0") << p;
 }
 
+// The other workstation holds that sibling's row alone.
+class LockedSiblingRow : public LockedSibling {};
+
 // No: that sibling keeps its weight, the others take theirs, and the run is committed.
-TEST_P(LockedSibling, NoPassesOverItAndTheOthersAreCommitted) {
-  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "a row lock of another workstation";
+TEST_P(LockedSiblingRow, NoPassesOverItAndTheOthersAreCommitted) {
   dialogs.answer(false);
   replicate({.weight = 6});
   EXPECT_EQ(dialogs.questions, std::vector<std::string>{question_});
@@ -222,6 +224,7 @@ TEST_P(LockedSibling, NoPassesOverItAndTheOthersAreCommitted) {
 
 QUORVEL_ON_BACKENDS(Replication);
 QUORVEL_ON_BACKENDS(LockedSibling);
+QUORVEL_ON_POSTGRES(LockedSiblingRow);
 
 }  // namespace
 }  // namespace productstest

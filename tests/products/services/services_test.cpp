@@ -112,12 +112,14 @@ class WaitingReporter : public db::Reporter {
   db::Reporter& restore_;
 };
 
+// Depot rows that other workstations hold.
+class HeldDepotRows : public DepotRows {};
+
 // With 250 depots the work is committed after the 101st and the 201st row: two other
 // workstations hold uncommitted rows of depots 150 and 230, and while the filler waits for
 // each, a third sees what it has committed so far. The first holder's row then stands (a
 // duplicate passed over), the second's is taken back and the filler writes its own.
-TEST_P(DepotRows, TwoHundredAndFiftyDepotsCommitAfterTheHundredAndFirstAndTheTwoHundredAndFirst) {
-  if (GetParam() != db::Backend::Postgres) GTEST_SKIP() << "row locks of other workstations";
+TEST_P(HeldDepotRows, TwoHundredAndFiftyDepotsCommitAfterTheHundredAndFirstAndTheTwoHundredAndFirst) {
   depots(1, 250);
   auto& insert = conn().declare({"TEST", "NEW"},
                                 db::Sql("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (40, 'NUEVO')"),
@@ -153,6 +155,7 @@ TEST_P(DepotRows, TwoHundredAndFiftyDepotsCommitAfterTheHundredAndFirstAndTheTwo
 }
 
 QUORVEL_ON_BACKENDS(DepotRows);
+QUORVEL_ON_POSTGRES(HeldDepotRows);
 
 class AlternateCode : public ServicesTest {};
 

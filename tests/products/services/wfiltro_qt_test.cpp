@@ -21,7 +21,6 @@ class FilterPanelQt : public uitest::WindowTest {
 };
 
 TEST_F(FilterPanelQt, SpaceTicksTabWalksAndLeavingMultiploConfirms) {
-  if (!ready()) return;
   std::int64_t master = 5;
   std::string filter(7, ' '), cancel = " ";
   open("wfiltro", [&](ui::ScreenDialog& d) {
@@ -48,7 +47,6 @@ TEST_F(FilterPanelQt, SpaceTicksTabWalksAndLeavingMultiploConfirms) {
 }
 
 TEST_F(FilterPanelQt, EscCancelsWithTheBoxesAsTheyStand) {
-  if (!ready()) return;
   std::int64_t master = 5;
   std::string filter(7, ' '), cancel = " ";
   open("wfiltro", [&](ui::ScreenDialog& d) {

@@ -23,7 +23,6 @@ class ViewerQt : public uitest::WindowTest {
 };
 
 TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) {
-  if (!ready()) return;
   std::int64_t code = 77;
   open("wverprod", [&](ui::ScreenDialog& d) {
     QTabWidget* pages = d.pages();

@@ -67,9 +67,8 @@ inline const db::Schema& rowsSchema() {
 
 class PickListDb : public testsupport::ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    if (!ready()) return;
+  void prepare() override {
+    ScreenTest::prepare();
     ASSERT_TRUE(db::createSchema(conn(), rowsSchema()).ok());
   }
   void registerModules() override {

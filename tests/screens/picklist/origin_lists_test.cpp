@@ -8,9 +8,8 @@ using runtime::Key;
 
 class OriginLists : public PickListDb {
  protected:
-  void SetUp() override {
-    PickListDb::SetUp();
-    if (!ready() || HasFatalFailure()) return;
+  void prepare() override {
+    PickListDb::prepare();
     db().exec("INSERT INTO ORIGEN (OrigNro, OrigCod, OrigDes) VALUES "
               "(3, 'UY', 'URUGUAY'), (5, 'AR', 'ARGENTINA'), (7, 'AL', 'ALEMANIA'), "
               "(40, 'ES', 'ESPAÑA'), (50, 'BR', 'BRASIL'), (60, 'RD', 'REPUBLICA DOMINICA'), "
