@@ -445,18 +445,25 @@ TEST_P(ProductRecord, KeysMovesAndThePickOfAProduct) {
   });
 }
 
+// In either edition; a code not stored is a new product of that code, which stays.
 TEST_P(ProductRecord, OpenedOnACodeItWorksOnThatProductAlone) {
   product(8);
   product(9);
-  std::int64_t code = 9;
-  open("tprdnew", [&](MaintenanceScreen& s) {
-    EXPECT_EQ(s.field("Cod_prod").integer(), 9);
-    EXPECT_EQ(s.mode(), Mode::Update);
-    EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
-    s.doFirst();
-    EXPECT_EQ(s.field("Cod_prod").integer(), 9);
-  }, {&code});
-  EXPECT_EQ(code, 9);
+  for (const char* module : {"tprdnew", "tkdlprdnew"}) {
+    for (std::int64_t given : {std::int64_t{9}, std::int64_t{2000005}}) {
+      SCOPED_TRACE(std::string(module) + " " + std::to_string(given));
+      std::int64_t code = given;
+      open(module, [&](MaintenanceScreen& s) {
+        EXPECT_EQ(s.field("Cod_prod").integer(), given);
+        EXPECT_EQ(s.mode(), given == 9 ? Mode::Update : Mode::Insert);
+        EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
+        s.doFirst();
+        EXPECT_EQ(s.field("Cod_prod").integer(), given);
+        EXPECT_FALSE(s.type(s.field("Cod_prod"), "8"));
+      }, {&code});
+      EXPECT_EQ(code, given);
+    }
+  }
 }
 
 TEST_P(ProductRecord, PromptsAndPageSteps) {
