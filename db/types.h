@@ -140,5 +140,7 @@ std::string fit(std::string_view text, std::size_t width);
 void fitInto(std::string& out, std::string_view text, std::size_t width);
 // Removes trailing blanks.
 std::string_view rtrim(std::string_view text);
+// Well-formed UTF-8: no overlong forms, surrogates or code points past Unicode.
+bool validUtf8(std::string_view text);
 
 }  // namespace db
