@@ -77,6 +77,16 @@ class Connection {
   // this stood at n is still held while it stands at n.
   std::uint64_t transactionsEnded() const { return ended_; }
 
+  // A mark in the transaction, so that a unit of work that fails half done can undo its own
+  // writes and leave what was pending before it (the program's transaction is still never
+  // rolled back). Opens the write transaction first. The name is the program's own: letters,
+  // digits and "_" (anything else throws std::logic_error).
+  Status savepoint(std::string_view name);
+  // Undoes what was written since the mark, which stays set.
+  Status rollbackToSavepoint(std::string_view name);
+  // Keeps what was written since the mark and drops the mark.
+  Status releaseSavepoint(std::string_view name);
+
   // Runs a statement without parameters (schema set-up).
   Status executeDirect(std::string_view sql);
 
