@@ -89,26 +89,6 @@ Value fromText(std::string_view text, const Spec& spec) {
   return std::string(text);
 }
 
-bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-      auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b >> 6) != 0x2) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past Unicode are not UTF-8 either.
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
-
 // A value bound to a parameter, or why it cannot be: the layer refuses what a column cannot
 // hold before the server sees it, so that both backends answer alike (PostgreSQL would
 // fail the statement, SQLite would store it as it is).
@@ -164,8 +144,7 @@ Bound fitText(std::string_view text, const Spec& spec) {
 
 Bound toParam(const Value& v, const Spec& spec) {
   if (auto* s = std::get_if<std::string>(&v)) {
-    if (s->find('\0') != std::string::npos) return refused("22021", "el texto contiene un carácter nulo");
-    if (!validUtf8(*s)) return refused("22021", "el texto no es UTF-8 válido");
+    if (const char* why = unstorableText(*s)) return refused("22021", std::string("el texto ") + why);
     bool blank = rtrim(*s).find_first_not_of(' ') == std::string_view::npos;
     switch (spec.type) {
       case Type::Integer:

@@ -519,8 +519,10 @@ class Tfamili : public FamilyRecord {
     declareFamily();
     declareSubfamily(2151);
     selectModule = "wselfami";
-    // Opened with a family other than 0, the screen keeps to that family.
+    // Opened with a family other than 0, the screen keeps to that family; with 0 it shows
+    // family 0 when there is one, an empty new family otherwise.
     fixKeyFromParam(0);
+    startsAtKey = true;
     selsfamEvent();
     // The buttons beside the two fields do what F4 does there, and nothing elsewhere.
     addButton({"SelProducto", "SelProducto", "elegir", "SelProducto", [this] { runEvent("'SELPRODUCTO'"); },

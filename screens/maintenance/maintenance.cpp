@@ -228,10 +228,11 @@ void MaintenanceScreen::firstActivation() {
   } else if (!automatic_) {
     if (readByKey(h, h.modeRead()).ok()) loadHeaderRow(h.modeRead());
   } else {
-    // Start position: the first row at or above the key the screen holds.
-    if (readByKey(h, h.navigate()).ok()) {
+    // Start position: the first row at or above the key the screen holds, or that key alone.
+    db::Statement& start = startsAtKey ? h.modeRead() : h.navigate();
+    if (readByKey(h, start).ok()) {
       setMode(Mode::Update);
-      loadHeaderRow(h.navigate());
+      loadHeaderRow(start);
     } else {
       setMode(Mode::Insert);
       loadChildren();
