@@ -122,6 +122,9 @@ class Tprdnew : public screens::MaintenanceScreen {
     onEvent(runtime::events::kStart, [this] { start(); });
     onEvent(runtime::events::kAfterTrn, [this] { afterTransaction(); });
     standardButtons();  // the screen's own follow them
+    // The moves show their texts ("|<", "<", ">", ">|"), not pictures.
+    for (const char* id : {"Primero", "Anterior", "Siguiente", "Ultimo"})
+      if (auto* b = button(id)) b->picture.clear();
     addButton({"ReplPeso", "", "replicar", "Replica pesos", [this] { runEvent("'REPLPESO'"); }});
     addButton({"Modelos", "", "modelos", "Modelos y Códigos de Fábrica", [this] { runEvent("'MODELOS'"); }});
     addButton({"Elegir", "", "elegir", "Seleccionar producto de maestro",
@@ -455,11 +458,10 @@ class Tprdnew : public screens::MaintenanceScreen {
     if (auto* b = button("ReplPeso")) b->enabled = master > db::Decimal(0);
   }
 
-  // The entry date comes with a code read: a screen cleared for the next product, its
-  // code 0, shows none.
-  void insertDefaults(bool dated = true) {
+  // A new product, its code still 0 included, is entered today.
+  void insertDefaults() {
     if (mode() != Mode::Insert) return;
-    if (dated) field("Prod_fecha").load(db::Date::today());
+    field("Prod_fecha").load(db::Date::today());
     for (const char* name : {"ProdFactor", "PridUPre"})
       if (field(name).decimal() == db::Decimal(0)) field(name).load(db::Decimal(1));
   }
@@ -478,7 +480,7 @@ class Tprdnew : public screens::MaintenanceScreen {
     factorLoaded_ = db::Decimal(0);
     alternateInUse_ = 0;
     user.date = db::Date::today();
-    insertDefaults(field("Cod_prod").integer() > 0);
+    insertDefaults();
     masterShown();
   }
 
