@@ -235,6 +235,13 @@ bool Field::choose(const db::Value& v) {
 }
 
 std::string Field::text() const { return formatValue(value_, spec_, mask_); }
+std::string Field::text(bool focused) const {
+  if (blankZero_ && !focused) {
+    if (spec_.type == db::Type::Integer && integer() == 0) return {};
+    if (spec_.type == db::Type::Decimal && decimal().isZero()) return {};
+  }
+  return text();
+}
 
 void Field::load(const db::Value& v) {
   value_ = old_ = coerce(v);

@@ -73,6 +73,9 @@ class Field {
   Field& hiddenIf(std::vector<std::string> inputs, std::function<bool()> when);
   // Entering the field selects its whole content (format "K"); on by default.
   Field& selectsOnEntry(bool on) { selectOnEntry_ = on; return *this; }
+  // A number that shows nothing while it is 0 and the field does not have the focus.
+  Field& blankWhenZero(bool on = true) { blankZero_ = on; return *this; }
+  bool isBlankWhenZero() const { return blankZero_; }
   // A display-only long text that still takes the focus, to be scrolled, selected and copied.
   Field& browsable(bool on = true) { browsable_ = on; return *this; }
   bool isBrowsable() const { return browsable_; }
@@ -132,6 +135,8 @@ class Field {
   bool choose(const db::Value& value);
   // The text a control shows.
   std::string text() const;
+  // The same, with the focus on the field or away from it (blank when zero).
+  std::string text(bool focused) const;
 
   // A load from a row: value and old value, no unsaved change.
   void load(const db::Value& value);
@@ -155,6 +160,7 @@ class Field {
   bool capitals_ = false, displayOnly_ = false, hidden_ = false, enabled_ = true;
   bool endsLevel_ = false;
   bool programPanel_ = false;
+  bool blankZero_ = false;
   bool browsable_ = false;
   Control control_ = Control::Text;
   std::vector<Choice> choices_;

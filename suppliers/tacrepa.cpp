@@ -48,13 +48,20 @@ class Tacrepa : public screens::MaintenanceScreen {
     MaintenanceScreen::focus(f);
   }
 
-  // A refused insert of a new line takes a number afresh: the one it had is taken now.
+  // A refused insert of a new line takes a number afresh: the one it had is taken now. A
+  // stored line that another holds refuses the change, and shows again as loaded.
   bool validate(Level& level, int index) override {
     Field* key = level.keyField();
-    if (&level == lines_ && level.fields[index] == key && currentRow() == level.grid->rowCount() - 1 &&
-        given_ != 0 && key->integer() == given_)
-      key->set(std::int64_t{0});
-    return MaintenanceScreen::validate(level, index);
+    const bool lineKey = &level == lines_ && level.fields[index] == key;
+    const int last = level.grid ? level.grid->rowCount() - 1 : -1;
+    if (lineKey && currentRow() == last && given_ != 0 && key->integer() == given_) key->set(std::int64_t{0});
+    const bool ok = MaintenanceScreen::validate(level, index);
+    if (!ok && lineKey && currentRow() >= 0 && currentRow() < last) {
+      const auto& loaded = level.grid->row(currentRow());
+      for (std::size_t i = 0; i < level.cells.size() && i < loaded.size(); ++i) level.cells[i]->load(loaded[i]);
+      level.rowTouched = false;
+    }
+    return ok;
   }
 
   // The moves never leave the supplier: "|<" and ">|" read it again, "<" only after one of
@@ -69,6 +76,12 @@ class Tacrepa : public screens::MaintenanceScreen {
       else
         toFirstField();
     });
+  }
+
+  // In the grid the record moves do nothing, Ctrl+Home and Ctrl+End included.
+  bool key(runtime::Key k) override {
+    if (&currentLevel() == lines_ && (k == runtime::Key::CtrlHome || k == runtime::Key::CtrlEnd)) return true;
+    return MaintenanceScreen::key(k);
   }
 
   // A supplier is never deleted here; a line is, after its question.
@@ -107,7 +120,7 @@ class Tacrepa : public screens::MaintenanceScreen {
     Field& department = addColumn(h, "Cod_dep").label("Depto.").rangeName("Departamento").mask("999")
                             .prompt("wqw03p0").help(327755).at({.row = 2});
     Field& departmentName = addDisplayColumn(h, "DEPART", "Des_dep").capitals().at({.row = 2, .column = 1});
-    Field& locality = addColumn(h, "Cod_loc").label("Localidad").mask("99999").prompt("wqw06o0").at({.row = 3});
+    Field& locality = addColumn(h, "Cod_loc").label("Localidad").mask("99999").blankWhenZero().prompt("wqw06o0").at({.row = 3});
     Field& localityName = addDisplayColumn(h, "LOCALI", "Des_loc").capitals().at({.row = 3, .column = 1});
     addColumn(h, "Tel_fax_ac").label("Teléfonos").at({.row = 4, .span = 2});
     Field& profileName = addDisplayColumn(h, "PERFIL", "PlazDesc").at({.row = 5, .column = 1});

@@ -68,8 +68,8 @@ int choiceIndex(const Field& f) {
 }
 
 // The text a line edit shows: texts without their padding blanks.
-std::string shownText(const Field& f) {
-  std::string t = f.text();
+std::string shownText(const Field& f, bool focused) {
+  std::string t = f.text(focused);
   return f.spec().type == db::Type::Text ? trimRight(t) : t;
 }
 
@@ -341,7 +341,7 @@ void ScreenDialog::syncField(FieldView& fv) {
   fv.editor->setToolTip(qs(f.tooltipText()));
   if (fv.line) {
     // Typing not yet committed stays unless the model changed the value meanwhile.
-    std::string text = shownText(f);
+    std::string text = shownText(f, screen_.focused() == &f);
     if (text != fv.shown || fv.line->text().toStdString() == fv.shown) {
       // Setting a text drops the selection that entering the field made: keep it, so that
       // a redraw between a click and the typing does not turn a replacement into an append.

@@ -1,4 +1,4 @@
-// Typed text read by a field's type and mask.
+// Typed text read by a field's type and mask, and the text a field shows.
 #include <gtest/gtest.h>
 
 #include "db/capitals.h"
@@ -81,6 +81,33 @@ TEST(Capitals, SpanishLettersForFieldsAsciiForNames) {
   for (const auto& c : cases) {
     EXPECT_EQ(db::toCapitals(c.text), c.capitals) << c.text;
     EXPECT_EQ(db::asciiCapitals(c.text), c.ascii) << c.text;
+  }
+}
+
+// A blank-when-zero number shows nothing for 0 while it does not have the focus; other
+// values, and every value of a plain field, show whether it has the focus or not.
+TEST(BlankWhenZero, ZeroShowsOnlyWithTheFocus) {
+  struct Case {
+    db::Spec spec;
+    const char* mask;
+    db::Value value;
+    bool blanks;
+    const char* away;
+    const char* focused;
+  };
+  const Case cases[] = {
+      {db::integer(5), "99999", std::int64_t{0}, true, "", "0"},
+      {db::integer(5), "99999", std::int64_t{37}, true, "37", "37"},
+      {db::integer(5), "99999", std::int64_t{0}, false, "0", "0"},
+      {db::decimal(6, 2), "", db::Decimal(), true, "", "0.00"},
+      {db::integer(6), "999,999", std::int64_t{0}, true, "", "000,000"},
+  };
+  for (const auto& c : cases) {
+    runtime::Field f("Campo", c.spec);
+    f.mask(c.mask).blankWhenZero(c.blanks);
+    f.load(c.value);
+    EXPECT_EQ(f.text(false), c.away) << c.mask;
+    EXPECT_EQ(f.text(true), c.focused) << c.mask;
   }
 }
 

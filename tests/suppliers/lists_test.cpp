@@ -1,5 +1,7 @@
 // The supplier pick list and the purchase price-list pick list: filters, what comes back,
 // Agregar by edition, the cap, and the supplier list reached from the label screen.
+#include "families/register.h"
+#include "labels/lookups.h"
 #include "labels/register.h"
 #include "labels/uetiqven2.h"
 #include "labels/wetiqvl.h"
@@ -219,6 +221,64 @@ TEST_P(SupplierList, TheLabelScreenReachesItThroughTheProductPickDialog) {
   runtime::setMainProgram("");
   EXPECT_EQ(host.shown, (std::vector<std::string>{"uetiqven2", "wetiqvl", "wselprod", "wselacre"}));
   EXPECT_EQ(chosen, 3);
+}
+
+// From the label screen's family filter: the family list's Agregar opens the family record,
+// whose subfamily supplier takes its number from the list by F4; the record's own
+// Seleccionar still opens the family list.
+TEST_P(SupplierList, TheFamilyRecordsSubfamilySupplierPicksFromIt) {
+  labels::registerLabelScreens();
+  labels::registerLookups();
+  families::registerFamiliesScreens();
+  suppliers();
+  db().exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (1, 'ALMACEN')");
+  // What a subfamily at its defaults refers to.
+  db().exec("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (0, 'NINGUNA')");
+  db().exec("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (0, 'SUELTO')");
+  db().exec("INSERT INTO IVAS (Cod_iva) VALUES (0)");
+  db().exec("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, StkActua, ComActua, VenActua, PdxActua, ORDCActua, "
+            "PPRCActua, CstActua, LoteActua, SFamTipo) VALUES (1, 5, 'QUESOS', 'N', 'N', 'N', 'N', 'N', 'N', 'N', "
+            "'N', 'CT')");
+  runtime::setMainProgram("uetiqven2");
+  expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
+    s.op.choose(std::string("F"));
+    s.focus(s.dfam);
+    s.key(Key::F4);
+    s.key(Key::Esc);
+  });
+  expect<PickList>("wselfami", [](PickList& p) { p.key(Key::F6); });
+  std::int64_t chosen = -1, selected = -1;
+  expect<screens::MaintenanceScreen>("tfamili", [&](screens::MaintenanceScreen& s) {
+    typeInto(s, "Cod_famili", "1");
+    s.tab();
+    typeInto(s, "SFamCod", "5");
+    s.tab();
+    ASSERT_EQ(s.field("SFamTipo").trimmed(), "CT");
+    s.focus(s.field("SFamCodPro"));
+    ASSERT_EQ(s.focused(), &s.field("SFamCodPro")) << dialogs.lastMessage();
+    s.key(Key::F4);
+    chosen = s.field("SFamCodPro").integer();
+    s.doEnter();
+    s.key(Key::Esc);  // back on the family: committed
+    ASSERT_FALSE(s.isClosed());
+    s.doSelect();
+    selected = s.field("Cod_famili").integer();
+    s.key(Key::Esc);
+  });
+  expect<PickList>("wselacre", [](PickList& p) {
+    p.setFilter("Nro_acreed", "500");
+    p.focusList();
+    p.moveRow(1);
+    p.doEnter();
+  });
+  expect<PickList>("wselfami", [](PickList& p) { p.doEnter(); });
+  ASSERT_TRUE(runtime::call("uetiqven2"));
+  runtime::setMainProgram("");
+  EXPECT_EQ(host.shown,
+            (std::vector<std::string>{"uetiqven2", "wselfami", "tfamili", "wselacre", "wselfami"}));
+  EXPECT_EQ(chosen, 700);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(count("SUBFAM", "SFamCod = 5 AND SFamCodPro = 700"), 1);
 }
 
 QUORVEL_ON_BACKENDS(SupplierList);

@@ -465,6 +465,160 @@ TEST_P(TacrepaElsewhere, ALineNumberTakenMeanwhileIsRefusedOnceAndTheNextOneTake
   EXPECT_EQ(lastLine(), 2);
 }
 
+TEST_P(Tacrepa, ItsButtonsMenuAndHelpAreItsOwn) {
+  fullSupplier();
+  openOn(42, [&](MaintenanceScreen& s) {
+    const std::pair<const char*, const char*> tips[] = {
+        {"Confirmar", "Confirma la Información Ingresada"}, {"Salir", "Vuelve al Diálogo Anterior"},
+        {"Eliminar", "Elimina Información"},              {"Ayuda", "Ayuda sobre este Dialogo"},
+        {"Primero", ""}, {"Anterior", ""}, {"Siguiente", ""}, {"Ultimo", ""}, {"Seleccionar", " Seleccionar"},
+    };
+    for (const auto& [id, tip] : tips) {
+      ASSERT_NE(s.button(id), nullptr) << id;
+      EXPECT_EQ(s.button(id)->tooltip, tip) << id;
+      EXPECT_TRUE(s.button(id)->isEnabled()) << id;
+    }
+    std::vector<std::string> pads;
+    for (const auto& pad : s.menuBar().pads) {
+      std::string line = pad.caption + ":";
+      for (const auto& bar : pad.bars) line += " " + bar.caption + ";";
+      pads.push_back(line);
+    }
+    EXPECT_EQ(pads, (std::vector<std::string>{"Acciones: Confirmar; Cerrar; Eliminar; Panel Id On/Off;",
+                                              "Ver: Primero; Anterior; Siguiente; Ultimo; Seleccionar;",
+                                              "Ayuda: Contenido;"}));
+    // The ID panel: the codes hidden, the rest with its tooltips.
+    EXPECT_EQ(s.user.workstation.substr(0, 4), std::string(testsupport::kWorkstation).substr(0, 4));
+    // F1: the column's own topic where it has one, the screen's elsewhere.
+    const std::pair<const char*, int> topics[] = {{"Cod_dep", 327755}, {"ProeMail", 327805}, {"Dir_acreed", 6},
+                                                  {"Cod_loc", 6}};
+    for (const auto& [name, topic] : topics) {
+      s.focus(s.field(name));
+      s.key(Key::F1);
+      EXPECT_EQ(s.lastHelpTopic(), topic) << name;
+    }
+    s.menuBar().find("Ayuda", "Contenido")->run();
+    EXPECT_EQ(s.lastHelpTopic(), 6);
+    s.menuBar().find("Acciones", "Cerrar")->run();
+    EXPECT_TRUE(s.isClosed());
+  });
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+// Each way of closing: from the header a change not yet written is dropped unasked; from
+// the grid the visit's work (the header written on entering it, a line, the last number) is
+// committed. Esc and "Cerrar" in the grid only go back to the address. The number always
+// comes back.
+struct CloseCase {
+  const char* name;
+  bool fromGrid;
+  std::function<void(MaintenanceScreen&)> close;
+  bool closes;
+};
+
+TEST_P(Tacrepa, EveryWayOfClosingHandsTheNumberBack) {
+  const CloseCase cases[] = {
+      {"HeaderEsc", false, [](MaintenanceScreen& s) { s.key(Key::Esc); }, true},
+      {"HeaderSalir", false, [](MaintenanceScreen& s) { s.button("Salir")->press(); }, true},
+      {"HeaderCerrar", false, [](MaintenanceScreen& s) { s.menuBar().find("Acciones", "Cerrar")->run(); }, true},
+      {"HeaderCloseBox", false, [](MaintenanceScreen& s) { s.requestClose(); }, true},
+      {"GridSalir", true, [](MaintenanceScreen& s) { s.button("Salir")->press(); }, true},
+      {"GridCloseBox", true, [](MaintenanceScreen& s) { s.requestClose(); }, true},
+      {"GridEsc", true, [](MaintenanceScreen& s) { s.key(Key::Esc); }, false},
+      {"GridCerrar", true, [](MaintenanceScreen& s) { s.menuBar().find("Acciones", "Cerrar")->run(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec("DELETE FROM ACRLIN");
+    db().exec("DELETE FROM ACREED");
+    fullSupplier();
+    const std::int64_t back = openOn(42, [&](MaintenanceScreen& s) {
+      typeInto(s, "Dir_acreed", c.name);
+      if (c.fromGrid) {
+        s.doEnter();
+        ASSERT_TRUE(s.currentLevel().isChild());
+        typeLine(s, "EN LA VISITA");
+      }
+      c.close(s);
+      EXPECT_EQ(s.isClosed(), c.closes);
+      if (!c.closes) {
+        EXPECT_EQ(s.focused(), &s.field("Dir_acreed"));
+        s.key(Key::Esc);
+      }
+    });
+    EXPECT_EQ(back, 42);
+    auto other = db().second();
+    EXPECT_EQ(db().scalar(*other, std::string("SELECT COUNT(*) FROM ACREED WHERE Dir_acreed = '") + c.name + "'"),
+              c.fromGrid ? 1 : 0);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM ACRLIN WHERE Acr_linea = 1 AND Acr_texto = 'EN LA VISITA'"),
+              c.fromGrid ? 1 : 0);
+    EXPECT_EQ(db().scalar(*other, "SELECT Acr_ult_li FROM ACREED WHERE Nro_acreed = 42"), c.fromGrid ? 1 : 0);
+    other.reset();
+    EXPECT_TRUE(dialogs.questions.empty());
+  }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+TEST_P(Tacrepa, InTheGridTheMovesSelectAndF4DoNothing) {
+  fullSupplier(2);
+  lines({1, 2});
+  openOn(42, [&](MaintenanceScreen& s) {
+    s.doEnter();
+    s.moveRow(1);
+    testsupport::typeInto(s, "Acr_texto", "SIN ESCRIBIR");
+    for (auto step : std::vector<std::function<void()>>{[&] { s.doFirst(); }, [&] { s.doPrevious(); },
+                                                        [&] { s.doNext(); }, [&] { s.doLast(); },
+                                                        [&] { s.key(Key::F4); }, [&] { s.key(Key::F7); },
+                                                        [&] { s.key(Key::F8); }, [&] { s.key(Key::CtrlHome); },
+                                                        [&] { s.key(Key::CtrlEnd); }, [&] { s.doSelect(); }}) {
+      step();
+      EXPECT_TRUE(s.currentLevel().isChild());
+      EXPECT_EQ(s.currentRow(), 1);
+      EXPECT_EQ(s.field("Acr_texto").trimmed(), "SIN ESCRIBIR");
+    }
+    EXPECT_EQ(host.shown, std::vector<std::string>{"tacrepa"});
+    EXPECT_TRUE(dialogs.questions.empty());
+    s.key(Key::Esc);
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(storedLines(), (Lines{{1, "LINEA 1"}, {2, "LINEA 2"}}));
+}
+
+TEST_P(Tacrepa, ALineHeldElsewhereRefusesItsChangeAndItsDelete) {
+  if (db().backend() != db::Backend::Postgres) GTEST_SKIP() << "SQLite: the screen's lock holds the whole file";
+  fullSupplier(2);
+  lines({1, 2});
+  openOn(42, [&](MaintenanceScreen& s) {
+    s.doEnter();
+    auto other = db().second();
+    auto& lock = other->declare({"TEST", "LINELOCK"},
+                                db::Sql("SELECT Acr_texto FROM ACRLIN WHERE Nro_acreed = 42 AND Acr_linea = 1"),
+                                db::Write::Lock, {{}, {db::text(70)}});
+    ASSERT_TRUE(lock.first().ok());
+    lock.release();
+    s.moveRow(0);
+    testsupport::typeInto(s, "Acr_texto", "NO ENTRA");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kLocked});
+    EXPECT_EQ(s.field("Acr_texto").trimmed(), "LINEA 1");
+    dialogs.clear();
+    s.doDelete();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kLocked});
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(rows(s).size(), 3u);
+    // Line 2 is nobody else's.
+    dialogs.clear();
+    s.moveRow(1);
+    testsupport::typeInto(s, "Acr_texto", "LIBRE");
+    s.moveRow(0);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    ASSERT_TRUE(other->commit().ok());
+    other.reset();
+    s.requestClose();
+  });
+  EXPECT_EQ(storedLines(), (Lines{{1, "LINEA 1"}, {2, "LIBRE"}}));
+}
+
 QUORVEL_ON_BACKENDS(Tacrepa);
 QUORVEL_ON_POSTGRES(TacrepaElsewhere);
 

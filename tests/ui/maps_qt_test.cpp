@@ -24,12 +24,6 @@ class MapsQt : public uitest::WindowTest {
     db_->exec("INSERT INTO MAPTAL (MapaCod, TalleNro1, TalleNro2, TallePct) VALUES (1, 1, 2, 12.5)");
     db_->exec("INSERT INTO MAPVAR (MapaCod, VariNro1, VariNro2, VariPct) VALUES (1, 1, 0, 100)");
   }
-  static QStringList row(QTableView* view, int r) {
-    QStringList out;
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-      if (!view->isColumnHidden(c)) out << view->model()->index(r, c).data().toString().trimmed();
-    return out;
-  }
 };
 
 TEST_F(MapsQt, EachListOfPairsStandsOnItsPage) {

@@ -57,12 +57,6 @@ class ScreensQt : public uitest::WindowTest {
     auto* title = d.findChild<QLabel*>("title");
     EXPECT_EQ(title->toolTip(), "Nombre de la Empresa");
   }
-  static QStringList row(QTableView* view, int r) {
-    QStringList out;
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-      if (!view->isColumnHidden(c)) out << view->model()->index(r, c).data().toString().trimmed();
-    return out;
-  }
   // A cell of a grid as the user reaches it: clicked, then typed into.
   void typeInCell(QTableView* view, int row, int column, const char* text) {
     QModelIndex at = view->model()->index(row, column);

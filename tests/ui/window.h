@@ -187,6 +187,13 @@ class WindowTest : public ::testing::Test {
       out << view->model()->index(r, c).data().toString();
     return out;
   }
+  // One row's shown columns, trimmed.
+  static QStringList row(QTableView* view, int r) {
+    QStringList out;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+      if (!view->isColumnHidden(c)) out << view->model()->index(r, c).data().toString().trimmed();
+    return out;
+  }
   static void clickRow(QTableView* view, int row) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(row, 0)).center());

@@ -1,0 +1,111 @@
+// The supplier pick list, the purchase price-list pick list and the restricted supplier
+// screen in their real Qt windows, offscreen, on SQLite.
+#include <QLabel>
+#include <QPushButton>
+
+#include "geography/register.h"
+#include "screens/maintenance/maintenance.h"
+#include "suppliers/register.h"
+#include "tests/ui/window.h"
+
+namespace {
+
+class SuppliersQt : public uitest::WindowTest {
+ protected:
+  void seed() override {
+    geography::registerGeographyScreens();
+    suppliers::registerSuppliersModules();
+    db_->exec("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (5, 'MONTEVIDEO')");
+    db_->exec("INSERT INTO LOCALI (Cod_loc, Des_loc) VALUES (0, 'SIN LOCALIDAD'), (37, 'PANDO')");
+    db_->exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed, Dir_acreed, Cod_dep, Cod_loc, Acr_ult_li) "
+              "VALUES (1, 'PEREZ', '211234560019', '', 5, 0, 0), (42, 'la casa', '', 'RIVERA 1', 5, 0, 0), "
+              "(50, 'PEDRO', 'ab34', '', 5, 37, 0)");
+    db_->exec("INSERT INTO LISTA (Cod_lista, Des_lista, Cod_moneda, ListaTipo) VALUES "
+              "(3, 'PROV    42', 1, 'C'), (5, 'VENTA', 1, ' '), (200042, 'PROV    42', 2, 'C')");
+  }
+};
+
+// Opens with an empty grid and the keyboard in "Nombre ::"; the letters typed show in
+// capitals, and the list is read as Tab takes the keyboard into it.
+TEST_F(SuppliersQt, WselacreIsReadAsTheKeyboardEntersItsList) {
+  std::int64_t number = 9;
+  open("wselacre", [&](ui::ScreenDialog& d) {
+    QTableView* view = list(d);
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    EXPECT_EQ(focus(), d.editorFor(d.screen().field("Nom_acreed")));
+    type("pe");
+    EXPECT_EQ(shown(d, "Nom_acreed"), "PE");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus(), view);
+    EXPECT_EQ(column(view, 0), (QStringList{"000,001", "000,050"}));
+    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), " Contribuyente ");
+    EXPECT_EQ(view->columnWidth(1), 257);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+  }, {&number});
+  EXPECT_EQ(number, 50);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Agregar is drawn disabled; the list shows purchase lists of both currencies only.
+TEST_F(SuppliersQt, WselcpreShowsPurchaseListsAndAddsNothing) {
+  std::int64_t code = 7;
+  open("wselcpre", [&](ui::ScreenDialog& d) {
+    QPushButton* add = d.buttonFor("Agregar");
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), "Ingresar Datos");
+    EXPECT_EQ(row(list(d), 0), (QStringList{"3", "PROV    42"}));
+    EXPECT_EQ(row(list(d), 1), (QStringList{"200042", "PROV    42"}));
+    EXPECT_EQ(list(d)->model()->rowCount(), 2);
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_EQ(code, 7);
+}
+
+// The supplier's fields with their names, the locality blank at 0 until the keyboard is in
+// it, and a line typed into "Observaciones" written under number 1.
+TEST_F(SuppliersQt, TacrepaKeepsAddressAndLinesFromTheKeyboard) {
+  std::int64_t number = 42;
+  open("tacrepa", [&](ui::ScreenDialog& d) {
+    auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+    EXPECT_EQ(focus(), d.editorFor(s.field("Dir_acreed")));
+    EXPECT_EQ(shown(d, "Dir_acreed"), "RIVERA 1");
+    EXPECT_EQ(shown(d, "Nombre"), "LA CASA");
+    EXPECT_EQ(shown(d, "Des_dep"), "MONTEVIDEO");
+    EXPECT_EQ(shown(d, "Cod_loc"), "");
+    EXPECT_EQ(mode(), " Modificar");
+    retype("ARTIGAS 2");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus(), d.editorFor(s.field("Cod_loc")));
+    EXPECT_EQ(shown(d, "Cod_loc"), "0");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(shown(d, "Cod_loc"), "");
+    EXPECT_EQ(shown(d, "Des_loc"), "SIN LOCALIDAD");
+    press(Qt::Key_C, Qt::AltModifier);  // the supplier written, into the lines
+    QTableView* lines = d.viewFor(s.grids().front());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(focus(), lines);
+    QStringList headers;
+    for (int c = 0; c < lines->model()->columnCount(); ++c)
+      if (!lines->isColumnHidden(c)) headers << lines->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{QString::fromUtf8(" Línea "), " Texto "}));
+    for (const char* key : {"P", "RIMERA"}) type(key);  // the first key opens the cell's editor
+    press(Qt::Key_Tab);
+    EXPECT_EQ(row(lines, 0), (QStringList{"1", "PRIMERA"}));
+    press(Qt::Key_Escape);  // back to the address: committed
+    EXPECT_EQ(focus(), d.editorFor(s.field("Dir_acreed")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ACRLIN WHERE Nro_acreed = 42 AND Acr_linea = 1"), 1);
+    press(Qt::Key_Escape);
+  }, {&number});
+  EXPECT_EQ(number, 42);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 42 AND Dir_acreed = 'ARTIGAS 2' AND Acr_ult_li = 1"),
+            1);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+}  // namespace
