@@ -133,6 +133,26 @@ TEST_P(FamilyRoad, SubfamiliesConfirmedWithAltCAreCommittedWhenTheWindowIsLeft) 
   }
 }
 
+TEST_P(FamilyRoad, ImputationsTakeFourWholeDigitsAndTheirAccountsShowGroupedByLevel) {
+  db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (410101001, 'VENTAS CONTADO')");
+  db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (4.005, 410101001)");
+  onTheRoad([&](MaintenanceScreen& s) {
+    typeKey(s, "1");
+    typeInto(s, "SFamCod", "7");
+    s.tab();
+    runtime::Field& sales = s.field("Ven_Imputa");
+    EXPECT_EQ(sales.maskText(), "9999.999");
+    s.focus(sales);
+    dialogs.clear();
+    EXPECT_FALSE(s.type(sales, "12345.5"));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
+    typeInto(s, "Ven_Imputa", "4.005");
+    s.tab();
+    EXPECT_EQ(s.field("Ven_Rubro").text(), "4,1,01,01,001");
+    s.key(Key::Esc);
+  });
+}
+
 QUORVEL_ON_BACKENDS(FamilyRoad);
 
 }  // namespace
