@@ -458,6 +458,12 @@ class Tprdnew : public screens::MaintenanceScreen {
     if (auto* b = button("ReplPeso")) b->enabled = master > db::Decimal(0);
   }
 
+  // Opened on no stored product (a list's Agregar), the new product has its defaults too.
+  void firstActivation() override {
+    MaintenanceScreen::firstActivation();
+    if (!isClosed()) insertDefaults();
+  }
+
   // A new product, its code still 0 included, is entered today.
   void insertDefaults() {
     if (mode() != Mode::Insert) return;

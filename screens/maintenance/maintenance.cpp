@@ -267,7 +267,8 @@ bool MaintenanceScreen::leaveCheck() {
 
 void MaintenanceScreen::beforeClose() {
   // Closing always ends the transaction, so no row lock outlives the screen.
-  bool pending = afterWrite_;
+  // A screen that closes itself from its AFTER TRN has had that step already.
+  bool pending = afterWrite_ && !inAfterTrn_;
   (void)db::conn().commit();
   if (pending) afterTrn();
 }

@@ -212,6 +212,7 @@ class MaintenanceScreen : public runtime::Screen {
   std::optional<db::Value> fixedKey_;
   bool fixEmptyKey_ = false;
   bool afterWrite_ = false;
+  bool inAfterTrn_ = false;
   Mode writeMode_ = Mode::Update;
   int currentRow_ = -1;
   bool inRowWrite_ = false;

@@ -138,7 +138,9 @@ void MaintenanceScreen::endIdleTransaction() {
 void MaintenanceScreen::afterTrn() {
   if (writeMode_ != Mode::Delete) header().mode = writeMode_;
   if (current_ == &header()) runtime::statusBar().setMode(modeWord(header().mode));
+  inAfterTrn_ = true;
   runEvent(runtime::events::kAfterTrn);
+  inAfterTrn_ = false;
   afterWrite_ = false;
 }
 
