@@ -1,53 +1,5 @@
 // quorvel: the back-office workstation. Starts without arguments in the label request
-// program; QUORVEL_AUTOCLOSE=1 closes each screen as soon as it is shown (a smoke run).
-#include <QApplication>
-#include <cstdlib>
-#include <string_view>
+// program.
+#include "app/run.h"
 
-#include "app/guardedapp.h"
-#include "app/modules.h"
-#include "app/qtshell.h"
-#include "frame/library/auxiliary.h"
-#include "frame/library/desktop.h"
-#include "frame/startup/startup.h"
-#include "runtime/call.h"
-#include "runtime/dialogs.h"
-#include "runtime/errors.h"
-#include "ui/mainwindow.h"
-#include "ui/qtdesktop.h"
-#include "ui/qtdialogs.h"
-#include "ui/qthost.h"
-
-int main(int argc, char** argv) {
-  app::GuardedApplication application(argc, argv);
-  // The program ends when the label request screen closes, not with its last window.
-  application.setQuitOnLastWindowClosed(false);
-
-  ui::MainWindow window;
-  window.bindStatusBar();
-  ui::QtHost host(window);
-  ui::QtDialogs dialogs;
-  ui::QtDesktop desktop;
-  runtime::setHost(&host);
-  runtime::setDialogs(&dialogs);
-  frame::setDesktop(&desktop);
-  ui::installProgressWindow(&window);
-  if (const char* close = std::getenv("QUORVEL_AUTOCLOSE"); close && std::string_view(close) == "1")
-    host.setAutoClose(true);
-
-  app::registerModules();
-
-  app::QtShell shell(window, host);
-  int code = 1;
-  try {
-    code = frame::runProgram(shell);
-  } catch (...) {
-    // Outside any event (the start-up itself): shown before the program ends.
-    runtime::reportError(std::current_exception());
-  }
-  frame::setProgressWindowHook(nullptr);
-  frame::setDesktop(nullptr);
-  runtime::setHost(nullptr);
-  runtime::setDialogs(nullptr);
-  return code;
-}
+int main(int argc, char** argv) { return app::run(argc, argv); }

@@ -58,6 +58,8 @@ std::string formatValue(const db::Value& value, const db::Spec& spec, std::strin
         std::string out;
         std::size_t k = 0;
         for (char m : shape) out += (m == '9') ? digits[k++] : m;
+        // A signed mask keeps a place of its own for the sign.
+        if (signedMask(mask)) out.insert(0, 1, v < 0 ? '-' : ' ');
         return out;
       }
       return std::to_string(v);

@@ -79,6 +79,12 @@ class Field {
   // A display-only long text that still takes the focus, to be scrolled, selected and copied.
   Field& browsable(bool on = true) { browsable_ = on; return *this; }
   bool isBrowsable() const { return browsable_; }
+  // A value looked up elsewhere that the record only shows: drawn on grey.
+  Field& shaded(bool on = true) { shaded_ = on; return *this; }
+  bool isShaded() const { return shaded_; }
+  // A text drawn against the right edge, as numbers are.
+  Field& rightAligned(bool on = true) { rightAligned_ = on; return *this; }
+  bool isRightAligned() const { return rightAligned_; }
   // The program-name panel: shown while the screen's panelVisible() is true.
   Field& programPanel(bool on = true) { programPanel_ = on; return *this; }
   bool isProgramPanel() const { return programPanel_; }
@@ -161,7 +167,7 @@ class Field {
   bool endsLevel_ = false;
   bool programPanel_ = false;
   bool blankZero_ = false;
-  bool browsable_ = false;
+  bool browsable_ = false, shaded_ = false, rightAligned_ = false;
   Control control_ = Control::Text;
   std::vector<Choice> choices_;
   int help_ = 0;

@@ -32,11 +32,16 @@ bool allNines(const std::string& mask) {
 }
 
 // A numeric mask with literal characters ("9,9,99,99,999") as a Qt input mask whose
-// digit places may stay empty.
+// digit places may stay empty; a leading sign of the mask is a place for a minus.
 QString inputMaskFor(const std::string& mask) {
   static const QString meta = "AaNnXx90Dd#HhBb><!;[]{}\\";
   QString out;
-  for (char c : mask) {
+  std::string_view places = mask;
+  if (!places.empty() && (places.front() == '-' || places.front() == '+')) {
+    out += '#';
+    places.remove_prefix(1);
+  }
+  for (char c : places) {
     if (c == '9') {
       out += '0';
     } else {
@@ -152,7 +157,7 @@ void configureLine(QLineEdit* e, const Field& f) {
       e->setInputMask("00/00/0000");  // dd/mm/yyyy
       break;
   }
-  if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal)
+  if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal || f.isRightAligned())
     e->setAlignment(Qt::AlignRight);
 }
 
@@ -237,8 +242,8 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
         // Shown, not entered: no white box, the window's own colours.
         fv.line->setFrame(false);
         QPalette flat = fv.line->palette();
-        flat.setColor(QPalette::Base, palette().color(QPalette::Window));
-        flat.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        flat.setColor(QPalette::Base, f.isShaded() ? QColor(192, 192, 192) : palette().color(QPalette::Window));
+        flat.setColor(QPalette::Text, f.isShaded() ? QColor(Qt::black) : palette().color(QPalette::WindowText));
         fv.line->setPalette(flat);
       }
       QFontMetrics m(fv.line->font());

@@ -26,7 +26,6 @@
 namespace frame {
 namespace {
 
-constexpr const char* kMainProgram = "uetiqven2";
 constexpr const char* kDataSource = "norv2";
 constexpr const char* kHelpFile = "APPHLP.CHM";
 

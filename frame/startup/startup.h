@@ -17,6 +17,9 @@ class Screen;
 
 namespace frame {
 
+// The program's first screen, the label request screen.
+inline constexpr const char* kMainProgram = "uetiqven2";
+
 // The main window's font size: 13 points above 1000 pixels of screen width, 11 above 700,
 // else 8.
 int fontPointsForWidth(int pixels);

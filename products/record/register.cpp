@@ -4,6 +4,7 @@ namespace products {
 
 void registerRecordModules() {
   registerTprdnew();
+  registerTkdlprdnew();
   registerWselprdmast();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The product record of the standard and TRUVS editions and its master-product picker.
+// The product records of the editions and the master-product picker.
 namespace products {
 
 void registerRecordModules();
 
 // One per module.
 void registerTprdnew();
+void registerTkdlprdnew();
 void registerWselprdmast();
 
 }  // namespace products

@@ -1,7 +1,8 @@
-// "Nuevo Producto": the product record of the standard and TRUVS editions. One PRODUC row
-// on five pages; what the product inherits from its subfamily is shown beside it and never
-// stored. A new product gets its depot rows and, when its subfamily sells, its price rows
-// and the price screen; a product is never deleted here.
+// "Nuevo Producto": the product record. One PRODUC row on the edition's pages; what the
+// product inherits from its subfamily is shown beside it and never stored. A new product
+// gets its depot rows and, when its subfamily sells, its price rows and the price screen; a
+// product is never deleted here. The standard and TRUVS editions' record is here; the
+// editions that differ give their data (products/record/record.h).
 #include <algorithm>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include "db/connection.h"
 #include "db/schema.h"
 #include "frame/services/services.h"
+#include "products/record/record.h"
 #include "products/record/register.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
@@ -33,7 +35,7 @@ constexpr const char* kAttributes = "Atributos";
 constexpr const char* kStock = "Stock";
 constexpr const char* kNotes = "Observaciones";
 constexpr const char* kInherited = "Herencia SubFamilia";
-const std::vector<std::string> kPages = {kDefinition, kAttributes, kStock, kNotes, kInherited};
+constexpr const char* kParameters = "Parámetros";
 
 constexpr const char* kNoRight = "El Usuario No Tiene Permiso de Modificar Productos";
 constexpr const char* kFactorWarning =
@@ -71,14 +73,7 @@ constexpr Imputation kImputations[] = {
     {"Cmo_imputa", "Consumos", "Cmo_Rubro", "Cmo_NRubro", "RubCons", 0},
 };
 
-// Written by the insert with these values and never by the update: other screens and
-// programs keep them.
-constexpr const char* kInsertOnly[] = {
-    "FabrCod",    "BSERCod",    "DSTK_CORTA", "DSTK_COD_P", "DSTK_CONT_", "DSTK_IVA",
-    "DSTK_CANT_", "DSTK_TIPET", "DSTK_PRECA", "DSTK_MEDPU", "DSTK_SIGUE", "DSTK_DECIM",
-    "DSTK_FECUL", "DSTK_BAJA_", "DSTK_ABIER", "DSTK_PRECI", "DSTK_FEMPA", "DSTK_COLEC",
-    "DSTK_COD_B", "DSTK_DIFPR", "DSTK_PROVE", "Stk_prod",   "UCOMCant",   "UCOMMon",
-};
+bool blank(const Field& f) { return f.value() == db::emptyValue(f.spec()); }
 
 runtime::Field::Rule refuseWhen(std::string text, std::function<bool(Field&)> bad) {
   return [text = std::move(text), bad = std::move(bad)](Field& f) {
@@ -91,27 +86,36 @@ runtime::Field::Rule notNegative(std::string text) {
   return refuseWhen(std::move(text), [](Field& f) { return f.decimal() < db::Decimal(0); });
 }
 
-class Tprdnew : public screens::MaintenanceScreen {
+class ProductRecord : public screens::MaintenanceScreen {
  public:
-  Tprdnew()
-      : MaintenanceScreen(screens::maintenanceInfo("tprdnew", "Nuevo Producto", "TPrdNew", 403),
+  explicit ProductRecord(const ProductEdition& edition)
+      : MaintenanceScreen(screens::maintenanceInfo(edition.module, "Nuevo Producto", edition.programName,
+                                                   edition.number),
                           screens::Title::User),
-        h_(addLevel("PRODUC", 403)) {
+        e_(edition),
+        h_(addLevel("PRODUC", edition.number)) {
     h_.caption = "Producto";
     // Stored values outside a list's entries stay; the fields' own rules test them.
     h_.testChoices = false;
+    // The key's lock goes with any commit on the connection (a procedure's, a screen opened
+    // from here): the update reads its row again first.
     h_.rereadBeforeUpdate = true;
     h_.refusedInsertUnsaved = true;
+    h_.names = e_.names;
+    h_.columnOrder = e_.columnOrder;
+    h_.insertLast = e_.insertLast;
     const db::TableDef* produc = db::schema().table("PRODUC");
-    for (const char* name : kInsertOnly) h_.insertConstants.push_back({name, db::emptyValue(produc->column(name)->spec)});
+    for (const auto& name : e_.insertOnly)
+      h_.insertConstants.push_back({name, db::emptyValue(produc->column(name)->spec)});
+    pages_ = {kDefinition, kAttributes, kStock, kNotes, kInherited};
+    if (e_.stockParameters) pages_.push_back(kParameters);
     declareDefinition();
     declareAttributes();
     declareStock();
     declareInherited();
+    if (e_.stockParameters) declareParameters();
     // Held without a field: an update writes back what is stored.
-    for (const char* name : {"ProdUCOMFe", "Cosdo_prod", "Cosme_prod", "Cosmn_prod", "Ucodo_prod",
-                             "Ucomn_prod", "Ucomo_prod"})
-      addColumn(h_, name).hidden();
+    for (const auto& name : e_.hidden) addColumn(h_, name).hidden();
     declareLookups();
     layOut();
     fixKeyFromParam(0);
@@ -130,19 +134,26 @@ class Tprdnew : public screens::MaintenanceScreen {
     addButton({"Elegir", "", "elegir", "Seleccionar producto de maestro",
                [this] { runEvent("'ELEGIR INTELIGENTE'"); }});
     // The step buttons of the pages: on to the next from the first four, back from the last.
-    for (std::size_t i = 0; i < kPages.size(); ++i) {
-      const bool last = i + 1 == kPages.size();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+      const bool last = i + 1 == pages_.size();
       runtime::Button step{last ? "Inicio" : "Sigue" + std::to_string(i + 1), "", last ? "primero" : "ultimo",
                            last ? "Inicio" : "Sigue",
                            [this, last] { runEvent(last ? "'INICIO'" : "'SIGUE'"); }};
-      step.page = kPages[i];
+      step.page = pages_[i];
       addButton(std::move(step));
+    }
+    if (e_.stockParameters) {
+      runtime::Button supplier{"SelProveedor", "", "siguiente", "SelProveedor",
+                               [this] { runEvent("'SELPROVEEDOR'"); }};
+      supplier.beside = "DSTK_PROVE";
+      addButton(std::move(supplier));
     }
     addUserEvent("Modelos", "'MODELOS'", [this] { models(); }, runtime::Key::F7);
     addUserEvent("Elegir Inteligente", "'ELEGIR INTELIGENTE'", [this] { pickFromMaster(); }, runtime::Key::F12);
     addUserEvent("ReplPeso", "'REPLPESO'", [this] { replicateWeight(); });
     addUserEvent("Sigue", "'SIGUE'", [this] { stepPage(1); });
-    addUserEvent("Inicio", "'INICIO'", [this] { stepPage(-4); });
+    addUserEvent("Inicio", "'INICIO'", [this] { stepPage(1 - static_cast<int>(pages_.size())); });
+    if (e_.stockParameters) addUserEvent("SelProveedor", "'SELPROVEEDOR'", [this] { pickSupplier(); });
     selectModule = "wselprod";
   }
 
@@ -169,8 +180,15 @@ class Tprdnew : public screens::MaintenanceScreen {
     Field& key = *h_.keyField();
     std::int64_t code = key.integer();
     std::string module = "   ";
-    runtime::call("wselprod", {&code, &module});
+    // The list opens even when this record came from its Agregar; one that is not there
+    // changes nothing.
+    const bool shown = runtime::callAnother("wselprod", {&code, &module});
     if (isClosed()) return;
+    if (!shown) {
+      focus(key);
+      refresh();
+      return;
+    }
     key.set(code);
     for (auto* f : h_.fields) f->discard();
     const Mode before = mode();
@@ -218,7 +236,7 @@ class Tprdnew : public screens::MaintenanceScreen {
     static const std::set<std::string> beside = {
         "Des_famili", "SFamDesc", "ProdGrupDe", "MastDes", "PesoMaDes", "TalleCod", "TalleDes", "VariCod",
         "VariDes", "ColrDes", "OrigDes", "Com_Rubro", "Com_NRubro", "Ven_Rubro", "Ven_NRubro", "Cst_Rubro",
-        "Cst_NRubro", "Cmo_Rubro", "Cmo_NRubro", "Des_medida", "ElabDes", "EmpaDes", "PorDefecto"};
+        "Cst_NRubro", "Cmo_Rubro", "Cmo_NRubro", "Des_medida", "ElabDes", "EmpaDes", "PorDefecto", "Prodprovnom"};
     std::map<std::string, int> next;
     std::map<std::string, runtime::Place> last;
     for (Field* f : h_.fields) {
@@ -239,7 +257,13 @@ class Tprdnew : public screens::MaintenanceScreen {
       last[p.page] = p;
     }
   }
-  bool hasMaster() const { return findField("ProdMastCo")->decimal() > db::Decimal(0); }
+  // Read by the fields a master locks: set with each load and each validation of the master.
+  bool hasMaster() const { return master_; }
+  // A field the edition gives a master product's value: no input while there is one.
+  Field& fixedByMaster(Field& f) {
+    if (!e_.lockedByMaster.count(f.name())) return f;
+    return f.enabledIf({"Cod_prod"}, [this] { return !hasMaster(); });
+  }
 
   void declareDefinition() {
     at(addColumn(h_, "Cod_prod", true), kDefinition)
@@ -250,22 +274,41 @@ class Tprdnew : public screens::MaintenanceScreen {
         .tooltip("Código alternativo del producto")
         .rule([this](Field& f) { return alternateRule(f); });
     column("Des_prod", "Detalle", kDefinition).capitals().help(328027).tooltip("Descripción del producto");
-    column("ProdDetAbr", "Abreviado", kDefinition).capitals().help(328807);
+    Field& abbreviation = column("ProdDetAbr", "Abreviado", kDefinition).capitals().help(328807);
+    if (e_.stockParameters) abbreviation.rule([this](Field&) {
+      shortFromAbbreviation();
+      return true;
+    });
     column("Cod_famili", "Familia", kDefinition).rangeName("Familia").mask("999").prompt("wselfami")
         .help(327916).tooltip("Familia a la que pertenece").rule(screens::rules::notNegative());
     display("FAMILI", "Des_famili", kDefinition).capitals();
     column("SFamCod", "SubFamilia", kDefinition).mask("999999").prompt("wselsfam").help(327933)
         .tooltip("Subfamilia a la que pertenece");
     display("SUBFAM", "SFamDesc", kDefinition).capitals();
-    // Products of a master take its group, size, variant, colour, origin, partida and
-    // multiple; only they have a weight map.
+    // Products of a master take its group and the attributes the edition names; only they
+    // have a weight map.
     column("ProdGrupCo", "Grupo", kDefinition).rangeName("Grupo").mask("999").prompt("wselgrup")
         .help(328785).rule(screens::rules::notNegative())
         .enabledIf({"Cod_prod"}, [this] { return !hasMaster(); });
     display("GRUPOS", "ProdGrupDe", kDefinition).capitals();
-    column("ProdMastCo", "Maestro", kDefinition).mask("9999999999").displayOnly();
+    Field& master = column("ProdMastCo", "Maestro", kDefinition).mask("9999999999");
+    if (e_.masterEntered)
+      master.rule([this](Field& f) {
+        // The button and the description follow the code typed, refused or not.
+        masterShown();
+        if (f.decimal() == db::Decimal(0) || f.decimal() >= db::Decimal(100)) return true;
+        runtime::message("Campo ProdMastCod fuera de rango");
+        return false;
+      });
+    else
+      master.displayOnly();
     shown("MastDes", db::text(15), kDefinition).capitals();
     column("Prod_fecha", "Ingresado el", kDefinition).displayOnly();
+    // A product created here is discontinued until the user says otherwise.
+    if (e_.stockParameters)
+      column("DSTK_BAJA_", "Baja Lógica", kDefinition).help(328109).control(Control::Combo)
+          .choices({{std::string("S"), "Fue dado de Baja"}, {std::string(" "), "No Fue Dado de Baja"}})
+          .initial(std::string("S"));
   }
 
   void declareAttributes() {
@@ -277,16 +320,13 @@ class Tprdnew : public screens::MaintenanceScreen {
     column("PesoMapa", "Peso Mapa", kAttributes).mask("999999").prompt("wselmapa")
         .enabledIf({"Cod_prod"}, [this] { return hasMaster(); });
     shown("PesoMaDes", db::text(30), kAttributes).capitals();
-    auto fixedByMaster = [this](Field& f) -> Field& {
-      return f.enabledIf({"Cod_prod"}, [this] { return !hasMaster(); });
-    };
     fixedByMaster(column("TalleNro", "Talle", kAttributes).mask("999").prompt("wseltalle"));
     display("TALLES", "TalleCod", kAttributes).capitals();
     display("TALLES", "TalleDes", kAttributes).capitals();
     fixedByMaster(column("VariNro", "Variante", kAttributes).mask("9").prompt("wselvari"));
     display("VARIAN", "VariCod", kAttributes).capitals();
     display("VARIAN", "VariDes", kAttributes);
-    fixedByMaster(column("ColrCod", "Color", kAttributes).mask("9999").prompt("wselcolr").help(327942));
+    fixedByMaster(column("ColrCod", "Color", kAttributes).mask("9999").prompt(e_.colourList).help(327942));
     display("COLOR", "ColrDes", kAttributes).capitals();
     fixedByMaster(column("OrigNro", "Origen", kAttributes).mask("99").prompt("wselorig"));
     display("ORIGEN", "OrigDes", kAttributes).capitals();
@@ -314,9 +354,8 @@ class Tprdnew : public screens::MaintenanceScreen {
         })
         .rule(notNegative("Campo Factor fuera de rango"))
         .rule(refuseWhen("Debe Indicarse Factor", [](Field& f) { return f.decimal() == db::Decimal(0); }));
-    column("ProdMult", "Múltiplo de", kStock).mask("999999999999999").prompt("wselprod").help(328790)
-        .rule(notNegative("Campo Producto del que es Múltiplo fuera de rango"))
-        .enabledIf({"Cod_prod"}, [this] { return !hasMaster(); });
+    fixedByMaster(column("ProdMult", "Múltiplo de", kStock).mask("999999999999999").prompt("wselprod").help(328790))
+        .rule(notNegative("Campo Producto del que es Múltiplo fuera de rango"));
     auto stocked = [this](Field& f) -> Field& {
       return f.enabledIf({"SFamCod"}, [this] { return field("StkActua").str() != "N"; });
     };
@@ -327,9 +366,12 @@ class Tprdnew : public screens::MaintenanceScreen {
         .rule(notNegative("Campo Stock Crítico fuera de rango"));
     stocked(column("Stkmax_pro", "Máximo", kStock).mask("9,999,999.99").help(328798))
         .rule(notNegative("Campo Stock Máximo fuera de rango"))
-        .rule(refuseWhen("Error: El Stock Máximo debe ser Mayor que el Mínimo", [this](Field& f) {
-          return field("StkActua").str() == "S" && !(f.decimal() > field("Stkmin_pro").decimal());
-        }));
+        .rule([this](Field& f) {
+          if (field("StkActua").str() != "S" || f.decimal() > field("Stkmin_pro").decimal()) return true;
+          // Only a warning in some editions: the maximum stands.
+          runtime::message(e_.maximumMessage);
+          return e_.maximumWarnsOnly;
+        });
     column("ProdTR", "Tiempo de Reposición", kStock).mask("999")
         .enabledIf({"SFamCod"}, [this] { return field("PdxActua").str() != "S"; });
     column("ProdComent", "", kNotes).control(Control::Edit);
@@ -360,9 +402,9 @@ class Tprdnew : public screens::MaintenanceScreen {
     display("SUBFAM", "ProdIva", kInherited).label("Impuesto").mask("999").help(328610);
   }
 
-  // Family, subfamily (with everything it hands down) and group must exist, at 0 too; the
-  // weight map, size, variant, colour and origin spare 0. An imputation of 0 names no
-  // account. Each look-up comes before its field's range rule.
+  // Family and subfamily (with everything it hands down) must exist, at 0 too; the weight
+  // map, size, variant, colour and origin spare 0; the group and an imputation of 0 as the
+  // edition says. Each look-up comes before its field's range rule.
   void declareLookups() {
     auto& l = h_.lookups;
     l.push_back({.field = "Cod_famili", .table = "Familia",
@@ -392,13 +434,16 @@ class Tprdnew : public screens::MaintenanceScreen {
     for (const Imputation& i : kImputations) {
       l.push_back({.field = "SFamCod", .table = i.missing,
                    .sql = std::string("SELECT Cod_rubro AS ") + i.account + " FROM IMPUTA WHERE Cod_imputa = ? ",
-                   .fill = {i.account}, .params = {i.field}, .blankPasses = true, .blankField = i.field});
+                   .fill = {i.account}, .params = {i.field}, .blankPasses = e_.zeroImputationPasses,
+                   .blankField = i.field});
       l.push_back({.field = "SFamCod", .table = i.missing,
                    .sql = std::string("SELECT Nom_rubro AS ") + i.accountName + " FROM RUBROS WHERE Cod_rubro = ? ",
-                   .fill = {i.accountName}, .params = {i.account}, .blankPasses = true, .blankField = i.field});
+                   .fill = {i.accountName}, .params = {i.account}, .blankPasses = e_.zeroImputationPasses,
+                   .blankField = i.field});
     }
     l.push_back({.field = "ProdGrupCo", .table = "Grupo",
-                 .sql = "SELECT ProdGrupDe FROM GRUPOS WHERE ProdGrupCo = ? ", .fill = {"ProdGrupDe"}, .params = {}});
+                 .sql = "SELECT ProdGrupDe FROM GRUPOS WHERE ProdGrupCo = ? ", .fill = {"ProdGrupDe"}, .params = {},
+                 .emptySpared = e_.groupZeroPasses});
     auto spared = [&](const char* field, const char* table, std::string sql, std::vector<std::string> fill) {
       l.push_back({.field = field, .table = table, .sql = std::move(sql), .fill = std::move(fill),
                    .params = {}, .emptySpared = true});
@@ -409,11 +454,47 @@ class Tprdnew : public screens::MaintenanceScreen {
            {"TalleCod", "TalleDes"});
     spared("OrigNro", "Origen", "SELECT OrigDes FROM ORIGEN WHERE OrigNro = ? ", {"OrigDes"});
     spared("PesoMapa", "PesoMapa", "SELECT MapaDes AS PesoMaDes FROM MAPA WHERE MapaCod = ? ", {"PesoMaDes"});
+    if (e_.firstLookup)
+      for (std::size_t i = 0; i < l.size(); ++i) l[i].name = h_.statementPrefix + std::to_string(e_.firstLookup + i);
+  }
+
+  // Page "Parámetros": the product's supplier with its name, and its label and stock
+  // parameters.
+  void declareParameters() {
+    column("DSTK_PROVE", "Proveedor ", kParameters).mask("999,999").prompt("wselacre")
+        .rule([this](Field& f) {
+          // The name comes first, so that a refused number shows what it names.
+          supplierShown();
+          if (f.integer() >= 0) return true;
+          runtime::message("Campo Codigo de Proveedor para NORV fuera de rango");
+          return false;
+        });
+    shown("Prodprovnom", db::text(30), kParameters).capitals();
+    column("DSTK_CORTA", "Descripción Corta", kParameters);
+    column("DSTK_COD_P", "Asignado", kParameters);
+    column("DSTK_TIPET", "Formato de Etiqueta", kParameters).control(Control::Combo)
+        .choices({{std::string("N"), "No se emite etiqueta"}, {std::string("P"), "Se emite con precio contado"},
+                  {std::string("E"), "Se emite sin precio de venta"}});
+    column("DSTK_FECUL", "Revaluación/Devaluación", kParameters).mask("99/99/9999");
+    column("DSTK_DECIM", "Con Decimales", kParameters).control(Control::Combo)
+        .choices({{std::string("N"), "Es Entero"}, {std::string("S"), "El Artículo es con dos Decimales"}});
+    column("DSTK_COLEC", "Colección/Envases", kParameters).control(Control::Combo)
+        .choices({{std::string("G"), "General"}, {std::string("I"), "Invierno"}, {std::string("V"), "Verano"},
+                  {std::string("E"), "Envase"}, {std::string(" "), "Sin Envase"}});
+    column("DSTK_FEMPA", "Factor de Empaque", kParameters).mask("99");
   }
 
   void start() {
     if (!frame::tienePermiso(2150, 12)) {
-      runtime::message(kNoRight);
+      // A given product may still be kept in the edition's smaller record.
+      std::int64_t given = 0;
+      if (paramCount() > 0) given = wholeCode(param(0));
+      if (!e_.withoutRight.empty() && given > 0) {
+        runtime::call(e_.withoutRight, {&given});
+        param(0) = std::holds_alternative<db::Decimal>(param(0)) ? db::Value(db::Decimal(given)) : db::Value(given);
+      } else {
+        runtime::message(kNoRight);
+      }
       close();
       return;
     }
@@ -421,14 +502,29 @@ class Tprdnew : public screens::MaintenanceScreen {
     factorWarning_ = kFactorWarning;
     filter_ = std::string(7, ' ');
     cancel_ = " ";
+    truvs_ = 0;
+    if (e_.codes.truvsLifts) runtime::call("pestruvs", {&truvs_});
+  }
+  static std::int64_t wholeCode(const db::Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<db::Decimal>(&v)) return d->truncated();
+    return 0;
   }
 
-  // The key's own rules, after the product is read or a new one begun.
+  // The key's own rules, after the product is read or a new one begun; a refused new code
+  // keeps its new record.
   bool keyRule(Field& key) {
     user.date = db::Date::today();
+    if (e_.defaultsWithKey) insertDefaults();
     if (key.integer() < 0) return screens::outOfRange(key);
-    if (mode() == Mode::Insert && key.integer() <= 0) {
-      runtime::message("El Código no puede ser Nulo");
+    if (mode() != Mode::Insert) return true;
+    const NewCodes& c = e_.codes;
+    if (key.integer() < c.least && !(c.truvsLifts && truvs_ == 1)) {
+      runtime::message(c.belowLeast);
+      return false;
+    }
+    if (c.most && key.integer() > *c.most) {
+      runtime::message(c.aboveMost);
       return false;
     }
     return true;
@@ -449,45 +545,68 @@ class Tprdnew : public screens::MaintenanceScreen {
     return found;
   }
 
-  // The master's description and the weight copy's button follow the product's master.
+  // The master's description, the weight copy's button and the fields a master locks
+  // follow the product's master.
   void masterShown() {
     db::Decimal master = field("ProdMastCo").decimal();
+    master_ = master > db::Decimal(0);
     std::string description(15, ' ');
     runtime::call("pgetmdes", {&master, &description});
     field("MastDes").load(description);
-    if (auto* b = button("ReplPeso")) b->enabled = master > db::Decimal(0);
+    if (auto* b = button("ReplPeso")) b->enabled = master_;
   }
 
   // Opened on no stored product (a list's Agregar), the new product has its defaults too.
   void firstActivation() override {
     MaintenanceScreen::firstActivation();
-    if (!isClosed()) insertDefaults();
+    if (!isClosed() && !e_.defaultsWithKey) insertDefaults();
   }
 
-  // A new product, its code still 0 included, is entered today.
+  // The supplier's name beside its number (empty when no supplier has it).
+  void supplierShown() {
+    std::int64_t supplier = field("DSTK_PROVE").integer();
+    std::string name(30, ' ');
+    runtime::call("pgetacrnom", {&supplier, &name});
+    field("Prodprovnom").load(name);
+  }
+
+  // An empty short description takes the abbreviation.
+  void shortFromAbbreviation() {
+    Field& shortText = field("DSTK_CORTA");
+    if (shortText.trimmed().empty()) shortText.load(field("ProdDetAbr").str());
+  }
+
+  // A new product, its code still 0 included: today's entry date, and the edition's
+  // defaults where its fields are empty.
   void insertDefaults() {
     if (mode() != Mode::Insert) return;
     field("Prod_fecha").load(db::Date::today());
-    for (const char* name : {"ProdFactor", "PridUPre"})
-      if (field(name).decimal() == db::Decimal(0)) field(name).load(db::Decimal(1));
+    for (const auto& [name, value] : e_.defaults)
+      if (blank(field(name))) field(name).load(value);
   }
 
   void loaded() {
     factorLoaded_ = field("ProdFactor").decimal();
-    insertDefaults();
+    if (!e_.defaultsWithKey) insertDefaults();
     user.date = db::Date::today();
     if (field("ProdReUT").trimmed().empty()) field("ProdReUT").load(std::string("N"));
     alternateInUse_ = 0;
-    if (!field("ProdCodAlt").trimmed().empty()) alternateInUse_ = alternateHeld(field("ProdCodAlt").str());
+    if (e_.alternateAtLoad && !field("ProdCodAlt").trimmed().empty())
+      alternateInUse_ = alternateHeld(field("ProdCodAlt").str());
     masterShown();
+    if (e_.stockParameters) {
+      shortFromAbbreviation();
+      supplierShown();
+    }
   }
 
   void cleared() {
     factorLoaded_ = db::Decimal(0);
     alternateInUse_ = 0;
     user.date = db::Date::today();
-    insertDefaults();
+    if (!e_.defaultsWithKey) insertDefaults();
     masterShown();
+    if (e_.stockParameters) field("Prodprovnom").reset();
   }
 
   // After the insert, before the commit point: the depot rows, and for a subfamily that
@@ -509,14 +628,24 @@ class Tprdnew : public screens::MaintenanceScreen {
     refresh();
   }
 
-  // The audit line of a product created, after the commit of its insert.
+  // After the commit: the audit line of a product created, by its insert alone; then its
+  // grouping step, and in some editions its price rows again on every save of its first day
+  // (rows there already stay).
   void afterTransaction() {
-    if (writeMode() != Mode::Insert) return;
+    const bool created = writeMode() == Mode::Insert;
     std::int64_t code = field("Cod_prod").integer();
-    std::int64_t userCode = user.userCode;
-    std::string text = "Alta producto " + std::to_string(code) + " - " + field("Des_prod").str();
-    runtime::call("paudit", {&userCode, &text});
+    if (created) {
+      std::int64_t userCode = user.userCode;
+      std::string text = "Alta producto " + std::to_string(code) + " - " + field("Des_prod").str();
+      runtime::call("paudit", {&userCode, &text});
+    }
+    if (!e_.sameDayPriceRows) {
+      if (created) runtime::call("pgrbprco", {&code});
+      return;
+    }
+    if (field("Prod_fecha").date() != db::Date::today()) return;
     runtime::call("pgrbprco", {&code});
+    runtime::call("pnewprodpr", {&code});
   }
 
   // The models of a stored product; a code not yet saved has none to keep.
@@ -569,24 +698,35 @@ class Tprdnew : public screens::MaintenanceScreen {
     refresh();
   }
 
+  // The supplier list for the supplier field, when it had the focus last.
+  void pickSupplier() {
+    Field& supplier = field("DSTK_PROVE");
+    if (focused() == &supplier) runtime::prompt(supplier, "wselacre");
+    refresh();
+  }
+
   // 'SIGUE' and 'INICIO': the page so many after the current one, its first field that
-  // takes input; a page outside the five does nothing.
+  // takes input; a page outside the edition's does nothing.
   void stepPage(int by) {
     std::string page = shownPage();
-    auto at = std::find(kPages.begin(), kPages.end(), page);
-    const long target = (at - kPages.begin()) + by;
-    if (at == kPages.end() || target < 0 || target >= static_cast<long>(kPages.size())) return refresh();
+    auto at = std::find(pages_.begin(), pages_.end(), page);
+    const long target = (at - pages_.begin()) + by;
+    if (at == pages_.end() || target < 0 || target >= static_cast<long>(pages_.size())) return refresh();
     auto first = std::find_if(h_.fields.begin(), h_.fields.end(),
-                              [&](Field* f) { return f->page() == kPages[target] && f->enterable(); });
+                              [&](Field* f) { return f->page() == pages_[target] && f->enterable(); });
     // Page 5 takes no input: shown, with the cursor on Confirmar.
     if (first != h_.fields.end())
       focus(**first);
     else
-      showPage(kPages[target]);
+      showPage(pages_[target]);
     refresh();
   }
 
+  const ProductEdition& e_;
   Level& h_;
+  std::vector<std::string> pages_;
+  bool master_ = false;
+  std::int64_t truvs_ = 0;
   db::Decimal factorLoaded_{0};
   std::int64_t alternateInUse_ = 0;
   std::string factorWarning_;
@@ -596,8 +736,35 @@ class Tprdnew : public screens::MaintenanceScreen {
 
 }  // namespace
 
+const ProductEdition& standardEdition() {
+  static const ProductEdition e = [] {
+    ProductEdition e;
+    e.module = "tprdnew";
+    e.programName = "TPrdNew";
+    e.number = 403;
+    e.hidden = {"ProdUCOMFe", "Cosdo_prod", "Cosme_prod", "Cosmn_prod", "Ucodo_prod", "Ucomn_prod", "Ucomo_prod"};
+    e.insertOnly = {"FabrCod",    "BSERCod",    "DSTK_CORTA", "DSTK_COD_P", "DSTK_CONT_", "DSTK_IVA",
+                    "DSTK_CANT_", "DSTK_TIPET", "DSTK_PRECA", "DSTK_MEDPU", "DSTK_SIGUE", "DSTK_DECIM",
+                    "DSTK_FECUL", "DSTK_BAJA_", "DSTK_ABIER", "DSTK_PRECI", "DSTK_FEMPA", "DSTK_COLEC",
+                    "DSTK_COD_B", "DSTK_DIFPR", "DSTK_PROVE", "Stk_prod",   "UCOMCant",   "UCOMMon"};
+    e.codes = {.least = 1, .belowLeast = "El Código no puede ser Nulo"};
+    e.defaults = {{"ProdFactor", db::Decimal(1)}, {"PridUPre", db::Decimal(1)}};
+    e.lockedByMaster = {"TalleNro", "VariNro", "ColrCod", "OrigNro", "PartiCod", "ProdMult"};
+    e.zeroImputationPasses = true;
+    e.maximumMessage = "Error: El Stock Máximo debe ser Mayor que el Mínimo";
+    e.colourList = "wselcolr";
+    e.alternateAtLoad = true;
+    return e;
+  }();
+  return e;
+}
+
+std::unique_ptr<runtime::Screen> makeProductRecord(const ProductEdition& edition) {
+  return std::make_unique<ProductRecord>(edition);
+}
+
 void registerTprdnew() {
-  runtime::registerScreen("tprdnew", [] { return std::make_unique<Tprdnew>(); });
+  runtime::registerScreen("tprdnew", [] { return makeProductRecord(standardEdition()); });
 }
 
 }  // namespace products

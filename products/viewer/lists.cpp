@@ -30,6 +30,7 @@ class CodeList : public screens::PickList {
 PickListSpec codeList(const char* module, const char* caption, const char* program, int number,
                       const char* sql, const char* table) {
   auto s = screens::pickListSpec(module, caption, program, number);
+  s.info.banner = "bansupg";
   s.shown = {{.name = "Cod_prod", .caption = "", .argument = 0, .spec = db::integer(15), .mask = "999999999 999 999"}};
   s.sql = sql;
   s.params = {{.argument = 0, .spec = db::integer(15)}};

@@ -146,10 +146,16 @@ const db::Spec& specOf(std::string_view column) {
   throw std::logic_error("wverprod: no column " + std::string(column));
 }
 
+runtime::ScreenInfo viewerInfo() {
+  auto info = runtime::screenInfo(runtime::ScreenKind::Viewer, "wverprod", "Ver Producto", "WVerProd", kNumber);
+  info.banner = "bansupg";
+  return info;
+}
+
 class Wverprod : public runtime::Screen {
  public:
   Wverprod()
-      : Screen(runtime::screenInfo(runtime::ScreenKind::Viewer, "wverprod", "Ver Producto", "WVerProd", kNumber)) {
+      : Screen(viewerInfo()) {
     for (const auto& c : kColumns) initial_[c.name] = initialValue(c.name, c.spec);
     record_ = initial_;
     addField("titulo", db::text(40)).displayOnly().at({.row = 0});
@@ -228,14 +234,14 @@ class Wverprod : public runtime::Screen {
     const std::string& p = kPages[0];
     labelled("Abreviado", "ProdDetAbr", p, 0).capitals().help(328807);
     labelled("Familia", "Cod_famili", p, 1).mask("999").help(327916);
-    shown("Des_famili", p, 1, 1).capitals();
+    shown("Des_famili", p, 1, 1).capitals().shaded();
     labelled("SubFamilia", "SFamCod", p, 2).mask("999999").help(327933);
-    shown("SFamDesc", p, 2, 1).capitals();
+    shown("SFamDesc", p, 2, 1).capitals().shaded();
     labelled("Grupo", "ProdGrupCo", p, 3).mask("999").help(328785);
-    shown("ProdGrupDe", p, 3, 1).capitals();
-    labelled("Maestro", "ProdMastCo", p, 4).mask("9999999999");
-    addField("MastDes", db::text(15)).displayOnly().capitals().at({.page = p, .row = 4, .column = 1});
-    labelled("Ingresado el", "Prod_fecha", p, 5);
+    shown("ProdGrupDe", p, 3, 1).capitals().shaded();
+    labelled("Maestro", "ProdMastCo", p, 4).mask("9999999999").shaded();
+    addField("MastDes", db::text(15)).displayOnly().capitals().shaded().at({.page = p, .row = 4, .column = 1});
+    labelled("Ingresado el", "Prod_fecha", p, 5).shaded();
   }
 
   void declareAttributes() {
@@ -244,17 +250,17 @@ class Wverprod : public runtime::Screen {
     labelled("Volumen", "ProdVol", p, 0, 1).mask("9999999.9999");
     labelled("Propio", "ProdIMEBA", p, 0, 2).mask("99.999").help(328788);
     labelled("Peso Mapa", "PesoMapa", p, 1).mask("999999");
-    shown("PesoMaDes", p, 1, 1).capitals();
+    shown("PesoMaDes", p, 1, 1).capitals().shaded();
     labelled("Talle", "TalleNro", p, 2).mask("999");
-    shown("TalleCod", p, 2, 1).capitals();
-    shown("TalleDes", p, 2, 2).capitals();
+    shown("TalleCod", p, 2, 1).capitals().shaded();
+    shown("TalleDes", p, 2, 2).capitals().shaded();
     labelled("Variante", "VariNro", p, 3).mask("9");
-    shown("VariCod", p, 3, 1).capitals();
-    shown("VariDes", p, 3, 2);
+    shown("VariCod", p, 3, 1).capitals().shaded();
+    shown("VariDes", p, 3, 2).shaded();
     labelled("Color", "ColrCod", p, 4).mask("9999").help(327942);
-    shown("ColrDes", p, 4, 1).capitals();
+    shown("ColrDes", p, 4, 1).capitals().shaded();
     labelled("Origen", "OrigNro", p, 5).mask("99");
-    shown("OrigDes", p, 5, 1).capitals();
+    shown("OrigDes", p, 5, 1).capitals().shaded();
     labelled("Partida", "PartiCod", p, 6).mask("9999");
     labelled("Requiere especificaciones?", "ProdReUT", p, 6, 1).help(328808).control(Control::Combo)
         .choices(entries({{"S", "Si"}, {"N", "No"}}));
@@ -315,7 +321,7 @@ class Wverprod : public runtime::Screen {
     labelled("Proveedor", "DSTK_PROVE", p, 0).mask("999,999");
     addField("ProdProvNom", db::text(30)).displayOnly().capitals().at({.page = p, .row = 0, .column = 1});
     labelled("Descripción Corta", "DSTK_CORTA", p, 1);
-    labelled("Asignado", "DSTK_COD_P", p, 2);
+    labelled("Asignado", "DSTK_COD_P", p, 2).rightAligned();
     labelled("Formato de Etiqueta", "DSTK_TIPET", p, 3).control(Control::Combo)
         .choices(entries({{"N", "No se emite etiqueta"}, {"P", "Se emite con precio contado"},
                           {"E", "Se emite sin precio de venta"}}));
@@ -382,6 +388,8 @@ class Wverprod : public runtime::Screen {
       record_ = initial_;
       record_["Cod_prod"] = code;
       for (const char* name : {"titulo", "MastDes", "ProdProvNom"}) field(name).reset();
+      // The window's own header shows the company too: blank for the rest of the opening.
+      title.assign(40, ' ');
     }
     showRecord();
   }

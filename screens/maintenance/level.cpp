@@ -139,10 +139,24 @@ db::Statement& Level::last() {
                  db::Write::No, specs(fixed), specs(columns), 1);
 }
 
+std::vector<runtime::Field*> Level::insertColumns() const {
+  auto last = [this](const runtime::Field* c) {
+    return std::find(insertLast.begin(), insertLast.end(), c->columnName()) != insertLast.end();
+  };
+  std::vector<runtime::Field*> out;
+  for (auto* c : columns)
+    if (!last(c)) out.push_back(c);
+  for (const auto& name : insertLast)
+    for (auto* c : columns)
+      if (c->columnName() == name) out.push_back(c);
+  return out;
+}
+
 db::Statement& Level::insert() {
-  std::string marks, named = list(columns);
-  for (std::size_t i = 0; i < columns.size(); ++i) marks += i ? ", ?" : "?";
-  auto params = specs(columns);
+  const auto written = insertColumns();
+  std::string marks, named = list(written);
+  for (std::size_t i = 0; i < written.size(); ++i) marks += i ? ", ?" : "?";
+  auto params = specs(written);
   const db::TableDef* t = db::schema().table(table_);
   for (const auto& [column, value] : insertConstants) {
     const db::ColumnDef* c = t ? t->column(column) : nullptr;

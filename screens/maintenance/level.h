@@ -103,6 +103,8 @@ class Level {
   // The order of the columns in the level's statements when it is not the tab order (a
   // screen's catalogue): column names; those not named follow in tab order.
   std::vector<std::string> columnOrder;
+  // Columns the insert names after all the others, in this order (a long text last).
+  std::vector<std::string> insertLast;
   // Columns of the table that an insert writes with a fixed value and an update leaves as
   // stored: those another screen keeps and this one does not carry.
   std::vector<std::pair<std::string, db::Value>> insertConstants;
@@ -153,6 +155,7 @@ class Level {
   db::Statement& lock();      // prefix+2: the row by its key, locked
   db::Statement& navigate();  // prefix+3: key >= ? in key order (header)
   db::Statement& insert();    // prefix+4
+  std::vector<runtime::Field*> insertColumns() const;  // the columns in the insert's order
   db::Statement& update();    // prefix+5
   db::Statement& remove();    // prefix+6
   db::Statement& check(std::size_t i);  // prefix+7..

@@ -40,7 +40,7 @@ bool MaintenanceScreen::writeLevel(Level& level) {
   if (mode == Mode::Insert) {
     auto& s = level.insert();
     int at = 1;
-    for (auto* c : level.columns) s.set(at++, c->value());
+    for (auto* c : level.insertColumns()) s.set(at++, c->value());
     for (const auto& constant : level.insertConstants) s.set(at++, constant.second);
     const db::Status& st = s.execute(db::Lock::Report);
     if (!st.ok()) {

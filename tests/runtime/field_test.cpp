@@ -50,6 +50,9 @@ TEST(ParseValue, MasksBoundSignAndDigits) {
       {"1,2,34,56,789", db::integer(9), "9,9,99,99,999", "123456789"},
       {"-1,2,34,56,789", db::integer(9), "9,9,99,99,999", nullptr},
       {"123456789 012 345", db::integer(15), "999999999 999 999", "123456789012345"},
+      {"-000,001", db::integer(6), "-999,999", "-1"},
+      {" 000,007", db::integer(6), "-999,999", "7"},
+      {"-000,001", db::integer(6), "999,999", nullptr},
       // Text masks leave the text to the column.
       {"AB", db::text(2), "XX", "AB"},
   };
@@ -61,6 +64,28 @@ TEST(ParseValue, MasksBoundSignAndDigits) {
       ASSERT_TRUE(v) << c.text << " in " << c.mask << " refused";
       EXPECT_EQ(shown(*v), c.stored) << c.text << " in " << c.mask;
     }
+  }
+}
+
+// A value shown through its mask reads back as itself; a signed mask keeps a place for the
+// sign, blank when there is none.
+TEST(FormatValue, LiteralMasksShowEveryPlaceAndTheSign) {
+  const struct {
+    std::int64_t value;
+    const char* mask;
+    const char* text;
+  } cases[] = {
+      {7, "999,999", "000,007"},
+      {7, "-999,999", " 000,007"},
+      {-1, "-999,999", "-000,001"},
+      {123456789, "9,9,99,99,999", "1,2,34,56,789"},
+      {42, "999", "42"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runtime::formatValue(db::Value(c.value), db::integer(6), c.mask), c.text) << c.mask;
+    auto back = parseValue(c.text, db::integer(9), c.mask);
+    ASSERT_TRUE(back) << c.text;
+    EXPECT_EQ(*back, db::Value(c.value)) << c.text;
   }
 }
 

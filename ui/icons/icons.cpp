@@ -330,18 +330,49 @@ void paintWallpaper(QPainter& p, const QRect& area) {
   p.drawText(area, Qt::AlignCenter, "Quorvel");
 }
 
-bool hasBanner(std::string_view key) { return key == "trns"; }
+bool hasBanner(std::string_view key) { return key == "trns" || key == "bansupg"; }
+
+namespace {
+
+// A banner's ground: a band from dark on the left through `middle` (at `at`) to light.
+void paintBand(QPainter& p, const QRect& area, QColor left, QColor middle, qreal at, QColor right) {
+  QLinearGradient band(area.topLeft(), area.topRight());
+  band.setColorAt(0, left);
+  band.setColorAt(at, middle);
+  band.setColorAt(1, right);
+  p.fillRect(area, band);
+  p.setRenderHint(QPainter::Antialiasing);
+}
+
+// "bansupg": the viewers' strip, slate going light, with a lens over a row of bars.
+void paintViewerBanner(QPainter& p, const QRect& area) {
+  paintBand(p, area, QColor(60, 66, 74), QColor(128, 138, 150), 0.55, QColor(200, 204, 210));
+  const qreal h = area.height();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 90));
+  const qreal widths[] = {1.5, 1, 2.5, 1, 1.5, 3, 1, 2, 1, 1.5, 2, 1};
+  qreal x = area.left() + 12;
+  for (qreal w : widths) {
+    p.drawRect(QRectF(x, area.top() + h * 0.22, w * h / 16, h * 0.56));
+    x += (w + 1.3) * h / 16;
+  }
+  const QRectF lens(area.left() + 12 + h * 0.9, area.top() + h * 0.14, h * 0.58, h * 0.58);
+  p.setPen(QPen(QColor(255, 255, 255, 200), 2));
+  p.setBrush(QColor(255, 255, 255, 40));
+  p.drawEllipse(lens);
+  p.drawLine(lens.center() + QPointF(h * 0.2, h * 0.2), lens.center() + QPointF(h * 0.42, h * 0.42));
+  p.setPen(QPen(QColor(30, 34, 40), 1));
+  p.drawLine(area.bottomLeft(), area.bottomRight());
+}
+
+}  // namespace
 
 void paintBanner(QPainter& p, const QRect& area, std::string_view key) {
   if (!hasBanner(key)) return;
+  if (key == "bansupg") return paintViewerBanner(p, area);
   // "trns": the record screens' strip, a band of blue going light with a row of record
   // cards along it.
-  QLinearGradient band(area.topLeft(), area.topRight());
-  band.setColorAt(0, QColor(40, 70, 130));
-  band.setColorAt(0.6, QColor(110, 150, 205));
-  band.setColorAt(1, QColor(226, 226, 226));
-  p.fillRect(area, band);
-  p.setRenderHint(QPainter::Antialiasing);
+  paintBand(p, area, QColor(40, 70, 130), QColor(110, 150, 205), 0.6, QColor(226, 226, 226));
   const qreal h = area.height();
   for (int i = 0; i < 5; ++i) {
     QRectF card(area.left() + 10 + i * h * 1.1, area.top() + h * 0.2, h * 0.85, h * 0.6);

@@ -2,6 +2,8 @@
 // the product it is fixed to, its rights, the owners of an alternate code, "Archivar", the
 // refused product delete, the bar-code delete told to the legacy system after its commit,
 // and the hand-off after each committed save.
+#include <algorithm>
+
 #include "screens/picklist/picklist.h"
 #include "tests/products/mini/fixture.h"
 
@@ -29,7 +31,16 @@ TEST_P(Mini, TheProductIsShownWithItsBarCodesAndNoMoveLeavesIt) {
     EXPECT_FALSE(s.button("Primero")->visible);
     EXPECT_FALSE(s.button("Seleccionar")->visible);
     EXPECT_EQ(s.button("Salir")->tooltip, "Vuelve al Diálogo Anterior");
+    // "Seleccionar" opens no list: the product is read again from its start.
+    s.focus(s.field("DSTK_COD_P"));
+    s.menuTimerFired();
+    const auto* select = s.menuBar().find("Ver", "Seleccionar");
+    ASSERT_NE(select, nullptr);
+    select->run();
+    EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
+    EXPECT_EQ(s.mode(), Mode::Update);
   }), kProduct);
+  EXPECT_EQ(host.shown, std::vector<std::string>{"tprodmini"});
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
@@ -40,6 +51,38 @@ TEST_P(Mini, WithoutItsRightTheViewerShowsTheProductAndTheRecordNeverOpens) {
   ASSERT_TRUE(runtime::call("tprodmini", {&code}));
   EXPECT_EQ(code, kProduct);
   EXPECT_EQ(host.shown, std::vector<std::string>{"wverprod"});
+}
+
+// The whole road without the record's right: the viewer in its place, its two lists from
+// its buttons, and the code handed back through all of them.
+TEST_P(Mini, WithoutItsRightTheViewerOpensItsListsAndHandsTheCodeBack) {
+  without(20);
+  db().exec("INSERT INTO BLZPRD (BalaCod, BalaProd, Cod_prod) VALUES (2, 31, 1234567890)");
+  expect("wverprod", [&](runtime::Screen& v) {
+    EXPECT_EQ(v.field("DSTK_TIPET").str(), "P");
+    expect<screens::PickList>("wvercbarra", [](screens::PickList& p) {
+      std::vector<std::string> codes;
+      for (int r = 0; r < p.list().rowCount(); ++r) codes.emplace_back(db::rtrim(p.list().cellText(r, 0)));
+      std::sort(codes.begin(), codes.end());
+      EXPECT_EQ(codes, (std::vector<std::string>{"A1", "B2"})) << "the alternate code ALT-1 is not one";
+      p.key(runtime::Key::Esc);
+    });
+    v.button("CodigoBarra")->press();
+    expect<screens::PickList>("wverplu", [](screens::PickList& p) {
+      ASSERT_EQ(p.list().rowCount(), 1);
+      EXPECT_EQ(p.list().cellText(0, 0), "2") << "the scale before its PLU";
+      EXPECT_EQ(p.list().cellText(0, 1), "31");
+      p.key(runtime::Key::Esc);
+    });
+    v.button("PLU")->press();
+    EXPECT_FALSE(v.isClosed());
+    v.button("Salir")->press();
+  });
+  std::int64_t code = kProduct;
+  ASSERT_TRUE(runtime::call("tprodmini", {&code}));
+  EXPECT_EQ(code, kProduct);
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"wverprod", "wvercbarra", "wverplu"}));
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND Des_prod = 'FILTRO'"), 1) << "nothing written";
 }
 
 TEST_P(Mini, WithoutTheChangeRightEachGuardedFieldKeepsItsLoadedValue) {
@@ -74,6 +117,57 @@ TEST_P(Mini, WithoutTheChangeRightEachGuardedFieldKeepsItsLoadedValue) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
   });
   EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND ProdCodAlt = 'NUEVO' AND DSTK_TIPET = 'E'"), 1);
+}
+
+// Without the right a new product is saved only with the guarded fields empty.
+TEST_P(Mini, WithoutTheChangeRightANewProductTakesNoGuardedValue) {
+  without(15);
+  visit(555, [&](MaintenanceScreen& s) {
+    typeInto(s, "Des_prod", "nuevo");
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No tiene permiso para cambiar el Nombre"});
+    typeInto(s, "Des_prod", "");
+    typeInto(s, "ProdCodAlt", "ALT555");
+    s.doEnter();
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 555 AND Des_prod = '' AND ProdCodAlt = 'ALT555'"), 1);
+}
+
+// "Archivar" on a new product not yet confirmed moves nothing and starts it again empty.
+TEST_P(Mini, ArchiveOnANewProductMovesNothingAndStartsItAgain) {
+  visit(555, [&](MaintenanceScreen& s) {
+    typeInto(s, "ProdCodAlt", "SUELTO");
+    typeInto(s, "Des_prod", "a medias");
+    s.run("Archivar");
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("ProdCodAlt").trimmed(), "");
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "");
+  });
+  EXPECT_EQ(count("LOTES", "LoteCod = 'SUELTO'"), 0);
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 555"), 0);
+}
+
+// The supplier number is checked for its sign before the right; the name beside it stays the
+// one read when the screen opened, whatever number is typed or saved.
+TEST_P(Mini, ASupplierBelowZeroIsRefusedAndTheNameStaysTheOneReadAtOpening) {
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    const struct {
+      const char* typed;
+      bool refused;
+    } cases[] = {{"-1", true}, {"0", false}, {"999999", false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      dialogs.clear();
+      typeInto(s, "DSTK_PROVE", c.typed);
+      s.tab();
+      EXPECT_EQ(dialogs.messages, c.refused ? std::vector<std::string>{"Campo Codigo de Proveedor para NORV fuera de rango"}
+                                            : std::vector<std::string>{});
+      EXPECT_EQ(s.field("ProvNom").trimmed(), "PROVEEDOR SIETE");
+    }
+    s.doEnter();
+    EXPECT_EQ(s.field("ProvNom").trimmed(), "PROVEEDOR SIETE");
+  });
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND DSTK_PROVE = 999999"), 1);
 }
 
 // An update writes its ten columns and leaves every other as stored; each committed save,
@@ -272,6 +366,41 @@ TEST_P(Mini, TheSubfamilyIsPickedInItsFamilyAndItsDescriptionWaitsForTheNextRead
     s.doEnter();
   });
   EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND SFamCod = 2"), 1);
+}
+
+// F4 on the subfamily, the list's Agregar into the family's record and back: the subfamily
+// added there is listed and chosen, and the record saves it.
+TEST_P(Mini, ASubfamilyAddedFromThePromptsListIsChosenAndSaved) {
+  families::registerTfamipa();
+  db().exec("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (0, 'NINGUNA')");
+  db().exec("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (0, 'SUELTO')");
+  db().exec("INSERT INTO IVAS (Cod_iva) VALUES (0)");
+  expect<screens::PickList>("wselsfam", [&](screens::PickList& p) {
+    expect<MaintenanceScreen>("tfamipa", [&](MaintenanceScreen& f) {
+      EXPECT_EQ(f.param(0), db::Value(std::int64_t{1}));
+      f.tab();
+      typeInto(f, "SFamCod", "7");
+      f.tab();
+      typeInto(f, "SFamDesc", "cremas");
+      f.doEnter();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      f.key(runtime::Key::Esc);
+      f.key(runtime::Key::Esc);
+    });
+    p.key(runtime::Key::F6);
+    ASSERT_EQ(p.list().rowCount(), 3);
+    p.moveRow(2);
+    p.key(runtime::Key::Enter);
+  });
+  visit(kProduct, [&](MaintenanceScreen& s) {
+    s.focus(s.field("SFamCod"));
+    s.doPrompt();
+    EXPECT_EQ(s.field("SFamCod").integer(), 7);
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"tprodmini", "wselsfam", "tfamipa"}));
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 1234567890 AND SFamCod = 7"), 1);
 }
 
 // The product row held by another workstation.

@@ -44,7 +44,8 @@ class ProductTest : public testsupport::ScreenTest {
         calls.push_back(line);
       };
     };
-    for (const char* name : {"pfillist", "tprecpa", "tprdold"}) runtime::registerProcedure(name, log(name));
+    for (const char* name : {"pfillist", "tprecpa", "tprdold", "pnewprodpr", "tprodmini"})
+      runtime::registerProcedure(name, log(name));
     if (services_) {
       products::registerServicesModules();
       return;
@@ -99,6 +100,42 @@ class ProductTest : public testsupport::ScreenTest {
     typeInto(s, "ProdGrupCo", "1");
     if (std::string(sub) == "1") typeInto(s, "Stkmax_pro", "10");
   }
+  // Text typed into a field.
+  struct Typed {
+    const char* field;
+    const char* text;
+  };
+  // The screen shows each field as the text typed into it gives it.
+  static void expectTyped(screens::MaintenanceScreen& s, const std::vector<Typed>& typed) {
+    for (const Typed& t : typed) {
+      runtime::Field probe(t.field, s.field(t.field).spec());
+      probe.mask(s.field(t.field).maskText()).capitals(s.field(t.field).isCapitals());
+      ASSERT_TRUE(probe.type(t.text)) << t.field;
+      EXPECT_EQ(s.field(t.field).value(), probe.value()) << t.field;
+    }
+  }
+  struct Alternate {
+    const char* code;
+    const char* alternate;
+    bool refused;
+  };
+  // Each alternate code typed for its product, refused or passed; cleared again after.
+  void expectAlternates(screens::MaintenanceScreen& s, const std::vector<Alternate>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.code) + " " + c.alternate);
+      dialogs.clear();
+      typeKey(s, c.code);
+      typeInto(s, "ProdCodAlt", c.alternate);
+      s.tab();
+      EXPECT_EQ(dialogs.messages, c.refused ? std::vector<std::string>{"Código Alternativo ya Utilizado"}
+                                            : std::vector<std::string>{});
+      EXPECT_EQ(s.focused() == &s.field("ProdCodAlt"), c.refused);
+      typeInto(s, "ProdCodAlt", "");
+      s.focus(s.field("Cod_prod"));
+      dialogs.answer(true);  // what was typed goes with the next product
+    }
+  }
+
   // The calls whose line starts with the name.
   std::vector<std::string> callsOf(const std::string& name) const {
     std::vector<std::string> out;

@@ -43,26 +43,9 @@ TEST_P(RecordServices, ANewProductGetsARowInEveryDepotAndItsMaximum) {
 TEST_P(RecordServices, AnAlternateCodeHeldByAnotherProductIsRefused) {
   product(8, ", ProdCodAlt", ", 'ABC'");
   product(0, ", ProdCodAlt", ", 'CERO'");
-  const struct {
-    const char* code;
-    const char* alternate;
-    bool refused;
-  } cases[] = {
-      {"9", "abc", true}, {"9", "xyz", false}, {"9", "cero", false}, {"9", "", false}, {"8", "ABC", false},
-  };
   open("tprdnew", [&](MaintenanceScreen& s) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.code) + " " + c.alternate);
-      dialogs.clear();
-      typeKey(s, c.code);
-      typeInto(s, "ProdCodAlt", c.alternate);
-      s.tab();
-      EXPECT_EQ(dialogs.messages, c.refused ? std::vector<std::string>{"Código Alternativo ya Utilizado"}
-                                            : std::vector<std::string>{});
-      EXPECT_EQ(s.focused() == &s.field("ProdCodAlt"), c.refused);
-      typeInto(s, "ProdCodAlt", "");
-      s.focus(s.field("Cod_prod"));
-    }
+    expectAlternates(s, {{"9", "abc", true}, {"9", "xyz", false}, {"9", "cero", false}, {"9", "", false},
+                         {"8", "ABC", false}});
   });
 }
 

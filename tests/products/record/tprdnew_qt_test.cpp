@@ -1,6 +1,7 @@
 // The product record in its Qt window, offscreen, on SQLite, with the product services: its
-// five pages, a product created with its depot row and changed from the keyboard, and the
-// delete refused.
+// pages, a product created with its depot row and changed from the keyboard, and the delete
+// refused; the KODAL edition's with its parameters page and its lists.
+#include <QComboBox>
 #include <QTabWidget>
 
 #include "products/record/register.h"
@@ -17,9 +18,26 @@ class ProductRecordQt : public uitest::WindowTest {
     products::registerServicesModules();
     for (const char* sql : productstest::kSeed) db_->exec(sql);
     db_->exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (1, 'CENTRAL')");
+    // The KODAL edition looks an imputation of 0 up like any other.
+    db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 111010001)");
+    db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (111010001, 'CAJA')");
   }
   std::int64_t count(const std::string& where) {
     return db_->scalar("SELECT COUNT(*) FROM PRODUC WHERE " + where);
+  }
+  // The record's pages, by their last caption, and the buttons that stand on them, reached
+  // by the mouse only.
+  static void expectPages(ui::ScreenDialog& d, const char* last, std::vector<std::pair<const char*, int>> buttons) {
+    QTabWidget* pages = d.pages();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->tabText(0), "Definición");
+    EXPECT_EQ(pages->tabText(pages->count() - 1), last);
+    for (auto [id, page] : buttons) {
+      QPushButton* b = d.buttonFor(id);
+      ASSERT_NE(b, nullptr) << id;
+      EXPECT_TRUE(pages->widget(page)->isAncestorOf(b)) << id;
+      EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << id;
+    }
   }
 };
 
@@ -30,15 +48,7 @@ TEST_F(ProductRecordQt, AProductIsCreatedChangedAndItsDeleteRefused) {
     QTabWidget* pages = d.pages();
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->count(), 5);
-    EXPECT_EQ(pages->tabText(0), "Definición");
-    EXPECT_EQ(pages->tabText(4), "Herencia SubFamilia");
-    // The step buttons on their pages, reached by the mouse only.
-    for (auto [id, page] : {std::pair{"Sigue1", 0}, {"Sigue4", 3}, {"Inicio", 4}}) {
-      QPushButton* step = d.buttonFor(id);
-      ASSERT_NE(step, nullptr) << id;
-      EXPECT_TRUE(pages->widget(page)->isAncestorOf(step)) << id;
-      EXPECT_EQ(step->focusPolicy(), Qt::NoFocus) << id;
-    }
+    expectPages(d, "Herencia SubFamilia", {{"Sigue1", 0}, {"Sigue4", 3}, {"Inicio", 4}});
     EXPECT_EQ(mode(), " Insertar");
     EXPECT_EQ(focus(), line(d, "Cod_prod"));
     type("501");
@@ -135,6 +145,65 @@ TEST_F(ProductRecordQt, AWordSelectedInADescriptionFiltersTheMastersProducts) {
     EXPECT_TRUE(d.finished());
   }, {&code, &list});
   EXPECT_EQ(code, 11);
+}
+
+// The KODAL edition's record: six pages, the supplier button beside its field, a product
+// created from the keyboard with the edition's defaults, and "Baja Lógica" chosen from its
+// list.
+TEST_F(ProductRecordQt, AProductIsCreatedWithTheEditionsDefaultsAndItsFlagChosen) {
+  std::int64_t code = 0;
+  open("tkdlprdnew", [&](ui::ScreenDialog& d) {
+    auto& s = d.screen();
+    QTabWidget* pages = d.pages();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 6);
+    EXPECT_EQ(pages->tabText(4), "Herencia SubFamilia");
+    expectPages(d, "Parámetros", {{"Sigue1", 0}, {"Sigue5", 4}, {"Inicio", 5}, {"SelProveedor", 5}});
+    EXPECT_EQ(mode(), " Insertar");
+    type("2000001");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus(), line(d, "ProdCodAlt"));
+    auto* flag = qobject_cast<QComboBox*>(d.editorFor(s.field("DSTK_BAJA_")));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->currentText(), "Fue dado de Baja");
+    press(Qt::Key_Tab);
+    type("arroz");
+    press(Qt::Key_Tab);
+    type("arr");
+    press(Qt::Key_Tab);
+    retype("1");  // family
+    press(Qt::Key_Tab);
+    retype("1");  // subfamily
+    press(Qt::Key_Tab);
+    EXPECT_EQ(shown(d, "SFamDesc"), "ARROZ");
+    retype("1");  // group
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    EXPECT_EQ(count("Cod_prod = 2000001 AND Des_prod = 'ARROZ' "
+                    "AND DSTK_CORTA = 'ARR' AND DSTK_BAJA_ = 'S' AND DSTK_IVA = 3 AND DSTK_COLEC = 'G' "
+                    "AND Stkmax_pro = 1000"),
+              1);
+    EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM STKDEP WHERE Cod_prod = 2000001"), 1);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    // Read again, the flag chosen from its list, confirmed.
+    EXPECT_EQ(focus(), line(d, "Cod_prod"));
+    retype("2000001");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(mode(), " Modificar");
+    flag->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(flag->currentText(), "No Fue Dado de Baja");
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    EXPECT_EQ(count("Cod_prod = 2000001 AND DSTK_BAJA_ = ' '"), 1);
+    // The parameters page: Inicio goes back to the first.
+    pages->setCurrentIndex(5);
+    click(d.buttonFor("Inicio"));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(d.finished());
+  }, {&code});
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace

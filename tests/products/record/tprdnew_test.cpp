@@ -65,11 +65,7 @@ TEST_P(ProductRecord, EveryColumnTheScreenHoldsRoundTrips) {
   db().exec("INSERT INTO TALLES (TalleNro, TalleCod, TalleDes) VALUES (40, 'G', 'GRANDE')");
   db().exec("INSERT INTO VARIAN (VariNro, VariCod, VariDes) VALUES (3, 'LIS', 'Lisa')");
   db().exec("INSERT INTO ORIGEN (OrigNro, OrigDes) VALUES (5, 'URUGUAY')");
-  struct Typed {
-    const char* field;
-    const char* text;
-  };
-  const Typed typed[] = {
+  const std::vector<Typed> typed = {
       {"ProdCodAlt", "alt-1"},     {"Des_prod", "arroz"},     {"ProdDetAbr", "arr"},     {"Cod_famili", "1"},
       {"SFamCod", "1"},            {"ProdGrupCo", "1"},       {"ProdPeso", "1.2345"},    {"ProdVol", "2.5"},
       {"ProdIMEBA", "3.125"},      {"TalleNro", "40"},        {"VariNro", "3"},          {"ColrCod", "12"},
@@ -85,12 +81,7 @@ TEST_P(ProductRecord, EveryColumnTheScreenHoldsRoundTrips) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
     typeKey(s, "42");
     EXPECT_EQ(s.mode(), Mode::Update);
-    for (const Typed& t : typed) {
-      runtime::Field probe(t.field, s.field(t.field).spec());
-      probe.mask(s.field(t.field).maskText()).capitals(s.field(t.field).isCapitals());
-      ASSERT_TRUE(probe.type(t.text)) << t.field;
-      EXPECT_EQ(s.field(t.field).value(), probe.value()) << t.field;
-    }
+    expectTyped(s, typed);
     EXPECT_EQ(s.field("ProdReUT").str(), "S");
     EXPECT_EQ(s.field("ColrDes").trimmed(), "ROJO");
     EXPECT_EQ(s.field("VariDes").trimmed(), "Lisa");

@@ -2,6 +2,7 @@
 // stepped by their buttons, nothing to type into, each list from its button and back.
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -25,6 +26,7 @@ class ViewerQt : public uitest::WindowTest {
 TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) {
   std::int64_t code = 77;
   open("wverprod", [&](ui::ScreenDialog& d) {
+    EXPECT_NE(d.findChild<QWidget*>("banner"), nullptr) << "the viewers' strip across the top";
     QTabWidget* pages = d.pages();
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->count(), 6);
@@ -34,6 +36,14 @@ TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) 
     ASSERT_NE(colection, nullptr);
     EXPECT_EQ(colection->currentText(), "Verano");
     EXPECT_FALSE(colection->isEnabled());
+    // What the record only looks up stands on grey; its own values on the window's colour.
+    auto lineOf = [&](const char* name) { return qobject_cast<QLineEdit*>(d.editorFor(d.screen().field(name))); };
+    for (const char* looked : {"Des_famili", "MastDes", "Prod_fecha", "VariDes"}) {
+      ASSERT_NE(lineOf(looked), nullptr) << looked;
+      EXPECT_EQ(lineOf(looked)->palette().color(QPalette::Base), QColor(192, 192, 192)) << looked;
+    }
+    EXPECT_NE(lineOf("Cod_famili")->palette().color(QPalette::Base), QColor(192, 192, 192));
+    EXPECT_EQ(lineOf("DSTK_COD_P")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     auto* notes = qobject_cast<QPlainTextEdit*>(d.editorFor(d.screen().field("ProdComent")));
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->isReadOnly());
@@ -44,6 +54,7 @@ TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) 
     press(Qt::Key_F2);
     EXPECT_TRUE(d.editorFor(d.screen().field("programa"))->isVisible());
     whenShown("wvercbarra", [&](ui::ScreenDialog& l) {
+      EXPECT_NE(l.findChild<QWidget*>("banner"), nullptr);
       EXPECT_EQ(column(list(l), 0), QStringList{"B-1"});
       press(Qt::Key_Return);  // chooses nothing
       EXPECT_FALSE(l.finished());
@@ -58,6 +69,19 @@ TEST_F(ViewerQt, ThePagesAreSteppedByTheirButtonsAndEachListOpensFromItsButton) 
   EXPECT_EQ(code, 77);
   EXPECT_EQ(ran_, (std::vector<std::string>{"wverprod", "wvercbarra", "wverplu"}));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A code no product has: the code alone, with no company title anywhere.
+TEST_F(ViewerQt, ACodeNoProductHasShowsNoCompanyTitle) {
+  std::int64_t code = 999;
+  open("wverprod", [&](ui::ScreenDialog& d) {
+    auto* header = d.findChild<QLabel*>("title");
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isHidden() || header->text().isEmpty()) << header->text().toStdString();
+    EXPECT_EQ(shown(d, "Cod_prod"), "000000000 000 999");
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_EQ(code, 999);
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ TEST_P(Viewer, ACodeNoProductHasShowsItAndEveryInitialValueWithoutAMessage) {
              {"ProdMult", db::Decimal(0)}})
       EXPECT_EQ(record(s, column), value) << column;
     for (const char* blank : {"titulo", "MastDes", "ProdProvNom"}) EXPECT_EQ(shown(s, blank), "") << blank;
+    EXPECT_EQ(db::rtrim(s.title), "") << "nor the window's header";
     EXPECT_EQ(s.field("DSTK_COLEC").str(), "G") << "General";
   });
   EXPECT_TRUE(dialogs.messages.empty());

@@ -1,0 +1,60 @@
+// The program on its Qt main window. QUORVEL_AUTOCLOSE=1 closes each screen as soon as it
+// is shown (a smoke run).
+#include "app/run.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/guardedapp.h"
+#include "app/modules.h"
+#include "app/qtshell.h"
+#include "frame/library/auxiliary.h"
+#include "frame/library/desktop.h"
+#include "frame/startup/startup.h"
+#include "runtime/call.h"
+#include "runtime/dialogs.h"
+#include "runtime/errors.h"
+#include "ui/mainwindow.h"
+#include "ui/qtdesktop.h"
+#include "ui/qtdialogs.h"
+#include "ui/qthost.h"
+
+namespace app {
+
+int run(int argc, char** argv, const std::function<void()>& registered) {
+  app::GuardedApplication application(argc, argv);
+  // The program ends when the label request screen closes, not with its last window.
+  application.setQuitOnLastWindowClosed(false);
+
+  ui::MainWindow window;
+  window.bindStatusBar();
+  ui::QtHost host(window);
+  ui::QtDialogs dialogs;
+  ui::QtDesktop desktop;
+  runtime::setHost(&host);
+  runtime::setDialogs(&dialogs);
+  frame::setDesktop(&desktop);
+  ui::installProgressWindow(&window);
+  if (const char* close = std::getenv("QUORVEL_AUTOCLOSE"); close && std::string_view(close) == "1")
+    host.setAutoClose(true);
+
+  app::registerModules();
+  if (registered) registered();
+
+  app::QtShell shell(window, host);
+  int code = 1;
+  try {
+    code = frame::runProgram(shell);
+  } catch (...) {
+    // Outside any event (the start-up itself): shown before the program ends.
+    runtime::reportError(std::current_exception());
+  }
+  frame::setProgressWindowHook(nullptr);
+  frame::setDesktop(nullptr);
+  runtime::setHost(nullptr);
+  runtime::setDialogs(nullptr);
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// quorvel_try MODULE [CODE]: the program in its real window, with MODULE as its first screen
+// in place of the label screen, opened on the whole number CODE by reference (0 without
+// one); the program ends when that screen closes. For driving, under Xvfb and xdotool,
+// screens that no road of the program reaches yet. QUORVEL_TRY_MODULE and QUORVEL_TRY_CODE
+// stand in for the arguments.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/run.h"
+#include "frame/startup/startup.h"
+#include "runtime/call.h"
+#include "runtime/screen.h"
+
+int main(int argc, char** argv) {
+  const char* module = argc > 1 ? argv[1] : std::getenv("QUORVEL_TRY_MODULE");
+  const char* code = argc > 2 ? argv[2] : std::getenv("QUORVEL_TRY_CODE");
+  if (!module || !*module) {
+    std::fprintf(stderr, "usage: quorvel_try MODULE [CODE]\n");
+    return 2;
+  }
+  std::int64_t number = code ? std::strtoll(code, nullptr, 10) : 0;
+  const std::string first = module;
+  return app::run(argc, argv, [&] {
+    runtime::registerProcedure(frame::kMainProgram, [&](const runtime::Args&) {
+      runtime::call(first, {&number});
+      runtime::setEventLoopRunning(false);
+    });
+  });
+}
