@@ -14,7 +14,8 @@ struct Registry {
   std::map<std::string, ScreenFactory, std::less<>> screens;
   std::map<std::string, Procedure, std::less<>> procedures;
   std::vector<Screen*> open;
-  std::map<std::string, std::string, std::less<>> classOf;  // module -> its window class
+  // module -> its window class, for the screens that keep one instance per class
+  std::map<std::string, std::string, std::less<>> classOf;
 };
 Registry& registry() {
   static Registry r;
@@ -84,11 +85,16 @@ bool run(std::string_view module, const Args& args, bool another) {
     return false;
   }
   // One instance per class: a screen whose window is open is not built a second time.
+  // A pick list is the exception: it opens once per call, also over the record that its own
+  // Agregar opened, so that the record's Seleccionar and F4 reach it again. The record is
+  // open then, so the nested list's Agregar returns at once: the nesting stops there.
   if (!another)
     if (auto c = r.classOf.find(module); c != r.classOf.end() && openScreen(c->second)) return true;
   std::unique_ptr<Screen> screen = f->second();
-  r.classOf.insert_or_assign(std::string(module), screen->info().className);
-  if (!another && openScreen(screen->info().className)) return true;
+  if (screen->kind() != ScreenKind::PickList) {
+    r.classOf.insert_or_assign(std::string(module), screen->info().className);
+    if (!another && openScreen(screen->info().className)) return true;
+  }
   Screen* beneath = r.open.empty() ? nullptr : r.open.back();
   r.open.push_back(screen.get());
   // An exception out of the screen must not leave it listed as open once it is gone.

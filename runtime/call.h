@@ -29,8 +29,9 @@ std::unique_ptr<Screen> makeScreen(std::string_view module);
 
 // Runs a screen (modal; returns when it has closed, with the return copies written back)
 // or a procedure. A screen whose class is already open is not opened a second time: the
-// call returns at once, arguments as passed. False when no module of that name exists:
-// the arguments stay as passed and the status bar says so (unavailableText).
+// call returns at once, arguments as passed; a pick list is opened at every call. False
+// when no module of that name exists: the arguments stay as passed and the status bar
+// says so (unavailableText).
 bool call(std::string_view module, const Args& args = {});
 // The same, except that a screen whose class is open already gets a window of its own: a
 // record opened from its pick list's Agregar opens that list again from its Seleccionar.

@@ -133,7 +133,7 @@ class ProductRecord : public screens::MaintenanceScreen {
     addButton({"Modelos", "", "modelos", "Modelos y Códigos de Fábrica", [this] { runEvent("'MODELOS'"); }});
     addButton({"Elegir", "", "elegir", "Seleccionar producto de maestro",
                [this] { runEvent("'ELEGIR INTELIGENTE'"); }});
-    // The step buttons of the pages: on to the next from the first four, back from the last.
+    // The step buttons of the pages: on to the next from each but the last, back from it.
     for (std::size_t i = 0; i < pages_.size(); ++i) {
       const bool last = i + 1 == pages_.size();
       runtime::Button step{last ? "Inicio" : "Sigue" + std::to_string(i + 1), "", last ? "primero" : "ultimo",

@@ -272,17 +272,20 @@ void MaintenanceScreen::doSelect() {
     db::Value v = key->value();
     std::int64_t n = 0;
     std::string t;
-    // The list opens even when this screen came from its Agregar.
+    // The list opens even when this screen came from its Agregar; a list that is not there
+    // shows nothing, and nothing on screen changes.
+    bool shown = false;
     if (auto* i = std::get_if<std::int64_t>(&v)) {
       n = *i;
-      runtime::callAnother(selectModule, {&n});
-      key->set(n);
+      shown = runtime::callAnother(selectModule, {&n});
+      if (shown) key->set(n);
     } else if (auto* x = std::get_if<std::string>(&v)) {
       t = *x;
-      runtime::callAnother(selectModule, {&t});
-      key->set(t);
+      shown = runtime::callAnother(selectModule, {&t});
+      if (shown) key->set(t);
     }
     if (isClosed()) return;
+    if (!shown) return focusKey();
     // Changes not confirmed are dropped when another record is shown.
     if (readByKey(h, h.navigate()).ok()) {
       setMode(Mode::Update);
@@ -309,7 +312,7 @@ void MaintenanceScreen::selectRow(Level& c) {
       refs.push_back(&numbers[i]);
     }
   }
-  runtime::call(c.selectModule, runtime::Args(refs));
+  if (!runtime::call(c.selectModule, runtime::Args(refs))) return focusLevelKey(c);
   if (isClosed()) return;
   discardAll(c);
   for (std::size_t i = 0; i < c.keys.size(); ++i)

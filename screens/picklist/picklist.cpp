@@ -217,7 +217,7 @@ PickList::PickList(PickListSpec spec)
   }
   onEvent("ENTER", [this] {
     takeCurrent();  // the row highlighted, also when the view moved it (a click, a sort)
-    chose = true;
+    chose_ = true;
     for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
       std::size_t arg = spec_.firstReturned + k;
       if (arg < paramCount()) param(arg) = current_.at(spec_.returns[k]);
@@ -285,7 +285,7 @@ void PickList::showArguments() {
 }
 
 void PickList::loadStep() {
-  chose = false;
+  chose_ = false;
   showArguments();
   if (!spec_.resultStartsEmpty) return;
   for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
@@ -309,6 +309,9 @@ void PickList::firstActivation() {
 }
 
 void PickList::releaseStatements() {
+  // Told as the list unloads: a list opened over this one and closed before it has told
+  // its own already.
+  chose = chose_;
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
   if (stmt_) stmt_->release();

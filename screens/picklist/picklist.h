@@ -320,6 +320,7 @@ class PickList : public runtime::Screen {
   bool capMet_ = false;  // the cap stopped a load whose message is still to come
   bool listFocused_ = false;
   bool granted_ = true;
+  bool chose_ = false;  // ENTER handed a row back
   int focusedFilter_ = -1;
 };
 

@@ -2,6 +2,7 @@
 // columns and its after-insert chain, changing one without touching what others keep (read
 // again under the lock first), the refused delete, the right that opens it, the look-ups and
 // the fields a master or a subfamily closes, and the events that call other modules.
+#include "products/selection/register.h"
 #include "screens/picklist/picklist.h"
 #include "tests/products/record/fixture.h"
 
@@ -445,18 +446,25 @@ TEST_P(ProductRecord, KeysMovesAndThePickOfAProduct) {
   });
 }
 
+// In either edition; a code not stored is a new product of that code, which stays.
 TEST_P(ProductRecord, OpenedOnACodeItWorksOnThatProductAlone) {
   product(8);
   product(9);
-  std::int64_t code = 9;
-  open("tprdnew", [&](MaintenanceScreen& s) {
-    EXPECT_EQ(s.field("Cod_prod").integer(), 9);
-    EXPECT_EQ(s.mode(), Mode::Update);
-    EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
-    s.doFirst();
-    EXPECT_EQ(s.field("Cod_prod").integer(), 9);
-  }, {&code});
-  EXPECT_EQ(code, 9);
+  for (const char* module : {"tprdnew", "tkdlprdnew"}) {
+    for (std::int64_t given : {std::int64_t{9}, std::int64_t{2000005}}) {
+      SCOPED_TRACE(std::string(module) + " " + std::to_string(given));
+      std::int64_t code = given;
+      open(module, [&](MaintenanceScreen& s) {
+        EXPECT_EQ(s.field("Cod_prod").integer(), given);
+        EXPECT_EQ(s.mode(), given == 9 ? Mode::Update : Mode::Insert);
+        EXPECT_EQ(s.focused(), &s.field("ProdCodAlt"));
+        s.doFirst();
+        EXPECT_EQ(s.field("Cod_prod").integer(), given);
+        EXPECT_FALSE(s.type(s.field("Cod_prod"), "8"));
+      }, {&code});
+      EXPECT_EQ(code, given);
+    }
+  }
 }
 
 TEST_P(ProductRecord, PromptsAndPageSteps) {
@@ -570,6 +578,61 @@ TEST_P(ProductRecord, OpenedWithZeroAsTheListsAgregarDoesANewProductIsDatedToday
 }
 
 QUORVEL_ON_BACKENDS(ProductRecord);
+
+// The product pick dialog and lists as built, the way a user adds a product.
+class ProductRoad : public ProductTest {
+ protected:
+  void registerModules() override {
+    ProductTest::registerModules();
+    products::registerSelectionModules();
+  }
+  // The pick dialog over the record: a code typed, its list, the first row chosen.
+  void pickThrough(const char* code) {
+    expect<runtime::Screen>("wselprod", [code](runtime::Screen& d) {
+      typeInto(d, "Codigo", code);
+      d.doEnter();
+    });
+    expect<screens::PickList>("wselprd2", [](screens::PickList& p) { p.doEnter(); });
+  }
+};
+
+// Opened from the pick dialog's Agregar, the record's "Seleccionar" and F4 in "Múltiplo de"
+// open the dialog again over it and take what comes back; the dialog's own Agregar there
+// opens no second record.
+TEST_P(ProductRoad, FromThePickDialogsAgregarSeleccionarAndMultiploOpenTheDialogAgain) {
+  product(8);
+  product(9);
+  expect<runtime::Screen>("wselprod", [](runtime::Screen& d) { d.runEvent("'AGREGAR'"); });
+  expect<MaintenanceScreen>("tprdnew", [&](MaintenanceScreen& s) {
+    typeKey(s, "8");
+    typeInto(s, "Des_prod", "cambio sin guardar");
+    // Seleccionar: the dialog, where Agregar returns at once, then a code and its list.
+    expect<runtime::Screen>("wselprod", [](runtime::Screen& d) {
+      d.runEvent("'AGREGAR'");
+      typeInto(d, "Codigo", "9");
+      d.doEnter();
+    });
+    expect<screens::PickList>("wselprd2", [](screens::PickList& p) { p.doEnter(); });
+    s.doSelect();
+    EXPECT_EQ(s.field("Cod_prod").integer(), 9);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "PRODUCTO");
+    // F4 in "Múltiplo de" on the Stock page.
+    s.focus(s.field("ProdMult"));
+    ASSERT_EQ(s.focused(), &s.field("ProdMult")) << dialogs.lastMessage();
+    pickThrough("8");
+    s.key(runtime::Key::F4);
+    EXPECT_EQ(s.field("ProdMult").integer(), 8);
+    dialogs.answer(true);
+  });
+  std::int64_t code = 0;
+  std::string module = "VEN";
+  ASSERT_TRUE(runtime::call("wselprod", {&code, &module}));
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"wselprod", "tprdnew", "wselprod", "wselprd2", "wselprod",
+                                                  "wselprd2"}));
+}
+
+QUORVEL_ON_BACKENDS(ProductRoad);
 
 }  // namespace
 }  // namespace productstest

@@ -318,6 +318,24 @@ TEST_P(OriginsTest, GroupsKeepTheirParameterAndSelectLoadsTheChosenGroup) {
   EXPECT_EQ(dummy, 41);
 }
 
+// A select list that this version lacks shows nothing, so nothing on screen is dropped.
+TEST_P(OriginsTest, ASelectListNotThereKeepsWhatWasTyped) {
+  db().exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (8, 'OCHO')");
+  std::int64_t dummy = 0;
+  open("tprodgr", [&](MaintenanceScreen& s) {
+    s.selectModule = "wselnohay";
+    typeInto(s, "ProdGrupDe", "cambiado");
+    s.doSelect();
+    EXPECT_EQ(runtime::statusBar().message(), runtime::unavailableText("wselnohay"));
+    EXPECT_EQ(s.field("ProdGrupCo").integer(), 8);
+    EXPECT_EQ(s.field("ProdGrupDe").trimmed(), "CAMBIADO");
+    EXPECT_TRUE(s.field("ProdGrupDe").changed());
+    EXPECT_EQ(s.focused(), &s.field("ProdGrupCo"));
+    dialogs.answer(true);
+  }, {&dummy});
+  EXPECT_EQ(ScreenTest::count("GRUPOS", "ProdGrupDe = 'OCHO'"), 1);
+}
+
 QUORVEL_ON_BACKENDS(OriginsTest);
 
 }  // namespace
