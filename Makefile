@@ -1,8 +1,8 @@
-# Entry points for a fresh machine: `make run` and `make test`.
+# Entry points for a fresh machine: `make run`, `make demo` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-sanitize clean
+.PHONY: setup build run demo test test-sanitize clean
 
 setup:
 	@scripts/setup.sh
@@ -14,7 +14,11 @@ build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/quorvel
+	scripts/run.sh $(BUILD)
+
+# The program on a database of its own, loaded from the sample shop (examples/shop).
+demo: build
+	scripts/demo.sh $(BUILD)
 
 # A throw-away PostgreSQL cluster is started for the run (and stopped after it) unless
 # QUORVEL_TEST_PG_DSN names a server already; PGPORT picks its port (else the first free).

@@ -255,10 +255,11 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
     if (status.ok() && !settings.searchPath.empty())
       status = run(c->backend_, impl.dbc, "SELECT set_config('search_path', ?, false)", &settings.searchPath);
   } else {
-    // The layer opens write transactions itself (BEGIN IMMEDIATE).
-    if (!setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON)) return nullptr;
-    status = c->executeDirect("PRAGMA case_sensitive_like=ON");
+    // The layer opens write transactions itself (BEGIN IMMEDIATE). The file is read first
+    // here: one that holds no database ("file is not a database") is named.
+    if (setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON)) status = c->executeDirect("PRAGMA case_sensitive_like=ON");
     if (status.ok()) status = c->executeDirect("PRAGMA journal_mode=WAL");
+    if (!status.ok()) status.text += " (" + settings.file + ")";
   }
   if (!status.ok()) return nullptr;
   return c;

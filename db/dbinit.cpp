@@ -1,5 +1,6 @@
 // quorvel-dbinit: creates the schema on an ODBC data source or a SQLite file and registers
-// a workstation, so that the program can start on a fresh database.
+// a workstation, so that the program can start on a fresh database; with --import it then
+// loads a folder of CSV files, one per table.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,14 +10,17 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/import.h"
 #include "db/schema.h"
 
 namespace {
 
 int usage() {
   std::cerr << "usage: quorvel-dbinit [--dsn NAME [--user USER] [--password-env VAR] [--schema NAME]\n"
-               "                      | --sqlite PATH] [--workstation NAME]\n"
-               "Without --dsn or --sqlite the embedded SQLite database of this user is used.\n";
+               "                      | --sqlite PATH] [--workstation NAME] [--import FOLDER]\n"
+               "Without --dsn or --sqlite the embedded SQLite database of this user is used.\n"
+               "--import loads FOLDER/TABLE.csv for each table (a header row of column names,\n"
+               "UTF-8, RFC 4180): rows are inserted, or updated by the table's key; all or nothing.\n";
   return 2;
 }
 
@@ -29,7 +33,7 @@ std::string hostWorkstation() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dsn, user, passwordVar, schemaName, sqlite, workstation;
+  std::string dsn, user, passwordVar, schemaName, sqlite, workstation, folder;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string& into) {
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
               : arg == "--schema"       ? value(schemaName)
               : arg == "--sqlite"       ? value(sqlite)
               : arg == "--workstation"  ? value(workstation)
+              : arg == "--import"       ? value(folder)
                                         : false;
     if (!ok) return usage();
   }
@@ -78,9 +83,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> kept;
-  status = db::createSchema(*connection, &kept);
-  if (status.ok()) status = db::registerWorkstation(*connection, workstation);
-  if (status.ok()) status = db::createPreferenceRows(*connection);
+  status = db::prepareDatabase(*connection, workstation, &kept);
   if (!status.ok()) {
     std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
     return 1;
@@ -90,5 +93,24 @@ int main(int argc, char** argv) {
   if (!kept.empty()) return 3;
   std::cout << "Schema ready in " << where << "; workstation '" << db::rtrim(workstation)
             << "' registered.\n";
+  if (folder.empty()) return 0;
+
+  std::vector<db::CsvFile> files;
+  std::string error;
+  if (!db::readCsvFolder(folder, files, error)) {
+    std::cerr << "quorvel-dbinit: " << error << "\n";
+    return 1;
+  }
+  auto loaded = db::loadCsv(*connection, files, db::LoadMode::Upsert, db::Date::today(), db::schema(),
+                            [](const db::TableLoad& t) {
+                              std::cout << t.table << ": " << t.read << (t.read == 1 ? " fila leída, " : " filas leídas, ")
+                                        << t.written << (t.written == 1 ? " escrita\n" : " escritas\n");
+                            });
+  if (!loaded.ok()) {
+    std::cerr << loaded.error << "\nNo se cargó ninguna fila.\n";
+    return 1;
+  }
+  std::cout << files.size() << (files.size() == 1 ? " archivo cargado" : " archivos cargados") << " de " << folder
+            << ".\n";
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "db/import.h"
 #include "db/tables/tables.h"
 
 namespace db {
@@ -443,6 +444,21 @@ Status registerWorkstation(Connection& connection, std::string_view workstation)
 Status createPreferenceRows(Connection& connection) {
   // The other columns take their empty values from the schema's defaults.
   return insertMissing(connection, {{"SPRF", "INSERT INTO SPRF (SPrfCod) VALUES (?)", {integer(1)}, {std::int64_t{0}}}});
+}
+
+Status prepareDatabase(Connection& connection, std::string_view workstation, std::vector<std::string>* kept) {
+  Status status = createSchema(connection, kept);
+  if (status.ok() && rtrim(workstation).find_first_not_of(' ') != std::string_view::npos)
+    status = registerWorkstation(connection, workstation);
+  if (status.ok()) status = createPreferenceRows(connection);
+  if (!status.ok() || connection.backend() != Backend::Sqlite) return status;
+  LoadOutcome reference = loadCsv(connection, referenceFiles(), LoadMode::MissingOnly);
+  if (!reference.ok()) {
+    status = Status();
+    status.code = kFatal;
+    status.text = reference.error;
+  }
+  return status;
 }
 
 }  // namespace db

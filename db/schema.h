@@ -77,5 +77,12 @@ Status registerWorkstation(Connection& connection, std::string_view workstation)
 // empty values. Only missing rows are inserted; existing ones are never overwritten. The
 // embedded default and the init tool create them with the schema.
 Status createPreferenceRows(Connection& connection);
+// Everything a database needs before the program works on it: the schema, the workstation
+// (when one is named), the preference rows and, on SQLite only, the reference rows
+// (referenceFiles(), db/import.h). Only missing rows are inserted. On PostgreSQL the firm's
+// other programs keep the reference rows; `quorvel-dbinit --import` can load them.
+// `kept` hears of the columns createSchema could not bring to their types.
+Status prepareDatabase(Connection& connection, std::string_view workstation,
+                       std::vector<std::string>* kept = nullptr);
 
 }  // namespace db

@@ -116,5 +116,7 @@ const char* unstorableText(std::string_view text);
 bool validUtf8(std::string_view text);
 // Removes trailing blanks.
 std::string_view rtrim(std::string_view text);
+// Well-formed UTF-8: no overlong forms, surrogates or code points past Unicode.
+bool validUtf8(std::string_view text);
 
 }  // namespace db

@@ -161,10 +161,27 @@ const Catalogue kTfamipa = {
     .imputations = {{"T02168", "T02169"}, {"T021610", "T021611"}, {"T021612", "T021613"}, {"T021614", "T021615"}},
 };
 
-runtime::Field::Rule message(std::string text, std::function<bool(Field&)> ok) {
-  return [text = std::move(text), ok = std::move(ok)](Field& f) {
+// Where imputations come from, for a user who has none yet: no field of this screen leads
+// there, and the chart of accounts asks for one only after a detail account is saved.
+constexpr const char* kNoImputations =
+    "Todavía no hay imputaciones. Se crean en el plan de cuentas: F4 en la imputación, Confirmar y "
+    "Agregar; al confirmar allí una cuenta de detalle, escriba su código de imputación en \"Alta "
+    "Imputación desde Rubros\" y elíjalo luego en la lista.";
+
+void tellWhereImputationsComeFrom() {
+  auto& s = db::conn().declare({"TFAMILI", "T0215I1"}, db::Sql("SELECT Cod_imputa FROM IMPUTA"), db::Write::No,
+                               {{}, {db::decimal(8, 3)}, 1});
+  db::Cursor c(s);
+  if (c.first().notFound()) runtime::message(kNoImputations);
+}
+
+// A refusal with its message; `imputations` adds where imputations come from when there
+// are none.
+runtime::Field::Rule message(std::string text, std::function<bool(Field&)> ok, bool imputations = false) {
+  return [text = std::move(text), ok = std::move(ok), imputations](Field& f) {
     if (ok(f)) return true;
     runtime::message(text);
+    if (imputations) tellWhereImputationsComeFrom();
     return false;
   };
 }
@@ -432,10 +449,10 @@ class FamilyRecord : public screens::MaintenanceScreen {
     auto yes = [this](const char* name) { return field(name).str() == "S"; };
     field("Com_imputa").rule(message("Debe Indicarse Imputación de Compras/Stock", [=](Field&) {
       return !(zero("Com_imputa") && (yes("ComActua") || yes("StkActua")));
-    }));
+    }, true));
     field("Cst_Imputa").rule(message("Debe Indicarse Imputación de Ventas y Costo de Ventas", [=](Field&) {
       return !((zero("Ven_Imputa") || zero("Cst_Imputa")) && yes("VenActua"));
-    }));
+    }, true));
     field("Ven_Imputa").rule([this](Field&) {
       oldImp_ = loadedImp_;
       return true;

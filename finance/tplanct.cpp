@@ -15,6 +15,11 @@ using runtime::Field;
 using screens::Level;
 using screens::Mode;
 
+constexpr const char* kNoImputation =
+    "La cuenta quedó sin código de imputación: sin él no puede usarse en las subfamilias ni en las "
+    "listas de precios. Para darle uno, confirme la cuenta de nuevo y escriba el código (mayor que 1) "
+    "en \"Alta Imputación desde Rubros\".";
+
 std::vector<Choice> yesNo() { return {{std::string("S"), "Si"}, {std::string("N"), "No"}}; }
 
 std::vector<Choice> fundsLines() {
@@ -283,6 +288,17 @@ class Tplanct : public screens::MaintenanceScreen {
     std::int64_t code = code_.integer();
     std::string name = field("Nom_rubro").str();
     runtime::call("wwalimpu", {&code, &name});
+    // The dialog drops a code it refused or was left without: say how to come back to it.
+    if (!hasImputation(code)) runtime::message(kNoImputation);
+  }
+
+  static bool hasImputation(std::int64_t account) {
+    auto& s = db::conn().declare({"TPLANCT", "T0389L3"},
+                                 db::Sql("SELECT Cod_imputa FROM IMPUTA WHERE Cod_rubro = ?"), db::Write::No,
+                                 {{db::integer(9)}, {db::decimal(8, 3)}, 1});
+    db::Cursor c(s);
+    s.set(1, account);
+    return c.first().ok();
   }
 
   Level& h_;

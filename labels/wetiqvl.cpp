@@ -45,14 +45,7 @@ Wetiqvl::Wetiqvl()
                                     {" Cantidad de Etiquetas ", db::integer(6), "999999"}});
   grid.setPageRows(12);
   runtime::GridEditing editing;
-  editing.cellField = [this](int column) -> runtime::Field* {
-    switch (column) {
-      case 0: return &code;
-      case 1: return &description;
-      case 2: return &count;
-      default: return nullptr;
-    }
-  };
+  editing.cellField = [this](int column) { return cellField(column); };
   editing.enter = [this](int row) { return enterRow(row); };
   editing.moveRow = [this](int row) { return moveRow(row); };
   editing.focusCell = [this](int column) { return focusCell(column); };
@@ -108,9 +101,9 @@ void Wetiqvl::load(int row) {
   auto& grid = list();
   grid.clear();
   for (int i = 0; i < kRows; ++i) grid.append(emptyRow());
-  cell_ = 0;
   countChanged_ = false;
   showRow(row);
+  focusCell(0);
   refresh();
 }
 
@@ -154,10 +147,41 @@ bool Wetiqvl::moveRow(int row) {
   return true;
 }
 
+runtime::Field* Wetiqvl::cellField(int column) {
+  switch (column) {
+    case 0: return &code;
+    case 1: return &description;
+    case 2: return &count;
+    default: return nullptr;
+  }
+}
+
 bool Wetiqvl::focusCell(int column) {
   if (cell_ == 0 && column != 0 && codeChanged()) codeTest();
   cell_ = column;
+  setFocus(cellField(column));
   return true;
+}
+
+// The description only shows: the cursor passes between the code and the count.
+void Wetiqvl::tab() {
+  if (cell_ == 0) {
+    focusCell(2);
+  } else {
+    goTo(list().current() + 1);
+    focusCell(0);
+  }
+  refresh();
+}
+
+void Wetiqvl::backTab() {
+  if (cell_ != 0) {
+    focusCell(0);
+  } else if (list().current() > 0) {
+    goTo(list().current() - 1);
+    focusCell(2);
+  }
+  refresh();
 }
 
 // A code is never refused: the row shows its description, or that no product has it.
@@ -214,11 +238,16 @@ void Wetiqvl::goTo(int row) {
 }
 
 bool Wetiqvl::key(runtime::Key k) {
-  if (k == runtime::Key::Enter && cell_ == 2) {
-    runEvent("ENTER");
-    return true;
+  switch (k) {
+    case runtime::Key::Enter:
+      // In the count cell the enter event; in the code cell ENTER moves on as Tab does.
+      if (cell_ == 2) runEvent("ENTER");
+      else tab();
+      return true;
+    case runtime::Key::Tab: tab(); return true;
+    case runtime::Key::BackTab: backTab(); return true;
+    default: return Screen::key(k);
   }
-  return Screen::key(k);
 }
 
 }  // namespace labels

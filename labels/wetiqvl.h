@@ -29,6 +29,10 @@ class Wetiqvl : public runtime::Screen {
   void doNext() override { goTo(list().current() + 1); }
   void doLast() override { goTo(kRows - 1); }
   bool key(runtime::Key key) override;
+  // Tab and ENTER from the code cell go to the count cell (the code test runs on leaving),
+  // from the count cell to the next row's code cell; Shift+Tab goes back the same way.
+  void tab() override;
+  void backTab() override;
   // A header click sorts the rows with the cell being edited in them.
   void listSorted(runtime::Grid& grid, int column) override;
 
@@ -40,6 +44,7 @@ class Wetiqvl : public runtime::Screen {
   bool enterRow(int row);
   bool moveRow(int row);
   bool focusCell(int column);
+  runtime::Field* cellField(int column);
   void codeTest();
   void elegir();
   void imprimir();

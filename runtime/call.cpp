@@ -97,16 +97,21 @@ bool run(std::string_view module, const Args& args, bool another) {
   }
   Screen* beneath = r.open.empty() ? nullptr : r.open.back();
   r.open.push_back(screen.get());
-  // An exception out of the screen must not leave it listed as open once it is gone.
+  // An exception out of the screen must not leave it listed as open once it is gone, nor
+  // its texts on the status bar.
   struct Listed {
     std::vector<Screen*>& open;
     Screen* screen;
+    Screen* beneath;
     ~Listed() {
       if (auto it = std::find(open.begin(), open.end(), screen); it != open.end()) open.erase(it);
+      statusBar().release(screen);
+      statusBar().setOwner(beneath);
     }
   };
   {
-    Listed listed{r.open, screen.get()};
+    Listed listed{r.open, screen.get(), beneath};
+    statusBar().setOwner(screen.get());
     screen->load(args);
     screen->activate();
     if (!screen->isClosed()) host().show(*screen);

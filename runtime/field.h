@@ -55,6 +55,9 @@ class Field {
   // Fields whose values the pick list gets by reference before this field's (the model a
   // year is picked for); they take back what it hands back.
   Field& promptWith(std::vector<std::string> fields) { promptWith_ = std::move(fields); return *this; }
+  // Fields whose values the pick list gets by reference after this field's (the line of a
+  // form picked with it); they take back what it hands back.
+  Field& promptThen(std::vector<std::string> fields) { promptThen_ = std::move(fields); return *this; }
   Field& help(int topic);
   Field& tooltip(std::string text);
   Field& rule(Rule rule);            // checked in declaration order by validation
@@ -106,6 +109,7 @@ class Field {
   const std::vector<Choice>& choiceList() const { return choices_; }
   const std::string& promptModule() const { return prompt_; }
   const std::vector<std::string>& promptFields() const { return promptWith_; }
+  const std::vector<std::string>& promptAfterFields() const { return promptThen_; }
   int helpTopic() const { return help_; }
   const std::string& tooltipText() const { return tooltip_; }
   const std::vector<Rule>& rules() const { return rules_; }
@@ -161,7 +165,7 @@ class Field {
   db::Value coerce(const db::Value& value) const;
 
   std::string name_, label_, range_, column_, mask_, prompt_, tooltip_;
-  std::vector<std::string> promptWith_;
+  std::vector<std::string> promptWith_, promptThen_;
   db::Spec spec_;
   bool capitals_ = false, displayOnly_ = false, hidden_ = false, enabled_ = true;
   bool endsLevel_ = false;

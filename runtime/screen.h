@@ -179,6 +179,9 @@ class Screen {
   // The user's moves in a read-only list grid, as the view reports them. Pick lists
   // reload a changed filter, load pages and hand rows back on them.
   virtual void listFocused(Grid&) {}
+  // The list that has the focus, when the focus is in a list rather than in a field (the
+  // view gives the keyboard back to it after a button).
+  virtual const Grid* focusedList() const { return nullptr; }
   virtual void listClicked(Grid& grid, int row) { grid.setCurrent(row); }
   virtual void listDoubleClicked(Grid& grid, int row) {
     listClicked(grid, row);

@@ -17,6 +17,12 @@ class StatusBar {
   void setVisible(bool visible);
   bool visible() const { return visible_; }
 
+  // The open screen that the panels speak for from now on: a message or mode word written
+  // while it is active is its own, and goes when it closes (release), unless another was
+  // written over it meanwhile.
+  void setOwner(const void* screen) { owner_ = screen; }
+  void release(const void* screen);
+
   // The view that mirrors it (the Qt status bar); called after every change.
   void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
@@ -26,6 +32,9 @@ class StatusBar {
   }
   std::string message_, mode_;
   bool modeEnabled_ = false, visible_ = false;
+  const void* owner_ = nullptr;
+  const void* messageOwner_ = nullptr;
+  const void* modeOwner_ = nullptr;
   std::function<void()> observer_;
 };
 

@@ -68,6 +68,13 @@ MainWindow::MainWindow() {
 
 MainWindow::~MainWindow() { runtime::statusBar().setObserver({}); }
 
+QRect MainWindow::workArea() const {
+  int top = 0, bottom = height();
+  if (QWidget* menu = menuWidget(); menu && menu->isVisible()) top = menu->geometry().bottom() + 1;
+  if (QStatusBar* bar = findChild<QStatusBar*>(); bar && bar->isVisible()) bottom = bar->geometry().top();
+  return QRect(mapToGlobal(QPoint(0, top)), mapToGlobal(QPoint(width() - 1, bottom - 1)));
+}
+
 void MainWindow::bindStatusBar() {
   runtime::statusBar().setObserver([this] { syncStatusBar(); });
   syncStatusBar();

@@ -35,6 +35,9 @@ class MainWindow : public QMainWindow {
   bool popupPad(QChar letter);
 
   void setShutdownHandler(std::function<void()> handler) { shutdown_ = std::move(handler); }
+  // The room the screens open in, in screen coordinates: the window under its menu bar and
+  // above its status bar, so that neither is ever covered.
+  QRect workArea() const;
   void showWallpaper(bool on);
 
  protected:

@@ -8,11 +8,23 @@
 
 #include "runtime/call.h"
 #include "runtime/screen.h"
+#include "ui/screendialog.h"
 
 namespace ui {
 namespace {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 }  // namespace
+
+// A box speaks for the screen at work. Just after a screen over it has closed, the window
+// system may not yet have handed the activation back to its window (without a window
+// manager it never does), so the active window alone does not tell which one it is.
+QWidget* QtDialogs::ownerWindow() {
+  if (runtime::Screen* s = runtime::activeScreen())
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<ScreenDialog*>(w); d && &d->screen() == s && d->isVisible() && !d->finished())
+        return d;
+  return QApplication::activeWindow();
+}
 
 QtDialogs::QtDialogs() {
   if (qApp) qApp->installEventFilter(this);
@@ -24,7 +36,7 @@ QtDialogs::~QtDialogs() {
 }
 
 QString QtDialogs::activeTitle() {
-  if (QWidget* w = QApplication::activeWindow(); w && !w->windowTitle().isEmpty())
+  if (QWidget* w = ownerWindow(); w && !w->windowTitle().isEmpty())
     return w->windowTitle();
   if (auto* s = runtime::activeScreen()) return QString::fromStdString(s->caption());
   return "Quorvel";
@@ -32,7 +44,7 @@ QString QtDialogs::activeTitle() {
 
 std::unique_ptr<QMessageBox> QtDialogs::messageBox(std::string_view text) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, activeTitle(), qs(text),
-                                           QMessageBox::Ok, QApplication::activeWindow());
+                                           QMessageBox::Ok, ownerWindow());
   box->setDefaultButton(QMessageBox::Ok);
   return box;
 }
@@ -42,7 +54,7 @@ std::unique_ptr<QMessageBox> QtDialogs::questionBox(std::string_view question, b
   auto box = std::make_unique<QMessageBox>(QMessageBox::Question, title.empty() ? activeTitle() : qs(title),
                                            qs(question),
                                            QMessageBox::Yes | QMessageBox::No,
-                                           QApplication::activeWindow());
+                                           ownerWindow());
   box->button(QMessageBox::Yes)->setText("Sí");
   box->button(QMessageBox::No)->setText("No");
   box->setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
@@ -54,7 +66,7 @@ std::unique_ptr<QMessageBox> QtDialogs::choiceBox(std::string_view question,
                                                  std::string_view title) {
   auto box = std::make_unique<QMessageBox>(
       QMessageBox::Warning, qs(title), qs(question),
-      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerWindow());
   box->button(QMessageBox::Yes)->setText("Sí");
   box->button(QMessageBox::No)->setText("No");
   box->button(QMessageBox::Cancel)->setText("Cancelar");
@@ -65,7 +77,7 @@ std::unique_ptr<QMessageBox> QtDialogs::choiceBox(std::string_view question,
 
 std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::string_view title) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, qs(title), qs(text),
-                                           QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+                                           QMessageBox::Ok | QMessageBox::Cancel, ownerWindow());
   box->button(QMessageBox::Cancel)->setText("Cancelar");
   box->setDefaultButton(QMessageBox::Cancel);
   box->setEscapeButton(QMessageBox::Cancel);
@@ -75,8 +87,8 @@ std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::s
 // Runs a box with the keyboard in it; when it closes the keyboard goes back to the window
 // and the widget that had it, even where no window manager hands the activation back.
 int QtDialogs::run(QMessageBox& box) {
-  QPointer<QWidget> window = QApplication::activeWindow();
-  QPointer<QWidget> focus = QApplication::focusWidget();
+  QPointer<QWidget> window = box.parentWidget() ? box.parentWidget()->window() : ownerWindow();
+  QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
   QTimer::singleShot(0, &box, [&box] {
     box.raise();
     box.activateWindow();
@@ -108,7 +120,7 @@ bool QtDialogs::confirm(std::string_view text, std::string_view title) {
 }
 
 void QtDialogs::inform(std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, ownerWindow());
   box.setDefaultButton(QMessageBox::Ok);
   run(box);
 }

@@ -40,8 +40,10 @@ class QtDialogs : public QObject, public runtime::Dialogs {
   static std::unique_ptr<QMessageBox> confirmBox(std::string_view text, std::string_view title);
   // Runs a box modally, the keyboard in it and then back where it was.
   static int run(QMessageBox& box);
-  // The active window's title; else the active screen's caption; else "Quorvel".
+  // The owner window's title; else the active screen's caption; else "Quorvel".
   static QString activeTitle();
+  // The window a box belongs to: that of the screen at work, else the active window.
+  static QWidget* ownerWindow();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -365,10 +365,16 @@ void ScreenDialog::fit() {
   if (isVisible()) position(frameGeometry());  // grown or shrunk: still wholly on the screen
 }
 
+// The screen's available room; over the main window, its work area within it.
 QRect ScreenDialog::availableRoom() const {
   QScreen* shown = main_ && main_->isVisible() ? main_->screen() : QWidget::screen();
   if (!shown) shown = QGuiApplication::primaryScreen();
-  return shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+  QRect room = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+  if (main_ && main_->isVisible() && !main_->isMinimized()) {
+    const QRect inside = room.intersected(main_->workArea());
+    if (inside.height() > 100 && inside.width() > 100) room = inside;
+  }
+  return room;
 }
 
 void ScreenDialog::placeOver(const QRect& area) {
@@ -404,9 +410,16 @@ QPushButton* ScreenDialog::makeButton(const runtime::Button& b) {
     InModel busy(inModel_);
     model->press();
     modelCalled();
-    if (!finished_) {
-      // The focus goes back to the control that last had it.
-      if (auto* f = screen_.focused(); f && !isHidden()) {
+    if (!finished_ && !isHidden()) {
+      // The focus goes back to the control that last had it: the list, or a field.
+      if (const runtime::Grid* list = screen_.focusedList()) {
+        for (auto& gv : grids_) {
+          if (gv->grid != list || !gv->view->isVisible()) continue;
+          ++syncing_;
+          gv->view->setFocus(Qt::OtherFocusReason);
+          --syncing_;
+        }
+      } else if (auto* f = screen_.focused()) {
         if (auto* fv = viewOf(editorFor(*f)); fv && fv->editor && fv->editor->isVisible()) {
           ++syncing_;
           fv->editor->setFocus(Qt::OtherFocusReason);

@@ -30,6 +30,11 @@ namespace ui {
 class GridModel;
 class MainWindow;
 
+// A width of the design, in the pixels of its font (8-point MS Sans Serif), as wide in the
+// font the widget draws with: a list's designed columns keep their proportions and their
+// captions whatever the font.
+int designedWidth(const QWidget* widget, int pixels);
+
 class ScreenDialog : public QDialog {
   Q_OBJECT
 

@@ -14,6 +14,7 @@
 
 #include "ui/gridmodel.h"
 #include "ui/keymap.h"
+#include "ui/mainwindow.h"
 #include "ui/screenparts.h"
 
 namespace ui {
@@ -116,13 +117,20 @@ class CellDelegate : public QStyledItemDelegate {
   CellDelegate(const runtime::Grid& grid, Keys keys, QObject* parent)
       : QStyledItemDelegate(parent), grid_(grid), keys_(std::move(keys)) {}
 
-  // A cell takes what its field takes, as the field's own editor would.
+  // A cell takes what its field takes, as the field's own editor would, in a line as wide
+  // as the cell (the view's own editor grows and shrinks with its text, and the cell's old
+  // value shows beside it).
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (const Field* f = grid_.editing().cellField(index.column()); line && f) configureLine(line, *f);
-    return editor;
+    const Field* f = grid_.editing().cellField(index.column());
+    if (!f) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = new QLineEdit(parent);
+    line->setFrame(false);
+    configureLine(line, *f);
+    return line;
+  }
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    editor->setGeometry(option.rect);
   }
   // Entering a cell selects what it holds, as entering a field does.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -150,6 +158,13 @@ class CellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 using namespace detail;
+
+int designedWidth(const QWidget* widget, int pixels) {
+  const double design = QFontMetricsF(mappedFont("MS Sans Serif", 8), widget).horizontalAdvance(QLatin1Char('9'));
+  const double shown = QFontMetricsF(widget->font(), widget).horizontalAdvance(QLatin1Char('9'));
+  const double scale = design > 0 && shown > 0 ? shown / design : 1.0;
+  return static_cast<int>(pixels * scale + 0.5);
+}
 
 void ScreenDialog::buildGrid(GridView& gv) {
   gv.model = new GridModel(screen_, *gv.grid, [g = &gv] { return g->inGrid; }, this);
@@ -187,18 +202,26 @@ void ScreenDialog::buildGrid(GridView& gv) {
                                 (gv.grid->pageRows() + 1) + 8);
   auto* header = gv.view->horizontalHeader();
   header->setSectionsClickable(true);
-  header->setStretchLastSection(true);
-  // Each column as designed, else as wide as its field in characters; its caption fits.
+  // Spare width stays empty: no column grows into it.
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(1);
+  // Each column as designed (a column designed narrow keeps its letters hidden until the
+  // user widens it), else as wide as its field in characters with its caption fitting.
   int total = 0;
   for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c) {
     const auto& column = gv.grid->columns()[c];
-    int width = column.width > 0 ? column.width : columnWidth(column, gv.view->fontMetrics());
-    QFont bold = header->font();  // the current column's caption is drawn bold
-    bold.setBold(true);
-    int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) +
-                  header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
-                  header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
-    width = std::max(width, caption);
+    // A designed width is kept, in the design's font; a code or number is never cut: a
+    // masked column grows to its mask in this font.
+    int width = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
+    if (width > 0 && !column.mask.empty()) width = std::max(width, columnWidth(column, gv.view->fontMetrics()));
+    if (width <= 0) {
+      QFont bold = header->font();  // the current column's caption is drawn bold
+      bold.setBold(true);
+      int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) +
+                    header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
+                    header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
+      width = std::max(columnWidth(column, gv.view->fontMetrics()), caption);
+    }
     gv.view->setColumnWidth(c, width);
     if (!column.hidden) total += width;
   }
@@ -317,17 +340,29 @@ void ScreenDialog::currentCellChanged(GridView& gv, const QModelIndex& now, cons
 
 // Tab, Shift+Tab and ENTER in a sub-grid: what the cell holds reaches its field, and the
 // screen moves on (the next cell, or the row's check and write past its last one).
+// Right past the end of what a cell holds, and Left before its start, leave it as Tab and
+// Shift+Tab do.
 bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
   int key = event->key();
   auto mods = event->modifiers() & ~Qt::KeypadModifier;
-  bool forward = key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Tab && mods == Qt::NoModifier);
-  if (!forward && key != Qt::Key_Backtab) return false;
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  bool forward = enter || (key == Qt::Key_Tab && mods == Qt::NoModifier);
+  bool back = key == Qt::Key_Backtab;
+  if (auto* line = qobject_cast<QLineEdit*>(from); line && mods == Qt::NoModifier && !line->hasSelectedText()) {
+    if (key == Qt::Key_Right && line->text().mid(line->cursorPosition()).trimmed().isEmpty()) forward = true;
+    if (key == Qt::Key_Left && line->text().left(line->cursorPosition()).trimmed().isEmpty()) back = true;
+  }
+  if (!forward && !back) return false;
   commitFocused(from);
   if (finished_) return true;
   {
+    // The screen's own keys first (ENTER may be an event of its own there).
     InModel busy(inModel_);
-    if (forward) screen_.tab();
-    else screen_.backTab();
+    const runtime::Key k = enter ? runtime::Key::Enter : forward ? runtime::Key::Tab : runtime::Key::BackTab;
+    if (!screen_.key(k)) {
+      if (forward) screen_.tab();
+      else screen_.backTab();
+    }
   }
   modelCalled();
   return true;

@@ -148,6 +148,9 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
       if (inModel_) return false;
       return handleKey(widget, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
+      // The focus moves by the model's keys, never Qt's own Tab: the style is told that the
+      // keyboard moved it, so that every control draws it (a check box's frame too).
+      setAttribute(Qt::WA_KeyboardFocusChange);
       if (body_->isAncestorOf(widget)) scroll_->ensureWidgetVisible(widget, 8, 8);
       if (restored_) {
         const bool same = widget == restored_;

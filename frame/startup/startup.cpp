@@ -148,12 +148,10 @@ bool ensureConnection() {
   // by a start cut short, gets what it lacks. Existing rows stay.
   if (!embeddedPath.empty()) {
     std::vector<std::string> kept;  // columns an earlier version left whose values do not fit
-    status = db::createSchema(*connection, &kept);
+    status = db::prepareDatabase(*connection, workstationKey(), &kept);
     for (const std::string& text : kept) runtime::message(text);
-    std::string key = workstationKey();
-    if (status.ok() && !blank(key)) status = db::registerWorkstation(*connection, key);
-    if (status.ok()) status = db::createPreferenceRows(*connection);
     if (!status.ok()) {
+      status.text += " (" + embeddedPath + ")";  // which file the user must look at
       runtime::message(db::fatalText(status));
       return false;
     }

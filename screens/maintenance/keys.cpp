@@ -150,12 +150,17 @@ void MaintenanceScreen::doPrompt() {
   }
   if (column >= 0 && !focusCell(column)) return;
   // The fields the list gets before the focused one travel by reference and come back.
-  std::vector<db::Value> before;
+  // So do the ones it gets after it.
+  std::vector<db::Value> before, after;
   for (const auto& name : f->promptFields()) before.push_back(field(name).value());
-  std::vector<runtime::Ref> refs;
+  for (const auto& name : f->promptAfterFields()) after.push_back(field(name).value());
+  std::vector<runtime::Ref> refs, afterRefs;
   for (auto& v : before) std::visit([&refs](auto& x) { refs.push_back(&x); }, v);
-  if (runtime::prompt(*f, f->promptModule(), std::move(refs)))
+  for (auto& v : after) std::visit([&afterRefs](auto& x) { afterRefs.push_back(&x); }, v);
+  if (runtime::prompt(*f, f->promptModule(), std::move(refs), std::move(afterRefs))) {
     for (std::size_t i = 0; i < before.size(); ++i) field(f->promptFields()[i]).set(before[i]);
+    for (std::size_t i = 0; i < after.size(); ++i) field(f->promptAfterFields()[i]).set(after[i]);
+  }
   if (column >= 0) l.lastValidated = column - 1;
   refresh();
 }

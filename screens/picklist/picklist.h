@@ -228,6 +228,7 @@ class PickList : public runtime::Screen {
   void sortBy(int column);      // a click on a column header
   void headerMenu(int column);
   void listFocused(runtime::Grid&) override { focusList(); }
+  const runtime::Grid* focusedList() const override { return listFocused_ ? &list() : nullptr; }
   void listClicked(runtime::Grid&, int row) override { clickList(row); }
   void listDoubleClicked(runtime::Grid&, int row) override { doubleClickList(row); }
   void listScrolled(runtime::Grid&) override { scroll(); }

@@ -2,7 +2,9 @@
 // A fresh test database per test, on each backend.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "tests/support/testdb.h"
 
@@ -25,6 +27,18 @@ class DatabaseTest : public ::testing::TestWithParam<db::Backend> {
   virtual void prepare() {}
   testsupport::TestDatabase& db() { return *db_; }
   db::Connection& conn() { return db_->conn(); }
+#ifdef QUORVEL_DBINIT
+  // The init tool's command line for this test's database; the password travels in the
+  // environment, as an administrator passes it.
+  std::string initTool() {
+    const auto& settings = db().settings();
+    std::string command = QUORVEL_DBINIT;
+    if (GetParam() == db::Backend::Sqlite) return command + " --sqlite " + settings.file;
+    setenv("QUORVEL_TEST_DBINIT_PASSWORD", settings.password.c_str(), 1);
+    return command + " --dsn " + settings.dataSource + " --user " + settings.user +
+           " --password-env QUORVEL_TEST_DBINIT_PASSWORD --schema " + settings.searchPath;
+  }
+#endif
 
   std::optional<testsupport::TestDatabase> db_;
 

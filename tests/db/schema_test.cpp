@@ -264,15 +264,7 @@ TEST_P(Schema, PreferenceRowsAreMadeOnlyWhenMissing) {
 // The tool on this test's database: a second run keeps what is there and adds the
 // workstation it is given.
 TEST_P(Schema, InitToolPreparesTheDatabase) {
-  const auto& settings = db().settings();
-  std::string command = QUORVEL_DBINIT;
-  if (GetParam() == db::Backend::Sqlite) {
-    command += " --sqlite " + settings.file;
-  } else {
-    setenv("QUORVEL_TEST_DBINIT_PASSWORD", settings.password.c_str(), 1);
-    command += " --dsn " + settings.dataSource + " --user " + settings.user +
-               " --password-env QUORVEL_TEST_DBINIT_PASSWORD --schema " + settings.searchPath;
-  }
+  std::string command = initTool();
   command += " --workstation CAJA3 > /dev/null";
   // As an earlier version left it: a table, an index and a column missing.
   db().exec("DROP TABLE GRUPOS");
@@ -285,6 +277,8 @@ TEST_P(Schema, InitToolPreparesTheDatabase) {
   EXPECT_EQ(indexes("PRODUC_1"), 1);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SPRF WHERE SPrfCod = 0"), 1);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGIN"), 2);
+  // The reference rows go to the embedded database only.
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA WHERE Cod_lista = 1"), GetParam() == db::Backend::Sqlite ? 1 : 0);
 }
 
 QUORVEL_ON_BACKENDS(Schema);

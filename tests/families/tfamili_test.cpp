@@ -312,6 +312,41 @@ TEST_P(FamilyRecord, TheRulesOfTheSubfamilyFields) {
   });
 }
 
+// A user who has no imputation yet is told where they come from, after the refusal; one who
+// has some is not.
+TEST_P(FamilyRecord, WithoutImputationsTheRefusalSaysWhereTheyComeFrom) {
+  const std::string where =
+      "Todavía no hay imputaciones. Se crean en el plan de cuentas: F4 en la imputación, Confirmar y Agregar; al "
+      "confirmar allí una cuenta de detalle, escriba su código de imputación en \"Alta Imputación desde Rubros\" "
+      "y elíjalo luego en la lista.";
+  db().exec("DELETE FROM CONAUT");
+  db().exec("DELETE FROM IMPUTA");
+  struct Case {
+    const char* flag;
+    std::string refusal;
+  };
+  const Case cases[] = {{"VenActua", "Debe Indicarse Imputación de Ventas y Costo de Ventas"},
+                        {"ComActua", "Debe Indicarse Imputación de Compras/Stock"}};
+  open("tfamili", [&](MaintenanceScreen& s) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.flag);
+      toSubfamily(s, "1", "7");
+      s.field(c.flag).choose(std::string("S"));
+      dialogs.clear();
+      s.doEnter();
+      EXPECT_EQ(dialogs.messages, (std::vector<std::string>{c.refusal, where}));
+      s.key(runtime::Key::Esc);
+    }
+    db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (4.001, 1)");
+    toSubfamily(s, "1", "7");
+    s.field("VenActua").choose(std::string("S"));
+    dialogs.clear();
+    s.doEnter();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{cases[0].refusal});
+  });
+  EXPECT_EQ(count("SUBFAM"), 0);
+}
+
 TEST_P(FamilyRecord, LoadedBehaviourValuesAreMendedOrKeptUntilValidated) {
   subfamily(5, ", PiezActua", ", 'S'");                                 // lots "N": no pieces
   db().exec("UPDATE SUBFAM SET SFamTipo = '  ', ComActua = 'X' WHERE SFamCod = 5");

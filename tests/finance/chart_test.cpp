@@ -124,6 +124,45 @@ TEST_P(ChartScreen, ADetailAccountNeedsAStoredCurrencyAndThenOffersAnImputationC
   EXPECT_EQ(count("SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = 1.5"), 123456001);
 }
 
+// The dialog drops a code it refuses or is left without; the account screen then says so,
+// and how to give the account its code, as long as the account has none.
+TEST_P(ChartScreen, AnAccountLeftWithoutAnImputationCodeIsTold) {
+  const std::string told =
+      "La cuenta quedó sin código de imputación: sin él no puede usarse en las subfamilias ni en las listas de "
+      "precios. Para darle uno, confirme la cuenta de nuevo y escriba el código (mayor que 1) en \"Alta "
+      "Imputación desde Rubros\".";
+  account(123456000, "SUBRUBRO");
+  imputation("7", 999999999);  // taken by another account
+  struct Case {
+    const char* typed;  // nullptr: the dialog is left with Esc
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {nullptr, {told}},
+      {"1", {"Rubro Incorrecto", told}},
+      {"7", {"No se puede duplicar el Rubro", told}},
+      {"4.5", {}},
+      {nullptr, {}},  // the account has its code now
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "Esc");
+    expect("wwalimpu", [&](runtime::Screen& d) {
+      if (!c.typed) return d.key(Key::Esc), void();
+      ASSERT_TRUE(d.type(d.field("Cod_imputacion"), c.typed));
+      d.key(Key::Tab);
+    });
+    dialogs.clear();
+    open("tplanct", [&](MaintenanceScreen& s) {
+      enter(s, "Cod_rubro", "123456001", "Nom_rubro");
+      typeInto(s, "Nom_rubro", "caja");
+      typeInto(s, "Cod_moneda", "1");
+      s.doEnter();
+      EXPECT_EQ(dialogs.messages, c.messages);
+    });
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IMPUTA WHERE Cod_rubro = 123456001"), 1);
+}
+
 TEST_P(ChartScreen, EveryConfirmedUpdateOfADetailAccountOffersTheDialogLeavingTooButNoDelete) {
   account(123456001, "CAJA", 1);
   account(123456002, "BANCO", 1);

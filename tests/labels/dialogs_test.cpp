@@ -145,6 +145,40 @@ TEST_P(LabelDialogs, HandMadeListHandsOnTheRowsWithACount) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Keys alone: the code cell is left by Tab or ENTER through its test for the count cell,
+// whose Tab goes on to the next row's code and whose ENTER stores the row; Shift+Tab back.
+TEST_P(LabelDialogs, HandMadeListIsTypedWithTabAndEnter) {
+  product(6, "ARROZ");
+  std::int64_t first = 1, last = 1;
+  openHandMadeList(host, first, last, [&](labels::Wetiqvl& d, Typist& t) {
+    auto at = [&d] { return std::pair{d.list().current(), d.cell()}; };
+    EXPECT_EQ(at(), std::pair(0, 0));
+    ASSERT_TRUE(d.type(d.code, "6"));
+    d.key(runtime::Key::Tab);
+    EXPECT_EQ(d.description.trimmed(), "ARROZ");
+    EXPECT_EQ(at(), std::pair(0, 2));
+    EXPECT_EQ(d.focused(), &d.count);
+    ASSERT_TRUE(d.type(d.count, "4"));
+    d.key(runtime::Key::Enter);
+    EXPECT_EQ(d.list().cell(0, 2), db::Value(std::int64_t{4}));
+    EXPECT_EQ(at(), std::pair(0, 2));
+    d.key(runtime::Key::Tab);
+    EXPECT_EQ(at(), std::pair(1, 0));
+    EXPECT_EQ(d.focused(), &d.code);
+    ASSERT_TRUE(d.type(d.code, "8"));
+    d.key(runtime::Key::Enter);
+    EXPECT_EQ(d.description.trimmed(), "PRODUCTO NO ENCONTRADO !");
+    EXPECT_EQ(at(), std::pair(1, 2));
+    d.key(runtime::Key::BackTab);
+    EXPECT_EQ(at(), std::pair(1, 0));
+    d.key(runtime::Key::BackTab);
+    EXPECT_EQ(at(), std::pair(0, 2));
+    EXPECT_EQ(t.description(1), "PRODUCTO NO ENCONTRADO !");  // the row left is stored
+    d.key(runtime::Key::Esc);
+  });
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
 TEST_P(LabelDialogs, HandMadeListRowsAndKeys) {
   labelstest::RecordingPrinter printer;
   product(6, "ARROZ");

@@ -1,5 +1,7 @@
 // The restricted supplier screen: one supplier, read and locked, its contact data written
 // back whole, insert and delete refused, and its numbered observation lines.
+#include <algorithm>
+
 #include "db/connection.h"
 #include "runtime/call.h"
 #include "runtime/statusbar.h"
@@ -109,10 +111,15 @@ TEST_P(Tacrepa, AMissingOrHeldSupplierIsRefusedAndTheScreenCloses) {
     SCOPED_TRACE(number);
     dialogs.clear();
     bool shown = false;
+    // The mode word the screen showed before it closed, which takes it along.
+    std::vector<std::string> modes;
+    runtime::statusBar().setObserver([&modes] { modes.push_back(runtime::statusBar().mode()); });
     EXPECT_EQ(openOn(number, [&](MaintenanceScreen&) { shown = true; }), number);
+    runtime::statusBar().setObserver({});
     EXPECT_FALSE(shown);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kNoInsert});
-    EXPECT_EQ(runtime::statusBar().mode(), " Insertar");
+    EXPECT_NE(std::find(modes.begin(), modes.end(), " Insertar"), modes.end());
+    EXPECT_EQ(runtime::statusBar().mode(), "");
     EXPECT_EQ(count("ACREED"), 0);
   }
   fullSupplier();

@@ -1,5 +1,6 @@
 // The origins and groups screens in their real Qt windows, offscreen, on a SQLite database:
 // what a user types, clicks and presses reaches the screens, the database and the caller.
+#include "runtime/dialogs.h"
 #include "screens/origins/register.h"
 #include "tests/ui/window.h"
 
@@ -121,6 +122,32 @@ TEST_F(OriginsQt, TorigenDeletesOnlyWhatNothingRefersTo) {
     press(Qt::Key_Escape);
   });
   EXPECT_TRUE(answers_.empty());
+}
+
+// A message belongs to the screen at work, also while the activation is elsewhere (as the
+// window system leaves it for a moment after a screen over it has closed, and for good where
+// no window manager hands it back): the box stands over the screen's window, and when it
+// closes the window and the field that had the keyboard have it again.
+TEST_F(OriginsQt, AMessageGivesTheKeyboardBackToTheScreenAtWork) {
+  open("torigen", [&](ui::ScreenDialog& d) {
+    press(Qt::Key_Tab);
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_EQ(field, line(d, "OrigCod"));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_.get(); }, 5000));
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) owner = box->parentWidget();
+    });
+    runtime::message("Campo Código fuera de rango");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Código fuera de rango"});
+    EXPECT_EQ(titles_, std::vector<std::string>{"Origenes"});
+    EXPECT_EQ(owner, &d);
+    // Handed back by the box itself, not by the test.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    press(Qt::Key_Escape);
+  });
 }
 
 TEST_F(OriginsQt, TorigenMenuBarAndProgramNamePanel) {

@@ -8,6 +8,7 @@
 
 #include "commercial/register.h"
 #include "labels/register.h"
+#include "tests/labels/pdfpages.h"
 #include "tests/ui/window.h"
 
 namespace {
@@ -64,18 +65,33 @@ class ScreensQt : public uitest::WindowTest {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
     type(text);
   }
+  // The hand-made list for 15/03/2024 in gondola labels, which go to a PDF file of the
+  // test's own; body types in its window. The file's path, for the test to read.
+  std::string handMadeList(const std::string& name, Body body) {
+    const std::string file = dir_ + "/" + name + ".pdf";
+    setenv("ETIQUETASUPER", file.c_str(), 1);
+    db::Date validity(2024, 3, 15);
+    std::int64_t first = 1, last = 1;
+    std::string layout = "ETIG";
+    open("wetiqvl", std::move(body), {&validity, &first, &last, &layout});
+    unsetenv("ETIQUETASUPER");
+    return file;
+  }
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("quorvel-ui-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    uitest::WindowTest::SetUp();
+  }
+  void TearDown() override {
+    uitest::WindowTest::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string dir_;
 };
 
 // The hand-made list: a product and a count typed into its grid, then F3 prints them.
 TEST_F(ScreensQt, HandMadeLabelListTakesTypedRowsAndPrintsThem) {
-  std::string dir = std::filesystem::temp_directory_path() / ("quorvel-ui-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::string pdf = dir + "/gondola.pdf";
-  setenv("ETIQUETASUPER", pdf.c_str(), 1);
-  db::Date validity(2024, 3, 15);
-  std::int64_t first = 1, last = 1;
-  std::string layout = "ETIG";
-  open("wetiqvl", [&](ui::ScreenDialog& d) {
+  const std::string pdf = handMadeList("gondola", [&](ui::ScreenDialog& d) {
     QTableView* view = list(d);
     for (int c = 0; c < 3; ++c) EXPECT_FALSE(view->isColumnHidden(c)) << "column " << c;
     typeInCell(view, 0, 0, "6");
@@ -86,12 +102,106 @@ TEST_F(ScreensQt, HandMadeLabelListTakesTypedRowsAndPrintsThem) {
     EXPECT_EQ(view->model()->index(0, 1).data().toString(), "ARROZ");
     expectUserHeader(d);
     press(Qt::Key_F3);
-  }, {&validity, &first, &last, &layout});
-  unsetenv("ETIQUETASUPER");
+  });
   EXPECT_TRUE(std::filesystem::exists(pdf));
   EXPECT_GT(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0u, 1000u);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
-  std::filesystem::remove_all(dir);
+}
+
+// The keyboard alone, as a user fills the list: the code typed where the list opens, Tab on
+// to the count (the description shown on the way), the count stored with Enter, Tab on to
+// the next row's code; Shift+Tab back; F3 prints what was typed.
+TEST_F(ScreensQt, HandMadeLabelListIsFilledFromTheKeyboard) {
+  const std::string pdf = handMadeList("keys", [&](ui::ScreenDialog& d) {
+    QTableView* view = list(d);
+    auto at = [view] { return std::pair(view->currentIndex().row(), view->currentIndex().column()); };
+    auto cell = [view](int r, int c) { return view->model()->index(r, c).data().toString().trimmed(); };
+    EXPECT_EQ(at(), std::pair(0, 0));
+    type("6");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(at(), std::pair(0, 2));
+    EXPECT_EQ(cell(0, 1), "ARROZ");
+    type("2");
+    press(Qt::Key_Return);  // stored; the cursor stays
+    EXPECT_EQ(cell(0, 2), "2");
+    EXPECT_EQ(at(), std::pair(0, 2));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(at(), std::pair(1, 0));
+    type("7");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(1, 1), "PRODUCTO NO ENCONTRADO !");
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(at(), std::pair(1, 0));
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(at(), std::pair(0, 2));
+    press(Qt::Key_F3);
+  });
+  EXPECT_EQ(labelstest::pageTexts(pdf).size(), 2u);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Run "L" from the label screen typed from the keyboard alone: Tab, ENTER and Right leave a
+// code cell through its code test for the count cell, Tab goes on to the next row; the cell
+// being typed into is edited in a line as wide as the cell; F3 prints.
+TEST_F(ScreensQt, TheHandMadeListIsTypedFromTheKeyboardAlone) {
+  const std::string pdf = dir_ + "/road.pdf";
+  setenv("ETIQUETASUPER", pdf.c_str(), 1);
+  db_->exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (7, 'FIDEOS', 1, 1)");
+  open("uetiqven2", [&](ui::ScreenDialog& label) {
+    ASSERT_EQ(label.screen().field("Op").str(), "L");
+    whenShown("wetiqvl", [&](ui::ScreenDialog& d) {
+      QTableView* view = list(d);
+      auto cell = [view](int r, int c) { return view->model()->index(r, c).data().toString().trimmed(); };
+      auto at = [view] { return std::pair{view->currentIndex().row(), view->currentIndex().column()}; };
+      EXPECT_EQ(at(), std::pair(0, 0));
+      // Row by row: the code, the key that leaves it, the description then shown, the count.
+      struct Row {
+        const char* code;
+        Qt::Key leave;
+        const char* description;
+        const char* count;
+      };
+      const Row rows[] = {{"6", Qt::Key_Tab, "ARROZ", "3"},
+                          {"7", Qt::Key_Return, "FIDEOS", "2"},
+                          {"99", Qt::Key_Right, "PRODUCTO NO ENCONTRADO !", nullptr}};
+      for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(rows[r].code);
+        EXPECT_EQ(at(), std::pair(r, 0));
+        type(rows[r].code);
+        // The editor covers its cell: nothing of the old value beside it.
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->width(), view->visualRect(view->model()->index(r, 0)).width());
+        press(rows[r].leave);
+        EXPECT_EQ(cell(r, 1), rows[r].description);
+        EXPECT_EQ(at(), std::pair(r, 2));
+        if (!rows[r].count) break;
+        type(rows[r].count);
+        press(Qt::Key_Return);  // the enter event stores the count
+        EXPECT_EQ(cell(r, 2), rows[r].count);
+        press(Qt::Key_Tab);
+      }
+      press(Qt::Key_Backtab);
+      EXPECT_EQ(at(), std::pair(2, 0));
+      // A click on a code cell selects what it holds: typed digits replace it.
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->selectedText(), editor->text());
+      type("6");
+      press(Qt::Key_Tab);
+      EXPECT_EQ(cell(1, 0).remove(' ').toLongLong(), 6);
+      EXPECT_EQ(cell(1, 1), "ARROZ");
+      press(Qt::Key_F3);
+    });
+    click(label.buttonFor("Impresora"));
+    press(Qt::Key_Escape);
+    if (!label.screen().isClosed()) label.screen().close();
+  });
+  unsetenv("ETIQUETASUPER");
+  EXPECT_EQ(ran_, (std::vector<std::string>{"uetiqven2", "wetiqvl"}));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(labelstest::pageTexts(pdf).size(), 5u);  // 3 and 2 of ARROZ, typed over the second row
 }
 
 // The lines of a profile show their own values, on the current row too, before and after

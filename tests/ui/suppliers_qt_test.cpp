@@ -42,7 +42,7 @@ TEST_F(SuppliersQt, WselacreIsReadAsTheKeyboardEntersItsList) {
     EXPECT_EQ(focus(), view);
     EXPECT_EQ(column(view, 0), (QStringList{"000,001", "000,050"}));
     EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), " Contribuyente ");
-    EXPECT_EQ(view->columnWidth(1), 257);
+    EXPECT_EQ(view->columnWidth(1), ui::designedWidth(view, 257));
     press(Qt::Key_Down);
     press(Qt::Key_Return);
   }, {&number});

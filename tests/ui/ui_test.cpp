@@ -149,8 +149,9 @@ class Paged : public runtime::Screen {
     auto& list = addGrid("SPAG1", {{" Días de Plazo ", db::integer(4), "9999", 0},
                                    {" Descripción ", db::text(40), "", 0},
                                    {" Ancho ", db::text(5), "", 0, 150},
-                                   {" Total ", db::decimal(8, 2), "", 0}});
-    list.append({std::int64_t{30}, std::string(40, 'W'), std::string("AB"), db::Decimal()});
+                                   {" Total ", db::decimal(8, 2), "", 0},
+                                   {" Cuenta ", db::integer(9), "9,9,99,99,999", 0, 40}});
+    list.append({std::int64_t{30}, std::string(40, 'W'), std::string("AB"), db::Decimal(), std::int64_t{410101001}});
   }
   void doEnter() override {
     for (auto& f : fields())
@@ -442,7 +443,7 @@ TEST_F(UiTest, DisplayOnlyFieldsAreShownNotEntered) {
   });
 }
 
-// A column is as wide as designed, else as its field; its caption always fits.
+// A column is as wide as designed, in the design's font, else as its field; its caption fits.
 TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
   whileShownAs<Paged>("wpaginas", "CW9002", [&](ui::ScreenDialog& d, Paged& s) {
     QTableView* view = d.viewFor(s.grids().front());
@@ -456,7 +457,10 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
     }
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'W')) * 3 / 4);
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'N')));
-    EXPECT_EQ(view->columnWidth(2), 150);
+    EXPECT_EQ(view->columnWidth(2), ui::designedWidth(view, 150));
+    // A designed width too narrow for the code its mask shows (the screen's font is larger
+    // than the one it was designed for) grows to the code: a code cut short reads as nothing.
+    EXPECT_GE(view->columnWidth(4), cells.horizontalAdvance("4,1,01,01,001"));
     // The view shows its columns whole: no room left over, none missing.
     int total = 0;
     for (int c = 0; c < view->model()->columnCount(); ++c) total += view->columnWidth(c);

@@ -223,6 +223,20 @@ TEST_F(StartupRun, FailedConnectionShowsTheErrorAndNoScreen) {
   EXPECT_FALSE(std::filesystem::exists(databaseFile()));
 }
 
+// A database file that holds no database: the message names the file, and nothing opens.
+TEST_F(StartupRun, AFileThatIsNoDatabaseIsNamed) {
+  settings("workstation = CAJA01\n");
+  std::ofstream(databaseFile()) << std::string(4096, 'x');
+  EXPECT_EQ(frame::runProgram(shell_), 1);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  const std::string& m = dialogs_.messages[0];
+  EXPECT_NE(m.find("file is not a database"), std::string::npos) << m;
+  EXPECT_NE(m.find("(" + databaseFile() + ")"), std::string::npos) << m;
+  EXPECT_TRUE(m.ends_with(" Aborting.")) << m;
+  EXPECT_TRUE(host_.shown.empty());
+  EXPECT_EQ(db::defaultConnection(), nullptr);
+}
+
 // A library's start step: its load with the loader hook, before the settings are read;
 // its configure with the keys the frame leaves to the libraries, before the connection.
 TEST_F(StartupRun, RegisteredStartStepsRunInOrderWithTheirSettings) {

@@ -135,6 +135,32 @@ TEST_P(Roads, EveryPromptOfARecordOpenedByAgregarOpensItsList) {
   EXPECT_GT(beneath, 0);
 }
 
+// What a screen put on the status bar goes with it: the record's mode word when the list
+// beneath is active again, the list's row message when the label screen is.
+TEST_P(Roads, EveryScreenTakesItsStatusBarTextsWithItWhenItCloses) {
+  int tried = 0, told = 0;
+  for (const auto& road : roads()) {
+    SCOPED_TRACE(road.list + " > " + road.record);
+    auto screen = runtime::makeScreen(road.list);
+    ListArguments arguments(dynamic_cast<PickList&>(*screen).spec());
+    std::string recordMode = "?", listMessage;
+    expect<PickList>(road.list, [&](PickList& p) {
+      p.runEvent("'AGREGAR'");
+      recordMode = runtime::statusBar().mode();
+      listMessage = runtime::statusBar().message();
+    });
+    expect<runtime::Screen>(road.record, [&](runtime::Screen&) { ++tried; });
+    runtime::statusBar().setMessage("");
+    ASSERT_TRUE(runtime::call(road.list, arguments.args()));
+    EXPECT_EQ(recordMode, "");
+    EXPECT_EQ(runtime::statusBar().mode(), "");
+    EXPECT_EQ(runtime::statusBar().message(), "");
+    if (!listMessage.empty()) ++told;  // an empty table's, or that no record is there
+  }
+  EXPECT_GT(tried, 20);
+  EXPECT_GT(told, 20);
+}
+
 QUORVEL_ON_BACKENDS(Roads);
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// Rows loaded from CSV files, one file per table: named after the table ("LISTA.csv"), a
+// header row of column names, then one record per row (UTF-8, RFC 4180 quoting). Every
+// value is checked against its column before anything is written; the rows are then
+// inserted, or updated by the table's key, in one transaction, so that a load stores every
+// row or none. Values are bound, never spliced into the statements.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "db/types.h"
+
+namespace db {
+
+struct CsvFile {
+  std::string name;  // "LISTA.csv": the table is the name without its extension
+  std::string text;
+};
+
+// What a load did to one table.
+struct TableLoad {
+  std::string table;
+  int read = 0;     // records read from its file
+  int written = 0;  // rows inserted or updated
+};
+
+enum class LoadMode {
+  Upsert,       // a row whose key is stored already is updated in the columns the file gives
+  MissingOnly,  // a row whose key is stored already is left as it is
+};
+
+struct LoadOutcome {
+  // Empty when everything was stored; else "FILE:LINE: column: reason", or the database's
+  // error, and nothing was stored.
+  std::string error;
+  std::vector<TableLoad> tables;  // in load order (the files' names)
+  bool ok() const { return error.empty(); }
+};
+
+// The *.csv files of a folder (the ending in any case), in name order; false and the
+// reason when the folder or a file cannot be read.
+bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::string& error);
+
+// Checks every file and then writes their rows in one transaction, committed at the end
+// and rolled back on any failure. A date may be given as YYYY-MM-DD or relative to the load
+// day: HOY, HOY+7, HOY-3. An empty value is the column's empty value (blank, 0, the empty
+// date). progress hears of each table once its rows are written.
+LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, LoadMode mode,
+                    Date loadDay = Date::today(), const Schema& tables = schema(),
+                    const std::function<void(const TableLoad&)>& progress = {});
+
+// The reference rows of the embedded database (db/reference, built into the program): the
+// rows the screens take as given that another program of the family keeps on a shared
+// database, each with its empty values.
+const std::vector<CsvFile>& referenceFiles();
+
+}  // namespace db

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# make demo: the program on a database of its own, made afresh from the sample shop
+# (examples/shop, dates relative to today), so that the label runs have something to print.
+# It never reaches the user's database: its own data and settings folders, and an ODBC
+# configuration with the machine's drivers and no data source.
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+case $build in /*) ;; *) build="$root/$build" ;; esac
+demo="$build/demo"
+rm -rf "$demo"
+mkdir -p "$demo/data" "$demo/config" "$demo/odbc"
+drivers="${ODBCSYSINI:-/etc}/${ODBCINSTINI:-odbcinst.ini}"
+if [ -f "$drivers" ]; then cp "$drivers" "$demo/odbc/odbcinst.ini"; else : >"$demo/odbc/odbcinst.ini"; fi
+: >"$demo/odbc/odbc.ini"
+: >"$demo/odbc/user.ini"
+export ODBCSYSINI="$demo/odbc" ODBCINI="$demo/odbc/user.ini" XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config"
+unset ODBCINSTINI
+mkdir -p "$demo/data/quorvel"
+"$build/quorvel-dbinit" --sqlite "$demo/data/quorvel/quorvel.db" --import "$root/examples/shop" >"$demo/carga.log"
+echo "Demo: la tienda de ejemplo cargada en $demo/data/quorvel/quorvel.db (detalle en $demo/carga.log)."
+exec "$root/scripts/run.sh" "$build"

@@ -1,0 +1,114 @@
+#include "suppliers/editions.h"
+
+#include <array>
+
+#include "runtime/call.h"
+#include "runtime/dialogs.h"
+#include "screens/maintenance/maintenance.h"
+
+namespace suppliers {
+namespace {
+
+db::Decimal hundredths(std::int64_t units) { return db::Decimal::fromUnits(units, 2); }
+
+// One row per edition; every difference between the three records is a column here.
+const std::array<SupplierProfile, 3>& profiles() {
+  static const std::array<SupplierProfile, 3> all{{
+      {.edition = Edition::Standard, .module = "tacreed", .caption = "Acreedores", .number = 5,
+       .programName = "TAcreed", .statements = "T0005", .createRight = std::nullopt,
+       .imputationRight = {1249, 4}, .zero = ZeroNumber::Refused, .opening = Opening::AtOrAbove,
+       .rowColumns = 36, .actualizaField = false, .levels = {6, 7},
+       .defaults = {"N", db::Decimal(45), db::Decimal(100)}, .withholdingLists = false,
+       .namesRequired = false, .paymentValues = false, .deleteChecks = 9, .withholdingsCascade = false,
+       .discardQuestion = true, .showsStoredAfterUpdate = true},
+      {.edition = Edition::Truvs, .module = "ttruvcreed", .caption = "Acreedores", .number = 547,
+       .programName = "TTRUVcreed", .statements = "T0547", .createRight = Right{2150, 11},
+       .imputationRight = {1249, 4}, .zero = ZeroNumber::Accepted, .opening = Opening::AtOrAbove,
+       .rowColumns = 42, .actualizaField = false, .levels = {6, 95, 7},
+       // "Tipo" offers no 45: a new supplier's kind is "Ninguna".
+       .defaults = {"S", db::Decimal(0), db::Decimal(100)}, .withholdingLists = true,
+       .namesRequired = true, .paymentValues = true, .deleteChecks = 8, .withholdingsCascade = true,
+       .discardQuestion = true, .showsStoredAfterUpdate = true},
+      {.edition = Edition::Kodal, .module = "tkdlacreed", .caption = "Proveedores", .number = 109,
+       .programName = "TKDLAcreed", .statements = "T0109", .createRight = Right{2150, 11},
+       .imputationRight = {1249, 4}, .zero = ZeroNumber::Proposed, .opening = Opening::NewProposed,
+       .rowColumns = 42, .actualizaField = true, .levels = {6, 95, 7},
+       .defaults = {"S", db::Decimal(0), db::Decimal(100)}, .withholdingLists = true,
+       .namesRequired = true, .paymentValues = true, .deleteChecks = 8, .withholdingsCascade = true,
+       .discardQuestion = true, .showsStoredAfterUpdate = true},
+  }};
+  return all;
+}
+
+}  // namespace
+
+const SupplierProfile& supplierProfile(Edition edition) {
+  for (const auto& p : profiles())
+    if (p.edition == edition) return p;
+  return profiles().front();
+}
+
+const SupplierProfile* supplierProfile(std::string_view module) {
+  for (const auto& p : profiles())
+    if (p.module == module) return &p;
+  return nullptr;
+}
+
+bool mayCreateSuppliers(const SupplierProfile& profile, std::int64_t& given) {
+  if (!profile.createRight) return true;
+  std::int64_t menu = profile.createRight->menu, option = profile.createRight->option, granted = 0;
+  runtime::call("ptienepermiso", {&menu, &option, &granted});
+  if (granted == 1) return true;
+  if (given > 0)
+    runtime::call("tacrepa", {&given});
+  else
+    runtime::message(kNoCreateRight);
+  return false;
+}
+
+std::int64_t proposeSupplierNumber() {
+  std::int64_t number = 0;
+  runtime::call("pgetnroacr", {&number});
+  if (number <= kProposalLow || number >= kProposalHigh) {
+    runtime::message(kNoProposal);
+    return 0;
+  }
+  return number;
+}
+
+std::vector<runtime::Choice> withholdingReceipts() {
+  return {{hundredths(0), "No Lleva "}, {hundredths(9999), "Genera"}};
+}
+std::vector<runtime::Choice> withholdingKinds() {
+  return {{hundredths(100), "Ordenes"}, {hundredths(200), "Mercaderia"}, {hundredths(0), "Ninguna"}};
+}
+std::vector<runtime::Choice> chequeForms() {
+  return {{hundredths(0), "A la Orden"}, {hundredths(100), "No a la Orden"}};
+}
+
+screens::Level& declareWithholdings(screens::MaintenanceScreen& s, screens::Level& supplier,
+                                    const SupplierProfile& profile) {
+  screens::Level& g = s.addLevel("ACRRET", 95, &supplier);
+  const std::string& p = profile.statements;
+  g.caption = "Retención a Proveedor";
+  g.cascade = true;
+  // Emptied before the status history.
+  g.cascadeOrder = -1;
+  g.names = {.lock = p + "4", .navigate = {}, .insert = p + "20", .update = p + "21", .remove = p + "22",
+             .modeRead = p + "39", .rows = p + "23", .cascade = p + "36"};
+  g.columnOrder = {"DGIRForm", "DGIRLin", "Nro_acreed"};
+  s.addColumn(g, "RetAcreed", true, "Nro_acreed").hidden();
+  s.addColumn(g, "DGIRForm", true).label(" DGIRForm ").mask("9999").prompt("wseldgirlin").promptThen({"DGIRLin"});
+  s.addColumn(g, "DGIRLin").label(" DGIRLin ").mask("999");
+  s.addDisplayColumn(g, "DGIRLIN", "DGiRDesc").label(" DGi RDesc ");
+  s.addDisplayColumn(g, "DGIRLIN", "DGIRTasa").label(" DGIRTasa ").mask("99.99");
+  // Any pair DGIRLIN holds passes, line 0 included.
+  g.lookups = {{.field = "DGIRLin", .table = "Linea de Retención DGI",
+                .sql = "SELECT DGiRDesc, DGIRTasa FROM DGIRLIN WHERE DGIRForm = ? AND DGIRLin = ? ",
+                .fill = {"DGiRDesc", "DGIRTasa"}, .params = {"DGIRForm", "DGIRLin"}, .name = p + "5"}};
+  g.cells = g.fields;
+  g.cellWidths = {{"DGIRForm", 70}, {"DGIRLin", 60}, {"DGiRDesc", 420}, {"DGIRTasa", 70}};
+  return g;
+}
+
+}  // namespace suppliers
