@@ -14,9 +14,6 @@ void addPricesTables(Schema& s) {
   s.add({"PREFVE", {{"PrefCod", integer(4)}, {"PrefBeHave", text(1)}, {"PrefLiPrID", integer(6)}}, {"PrefCod"}});
   // The block list: the price list whose dated prices carry the price blocks.
   s.add({"PREFCO", {{"CPrefCod", integer(4)}, {"CPrefListM", integer(6)}}, {"CPrefCod"}});
-  // A supplier's purchase lists, in local currency and in dollars.
-  s.add({"ACREED", {{"Nro_acreed", integer(6)}, {"ProvLst1", integer(6)}, {"ProvLst2", integer(6)}},
-         {"Nro_acreed"}});
 }
 
 }  // namespace db
