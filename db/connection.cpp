@@ -304,6 +304,7 @@ Status Connection::endTransaction(bool commit) {
 
 Status Connection::commit() {
   Status status = endTransaction(true);
+  ++ended_;  // a failed commit ends the server's transaction too
   if (status.ok())
     impl_->pending = false;
   else
@@ -313,6 +314,7 @@ Status Connection::commit() {
 
 Status Connection::rollback() {
   Status status = endTransaction(false);
+  ++ended_;
   impl_->pending = false;
   return status;
 }
