@@ -5,6 +5,10 @@
 #include <map>
 
 #include "db/connection.h"
+#include "labels/register.h"
+#include "labels/uetiqven2.h"
+#include "labels/wetiqvl.h"
+#include "products/selection/register.h"
 #include "runtime/call.h"
 #include "runtime/statusbar.h"
 #include "screens/picklist/picklist.h"
@@ -456,6 +460,65 @@ TEST_P(Tacreed, StatusNotesByTheirStoredMoment) {
     s.key(Key::Esc);
   });
   EXPECT_EQ(storedStatuses(900), (Rows{{"2024-03-06 11:15:00", 1}}));
+}
+
+// The road: the label screen, its hand-made list, F4 on a product, the product pick dialog,
+// F4 on its supplier, the supplier list's Agregar. The record adds a supplier, and its own
+// Seleccionar opens the supplier list again; the list, read again, gives the new supplier
+// back to the dialog.
+TEST_P(Tacreed, FromTheLabelScreenThroughTheSupplierListsAgregar) {
+  labels::registerLabelScreens();
+  products::registerSelectionModules();
+  stored(20);
+  runtime::setMainProgram("uetiqven2");
+  expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
+    s.button("Impresora")->press();
+    s.key(Key::Esc);
+  });
+  expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
+    d.list().editing().focusCell(0);
+    d.key(Key::F4);
+    d.key(Key::Esc);
+  });
+  std::int64_t chosen = -1;
+  expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
+    d.focus(d.field("Proveedor"));
+    d.key(Key::F4);
+    chosen = d.field("Proveedor").integer();
+    d.key(Key::Esc);
+  });
+  expect<PickList>("wselacre", [](PickList& p) {
+    p.focusList();
+    p.key(Key::F6);  // Agregar
+    p.focusList();
+    p.moveRow(1);    // the new supplier, after 20
+    p.key(Key::Enter);
+  });
+  std::int64_t selected = -1;
+  expect<MaintenanceScreen>("tacreed", [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 20);  // the lowest, in update mode
+    enter(s, "Nro_acreed", "950", "Nom_acreed");
+    fillNew(s, "DESDE LA LISTA");
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    s.key(Key::Esc);  // committed
+    s.doSelect();
+    selected = s.field("Nro_acreed").integer();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    s.key(Key::Esc);
+  });
+  expect<PickList>("wselacre", [](PickList& p) {
+    p.focusList();
+    p.moveRow(1);
+    p.key(Key::Enter);
+  });
+  ASSERT_TRUE(runtime::call("uetiqven2"));
+  runtime::setMainProgram("");
+  EXPECT_EQ(host.shown,
+            (std::vector<std::string>{"uetiqven2", "wetiqvl", "wselprod", "wselacre", "tacreed", "wselacre"}));
+  EXPECT_EQ(selected, 950);
+  EXPECT_EQ(chosen, 950);
+  EXPECT_EQ(auditLines(950), std::vector<std::string>{registration()});
 }
 
 QUORVEL_ON_BACKENDS(Tacreed);
