@@ -397,21 +397,20 @@ void mix(std::uint32_t& hash, std::string_view text) {
 }
 
 // The embedded database's schema in one number: this version's definitions and the file's
-// catalogue as it stands (any program's change to a table or an index changes it). Kept in
-// the file's user version once a completion left nothing as it was.
+// schema version, which SQLite moves at any program's change to a table or an index. Kept
+// in the file's user version once a completion left nothing as it was.
 Status fingerprint(Connection& connection, const Schema& tables, std::int64_t& out) {
   std::uint32_t hash = 2166136261u;
   for (const TableDef& table : tables.tables()) {
     for (const std::string& sql : tableStatements(table, connection.backend())) mix(hash, sql);
     for (const ColumnDef& c : table.columns) mix(hash, catalogueType(c, connection.backend()));
   }
-  Statement& s = connection.declare({"DBINIT", "CATALOGUE"},
-                                    Sql("SELECT type, name, COALESCE(sql, '') FROM sqlite_master ORDER BY type, name"),
-                                    Write::No, {{}, std::vector<Spec>(3, db::text(0))});
-  Cursor cursor(s);
-  for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch())
-    for (int column = 1; column <= 3; ++column) mix(hash, s.text(column));
-  if (!s.status().notFound()) return s.status();
+  Statement& s = connection.declare({"DBINIT", "SCHEMAVERSION"}, Sql("SELECT schema_version FROM pragma_schema_version"),
+                                    Write::No, {{}, {db::integer(10)}});
+  const Status version = s.first();
+  if (!version.ok() && !version.notFound()) return version;
+  mix(hash, version.ok() ? std::to_string(s.integer(1)) : std::string());
+  s.release();
   // A signed 32-bit number in the file; never 0, the value of a file no version has stamped.
   out = static_cast<std::int32_t>(hash == 0 ? 1u : hash);
   return {};
