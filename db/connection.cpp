@@ -303,6 +303,7 @@ Status Connection::endTransaction(bool commit) {
 
 Status Connection::commit() {
   Status status = endTransaction(true);
+  ++ended_;  // a failed commit ends the server's transaction too
   if (status.ok())
     impl_->pending = false;
   else
@@ -312,11 +313,44 @@ Status Connection::commit() {
 
 Status Connection::rollback() {
   Status status = endTransaction(false);
+  ++ended_;
   impl_->pending = false;
   return status;
 }
 
 bool Connection::inTransaction() const { return impl_->pending; }
+
+namespace {
+const std::string& savepointName(std::string_view name) {
+  static std::string checked;
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+  if (!plain) throw std::logic_error("savepoint name: " + std::string(name));
+  checked.assign(name);
+  return checked;
+}
+}  // namespace
+
+Status Connection::savepoint(std::string_view name) {
+  const std::string& id = savepointName(name);
+  Status status = beginWrite();
+  if (status.ok()) status = executeDirect("SAVEPOINT " + id);
+  odbc::show(status);
+  return status;
+}
+
+Status Connection::rollbackToSavepoint(std::string_view name) {
+  Status status = executeDirect("ROLLBACK TO SAVEPOINT " + savepointName(name));
+  odbc::show(status);
+  return status;
+}
+
+Status Connection::releaseSavepoint(std::string_view name) {
+  Status status = executeDirect("RELEASE SAVEPOINT " + savepointName(name));
+  odbc::show(status);
+  return status;
+}
 
 Status Connection::openTransaction() {
   if (backend_ != Backend::Postgres || impl_->transaction) return {};

@@ -44,16 +44,21 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     for (const auto& constant : level.insertConstants) s.set(at++, constant.second);
     const db::Status& st = s.execute(db::Lock::Report);
     if (!st.ok()) {
-      runtime::message(st.code == db::kLocked ? kLocked : kExists);
+      // Only a duplicate key is told as one; any other refusal gives its own cause, and the
+      // typed values stay unsaved so that the next Confirm writes them again, never blanks.
+      const bool duplicate = st.code == db::kDuplicate;
+      runtime::message(duplicate ? kExists : st.code == db::kLocked ? kLocked : db::errorText(st));
       undo();
-      if (!level.refusedInsertUnsaved)
+      if (duplicate && !level.refusedInsertUnsaved)
         for (auto* f : level.fields) f->markSaved();
       level.lastValidated = -1;
       focusNearestBefore(level, static_cast<int>(level.fields.size()) - 1);
       return false;
     }
   } else {
-    if (level.rereadBeforeUpdate && !rereadForUpdate(level)) {
+    // Read again only when a commit since the key's read let go of its lock: otherwise the
+    // row is as it was read, and no one else can have written it.
+    if (level.rereadBeforeUpdate && !stillLocked(level) && !rereadForUpdate(level)) {
       undo();
       level.lastValidated = static_cast<int>(level.fields.size()) - 2;
       return false;
@@ -69,7 +74,7 @@ bool MaintenanceScreen::writeLevel(Level& level) {
       const db::Status& st = s.execute(db::Lock::Report);
       if (!st.ok()) {
         // A failed update keeps the typed values and the mode; nothing is committed.
-        wasLocked(st);
+        if (!wasLocked(st)) runtime::message(st.code == db::kDuplicate ? kExists : db::errorText(st));
         undo();
         level.lastValidated = static_cast<int>(level.fields.size()) - 2;
         return false;
@@ -135,7 +140,9 @@ void MaintenanceScreen::endIdleTransaction() {
 void MaintenanceScreen::afterTrn() {
   if (writeMode_ != Mode::Delete) header().mode = writeMode_;
   if (current_ == &header()) runtime::statusBar().setMode(modeWord(header().mode));
+  inAfterTrn_ = true;
   runEvent(runtime::events::kAfterTrn);
+  inAfterTrn_ = false;
   afterWrite_ = false;
 }
 
