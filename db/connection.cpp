@@ -318,6 +318,38 @@ Status Connection::rollback() {
 
 bool Connection::inTransaction() const { return impl_->pending; }
 
+namespace {
+const std::string& savepointName(std::string_view name) {
+  static std::string checked;
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+  if (!plain) throw std::logic_error("savepoint name: " + std::string(name));
+  checked.assign(name);
+  return checked;
+}
+}  // namespace
+
+Status Connection::savepoint(std::string_view name) {
+  const std::string& id = savepointName(name);
+  Status status = beginWrite();
+  if (status.ok()) status = executeDirect("SAVEPOINT " + id);
+  odbc::show(status);
+  return status;
+}
+
+Status Connection::rollbackToSavepoint(std::string_view name) {
+  Status status = executeDirect("ROLLBACK TO SAVEPOINT " + savepointName(name));
+  odbc::show(status);
+  return status;
+}
+
+Status Connection::releaseSavepoint(std::string_view name) {
+  Status status = executeDirect("RELEASE SAVEPOINT " + savepointName(name));
+  odbc::show(status);
+  return status;
+}
+
 Status Connection::openTransaction() {
   if (backend_ != Backend::Postgres || impl_->transaction) return {};
   if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)))

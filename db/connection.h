@@ -73,6 +73,16 @@ class Connection {
   // True while writes or locks of the current transaction are uncommitted.
   bool inTransaction() const;
 
+  // A mark in the transaction, so that a unit of work that fails half done can undo its own
+  // writes and leave what was pending before it (the program's transaction is still never
+  // rolled back). Opens the write transaction first. The name is the program's own: letters,
+  // digits and "_" (anything else throws std::logic_error).
+  Status savepoint(std::string_view name);
+  // Undoes what was written since the mark, which stays set.
+  Status rollbackToSavepoint(std::string_view name);
+  // Keeps what was written since the mark and drops the mark.
+  Status releaseSavepoint(std::string_view name);
+
   // Runs a statement without parameters (schema set-up).
   Status executeDirect(std::string_view sql);
 

@@ -152,6 +152,11 @@ std::optional<Value> convert(const std::string& v, const Spec& spec, const Date&
     if (!d) return why = "fecha incorrecta (AAAA-MM-DD, HOY, HOY+N o HOY-N)" + shown(v), std::nullopt;
     return Value(*d);
   }
+  if (spec.type == Type::DateTime) {
+    auto d = DateTime::parseIso(v);
+    if (!d || v.size() < 16) return why = "fecha y hora incorrecta (AAAA-MM-DD HH:MM:SS)" + shown(v), std::nullopt;
+    return Value(*d);
+  }
   const bool isDecimal = spec.type == Type::Decimal;
   std::string_view whole, fraction;
   if (!numberParts(v, isDecimal, whole, fraction))
@@ -176,7 +181,7 @@ std::string keyText(const std::vector<Value>& row, const std::vector<std::size_t
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, std::string>) out += std::string(rtrim(x));
-          else if constexpr (std::is_same_v<T, Date>) out += x.toIso();
+          else if constexpr (std::is_same_v<T, Date> || std::is_same_v<T, DateTime>) out += x.toIso();
           else if constexpr (std::is_same_v<T, Decimal>) out += x.toString();
           else out += std::to_string(x);
         },

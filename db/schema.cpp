@@ -33,6 +33,9 @@ std::string columnType(const Spec& spec, Backend backend) {
       return "NUMERIC(" + std::to_string(spec.width) + "," + std::to_string(spec.scale) + ")";
     case Type::Date:
       return pg ? "DATE" : "TEXT";
+    case Type::DateTime:
+      // To the second, as it is bound; SQLite keeps the ISO text, which sorts in time order.
+      return pg ? "TIMESTAMP(0)" : "TEXT";
   }
   return "TEXT";
 }
@@ -44,6 +47,8 @@ std::string columnDefault(const Spec& spec) {
       return "''";
     case Type::Date:
       return "'0001-01-01'";
+    case Type::DateTime:
+      return "'0001-01-01 00:00:00'";
     default:
       return "0";
   }

@@ -64,9 +64,19 @@ std::string toText(const Value& v) {
 
 Date toDate(const Value& v) {
   if (auto* d = std::get_if<Date>(&v)) return *d;
+  if (auto* t = std::get_if<DateTime>(&v)) return t->date;
   if (auto* s = std::get_if<std::string>(&v)) return Date::parseIso(*s).value_or(Date());
   return Date();
 }
+
+DateTime toDateTime(const Value& v) {
+  if (auto* t = std::get_if<DateTime>(&v)) return *t;
+  if (auto* d = std::get_if<Date>(&v)) return DateTime{*d, 0};
+  if (auto* s = std::get_if<std::string>(&v)) return DateTime::parseIso(*s).value_or(DateTime());
+  return DateTime();
+}
+
+bool isDateOrTime(const Value& v) { return std::holds_alternative<Date>(v) || std::holds_alternative<DateTime>(v); }
 
 // A text in the kind and width of a parameter or column, as drivers send every column.
 // A text of width 0 is taken as it is (LIKE patterns must not be padded).
@@ -85,6 +95,8 @@ Value fromText(std::string_view text, const Spec& spec) {
       return spec.width > 0 ? fit(text, static_cast<std::size_t>(spec.width)) : std::string(text);
     case Type::Date:
       return Date::parseIso(text).value_or(Date());
+    case Type::DateTime:
+      return DateTime::parseIso(text).value_or(DateTime());
   }
   return std::string(text);
 }
@@ -138,6 +150,13 @@ Bound fitDate(const Date& d) {
   return Bound(d);
 }
 
+Bound fitDateTime(const DateTime& t) {
+  const Date& d = t.date;
+  if (!DateTime::valid(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()) || t.seconds < 0)
+    return refused("22007", t.toIso() + " no es una fecha y hora válida");
+  return Bound(t);
+}
+
 Bound fitText(std::string_view text, const Spec& spec) {
   return Bound(spec.width > 0 ? fit(text, static_cast<std::size_t>(spec.width)) : std::string(text));
 }
@@ -163,22 +182,42 @@ Bound toParam(const Value& v, const Spec& spec) {
         if (!d) return refused("22007", "«" + std::string(rtrim(*s)) + "» no es una fecha válida");
         return Bound(*d);
       }
+      case Type::DateTime: {
+        if (blank) return Bound(DateTime());
+        auto t = DateTime::parseIso(*s);
+        if (!t) return refused("22007", "«" + std::string(rtrim(*s)) + "» no es una fecha y hora válida");
+        return Bound(*t);
+      }
     }
   }
   switch (spec.type) {
     case Type::Integer:
-      if (std::holds_alternative<Date>(v)) return refused("22018", "una fecha no es un número");
+      if (isDateOrTime(v)) return refused("22018", "una fecha no es un número");
       return fitInteger(toInteger(v), spec);
     case Type::Decimal:
-      if (std::holds_alternative<Date>(v)) return refused("22018", "una fecha no es un número");
+      if (isDateOrTime(v)) return refused("22018", "una fecha no es un número");
       return fitDecimal(toDecimal(v), spec);
     case Type::Text:
       if (auto* d = std::get_if<Date>(&v); d && !Date::valid(d->year(), d->month(), d->day()))
         return fitDate(*d);
+      if (auto* t = std::get_if<DateTime>(&v)) {
+        Bound when = fitDateTime(*t);
+        if (!when.sqlstate.empty()) return when;
+      }
       return fitText(toText(v), spec);
     case Type::Date:
       if (auto* d = std::get_if<Date>(&v)) return fitDate(*d);
+      // Cutting the time off would lose what the caller meant: said, not done.
+      if (std::holds_alternative<DateTime>(v)) return refused("22007", "una fecha y hora no es una fecha");
       return refused("22007", "un número no es una fecha");
+    case Type::DateTime:
+      if (auto* t = std::get_if<DateTime>(&v)) return fitDateTime(*t);
+      // A day alone is its midnight.
+      if (auto* d = std::get_if<Date>(&v)) {
+        Bound day = fitDate(*d);
+        return day.sqlstate.empty() ? fitDateTime(DateTime{*d, 0}) : day;
+      }
+      return refused("22007", "un número no es una fecha y hora");
   }
   return Bound(v);
 }
@@ -193,6 +232,7 @@ std::size_t columnBuffer(const Spec& spec) {
     case Type::Decimal:
       return 64;
     case Type::Date:
+    case Type::DateTime:
       return 40;
   }
   return 64;
@@ -300,6 +340,7 @@ void Statement::set(int index, std::int64_t value) { impl_->store(index, value);
 void Statement::set(int index, const Decimal& value) { impl_->store(index, value); }
 void Statement::set(int index, std::string_view value) { impl_->store(index, std::string(value)); }
 void Statement::set(int index, const Date& value) { impl_->store(index, value); }
+void Statement::set(int index, const DateTime& value) { impl_->store(index, value); }
 void Statement::set(int index, const Value& value) { impl_->store(index, value); }
 
 namespace {
@@ -363,6 +404,9 @@ Status bindParams(Backend backend, StatementImpl& impl) {
       } else if (spec.type == Type::Date) {
         sqlType = SQL_TYPE_DATE;
         size = 10;
+      } else if (spec.type == Type::DateTime) {
+        sqlType = SQL_TYPE_TIMESTAMP;
+        size = 19;
       } else if (spec.width == 0) {
         sqlType = SQL_VARCHAR;
         size = std::max<std::size_t>(1, p.text.size());
@@ -536,6 +580,8 @@ const std::string& Statement::text(int column) const {
 }
 
 Date Statement::date(int column) const { return toDate(impl_->column(column).value); }
+
+DateTime Statement::dateTime(int column) const { return toDateTime(impl_->column(column).value); }
 
 Value Statement::value(int column) const { return impl_->column(column).value; }
 

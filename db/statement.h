@@ -78,6 +78,7 @@ class Statement {
   void set(int index, const char* value) { set(index, std::string_view(value)); }
   void set(int index, const std::string& value) { set(index, std::string_view(value)); }
   void set(int index, const Date& value);
+  void set(int index, const DateTime& value);
   void set(int index, const Value& value);
 
   // Runs the statement in the retry loop. The first run prepares it and checks the declared
@@ -106,11 +107,12 @@ class Statement {
 
   // Columns of the current row, counted from 1 (past them std::out_of_range). Texts come blank-padded to the width and
   // cut to it; decimals at the column's scale; a NULL (the missing side of an outer join)
-  // reads as blanks, 0 or the empty date. Each accessor converts from the column's kind.
+  // reads as blanks, 0, the empty date or date-time. Each accessor converts from the column's kind.
   std::int64_t integer(int column) const;
   Decimal decimal(int column) const;
   const std::string& text(int column) const;
   Date date(int column) const;
+  DateTime dateTime(int column) const;
   Value value(int column) const;
 
  private:

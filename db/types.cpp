@@ -1,5 +1,6 @@
 #include "db/types.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -204,6 +205,52 @@ std::string Date::toIso() const {
   return buf;
 }
 
+DateTime DateTime::now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return of(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+bool DateTime::valid(int y, int mo, int d, int h, int mi, int s) {
+  return Date::valid(y, mo, d) && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
+}
+
+std::optional<DateTime> DateTime::parseIso(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  auto date = Date::parseIso(s.substr(0, std::min<std::size_t>(s.size(), 10)));
+  if (!date) return std::nullopt;
+  if (s.size() == 10) return DateTime{*date, 0};
+  if (s.size() < 16 || (s[10] != ' ' && s[10] != 'T') || s[13] != ':') return std::nullopt;
+  auto two = [&](std::size_t at) {
+    if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return -1;
+    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+  };
+  int h = two(11), mi = two(14), sec = 0;
+  std::size_t end = 16;
+  if (s.size() > 16) {
+    if (s.size() < 19 || s[16] != ':') return std::nullopt;
+    sec = two(17);
+    end = 19;
+    // A fraction of a second, as a server may give it, is dropped.
+    if (s.size() > 19) {
+      if (s[19] != '.') return std::nullopt;
+      for (std::size_t i = 20; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+      end = s.size();
+    }
+  }
+  if (end != s.size() || !valid(date->year(), date->month(), date->day(), h, mi, sec)) return std::nullopt;
+  return DateTime{*date, h * 3600 + mi * 60 + sec};
+}
+
+std::string DateTime::toIso() const {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", hour(), minute(), second());
+  return date.toIso() + buf;
+}
+
 Value emptyValue(const Spec& spec) {
   switch (spec.type) {
     case Type::Integer:
@@ -214,6 +261,8 @@ Value emptyValue(const Spec& spec) {
       return std::string(static_cast<std::size_t>(spec.width), ' ');
     case Type::Date:
       return Date();
+    case Type::DateTime:
+      return DateTime();
   }
   return std::int64_t{0};
 }

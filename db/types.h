@@ -86,8 +86,34 @@ class Date {
   int y_ = 1, m_ = 1, d_ = 1;
 };
 
+// A date with the time of day to the second. The empty date-time is 0001-01-01 00:00:00;
+// no column is ever NULL.
+struct DateTime {
+  Date date;
+  int seconds = 0;  // since midnight, 0 to 86399
+
+  static DateTime now();
+  // "YYYY-MM-DD HH:MM:SS" (a "T" for the blank, a fraction of a second, and a missing time
+  // or missing seconds are taken too); an impossible date or time gives nothing.
+  static std::optional<DateTime> parseIso(std::string_view text);
+  static bool valid(int year, int month, int day, int hour, int minute, int second);
+  static DateTime of(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return {Date(year, month, day), hour * 3600 + minute * 60 + second};
+  }
+
+  int hour() const { return seconds / 3600; }
+  int minute() const { return seconds / 60 % 60; }
+  int second() const { return seconds % 60; }
+  bool isEmpty() const { return date.isEmpty() && seconds == 0; }
+  // The same date-time without its seconds.
+  DateTime toMinute() const { return {date, seconds - seconds % 60}; }
+  std::string toIso() const;  // "YYYY-MM-DD HH:MM:SS"
+
+  friend constexpr auto operator<=>(const DateTime&, const DateTime&) = default;
+};
+
 // Kinds of bound value. Integer covers short and long codes and the 15-digit product code.
-enum class Type { Integer, Decimal, Text, Date };
+enum class Type { Integer, Decimal, Text, Date, DateTime };
 
 // A parameter's or a column's type with its width (text length, or total digits) and scale.
 struct Spec {
@@ -100,10 +126,12 @@ inline constexpr Spec integer(int digits = 9) { return {Type::Integer, digits, 0
 inline constexpr Spec decimal(int digits, int scale) { return {Type::Decimal, digits, scale}; }
 inline constexpr Spec text(int width) { return {Type::Text, width, 0}; }
 inline constexpr Spec date() { return {Type::Date, 10, 0}; }
+inline constexpr Spec dateTime() { return {Type::DateTime, 19, 0}; }
 
 // A value of any bound type, as screens and generic code carry it.
-using Value = std::variant<std::int64_t, Decimal, std::string, Date>;
-// The empty value of a type: 0, 0 at the scale, blanks of the width, the empty date.
+using Value = std::variant<std::int64_t, Decimal, std::string, Date, DateTime>;
+// The empty value of a type: 0, 0 at the scale, blanks of the width, the empty date or
+// date-time.
 Value emptyValue(const Spec& spec);
 
 // Blank-pads or cuts a text to its width.

@@ -11,7 +11,7 @@
 namespace runtime {
 
 // A reference to one of the caller's variables.
-using Ref = std::variant<std::int64_t*, std::string*, db::Decimal*, db::Date*>;
+using Ref = std::variant<std::int64_t*, std::string*, db::Decimal*, db::Date*, db::DateTime*>;
 
 class Args {
  public:
@@ -25,6 +25,7 @@ class Args {
   std::string& text(std::size_t i) const { return *std::get<std::string*>(refs_.at(i)); }
   db::Decimal& decimal(std::size_t i) const { return *std::get<db::Decimal*>(refs_.at(i)); }
   db::Date& date(std::size_t i) const { return *std::get<db::Date*>(refs_.at(i)); }
+  db::DateTime& dateTime(std::size_t i) const { return *std::get<db::DateTime*>(refs_.at(i)); }
 
  private:
   std::vector<Ref> refs_;

@@ -72,6 +72,9 @@ std::string formatValue(const db::Value& value, const db::Spec& spec, std::strin
     case db::Type::Date:
       return formatDate(std::holds_alternative<db::Date>(value) ? std::get<db::Date>(value)
                                                                 : db::Date());
+    case db::Type::DateTime:
+      return formatDateTime(std::holds_alternative<db::DateTime>(value) ? std::get<db::DateTime>(value)
+                                                                        : db::DateTime());
     case db::Type::Text:
       return std::holds_alternative<std::string>(value) ? std::get<std::string>(value) : "";
   }
@@ -138,6 +141,11 @@ std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
       if (!d) return std::nullopt;
       return db::Value(*d);
     }
+    case db::Type::DateTime: {
+      auto t = parseDateTime(text);
+      if (!t) return std::nullopt;
+      return db::Value(*t);
+    }
     case db::Type::Text:
       return db::Value(db::fit(text, spec.width));
   }
@@ -146,7 +154,7 @@ std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
 
 Field::Field(std::string name, db::Spec spec)
     : name_(name), column_(std::move(name)), spec_(spec), initial_(db::emptyValue(spec)) {
-  if (spec.type == db::Type::Date) control_ = Control::Date;
+  if (spec.type == db::Type::Date || spec.type == db::Type::DateTime) control_ = Control::Date;
   value_ = old_ = initial_;
 }
 
@@ -190,6 +198,10 @@ db::Value Field::coerce(const db::Value& v) const {
     case db::Type::Date:
       if (auto* d = std::get_if<db::Date>(&v)) return *d;
       return db::Date();
+    case db::Type::DateTime:
+      if (auto* t = std::get_if<db::DateTime>(&v)) return *t;
+      if (auto* d = std::get_if<db::Date>(&v)) return db::DateTime{*d, 0};
+      return db::DateTime();
   }
   return v;
 }
@@ -212,6 +224,11 @@ const std::string& Field::str() const {
 std::string Field::trimmed() const { return std::string(db::rtrim(str())); }
 db::Date Field::date() const {
   if (auto* d = std::get_if<db::Date>(&value_)) return *d;
+  if (auto* t = std::get_if<db::DateTime>(&value_)) return t->date;
+  return {};
+}
+db::DateTime Field::dateTime() const {
+  if (auto* t = std::get_if<db::DateTime>(&value_)) return *t;
   return {};
 }
 

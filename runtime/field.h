@@ -134,6 +134,7 @@ class Field {
   const std::string& str() const;  // blank-padded to the width
   std::string trimmed() const;     // without trailing blanks
   db::Date date() const;
+  db::DateTime dateTime() const;
 
   // A program write: the value changes, the change flag does not.
   void set(const db::Value& value);

@@ -410,7 +410,8 @@ void Screen::backTab() {
 bool Screen::type(Field& field, std::string_view text) {
   if (field.type(text)) return true;
   // Not a value of the field: said at once, and the cursor stays for the user to mend it.
-  message(field.spec().type == db::Type::Date ? "Fecha inválida" : "Valor inválido");
+  const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
+  message(dated ? "Fecha inválida" : "Valor inválido");
   setFocus(&field);
   return false;
 }

@@ -82,6 +82,53 @@ std::string formatTime(int seconds) {
   return buf;
 }
 
+std::string formatDateTime(const db::DateTime& t) {
+  if (t.isEmpty()) return "  /  /     :  ";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, " %02d:%02d", t.hour(), t.minute());
+  return formatShortDate(t.date) + buf;
+}
+
+std::optional<db::DateTime> parseDateTime(std::string_view text) {
+  // The time is the two places before the first colon and what follows it.
+  std::string_view datePart = text, timePart;
+  if (auto colon = text.find(':'); colon != std::string_view::npos) {
+    const std::size_t start = colon >= 2 ? colon - 2 : 0;
+    datePart = text.substr(0, start);
+    timePart = text.substr(start);
+  } else {
+    // Without a colon there is no time: what follows a blank would be read as the year.
+    auto first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    if (first != std::string_view::npos && text.substr(first, last - first + 1).find(' ') != std::string_view::npos)
+      return std::nullopt;
+  }
+  auto date = parseDate(datePart);
+  if (!date) return std::nullopt;
+  std::string t;
+  for (char c : timePart)
+    if (c != ' ') t += c;
+  int parts[3] = {0, 0, 0};
+  if (t.find_first_not_of(':') != std::string::npos) {
+    int n = 0;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t colon = t.find(':', from);
+      const std::string_view piece = std::string_view(t).substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+      // A place left blank in the mask is a zero.
+      if (n == 3 || (!piece.empty() && !allDigits(piece)) || piece.size() > 2) return std::nullopt;
+      parts[n++] = toInt(piece);
+      if (colon == std::string::npos) break;
+      from = colon + 1;
+    }
+    if (n < 2) return std::nullopt;
+    // A time on no day is no date-time.
+    if (date->isEmpty()) return std::nullopt;
+  }
+  if (!db::DateTime::valid(date->year(), date->month(), date->day(), parts[0], parts[1], parts[2]))
+    return std::nullopt;
+  return db::DateTime{*date, parts[0] * 3600 + parts[1] * 60 + parts[2]};
+}
+
 std::string formatDecimal(const db::Decimal& value, int scale, bool separators) {
   std::string plain = value.rescaled(scale).toString();
   if (!separators) return plain;

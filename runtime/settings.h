@@ -32,6 +32,12 @@ std::optional<db::Date> parseDate(std::string_view text);
 int expandYear(int twoDigits);
 // "hh:mm:ss" on the 24-hour clock.
 std::string formatTime(int seconds);
+// "dd/mm/yy hh:mm", as date-times are entered: to the minute; the empty one shows blank
+// ("  /  /     :  ").
+std::string formatDateTime(const db::DateTime& value);
+// Reads a date as parseDate does, then "hh:mm" (or "hh:mm:ss"; none or blank is midnight);
+// blank gives the empty date-time; an impossible day or time gives nothing.
+std::optional<db::DateTime> parseDateTime(std::string_view text);
 
 // A decimal with its scale and thousands separators when asked: "1,234.50".
 std::string formatDecimal(const db::Decimal& value, int scale, bool separators = false);

@@ -156,6 +156,9 @@ void configureLine(QLineEdit* e, const Field& f) {
     case db::Type::Date:
       e->setInputMask("00/00/0000");  // dd/mm/yyyy
       break;
+    case db::Type::DateTime:
+      e->setInputMask("00/00/00 00:00");  // dd/mm/yy hh:mm
+      break;
   }
   if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal || f.isRightAligned())
     e->setAlignment(Qt::AlignRight);
@@ -247,7 +250,8 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
         fv.line->setPalette(flat);
       }
       QFontMetrics m(fv.line->font());
-      int chars = std::clamp(f.spec().type == db::Type::Date ? 11 : f.spec().width + 1, 4, 60);
+      const db::Type type = f.spec().type;
+      int chars = std::clamp(type == db::Type::Date ? 11 : type == db::Type::DateTime ? 15 : f.spec().width + 1, 4, 60);
       fv.line->setMinimumWidth(m.horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 12);
       if (f.isCapitals()) {
         connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line](const QString& t) {

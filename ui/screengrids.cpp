@@ -77,6 +77,7 @@ int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
   bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
   int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
               : spec.type == db::Type::Date ? 10
+              : spec.type == db::Type::DateTime ? 14
               : spec.type == db::Type::Decimal ? spec.width + 2
                                               : spec.width;
   return m.horizontalAdvance(QString(std::clamp(chars, 1, 80), number ? '9' : 'N')) + 10;

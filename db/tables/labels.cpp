@@ -8,7 +8,7 @@ namespace db {
 
 namespace {
 // A moment to the second, "yyyy-mm-dd hh:mm:ss"; the empty one is 0001-01-01 00:00:00.
-constexpr Spec dateTime() { return text(19); }
+constexpr Spec moment() { return text(19); }
 }  // namespace
 
 void addLabelsTables(Schema& s) {
@@ -88,17 +88,17 @@ void addLabelsTables(Schema& s) {
          {"RasiTip", "RasiNro", "RasiNroLin"},
          {{"Cod_prod"}}});
   s.add({"COBOL",
-         {{"CoboFech", date()}, {"CoboTStamp", dateTime()}, {"CoboID", text(12)},
-          {"CoboStat", integer(2)}, {"CoboTSProc", dateTime()}, {"CoboParm1", text(100)},
+         {{"CoboFech", date()}, {"CoboTStamp", moment()}, {"CoboID", text(12)},
+          {"CoboStat", integer(2)}, {"CoboTSProc", moment()}, {"CoboParm1", text(100)},
           {"CoboParm2", text(100)}, {"TaskTipo", text(4)}, {"TaskUltLin", integer(6)},
           {"TaskVTipo", text(7)}, {"TaskVNro", integer(7)}, {"TaskVCuent", integer(6)},
           {"TaskVFEmi", date()}, {"TaskPriori", integer(4)}, {"TaskRealiz", integer(4)},
-          {"TaskSuspen", dateTime()}, {"TaskUsua", integer(4)}},
+          {"TaskSuspen", moment()}, {"TaskUsua", integer(4)}},
          {"CoboFech", "CoboTStamp"}});
   s.add({"TASKLIN",
-         {{"CoboFech", date()}, {"CoboTStamp", dateTime()}, {"TaskLin", integer(6)},
+         {{"CoboFech", date()}, {"CoboTStamp", moment()}, {"TaskLin", integer(6)},
           {"TaskLTip", text(7)}, {"TaskLNro", integer(7)}, {"TaskLProd", integer(15)},
-          {"TaskLCant", integer(6)}, {"TaskLTSIni", dateTime()}, {"TaskLTSFin", dateTime()},
+          {"TaskLCant", integer(6)}, {"TaskLTSIni", moment()}, {"TaskLTSFin", moment()},
           {"TaskError", integer(4)}, {"TaskMensaj", text(200)}},
          {"CoboFech", "CoboTStamp", "TaskLin"}});
 

@@ -5,8 +5,11 @@ namespace frame {
 std::vector<SourceColumn> GridSource::columns() const {
   std::vector<SourceColumn> out;
   for (const auto& c : grid_.columns()) {
-    char type = c.spec.type == db::Type::Text ? 'C' : c.spec.type == db::Type::Date ? 'D' : 'N';
-    int length = type == 'D' ? 8 : std::max(1, c.spec.width);
+    char type = c.spec.type == db::Type::Text       ? 'C'
+                : c.spec.type == db::Type::Date     ? 'D'
+                : c.spec.type == db::Type::DateTime ? 'T'
+                                                    : 'N';
+    int length = type == 'D' ? 8 : type == 'T' ? 14 : std::max(1, c.spec.width);
     out.push_back({c.caption, type, length, c.spec.type == db::Type::Decimal ? c.spec.scale : 0});
   }
   return out;
@@ -17,6 +20,7 @@ Value GridSource::cell(std::size_t row, std::size_t column) const {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
   if (const auto* d = std::get_if<db::Decimal>(&v)) return *d;
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* t = std::get_if<db::DateTime>(&v)) return *t;
   return std::get<db::Date>(v);
 }
 

@@ -7,14 +7,6 @@
 
 namespace frame {
 
-DateTime DateTime::now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {db::Date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
-          tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec};
-}
-
 char Value::type() const {
   static constexpr char kLetters[] = {'L', 'N', 'C', 'D', 'T', 'O', 'X'};
   return kLetters[v_.index()];

@@ -22,13 +22,7 @@ class LibraryError : public std::runtime_error {
 };
 
 // A date with a time of day; empty when its date is empty and its time 0.
-struct DateTime {
-  db::Date date;
-  int seconds = 0;  // since midnight
-  bool isEmpty() const { return date.isEmpty() && seconds == 0; }
-  friend auto operator<=>(const DateTime&, const DateTime&) = default;
-  static DateTime now();
-};
+using DateTime = db::DateTime;
 
 // Base of the objects a cell may refer to (array objects, stacks, ...).
 class Object {

@@ -17,6 +17,7 @@ std::string specText(const db::Spec& s) {
     case db::Type::Decimal: return "decimal(" + std::to_string(s.width) + ", " + std::to_string(s.scale) + ")";
     case db::Type::Text: return "text(" + std::to_string(s.width) + ")";
     case db::Type::Date: return "date";
+    case db::Type::DateTime: return "dateTime";
   }
   return "?";
 }

@@ -281,6 +281,42 @@ TEST_P(Statements, FailedStatementKeepsEarlierPendingWrites) {
   EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod = 7"), 1);
 }
 
+// A unit of work undone to its mark leaves what was pending before it, and the work after
+// the mark goes on in the same transaction.
+TEST_P(Statements, ASavepointUndoesOnlyWhatFollowedIt) {
+  auto users = [&] {
+    std::vector<std::int64_t> out;
+    auto& q = conn().declare({"TEST", "USERS"}, Sql("SELECT UsuaCod FROM USUARI WHERE UsuaCod > 4 ORDER BY UsuaCod"),
+                             Write::No, {{}, {db::integer(3)}});
+    for (auto* st = &q.first(); st->ok(); st = &q.fetch()) out.push_back(q.integer(1));
+    return out;
+  };
+  insertUser(5);
+  ASSERT_TRUE(conn().savepoint("UNIT").ok());
+  insertUser(6);
+  insertUser(7);
+  EXPECT_EQ(users(), (std::vector<std::int64_t>{5, 6, 7}));
+  ASSERT_TRUE(conn().rollbackToSavepoint("UNIT").ok());
+  EXPECT_EQ(users(), std::vector<std::int64_t>{5});
+  // The mark stays: undone again, the same way.
+  insertUser(9);
+  ASSERT_TRUE(conn().rollbackToSavepoint("UNIT").ok());
+  ASSERT_TRUE(conn().releaseSavepoint("UNIT").ok());
+  EXPECT_TRUE(conn().inTransaction());
+  insertUser(8);
+  // A failed statement inside a unit does not undo the unit either.
+  ASSERT_TRUE(conn().savepoint("UNIT").ok());
+  insertUser(10);
+  insertUser(10, db::kDuplicate);
+  ASSERT_TRUE(conn().releaseSavepoint("UNIT").ok());
+  ASSERT_TRUE(conn().commit().ok());
+  auto other = db().second();
+  EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod IN (5, 8, 10)"), 3);
+  EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod IN (6, 7, 9)"), 0);
+  EXPECT_THROW((void)conn().savepoint("X; DROP TABLE USUARI"), std::logic_error);
+  EXPECT_THROW((void)conn().savepoint(""), std::logic_error);
+}
+
 // What the server shows of a session (pg_stat_activity): PostgreSQL's alone.
 class ServerSessions : public Statements {};
 

@@ -97,6 +97,40 @@ TEST(Date, ParsesIsoTexts) {
   }
 }
 
+TEST(DateTime, ParsesIsoTextsAndKeepsTheSecond) {
+  using db::DateTime;
+  struct Case {
+    const char* text;
+    std::optional<DateTime> when;
+  };
+  const Case cases[] = {
+      {"2024-05-10 14:03:09", DateTime::of(2024, 5, 10, 14, 3, 9)},
+      {"2024-05-10T14:03", DateTime::of(2024, 5, 10, 14, 3)},
+      {"2024-05-10 14:03:09.250", DateTime::of(2024, 5, 10, 14, 3, 9)},  // a server's fraction
+      {"2024-05-10", DateTime::of(2024, 5, 10)},
+      {"0001-01-01 00:00:00", DateTime()},
+      {"2024-04-31 10:00:00", std::nullopt},
+      {"2024-05-10 24:00:00", std::nullopt},
+      {"2024-05-10 10:60:00", std::nullopt},
+      {"2024-05-10 10:00:0", std::nullopt},
+      {"2024-05-10 10:00:00x", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DateTime::parseIso(c.text), c.when);
+  }
+  const DateTime t = DateTime::of(2024, 5, 10, 14, 3, 9);
+  EXPECT_EQ(t.toIso(), "2024-05-10 14:03:09");
+  EXPECT_EQ(DateTime().toIso(), "0001-01-01 00:00:00");
+  EXPECT_TRUE(DateTime().isEmpty());
+  EXPECT_FALSE(DateTime::of(1, 1, 1, 0, 0, 1).isEmpty());
+  EXPECT_EQ(t.toMinute(), DateTime::of(2024, 5, 10, 14, 3));
+  EXPECT_LT(DateTime::of(2024, 5, 10, 9), DateTime::of(2024, 5, 10, 10));
+  EXPECT_LT(DateTime::of(2024, 5, 9, 23, 59, 59), DateTime::of(2024, 5, 10));
+  EXPECT_EQ(db::emptyValue(db::dateTime()), db::Value(DateTime()));
+}
+
 TEST(Date, CountsDaysAndWeekdays) {
   EXPECT_EQ(Date(2024, 2, 28).addDays(1), Date(2024, 2, 29));
   EXPECT_EQ(Date(2024, 2, 28).addDays(2), Date(2024, 3, 1));

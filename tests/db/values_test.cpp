@@ -115,6 +115,61 @@ TEST_P(Values, DatesComeBackAndCompare) {
   EXPECT_EQ(imputsWhere("Fecha = ?", Date(), db::date()), (std::vector<std::string>{"3.000"}));
 }
 
+// A date-time key to the second, as the supplier's status notes have: stored and read back
+// whole, the empty one as the year 1, ordered and compared in time on both backends.
+TEST_P(Values, DateTimesComeBackToTheSecondAndOrderInTime) {
+  using db::DateTime;
+  db::Schema tables;
+  tables.add({"TSTAMP", {{"Nro", db::integer(6)}, {"Cuando", db::dateTime()}, {"Cod", db::integer(3)}}, {"Nro", "Cuando"}});
+  ASSERT_TRUE(db::createSchema(conn(), tables).ok());
+  auto& ins = conn().declare({"TEST", "INSTS"}, Sql("INSERT INTO TSTAMP (Nro, Cuando, Cod) VALUES (?, ?, ?)"), Write::Yes,
+                             {{db::integer(6), db::dateTime(), db::integer(3)}, {}});
+  const DateTime stamps[] = {DateTime::of(2024, 5, 10, 14, 3, 9), DateTime(), DateTime::of(1999, 12, 31, 23, 59, 59),
+                             DateTime::of(2024, 5, 10, 9, 0, 0), DateTime::of(2024, 5, 10, 14, 3, 0)};
+  int code = 0;
+  for (const DateTime& t : stamps) {
+    ins.set(1, std::int64_t{7});
+    ins.set(2, t);
+    ins.set(3, std::int64_t{++code});
+    ASSERT_TRUE(ins.execute().ok()) << db::errorText(ins.status());
+  }
+  // The same moment twice is a duplicate key; the same minute at another second is not.
+  ins.set(2, DateTime::of(2024, 5, 10, 14, 3, 9));
+  EXPECT_EQ(ins.execute().code, db::kDuplicate);
+  ASSERT_TRUE(conn().commit().ok());
+  auto& rows = conn().declare({"TEST", "TSROWS"}, Sql("SELECT Cuando, Cod FROM TSTAMP WHERE Nro = ? ORDER BY Nro, Cuando"),
+                              Write::No, {{db::integer(6)}, {db::dateTime(), db::integer(3)}});
+  rows.set(1, std::int64_t{7});
+  std::vector<std::pair<std::string, std::int64_t>> read;
+  for (auto* st = &rows.first(); st->ok(); st = &rows.fetch()) read.push_back({rows.dateTime(1).toIso(), rows.integer(2)});
+  EXPECT_EQ(read, (std::vector<std::pair<std::string, std::int64_t>>{{"0001-01-01 00:00:00", 2},
+                                                                     {"1999-12-31 23:59:59", 3},
+                                                                     {"2024-05-10 09:00:00", 4},
+                                                                     {"2024-05-10 14:03:00", 5},
+                                                                     {"2024-05-10 14:03:09", 1}}));
+  // A row found by its stored moment, to the second: the same minute without its seconds is
+  // another row.
+  auto& one = conn().declare({"TEST", "TSONE"}, Sql("SELECT Cod FROM TSTAMP WHERE Nro = ? AND Cuando = ?"), Write::No,
+                             {{db::integer(6), db::dateTime()}, {db::integer(3)}});
+  one.set(1, std::int64_t{7});
+  one.set(2, DateTime::of(2024, 5, 10, 14, 3, 9));
+  ASSERT_TRUE(one.firstOnly().ok());
+  EXPECT_EQ(one.integer(1), 1);
+  one.set(2, DateTime());
+  ASSERT_TRUE(one.firstOnly().ok());
+  EXPECT_EQ(one.integer(1), 2);
+  one.set(2, DateTime::of(2024, 5, 10, 14, 2, 59));
+  EXPECT_TRUE(one.firstOnly().notFound());
+  // Nothing impossible reaches the server.
+  one.set(2, DateTime{db::Date(2024, 4, 31), 0});
+  EXPECT_EQ(one.firstOnly().sqlstate, "22007");
+  one.set(2, "2024-05-10 25:00:00");
+  EXPECT_EQ(one.firstOnly().sqlstate, "22007");
+  // A day alone is its midnight; a date column takes no time of day.
+  one.set(2, db::Date(2024, 5, 10));
+  EXPECT_TRUE(one.firstOnly().notFound());
+}
+
 TEST_P(Values, TextsArePaddedAndCut) {
   struct Case {
     const char* bound;

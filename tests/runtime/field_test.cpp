@@ -137,3 +137,53 @@ TEST(BlankWhenZero, ZeroShowsOnlyWithTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Date-times are typed day/month/two-digit year and hours:minutes; an impossible one is
+// refused, a blank one is the empty date-time.
+TEST(ParseValue, DateTimesToTheMinute) {
+  using db::DateTime;
+  struct Case {
+    const char* text;
+    std::optional<DateTime> when;
+  };
+  const Case cases[] = {
+      {"10/05/24 14:30", DateTime::of(2024, 5, 10, 14, 30)},
+      {"10/05/39 14:30", DateTime::of(2039, 5, 10, 14, 30)},
+      {"10/05/40 14:30", DateTime::of(1940, 5, 10, 14, 30)},
+      {"10/05/2024 14:30:15", DateTime::of(2024, 5, 10, 14, 30, 15)},
+      {"10/05/24   :  ", DateTime::of(2024, 5, 10)},
+      {"10/05/24", DateTime::of(2024, 5, 10)},
+      {"  /  /     :  ", DateTime()},
+      {"", DateTime()},
+      {"31/04/24 10:00", std::nullopt},
+      {"29/02/23 10:00", std::nullopt},
+      {"10/05/24 24:00", std::nullopt},
+      {"10/05/24 10:61", std::nullopt},
+      {"10/05/24 10", std::nullopt},
+      {"10/05/24 10:  ", DateTime::of(2024, 5, 10, 10)},
+      {"  /  /   10:00", std::nullopt},  // a time on no day
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto v = parseValue(c.text, db::dateTime(), "99/99/99 99:99");
+    if (!c.when) {
+      EXPECT_FALSE(v);
+      continue;
+    }
+    ASSERT_TRUE(v);
+    EXPECT_EQ(std::get<DateTime>(*v), *c.when);
+  }
+  EXPECT_EQ(runtime::formatValue(DateTime::of(2024, 5, 10, 14, 30, 15), db::dateTime()), "10/05/24 14:30");
+  EXPECT_EQ(runtime::formatValue(DateTime(), db::dateTime()), "  /  /     :  ");
+  runtime::Field f("ProvFeStat", db::dateTime());
+  EXPECT_EQ(f.controlKind(), runtime::Control::Date);
+  EXPECT_FALSE(f.type("31/04/24 10:00"));
+  EXPECT_TRUE(f.value() == db::Value(DateTime()));
+  EXPECT_TRUE(f.type("30/04/24 10:00"));
+  EXPECT_EQ(f.dateTime(), DateTime::of(2024, 4, 30, 10));
+  EXPECT_TRUE(f.changed());
+}
+
+}  // namespace
