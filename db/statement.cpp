@@ -163,8 +163,7 @@ Bound fitText(std::string_view text, const Spec& spec) {
 
 Bound toParam(const Value& v, const Spec& spec) {
   if (auto* s = std::get_if<std::string>(&v)) {
-    if (s->find('\0') != std::string::npos) return refused("22021", "el texto contiene un carácter nulo");
-    if (!validUtf8(*s)) return refused("22021", "el texto no es UTF-8 válido");
+    if (const char* why = unstorableText(*s)) return refused("22021", std::string("el texto ") + why);
     bool blank = rtrim(*s).find_first_not_of(' ') == std::string_view::npos;
     switch (spec.type) {
       case Type::Integer:

@@ -326,6 +326,12 @@ std::string fit(std::string_view text, std::size_t width) {
   return out;
 }
 
+const char* unstorableText(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return "contiene un carácter nulo";
+  if (!validUtf8(text)) return "no es UTF-8 válido";
+  return nullptr;
+}
+
 std::string_view rtrim(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;

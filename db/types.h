@@ -138,6 +138,9 @@ Value emptyValue(const Spec& spec);
 std::string fit(std::string_view text, std::size_t width);
 // The same into a string whose room is reused (a fetched column, row after row).
 void fitInto(std::string& out, std::string_view text, std::size_t width);
+// Why no column can hold a text ("contiene un carácter nulo", "no es UTF-8 válido"); nullptr
+// when one can.
+const char* unstorableText(std::string_view text);
 // Removes trailing blanks.
 std::string_view rtrim(std::string_view text);
 // Well-formed UTF-8: no overlong forms, surrogates or code points past Unicode.

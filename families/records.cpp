@@ -436,12 +436,13 @@ class FamilyRecord : public screens::MaintenanceScreen {
 
   void declareImputations(Level& l) {
     for (const Imputation& i : kImputationRows) {
-      addColumn(l, i.field).label(i.label).mask(full_ ? "99999.999" : "9999.999").prompt("wselimpu")
+      addColumn(l, i.field).label(i.label).mask("9999.999").prompt("wselimpu")
           .rule(message(i.range, [](Field& v) {
             // No imputation, or a code of 1 or more.
             return v.decimal() == db::Decimal(0) || !(v.decimal() < db::Decimal(1));
           }));
-      addLevelField(l, i.account, db::integer(9), false).displayOnly();
+      // The account's nine digits grouped by the levels of the account tree.
+      addLevelField(l, i.account, db::integer(9), false).displayOnly().mask("9,9,99,99,999");
       addLevelField(l, i.accountName, db::text(30), false).displayOnly();
     }
     auto zero = [this](const char* name) { return field(name).decimal() == db::Decimal(0); };
@@ -536,8 +537,10 @@ class Tfamili : public FamilyRecord {
     declareFamily();
     declareSubfamily(2151);
     selectModule = "wselfami";
-    // Opened with a family other than 0, the screen keeps to that family.
+    // Opened with a family other than 0, the screen keeps to that family; with 0 it shows
+    // family 0 when there is one, an empty new family otherwise.
     fixKeyFromParam(0);
+    startsAtKey = true;
     selsfamEvent();
     // The buttons beside the two fields do what F4 does there, and nothing elsewhere.
     addButton({"SelProducto", "SelProducto", "elegir", "SelProducto", [this] { runEvent("'SELPRODUCTO'"); },

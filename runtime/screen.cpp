@@ -408,6 +408,12 @@ void Screen::backTab() {
 }
 
 bool Screen::type(Field& field, std::string_view text) {
+  if (const char* why = db::unstorableText(text)) {
+    // Refused here, with its reason, rather than by the server when the record is written.
+    message(std::string("El texto ") + why);
+    setFocus(&field);
+    return false;
+  }
   if (field.type(text)) return true;
   // Not a value of the field: said at once, and the cursor stays for the user to mend it.
   const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
@@ -427,6 +433,7 @@ void Screen::requestClose() {
     refresh();
     return;
   }
+  closeStepsRan_ = true;
   beforeClose();
   if (closed_) return;
   close();
@@ -434,6 +441,12 @@ void Screen::requestClose() {
 
 void Screen::close() {
   if (closed_) return;
+  if (!closeStepsRan_) {
+    // A close past the leave check (the program ending) still keeps what was written.
+    closeStepsRan_ = true;
+    beforeClose();
+    if (closed_) return;
+  }
   leaving_ = true;
   runEvent(events::kExit);
   closed_ = true;

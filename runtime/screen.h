@@ -272,6 +272,7 @@ class Screen {
   bool menuFirstTime_ = false;
   bool closed_ = false;
   bool leaving_ = false;
+  bool closeStepsRan_ = false;
   bool panelVisible_ = true;
   bool keyBusy_[32] = {};
   Field* focused_ = nullptr;

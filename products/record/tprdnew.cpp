@@ -126,6 +126,9 @@ class ProductRecord : public screens::MaintenanceScreen {
     onEvent(runtime::events::kStart, [this] { start(); });
     onEvent(runtime::events::kAfterTrn, [this] { afterTransaction(); });
     standardButtons();  // the screen's own follow them
+    // The moves show their texts ("|<", "<", ">", ">|"), not pictures.
+    for (const char* id : {"Primero", "Anterior", "Siguiente", "Ultimo"})
+      if (auto* b = button(id)) b->picture.clear();
     addButton({"ReplPeso", "", "replicar", "Replica pesos", [this] { runEvent("'REPLPESO'"); }});
     addButton({"Modelos", "", "modelos", "Modelos y Códigos de Fábrica", [this] { runEvent("'MODELOS'"); }});
     addButton({"Elegir", "", "elegir", "Seleccionar producto de maestro",
@@ -553,6 +556,12 @@ class ProductRecord : public screens::MaintenanceScreen {
     if (auto* b = button("ReplPeso")) b->enabled = master_;
   }
 
+  // Opened on no stored product (a list's Agregar), the new product has its defaults too.
+  void firstActivation() override {
+    MaintenanceScreen::firstActivation();
+    if (!isClosed() && !e_.defaultsWithKey) insertDefaults();
+  }
+
   // The supplier's name beside its number (empty when no supplier has it).
   void supplierShown() {
     std::int64_t supplier = field("DSTK_PROVE").integer();
@@ -567,10 +576,11 @@ class ProductRecord : public screens::MaintenanceScreen {
     if (shortText.trimmed().empty()) shortText.load(field("ProdDetAbr").str());
   }
 
-  // A new product's entry date and the edition's defaults where its fields are empty.
-  void insertDefaults(bool dated = true) {
+  // A new product, its code still 0 included: today's entry date, and the edition's
+  // defaults where its fields are empty.
+  void insertDefaults() {
     if (mode() != Mode::Insert) return;
-    if (dated) field("Prod_fecha").load(db::Date::today());
+    field("Prod_fecha").load(db::Date::today());
     for (const auto& [name, value] : e_.defaults)
       if (blank(field(name))) field(name).load(value);
   }
@@ -590,13 +600,11 @@ class ProductRecord : public screens::MaintenanceScreen {
     }
   }
 
-  // The entry date comes with a code read: a screen cleared for the next product, its
-  // code 0, shows none.
   void cleared() {
     factorLoaded_ = db::Decimal(0);
     alternateInUse_ = 0;
     user.date = db::Date::today();
-    if (!e_.defaultsWithKey) insertDefaults(field("Cod_prod").integer() > 0);
+    if (!e_.defaultsWithKey) insertDefaults();
     masterShown();
     if (e_.stockParameters) field("Prodprovnom").reset();
   }

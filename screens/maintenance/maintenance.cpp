@@ -228,10 +228,11 @@ void MaintenanceScreen::firstActivation() {
   } else if (!automatic_) {
     if (readByKey(h, h.modeRead()).ok()) loadHeaderRow(h.modeRead());
   } else {
-    // Start position: the first row at or above the key the screen holds.
-    if (readByKey(h, h.navigate()).ok()) {
+    // Start position: the first row at or above the key the screen holds, or that key alone.
+    db::Statement& start = startsAtKey ? h.modeRead() : h.navigate();
+    if (readByKey(h, start).ok()) {
       setMode(Mode::Update);
-      loadHeaderRow(h.navigate());
+      loadHeaderRow(start);
     } else {
       setMode(Mode::Insert);
       loadChildren();
@@ -266,7 +267,8 @@ bool MaintenanceScreen::leaveCheck() {
 
 void MaintenanceScreen::beforeClose() {
   // Closing always ends the transaction, so no row lock outlives the screen.
-  bool pending = afterWrite_;
+  // A screen that closes itself from its AFTER TRN has had that step already.
+  bool pending = afterWrite_ && !inAfterTrn_;
   (void)db::conn().commit();
   if (pending) afterTrn();
 }

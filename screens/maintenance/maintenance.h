@@ -85,6 +85,10 @@ class MaintenanceScreen : public runtime::Screen {
   Mode writeMode() const { return writeMode_; }
   void setMode(Mode mode);
 
+  // Opened, the header reads the key it holds by its mode read: found, update mode;
+  // otherwise insert mode with every default (false: the first row at or above the key).
+  bool startsAtKey = false;
+
   // The user's moves (what the view calls).
   void focus(runtime::Field& field) override;  // a field receives the focus
   void tab() override;       // Tab or Enter: next enterable field; past the last, confirm or the sub-grid
@@ -208,6 +212,7 @@ class MaintenanceScreen : public runtime::Screen {
   std::optional<db::Value> fixedKey_;
   bool fixEmptyKey_ = false;
   bool afterWrite_ = false;
+  bool inAfterTrn_ = false;
   Mode writeMode_ = Mode::Update;
   int currentRow_ = -1;
   bool inRowWrite_ = false;

@@ -44,9 +44,12 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     for (const auto& constant : level.insertConstants) s.set(at++, constant.second);
     const db::Status& st = s.execute(db::Lock::Report);
     if (!st.ok()) {
-      runtime::message(st.code == db::kLocked ? kLocked : kExists);
+      // Only a duplicate key is told as one; any other refusal gives its own cause, and the
+      // typed values stay unsaved so that the next Confirm writes them again, never blanks.
+      const bool duplicate = st.code == db::kDuplicate;
+      runtime::message(duplicate ? kExists : st.code == db::kLocked ? kLocked : db::errorText(st));
       undo();
-      if (!level.refusedInsertUnsaved)
+      if (duplicate && !level.refusedInsertUnsaved)
         for (auto* f : level.fields) f->markSaved();
       level.lastValidated = -1;
       focusNearestBefore(level, static_cast<int>(level.fields.size()) - 1);
@@ -69,7 +72,7 @@ bool MaintenanceScreen::writeLevel(Level& level) {
       const db::Status& st = s.execute(db::Lock::Report);
       if (!st.ok()) {
         // A failed update keeps the typed values and the mode; nothing is committed.
-        wasLocked(st);
+        if (!wasLocked(st)) runtime::message(st.code == db::kDuplicate ? kExists : db::errorText(st));
         undo();
         level.lastValidated = static_cast<int>(level.fields.size()) - 2;
         return false;
@@ -135,7 +138,9 @@ void MaintenanceScreen::endIdleTransaction() {
 void MaintenanceScreen::afterTrn() {
   if (writeMode_ != Mode::Delete) header().mode = writeMode_;
   if (current_ == &header()) runtime::statusBar().setMode(modeWord(header().mode));
+  inAfterTrn_ = true;
   runEvent(runtime::events::kAfterTrn);
+  inAfterTrn_ = false;
   afterWrite_ = false;
 }
 

@@ -30,7 +30,7 @@ TEST_P(ProductRecord, ANewProductIsStoredWithItsConstantsAndItsChainAndTheScreen
     EXPECT_EQ(s.mode(), Mode::Insert);
     EXPECT_EQ(s.field("Cod_prod").integer(), 0);
     EXPECT_EQ(s.field("Des_prod").trimmed(), "");
-    EXPECT_EQ(s.field("Prod_fecha").date(), db::Date());
+    EXPECT_EQ(s.field("Prod_fecha").date(), db::Date::today()) << "a new product, its code 0 too";
     EXPECT_EQ(s.field("StkActua").str(), "N");
     auto other = db().second();
     EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PRODUC WHERE Cod_prod = 5001"), 1);
@@ -558,6 +558,23 @@ TEST_P(ProductRecord, TheChainsCommitKeepsTheProductPastASkippedDuplicate) {
   EXPECT_EQ(committed, 1);
   EXPECT_EQ(count("PRODUC", "Cod_prod = 5001 AND Des_prod = 'ARROZ LARGO'"), 1);
   EXPECT_TRUE(db().reporter().errors.empty());
+}
+
+TEST_P(ProductRecord, OpenedWithZeroAsTheListsAgregarDoesANewProductIsDatedTodayAndTheMovesShowTheirTexts) {
+  std::int64_t code = 0;
+  open("tprdnew", [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Cod_prod").integer(), 0);
+    EXPECT_EQ(s.field("Prod_fecha").date(), db::Date::today());
+    const std::pair<const char*, const char*> moves[] = {
+        {"Primero", "|<"}, {"Anterior", "<"}, {"Siguiente", ">"}, {"Ultimo", ">|"}};
+    for (const auto& [id, text] : moves) {
+      SCOPED_TRACE(id);
+      ASSERT_NE(s.button(id), nullptr);
+      EXPECT_EQ(s.button(id)->caption, text);
+      EXPECT_EQ(s.button(id)->picture, "") << "a text, not a picture";
+    }
+  }, {&code});
 }
 
 QUORVEL_ON_BACKENDS(ProductRecord);
