@@ -98,14 +98,29 @@ class BenchDatabase {
   std::unique_ptr<db::Connection> conn_;
 };
 
-// One filled database of kind T per backend for the whole run, the default connection.
+// The filled databases of kind T, one per backend, for the whole run.
 template <class T>
-T& shared(db::Backend kind) {
+std::map<db::Backend, std::unique_ptr<T>>& allShared() {
   static std::map<db::Backend, std::unique_ptr<T>> all;
-  auto& b = all[kind];
-  if (!b) b = std::make_unique<T>(kind);
+  return all;
+}
+// The filled database of kind T of a backend, made the first time it is asked for (and then
+// `first` runs: the modules the benchmarks register), as the default connection.
+template <class T>
+T& shared(db::Backend kind, void (*first)() = nullptr) {
+  auto& b = allShared<T>()[kind];
+  if (!b) {
+    b = std::make_unique<T>(kind);
+    if (first) first();
+  }
   db::setDefaultConnection(&b->conn());
   return *b;
+}
+// Drops them all (their files and schemas go with them).
+template <class T>
+void dropShared() {
+  db::setDefaultConnection(nullptr);
+  allShared<T>().clear();
 }
 
 // PostgreSQL runs only where the tests' server is named.

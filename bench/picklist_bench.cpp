@@ -69,8 +69,8 @@ screens::PickListSpec listSpec(const Table& t) {
 // conversion of the fetched texts.
 class RawList {
  public:
-  RawList(const std::string& connection, const std::string& searchPath, const Table& t)
-      : raw_(connection, searchPath, listSql(t) + " LIMIT " + std::to_string(screens::kPickListCap + 1)) {
+  RawList(const bench::BenchDatabase& database, const Table& t)
+      : raw_(database, listSql(t) + " LIMIT " + std::to_string(screens::kPickListCap + 1)) {
     using bench::check;
     SQLHSTMT stmt = raw_.handle();
     check(SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &from_, 0,
@@ -97,14 +97,12 @@ class RawList {
 // One backend with both tables filled, built once per run and dropped at the end.
 class Backend {
  public:
-  explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "bench", benchSchema()) {
-    raw_ = bench::rawConnection(kind, db_.settings());
-  }
+  explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "bench", benchSchema()) {}
 
   db::Connection& conn() { return db_.conn(); }
   std::unique_ptr<RawList> raw(const Table& t) {
     fill(t);
-    return std::make_unique<RawList>(raw_, db_.schemaName(), t);
+    return std::make_unique<RawList>(db_, t);
   }
 
   // Fills a table with rows 1..n the first time it is asked for.
@@ -128,19 +126,11 @@ class Backend {
  private:
   db::Backend kind_;
   bench::BenchDatabase db_;
-  std::string raw_;
   std::set<std::string> filled_;
 };
 
-std::map<db::Backend, std::unique_ptr<Backend>>& backends() {
-  static std::map<db::Backend, std::unique_ptr<Backend>> b;
-  return b;
-}
-
 Backend& backend(db::Backend kind) {
-  auto& b = backends()[kind];
-  if (!b) b = std::make_unique<Backend>(kind);
-  return *b;
+  return bench::shared<Backend>(kind);
 }
 
 // An open list, as a caller's call leaves it after the first activation.
@@ -216,5 +206,5 @@ void registerAll(db::Backend kind, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnBackends(argc, argv, registerAll, [] { backends().clear(); });
+  return bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
 }

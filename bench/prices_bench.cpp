@@ -160,5 +160,5 @@ void registerAll(db::Backend kind, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnBackends(argc, argv, registerAll, [] {});
+  return bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
 }

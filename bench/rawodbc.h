@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/benchdb.h"
 #include "bench/ratio.h"
 #include "db/connection.h"
 
@@ -25,16 +26,16 @@ inline void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) 
                            reinterpret_cast<char*>(text));
 }
 
-// The connection string of a benchmark database's settings, for the bare driver.
-inline std::string rawConnection(db::Backend kind, const db::ConnectionSettings& settings) {
-  return kind == db::Backend::Sqlite ? settings.connectionString
-                                     : "DSN=" + settings.dataSource + ";UID=" + settings.user +
-                                           ";PWD=" + settings.password + ";Protocol=7.4-2;";
-}
-
 class RawStatement {
  public:
-  RawStatement(const std::string& connection, const std::string& searchPath, const std::string& sql) {
+  // The statement on a connection of its own to the benchmark's database.
+  RawStatement(const BenchDatabase& database, const std::string& sql) {
+    const db::ConnectionSettings& settings = database.settings();
+    const std::string connection = database.kind() == db::Backend::Sqlite
+                                       ? settings.connectionString
+                                       : "DSN=" + settings.dataSource + ";UID=" + settings.user +
+                                             ";PWD=" + settings.password + ";Protocol=7.4-2;";
+    const std::string& searchPath = database.schemaName();
     check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_, "env");
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_, "dbc");

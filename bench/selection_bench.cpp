@@ -37,9 +37,8 @@ constexpr int kProducts = 1'000'000;
 // their own.
 class RawQuery {
  public:
-  RawQuery(const std::string& connection, const std::string& searchPath, const std::string& sql,
-           std::vector<Param> params, int columns)
-      : raw_(connection, searchPath, sql), params_(std::move(params)), ints_(params_.size()),
+  RawQuery(const bench::BenchDatabase& database, const std::string& sql, std::vector<Param> params, int columns)
+      : raw_(database, sql), params_(std::move(params)), ints_(params_.size()),
         inds_(params_.size()), cols_(columns), colInds_(columns) {
     using bench::check;
     SQLHSTMT stmt = raw_.handle();
@@ -103,13 +102,9 @@ std::vector<Param> sent(const Opening& o) {
 
 class Backend {
  public:
-  explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "selbench") {
-    raw_ = bench::rawConnection(kind, db_.settings());
-    fill();
-  }
+  explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "selbench") { fill(); }
   db::Connection& conn() { return db_.conn(); }
-  const std::string& raw() const { return raw_; }
-  std::string searchPath() const { return db_.schemaName(); }
+  const bench::BenchDatabase& database() const { return db_; }
 
  private:
   void exec(const std::string& sql) {
@@ -143,21 +138,13 @@ class Backend {
 
   db::Backend kind_;
   bench::BenchDatabase db_;
-  std::string raw_;
 };
 
-std::map<db::Backend, std::unique_ptr<Backend>>& backends() {
-  static std::map<db::Backend, std::unique_ptr<Backend>> b;
-  return b;
-}
 Backend& backend(db::Backend kind) {
-  auto& b = backends()[kind];
-  if (!b) {
-    b = std::make_unique<Backend>(kind);
+  return bench::shared<Backend>(kind, [] {
     frame::registerServices();
     products::registerSelectionModules();
-  }
-  return *b;
+  });
 }
 
 // An open list, as the product pick dialog's call leaves it after its first activation.
@@ -198,7 +185,7 @@ std::pair<bench::Work, bench::Work> listBesideDriver(db::Backend kind, const Ope
   screens::PickList& list = open->list();
   const int page = list.list().rowCount();
   const int bound = load == Load::FirstPage && list.spec().paging ? 2 * list.pageRows() : screens::kPickListCap + 1;
-  auto raw = std::make_shared<RawQuery>(b.raw(), b.searchPath(), list.spec().sql + " LIMIT " + std::to_string(bound),
+  auto raw = std::make_shared<RawQuery>(b.database(), list.spec().sql + " LIMIT " + std::to_string(bound),
                                         sent(o), static_cast<int>(list.spec().columns.size()));
   auto work = [open, load] {
     open->list().doRefresh();
@@ -232,5 +219,5 @@ void registerAll(db::Backend kind, const char* backendName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnBackends(argc, argv, registerAll, [] { backends().clear(); });
+  return bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
 }

@@ -82,6 +82,7 @@ class Tmapa : public screens::MaintenanceScreen {
     type_ = &addColumn(header_, "MapaTipo")
                  .rangeName("Tipo de mapa").tooltip("Tipo de mapa").control(runtime::Control::Combo).choices(mapTypes())
                  .initial(std::string("S"))
+                 .onChoose([this](Field&) { shownOnly_ = false; })
                  .rule([this](Field&) { return typeRule(); });
     addLevelField(header_, "MapaTexto", db::text(254), false)
         .displayOnly().control(runtime::Control::Edit)
@@ -129,10 +130,13 @@ class Tmapa : public screens::MaintenanceScreen {
   }
 
   // The type box shows an item of its list: a stored letter outside it becomes the item
-  // shown once the box has the focus.
+  // shown once the box has the focus. The user has not picked it.
   void focus(Field& f) override {
     MaintenanceScreen::focus(f);
-    if (focused() == type_ && !type_->allowed(type_->value())) type_->set(std::string("S"));
+    if (focused() == type_ && !type_->allowed(type_->value())) {
+      type_->set(std::string("S"));
+      shownOnly_ = true;
+    }
   }
 
   // After a row delete, the previous stored row when none follows.
@@ -209,8 +213,9 @@ class Tmapa : public screens::MaintenanceScreen {
   }
 
   // A stored Escala or Personalizada map made Simple loses its pairs, after the warning.
+  // Only a "Simple" the user picked asks: a box merely passed through deletes nothing.
   bool typeRule() {
-    if (typeOnScreen() != "S" || storedType_ == "S" || code() != storedCode_) return true;
+    if (typeOnScreen() != "S" || storedType_ == "S" || code() != storedCode_ || shownOnly_) return true;
     std::int64_t done = 0;
     if (runtime::confirm(kWarning, "Aviso")) {
       std::int64_t map = code();
@@ -229,6 +234,7 @@ class Tmapa : public screens::MaintenanceScreen {
   }
 
   void rememberType() {
+    shownOnly_ = false;
     storedType_ = typeOnScreen();
     storedCode_ = code();
   }
@@ -240,6 +246,7 @@ class Tmapa : public screens::MaintenanceScreen {
   std::string storedType_ = "S";
   std::int64_t storedCode_ = 0;
   bool rowDeleted_ = false;
+  bool shownOnly_ = false;  // "Simple" shown for a stored letter outside the list
 };
 
 db::Statement& declare(const std::string& name, const std::string& sql, db::Write write,

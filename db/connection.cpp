@@ -303,6 +303,7 @@ Status Connection::endTransaction(bool commit) {
 
 Status Connection::commit() {
   Status status = endTransaction(true);
+  ++ended_;  // a failed commit ends the server's transaction too
   if (status.ok())
     impl_->pending = false;
   else
@@ -312,6 +313,7 @@ Status Connection::commit() {
 
 Status Connection::rollback() {
   Status status = endTransaction(false);
+  ++ended_;
   impl_->pending = false;
   return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one connection of the process, and the status check that every call passes.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,9 @@ class Connection {
   Status rollback();
   // True while writes or locks of the current transaction are uncommitted.
   bool inTransaction() const;
+  // How many times a commit or rollback has ended the transaction: a row lock taken when
+  // this stood at n is still held while it stands at n.
+  std::uint64_t transactionsEnded() const { return ended_; }
 
   // A mark in the transaction, so that a unit of work that fails half done can undo its own
   // writes and leave what was pending before it (the program's transaction is still never
@@ -96,6 +100,7 @@ class Connection {
   // PostgreSQL: opens a transaction for what follows (autocommit off) unless one is open.
   Status openTransaction();
   Backend backend_ = Backend::Sqlite;
+  std::uint64_t ended_ = 0;
   std::unique_ptr<ConnectionImpl> impl_;
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Statement>> statements_;
 };

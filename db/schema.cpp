@@ -7,16 +7,18 @@
 #include <stdexcept>
 #include <utility>
 
+#include "db/capitals.h"
 #include "db/import.h"
 #include "db/tables/tables.h"
 
 namespace db {
 namespace {
 
+// Names are ASCII: compared without the locale, as asciiCapitals makes them.
 bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 std::string columnType(const Spec& spec, Backend backend) {
@@ -69,12 +71,14 @@ const ColumnDef* TableDef::column(std::string_view wanted) const {
 }
 
 void Schema::add(TableDef table) {
-  auto it = std::find_if(tables_.begin(), tables_.end(),
-                         [&](const TableDef& t) { return sameName(t.name, table.name); });
-  if (it == tables_.end()) {
+  const std::string name = asciiCapitals(table.name);
+  auto found = byName_.find(name);
+  if (found == byName_.end()) {
+    byName_.emplace(name, tables_.size());
     tables_.push_back(std::move(table));
     return;
   }
+  auto it = tables_.begin() + static_cast<std::ptrdiff_t>(found->second);
   // A second declaration of a table completes the first.
   for (auto& c : table.columns) {
     auto same = std::find_if(it->columns.begin(), it->columns.end(),
@@ -95,9 +99,8 @@ void Schema::add(TableDef table) {
 }
 
 const TableDef* Schema::table(std::string_view wanted) const {
-  for (const auto& t : tables_)
-    if (sameName(t.name, wanted)) return &t;
-  return nullptr;
+  auto it = byName_.find(asciiCapitals(wanted));
+  return it == byName_.end() ? nullptr : &tables_[it->second];
 }
 
 const Schema& schema() {

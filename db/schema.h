@@ -2,6 +2,7 @@
 // The shared schema: one declaration per table, rendered for either backend.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,7 @@ class Schema {
 
  private:
   std::vector<TableDef> tables_;
+  std::unordered_map<std::string, std::size_t> byName_;  // name in capitals -> index in tables_
 };
 
 // Every table of the system.

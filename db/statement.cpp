@@ -93,8 +93,11 @@ Value fromText(std::string_view text, const Spec& spec) {
       return parseNumber(text).value_or(Decimal()).rescaled(spec.scale);
     case Type::Text:
       return spec.width > 0 ? fit(text, static_cast<std::size_t>(spec.width)) : std::string(text);
-    case Type::Date:
-      return Date::parseIso(text).value_or(Date());
+    case Type::Date: {
+      // The other programs write no date as the year 1 (or 100): any year below 100 is none.
+      Date d = Date::parseIso(text).value_or(Date());
+      return d.year() < 100 ? Date() : d;
+    }
     case Type::DateTime:
       return DateTime::parseIso(text).value_or(DateTime());
   }
@@ -147,6 +150,8 @@ Bound fitDecimal(const Decimal& d, const Spec& spec) {
 Bound fitDate(const Date& d) {
   if (!Date::valid(d.year(), d.month(), d.day()))
     return refused("22007", d.toIso() + " no es una fecha válida");
+  // 1 January of the year 100 is no date too, and goes as the empty one.
+  if (d == Date(100, 1, 1)) return Bound(Date());
   return Bound(d);
 }
 
@@ -179,7 +184,7 @@ Bound toParam(const Value& v, const Spec& spec) {
         if (blank) return Bound(Date());
         auto d = Date::parseIso(*s);
         if (!d) return refused("22007", "«" + std::string(rtrim(*s)) + "» no es una fecha válida");
-        return Bound(*d);
+        return fitDate(*d);
       }
       case Type::DateTime: {
         if (blank) return Bound(DateTime());

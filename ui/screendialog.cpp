@@ -81,18 +81,24 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   setWindowIcon(icon(iconOf(screen.info())));
   setObjectName(qs(screen.info().module));
   build();
-  // The fixed size leaves room for the program-name panel, which F2 shows and hides.
+  // The fixed size keeps room for the program-name panel and what shows with it, which F2
+  // shows and hides: the window never grows or shrinks for them. It is measured with the
+  // texts the screen shows.
+  std::vector<QWidget*> withPanel(headerCodes_.begin(), headerCodes_.end());
   if (panelField_) {
-    if (panelField_->label) panelField_->label->show();
-    panelField_->editor->show();
+    if (panelField_->label) withPanel.push_back(panelField_->label);
+    withPanel.push_back(panelField_->editor);
   } else if (!screen.info().plain) {
-    panel_->show();
+    withPanel.push_back(panel_);
   }
-  for (auto* code : headerCodes_) code->show();  // they come with the panel
-  fit();
+  for (QWidget* w : withPanel) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
   sync();
+  fit();
   for (const auto& fv : fields_) fieldsShown_.push_back(fv.field && !fv.field->isHidden());
-  fieldsShown_.push_back(screen.panelVisible());  // and what shows with the panel
   // No field to start in (a pick list): the focus starts in the list.
   if (!screen.focused() && !grids_.empty()) grids_.front()->view->setFocus(Qt::OtherFocusReason);
 }

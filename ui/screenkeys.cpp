@@ -283,7 +283,6 @@ void ScreenDialog::sync() {
   if (!fieldsShown_.empty()) {
     std::vector<bool> shown;
     for (const auto& fv : fields_) shown.push_back(fv.field && !fv.field->isHidden());
-    shown.push_back(screen_.panelVisible());
     if (shown != fieldsShown_) {
       fieldsShown_ = std::move(shown);
       fit();

@@ -14,6 +14,10 @@ void addPricesTables(Schema& s) {
   s.add({"PREFVE", {{"PrefCod", integer(4)}, {"PrefBeHave", text(1)}, {"PrefLiPrID", integer(6)}}, {"PrefCod"}});
   // The block list: the price list whose dated prices carry the price blocks.
   s.add({"PREFCO", {{"CPrefCod", integer(4)}, {"CPrefListM", integer(6)}}, {"CPrefCod"}});
+  // A product's price rows in list order, so that the price screen's moves read the one or
+  // two rows they show and not all of the product's rows to sort them.
+  s.add({"PRODPR", {{"Cod_lista", integer(6)}, {"Cod_prod", integer(15)}}, {"Cod_lista", "Cod_prod"},
+         {{"Cod_prod", "Cod_lista"}}});
   // A supplier's purchase lists, in local currency and in dollars.
   s.add({"ACREED", {{"Nro_acreed", integer(6)}, {"ProvLst1", integer(6)}, {"ProvLst2", integer(6)}},
          {"Nro_acreed"}});

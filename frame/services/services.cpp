@@ -1,6 +1,8 @@
 #include "frame/services/services.h"
 
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <ctime>
 #include <utility>
 
@@ -41,11 +43,68 @@ constexpr const char* kUserNameSql =
 db::Shape loginUserShape() { return {{db::text(10)}, {db::text(10), db::integer(3)}}; }
 db::Shape userNameShape() { return {{db::integer(3)}, {db::integer(3), db::text(10)}}; }
 
+// The workstation's identity as a run keeps it: each first-row read by its statement and the
+// values it was given, on the connection it was made on.
+struct KeptRead {
+  bool found = false;
+  std::vector<db::Value> row;
+};
+struct Kept {
+  bool on = false;
+  const db::Connection* connection = nullptr;
+  std::map<std::pair<std::string, std::vector<db::Value>>, KeptRead> reads;
+};
+Kept& kept() {
+  static Kept k;
+  return k;
+}
+
+// A first-row read of the identity, of the row `what` names (the same row for every
+// procedure that reads it): read once per run while the run keeps it, at every call
+// otherwise. A failed read (105, 500) is not kept.
+KeptRead identityRead(const char* what, db::Statement& s, const std::vector<db::Value>& params) {
+  Kept& k = kept();
+  if (k.on && k.connection != db::defaultConnection()) {
+    k.reads.clear();
+    k.connection = db::defaultConnection();
+  }
+  auto key = std::make_pair(std::string(what), params);
+  if (k.on)
+    if (auto it = k.reads.find(key); it != k.reads.end()) return it->second;
+  for (std::size_t i = 0; i < params.size(); ++i) s.set(static_cast<int>(i) + 1, params[i]);
+  KeptRead read;
+  const int code = s.firstOnly().code;
+  read.found = code == db::kOk;
+  for (int c = 1; read.found && c <= static_cast<int>(s.shape().columns.size()); ++c) read.row.push_back(s.value(c));
+  if (k.on && (code == db::kOk || code == db::kNotFound)) k.reads[key] = read;
+  return read;
+}
+std::int64_t integerOf(const db::Value& v) { return std::get<std::int64_t>(v); }
+const std::string& textOf(const db::Value& v) { return std::get<std::string>(v); }
+
+db::Statement& fullLogin() {
+  return declare("PUSPUSU", "P28442",
+                 "SELECT LogiWkSt, WkstUsua, SucuCod FROM LOGIN WHERE LogiWkSt = ? ORDER BY LogiWkSt",
+                 {{db::text(10)}, {db::text(10), db::integer(3), db::integer(3)}});
+}
+
+// The workstation's LOGIN row: through the caller's own statement, or, while the run keeps the
+// identity, once per run through the one that reads the whole row.
+struct Login {
+  bool found = false;
+  std::int64_t user = 0, branch = 0;
+};
+Login loginRow(db::Statement& own) {
+  db::Statement& s = kept().on ? fullLogin() : own;
+  const KeptRead r = identityRead("LOGIN", s, {workstationKey()});
+  if (!r.found) return {};
+  return {true, integerOf(r.row[1]), r.row.size() > 2 ? integerOf(r.row[2]) : 0};
+}
+
 void readUserName(const char* module, const char* name, std::int64_t userCode,
                   std::string& userName) {
   db::Statement& users = declare(module, name, kUserNameSql, userNameShape());
-  users.set(1, userCode);
-  if (users.firstOnly().ok()) userName = users.text(2);
+  if (auto r = identityRead("USUARI", users, {userCode}); r.found) userName = textOf(r.row[1]);
 }
 
 void editionCheck(const char* module, const char* name, const char* sql, std::int64_t& flag) {
@@ -72,13 +131,18 @@ Clock& auditClock() {
 
 }  // namespace
 
+void keepIdentity(bool keep) {
+  kept() = Kept{};
+  kept().on = keep;
+}
+
 void pgetnemp(std::string& title) {
   enter();
   db::Statement& company =
       declare("PGETNEMP", "P15252",
               "SELECT Cod_empres, Des_empres FROM EMPRES WHERE Cod_empres = 0 ORDER BY Cod_empres",
               {{}, {db::integer(4), db::text(40)}});
-  if (company.firstOnly().ok()) title = company.text(2);
+  if (auto r = identityRead("EMPRES 0", company, {}); r.found) title = textOf(r.row[1]);
 }
 
 void puspusu(std::int64_t& userCode, std::string& userName, std::string& workstation,
@@ -86,14 +150,9 @@ void puspusu(std::int64_t& userCode, std::string& userName, std::string& worksta
   enter();
   workstation = workstationKey();
 
-  db::Statement& login = declare(
-      "PUSPUSU", "P28442",
-      "SELECT LogiWkSt, WkstUsua, SucuCod FROM LOGIN WHERE LogiWkSt = ? ORDER BY LogiWkSt",
-      {{db::text(10)}, {db::text(10), db::integer(3), db::integer(3)}});
-  login.set(1, std::string_view(workstation));
-  if (login.firstOnly().ok()) {
-    userCode = login.integer(2);
-    branchCode = login.integer(3);
+  if (const Login l = loginRow(fullLogin()); l.found) {
+    userCode = l.user;
+    branchCode = l.branch;
   }
 
   // The user and branch as they now stand, from LOGIN or from the caller.
@@ -103,21 +162,19 @@ void puspusu(std::int64_t& userCode, std::string& userName, std::string& worksta
       declare("PUSPUSU", "P28444",
               "SELECT SucuCod, SucuNom FROM SUCU WHERE SucuCod = ? ORDER BY SucuCod",
               {{db::integer(3)}, {db::integer(3), db::text(25)}});
-  branch.set(1, branchCode);
-  if (branch.firstOnly().ok()) branchName = branch.text(2);
+  if (auto r = identityRead("SUCU", branch, {branchCode}); r.found) branchName = textOf(r.row[1]);
 
   // The company with the lowest code, where pgetnemp reads company 0.
   db::Statement& company =
       declare("PUSPUSU", "P28445", "SELECT Des_empres, Cod_empres FROM EMPRES ORDER BY Cod_empres",
               {{}, {db::text(40), db::integer(4)}, 1});
-  if (company.firstOnly().ok()) title = company.text(1);
+  if (auto r = identityRead("EMPRES", company, {}); r.found) title = textOf(r.row[0]);
 }
 
 void pgetusua(std::int64_t& userCode, std::string& userName) {
   enter();
   db::Statement& login = declare("PGETUSUA", "P16202", kLoginUserSql, loginUserShape());
-  login.set(1, std::string_view(workstationKey()));
-  if (login.firstOnly().ok()) userCode = login.integer(2);
+  if (const Login l = loginRow(login); l.found) userCode = l.user;
 
   readUserName("PGETUSUA", "P16203", userCode, userName);
 }
@@ -129,9 +186,8 @@ void ptienepermiso(std::int64_t menu, std::int64_t option, std::int64_t& granted
   CancelPrompt prompt;
 
   db::Statement& login = declare("PTIENEPERMISO", "P27472", kLoginUserSql, loginUserShape());
-  login.set(1, std::string_view(workstationKey()));
-  if (login.firstOnly().ok()) {
-    userCode = login.integer(2);
+  if (const Login l = loginRow(login); l.found) {
+    userCode = l.user;
     prompt.offer();
   }
 

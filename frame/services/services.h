@@ -13,6 +13,13 @@
 
 namespace frame {
 
+// The workstation's identity (its LOGIN row, its user's and branch's names, the company's
+// title) read once per run: while kept, each of these reads is made once and the later calls
+// of pgetnemp, puspusu, pgetusua and ptienepermiso take what it found (the rights themselves
+// are read at every call). The program keeps it from its start to its end; otherwise every
+// call reads.
+void keepIdentity(bool keep);
+
 // Title = Des_empres of EMPRES row 0.
 void pgetnemp(std::string& title);
 // Workstation (10), its user and branch from LOGIN, their names from USUARI and SUCU,

@@ -16,6 +16,7 @@
 #include "db/schema.h"
 #include "frame/export/gridsource.h"
 #include "frame/library/files.h"
+#include "frame/services/services.h"
 #include "frame/services/workstation.h"
 #include "frame/startup/settings.h"
 #include "runtime/call.h"
@@ -223,6 +224,8 @@ int runProgram(Shell& sh) {
       runtime::setEventLoopRunning(false);
       return 1;
     }
+    // The workstation's identity is read once, by the first screen, for the whole run.
+    keepIdentity(true);
     runtime::setMainProgram(kMainProgram);                         // B.8
     // B.9: the runtime's decimal point and separator are "." and "," already.
     sh.setMainWindow("Quorvel", "MS Sans serif", fontPointsForWidth(sh.screenWidth()));
@@ -238,6 +241,7 @@ int runProgram(Shell& sh) {
   if (!test.isMain()) return 0;
   if (runtime::eventLoopRunning()) sh.runEventLoop();
   shutdownSequence();
+  keepIdentity(false);
   return 0;
 }
 

@@ -127,11 +127,8 @@ class Tprdold : public screens::MaintenanceScreen {
     // As typed: codes that differ in case are two codes.
     addColumn(l, "Cod_fabric", true).label(" Código ").help(330248);
     addColumn(l, "Des_fabric").label(" Descripción Fábrica ").capitals();
-    // 1 January of the year 100 is how the other programs of the family write no date.
-    addColumn(l, "Fecha_fabr").label(" Fecha ").mask("99/99/9999").rule([](Field& f) {
-      if (f.date() == db::Date(100, 1, 1)) f.set(db::Date());
-      return true;
-    });
+    // 01/01/0100, how the other programs write no date, is stored as none by the statement layer.
+    addColumn(l, "Fecha_fabr").label(" Fecha ").mask("99/99/9999");
     l.cellWidths = {{"Cod_fabric", 127}, {"Des_fabric", 259}, {"Fecha_fabr", 73}};
     l.afterConfirm = [] { return runtime::ask(kCorrect, true); };
     factory_ = &l;

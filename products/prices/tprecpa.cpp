@@ -1,6 +1,7 @@
 // "Precios de un Producto": a product's price row in one list at a time, with its dated
 // prices below it. Rows come from the new-product procedures; here only their dated prices
 // are kept, and rows and dated prices deleted under the delete right.
+#include <utility>
 #include <vector>
 
 #include "frame/services/services.h"
@@ -47,8 +48,10 @@ class Tprecpa : public screens::MaintenanceScreen {
     addDisplayColumn(row_, "PRODUC", "ProdMargen").hidden();
     addDisplayColumn(row_, "LISTA", "ListaTipo").hidden();
     row_.lookups = {
+        // The opening read the product just before its first load.
         {.field = "Cod_lista", .table = "Producto", .sql = "SELECT Des_prod, ProdMargen FROM PRODUC WHERE Cod_prod = ?",
-         .fill = {"Des_prod", "ProdMargen"}, .params = {"Cod_prod"}, .name = "T04086"},
+         .fill = {"Des_prod", "ProdMargen"}, .params = {"Cod_prod"}, .name = "T04086",
+         .onLoad = [this] { return !std::exchange(productRead_, false); }},
         {.field = "Cod_lista", .table = "ListaImpu", .sql = "SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ?",
          .fill = {"ListRubr"}, .params = {"Lista_impu"}, .name = "T04088"},
         {.field = "Cod_lista", .table = "ListaImpu", .sql = "SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = ?",
@@ -119,6 +122,7 @@ class Tprecpa : public screens::MaintenanceScreen {
     if (s.firstOnly(db::Lock::Report).ok()) {
       field("Des_prod").load(s.text(1));
       field("ProdMargen").load(s.decimal(2));
+      productRead_ = true;
     }
   }
 
@@ -196,6 +200,7 @@ class Tprecpa : public screens::MaintenanceScreen {
   Level& row_;
   Level* dated_ = nullptr;
   bool mayDelete_ = false;
+  bool productRead_ = false;  // the opening's read of the product, not yet followed by a load
 };
 
 }  // namespace

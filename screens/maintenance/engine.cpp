@@ -1,5 +1,6 @@
 #include "screens/maintenance/engine.h"
 
+#include "db/connection.h"
 #include "runtime/dialogs.h"
 
 namespace screens::engine {
@@ -12,7 +13,19 @@ const db::Status& readByKey(const Level& level, db::Statement& s) {
 const db::Status& readLocked(Level& level) {
   const db::Status& st = readByKey(level, level.lock());
   if (st.code == db::kLocked) runtime::message(kLocked);
+  level.lockedKey.clear();
+  if (st.ok()) {
+    for (auto* k : level.keys) level.lockedKey.push_back(k->value());
+    level.lockedIn = db::conn().transactionsEnded();
+  }
   return st;
+}
+
+bool stillLocked(const Level& level) {
+  if (level.lockedKey.empty() || level.lockedIn != db::conn().transactionsEnded()) return false;
+  for (std::size_t i = 0; i < level.keys.size(); ++i)
+    if (level.keys[i]->value() != level.lockedKey[i]) return false;
+  return true;
 }
 
 const db::Status& removeByKey(Level& level) {

@@ -29,6 +29,9 @@ inline int keyColumn(const Level& c) {
 const db::Status& readByKey(const Level& level, db::Statement& s);
 // The level's row by its key under the row lock; a row locked elsewhere is said.
 const db::Status& readLocked(Level& level);
+// Whether the row at the level's key is still under the lock its locking read took: found at
+// this key, and no commit or rollback since.
+bool stillLocked(const Level& level);
 // The level's delete of its row by its key.
 const db::Status& removeByKey(Level& level);
 // The parameters of a statement from the values of fields, in order.

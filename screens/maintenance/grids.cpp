@@ -21,14 +21,16 @@ void MaintenanceScreen::loadRows(Level& c) {
   for (const db::Status* st = &rows.execute(db::Lock::Report); st->ok();) {
     st = &rows.fetch(db::Lock::Report);
     if (!st->ok()) break;
-    runtime::Grid::Row r;
+    // Filled in place: a row of the last load keeps its room.
+    runtime::Grid::Row r = c.grid->spareRow();
     if (c.cells.size() > c.columns.size()) {
       // The display cells show the referenced rows, as a loaded row does.
       c.loadRow(rows);
       runLookups(c, true, nullptr, nullptr);
       r = c.cellValues();
     } else {
-      for (std::size_t i = 0; i < c.columns.size(); ++i) r.push_back(rows.value(static_cast<int>(i) + 1));
+      r.resize(c.columns.size());
+      for (std::size_t i = 0; i < c.columns.size(); ++i) r[i] = rows.value(static_cast<int>(i) + 1);
     }
     c.grid->append(std::move(r));
   }

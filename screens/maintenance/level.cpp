@@ -116,10 +116,12 @@ std::string order(const std::vector<runtime::Field*>& keys, bool desc) {
 }  // namespace
 
 db::Statement& Level::navigate() {
+  // Two rows: the one at the key, and for "next" the one after it. Drivers read the whole
+  // result when the statement runs, so an unbounded read would cost every row from the key on.
   return declare(nameOf(names.navigate, "3"),
                  "SELECT " + list(columns) + " FROM " + table_ + " WHERE " +
                      rangeCondition(keys, fixedKeys, ">=") + " ORDER BY " + order(keys, false),
-                 db::Write::No, specs(keys), specs(columns));
+                 db::Write::No, specs(keys), specs(columns), 2);
 }
 
 db::Statement& Level::previous() {

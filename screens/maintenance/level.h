@@ -1,6 +1,7 @@
 #pragma once
 // A level of a maintenance screen: its table, key and fields, and the statements that are
 // generated from them once per process.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -49,6 +50,9 @@ struct Lookup {
   // The one result column, of this type, becomes the reference field's tooltip (blank
   // without a row): a description with no field of its own.
   std::optional<db::Spec> tooltip{};
+  // Whether a load reads it this time (none: every load); a validation always does. A look-up
+  // that fills nothing is read by validations alone.
+  std::function<bool()> onLoad{};
 };
 
 // The names a screen gives a level's statements; a role left empty takes the generated
@@ -145,6 +149,10 @@ class Level {
 
   // State.
   Mode mode = Mode::Update;
+  // The key whose row the level's locking read last found, and the connection's count of
+  // ended transactions then: while both still hold, that row is locked by this screen.
+  std::vector<db::Value> lockedKey;
+  std::uint64_t lockedIn = 0;
   int lastValidated = -1;  // index in fields; every field up to it has passed
   bool afterInsert = false;
   bool rowTouched = false;  // a sub-grid's row counts as changed (a prompt used in it)

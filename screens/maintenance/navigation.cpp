@@ -186,10 +186,10 @@ bool MaintenanceScreen::positionMove(int which) {
     for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->initialValue());
     h.bindKeys(*s);
     found = s->first(db::Lock::Report).ok();
-  } else if (which == 1) {  // next: the first row above the current key
+  } else if (which == 1) {  // next: the first row above the current key, in the table's order
     h.bindKeys(*s);
     for (const db::Status* st = &s->first(db::Lock::Report); st->ok(); st = &s->fetch(db::Lock::Report)) {
-      if (keep < h.keyOf(*s)) {
+      if (h.keyOf(*s) != keep) {
         found = true;
         break;
       }

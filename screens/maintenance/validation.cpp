@@ -225,6 +225,11 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
   for (std::size_t i = 0; i < level.lookups.size(); ++i) {
     const auto& l = level.lookups[i];
     if (only && l.field != only->name()) continue;
+    // A load only shows what it reads: a look-up with nothing to show is a check alone.
+    if (quiet && ((l.fill.empty() && !l.tooltip && !l.found) || (l.onLoad && !l.onLoad()))) {
+      (void)level.lookup(i);  // declared all the same, as every statement of the level
+      continue;
+    }
     const Field& spare = field(l.blankField.empty() ? l.field : l.blankField);
     if (l.blankPasses && spare.value() == db::emptyValue(spare.spec())) {
       for (const auto& name : l.fill) field(name).reset();

@@ -56,7 +56,9 @@ bool MaintenanceScreen::writeLevel(Level& level) {
       return false;
     }
   } else {
-    if (level.rereadBeforeUpdate && !rereadForUpdate(level)) {
+    // Read again only when a commit since the key's read let go of its lock: otherwise the
+    // row is as it was read, and no one else can have written it.
+    if (level.rereadBeforeUpdate && !stillLocked(level) && !rereadForUpdate(level)) {
       undo();
       level.lastValidated = static_cast<int>(level.fields.size()) - 2;
       return false;

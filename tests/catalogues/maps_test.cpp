@@ -133,6 +133,51 @@ TEST_P(MapsTest, AStoredTypeOfAnotherLetterIsWrittenBackUntilTheBoxHasTheFocus) 
   });
 }
 
+// Reached from the map list's Agregar, a map of another letter with pairs: passing through
+// its type box asks nothing and keeps the pairs; picking "Simple" there asks first.
+TEST_P(MapsTest, OnlyPickingSimpleInTheBoxOfAnotherLetterAsksToDropThePairs) {
+  struct Case {
+    const char* what;
+    bool picks;
+    bool ok;  // the answer to the warning
+    std::int64_t pairsLeft;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"passed through", false, false, 3, "S"},
+      {"Simple picked, OK", true, true, 0, "S"},
+      {"Simple picked, Cancel", true, false, 3, "I"},
+  };
+  int code = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++code;
+    map(code, "I", "PESO");
+    pairs(code, 1);
+    dialogs.clear();
+    expect<MaintenanceScreen>("tmapa", [&](MaintenanceScreen& s) {
+      openMap(s, std::to_string(code).c_str());
+      ASSERT_EQ(s.focused(), &s.field("MapaDes"));
+      s.tab();
+      ASSERT_EQ(s.focused(), &s.field("MapaTipo"));
+      if (c.picks) {
+        dialogs.answer(c.ok);
+        ASSERT_TRUE(s.field("MapaTipo").choose(std::string("S")));
+      }
+      s.tab();  // the type's validation, then the header's write
+      EXPECT_EQ(dialogs.questions, c.picks ? std::vector<std::string>{kWarning} : std::vector<std::string>{});
+      s.requestClose();
+    });
+    openList("wselmapa", 0, [&](screens::PickList& p) {
+      p.runEvent(runtime::events::kAgregar);
+      p.key(runtime::Key::Esc);
+    });
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(pairCount(db().conn(), code), c.pairsLeft);
+    EXPECT_EQ(count("MAPA", "MapaCod = " + std::to_string(code) + " AND MapaTipo = '" + c.written + "'"), 1);
+  }
+}
+
 TEST_P(MapsTest, SizeAndVariantPercentagesAndDestinations) {
   struct Case {
     const char* table;

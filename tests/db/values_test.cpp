@@ -115,6 +115,47 @@ TEST_P(Values, DatesComeBackAndCompare) {
   EXPECT_EQ(imputsWhere("Fecha = ?", Date(), db::date()), (std::vector<std::string>{"3.000"}));
 }
 
+// No date is the year 1, and the other programs also write it as 1 January of the year 100:
+// that one goes as the year 1, by value or as text, and any year below 100 reads as none.
+TEST_P(Values, TheYear100IsSentAsNoDateAndYearsBelow100ReadAsNone) {
+  struct Case {
+    db::Value sent;
+    const char* stored;  // as the server holds it
+    Date read;
+  };
+  const Case cases[] = {
+      {Date(100, 1, 1), "0001-01-01", Date()},
+      {std::string("0100-01-01"), "0001-01-01", Date()},
+      {Date(100, 1, 2), "0100-01-02", Date(100, 1, 2)},
+      {Date(101, 1, 1), "0101-01-01", Date(101, 1, 1)},
+      {Date(99, 12, 31), "0099-12-31", Date()},
+      {Date(50, 6, 1), "0050-06-01", Date()},
+      {Date(1900, 1, 1), "1900-01-01", Date(1900, 1, 1)},
+  };
+  int key = 0;
+  for (const Case& c : cases) {
+    auto& s = conn().declare({"TEST", "INSV"}, Sql("INSERT INTO TMOVIM (Imput, Fecha) VALUES (?, ?)"), Write::Yes,
+                             {{db::decimal(8, 3), db::date()}, {}});
+    s.set(1, Decimal(++key));
+    s.set(2, c.sent);
+    ASSERT_TRUE(s.execute().ok()) << db::errorText(s.status());
+  }
+  ASSERT_TRUE(conn().commit().ok());
+  key = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ++key;
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TMOVIM WHERE Imput = " + std::to_string(key) + " AND Fecha = '" +
+                          c.stored + "'"),
+              1);
+    auto& s = byKey();
+    s.set(1, Decimal(key));
+    ASSERT_TRUE(s.first().ok());
+    EXPECT_EQ(s.date(3), c.read);
+    s.release();
+  }
+}
+
 // A date-time key to the second, as the supplier's status notes have: stored and read back
 // whole, the empty one as the year 1, ordered and compared in time on both backends.
 TEST_P(Values, DateTimesComeBackToTheSecondAndOrderInTime) {

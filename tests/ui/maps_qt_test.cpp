@@ -168,6 +168,41 @@ TEST_F(MapsQt, AMapMadeSimpleThenDeleted) {
   });
 }
 
+// From the map list's Agregar, a map of a letter the box does not list, with pairs: Tab
+// through its type box asks nothing and keeps them; "Simple" picked with the arrows asks.
+TEST_F(MapsQt, OnlySimplePickedInTheBoxOfAnotherLetterAsksToDropThePairs) {
+  db_->exec("INSERT INTO MAPA (MapaCod, MapaDes, MapaTipo) VALUES (7, 'PESO', 'I'), (8, 'PESO', 'I')");
+  db_->exec("INSERT INTO MAPTAL (MapaCod, TalleNro1, TalleNro2, TallePct) VALUES (7, 1, 2, 10), (8, 1, 2, 10)");
+  const std::pair<const char*, bool> visits[] = {{"7", false}, {"8", true}};
+  for (auto [code, picks] : visits) {
+    SCOPED_TRACE(code);
+    boxes_.clear();
+    std::int64_t chosen = 0;
+    open("wselmapa", [&](ui::ScreenDialog& list) {
+      whenShown("tmapa", [&](ui::ScreenDialog& d) {
+        auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+        ASSERT_EQ(focus(), d.editorFor(s.field("MapaCod")));
+        retype(code);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focus(), d.editorFor(s.field("MapaTipo")));
+        if (picks) {
+          press(Qt::Key_Down);  // "Escala"
+          press(Qt::Key_Up);    // and back on "Simple"
+        }
+        press(Qt::Key_Tab);  // "Aviso" when asked, answered OK
+        if (!d.screen().isClosed()) d.screen().close();
+      });
+      click(list.buttonFor("Agregar"));
+      press(Qt::Key_Escape);
+    }, {&chosen});
+    EXPECT_EQ(boxes_.size(), picks ? 1u : 0u);
+    if (picks && !boxes_.empty()) EXPECT_EQ(titles_.back(), "Aviso");
+    EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM MAPTAL WHERE MapaCod = ") + code), picks ? 0 : 1);
+    EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM MAPA WHERE MapaTipo = 'S' AND MapaCod = ") + code), 1);
+  }
+}
+
 // ENTER walks the list's cells left to right and chooses only on " Tipo ": the view tells
 // the list where its cursor stands, and follows it when ENTER moves it.
 TEST_F(MapsQt, WselmapaEnterChoosesOnlyFromTheTypeCell) {

@@ -131,6 +131,46 @@ TEST_P(Identity, CalledByNameWithArgumentsInOrder) {
     EXPECT_TRUE(runtime::isRegistered(module)) << module;
 }
 
+// A run that keeps the identity reads it once: what changes afterwards is not seen until the
+// next run (or a connection of its own); the rights are read at every call all the same.
+TEST_P(Identity, ARunThatKeepsTheIdentityReadsItOnceAndTheRightsEachTime) {
+  struct Keep {
+    Keep() { frame::keepIdentity(true); }
+    ~Keep() { frame::keepIdentity(false); }
+  } keep;
+  const Header first = header("CAJA3");
+  std::string title = blanks(40);
+  frame::pgetnemp(title);
+  EXPECT_EQ(title, padded("PROPIA SA", 40));
+  db().exec("INSERT INTO OPCION (MenuCod, MenuOpt) VALUES (2150, 12)");
+  std::int64_t granted = 7;
+  frame::ptienepermiso(2150, 12, granted);
+  EXPECT_EQ(granted, 0);
+
+  db().exec("UPDATE LOGIN SET WkstUsua = 9, SucuCod = 4 WHERE LogiWkSt = 'CAJA3'");
+  db().exec("UPDATE USUARI SET UsuaNom = 'OTRA' WHERE UsuaCod = 7");
+  db().exec("UPDATE EMPRES SET Des_empres = 'CAMBIADA'");
+  db().exec("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (2150, 7, 12)");
+  EXPECT_TRUE(header("CAJA3") == first);
+  frame::pgetnemp(title);
+  EXPECT_EQ(title, padded("PROPIA SA", 40));
+  std::int64_t user = 0;
+  std::string name = blanks(10);
+  frame::pgetusua(user, name);
+  EXPECT_EQ(user, 7);
+  EXPECT_EQ(name, padded("MARTA", 10));
+  frame::ptienepermiso(2150, 12, granted);
+  EXPECT_EQ(granted, 1) << "the right granted meanwhile, to the user the run knows";
+  // Another workstation's identity is read the first time it is asked for.
+  EXPECT_EQ(header("SOLO").user, 8);
+
+  frame::keepIdentity(false);
+  const Header now = header("CAJA3");
+  EXPECT_EQ(now.user, 9);
+  EXPECT_EQ(now.branch, 4);
+  EXPECT_EQ(now.title, padded("CAMBIADA", 40));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Identity, ::testing::ValuesIn(testsupport::backends()),
                          testsupport::backendName);
 
