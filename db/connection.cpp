@@ -287,6 +287,7 @@ Statement& Connection::declare(const StatementName& id, const Sql& sql, Write wr
 // transaction that plain SELECTs open), the statement on SQLite when one is open.
 Status Connection::endTransaction(bool commit) {
   Status status;
+  impl_->marks.clear();
   if (backend_ == Backend::Postgres) {
     if (!impl_->transaction) return status;
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
@@ -336,18 +337,31 @@ Status Connection::savepoint(std::string_view name) {
   const std::string& id = savepointName(name);
   Status status = beginWrite();
   if (status.ok()) status = executeDirect("SAVEPOINT " + id);
+  if (status.ok()) impl_->marks.push_back(id);
   odbc::show(status);
   return status;
 }
 
+// A commit since the mark has ended it with its transaction: there is nothing left to undo
+// or keep, and the server would refuse a mark it no longer knows.
+static bool marked(std::vector<std::string>& marks, const std::string& id) {
+  return std::find(marks.begin(), marks.end(), id) != marks.end();
+}
+
 Status Connection::rollbackToSavepoint(std::string_view name) {
-  Status status = executeDirect("ROLLBACK TO SAVEPOINT " + savepointName(name));
+  const std::string id = savepointName(name);
+  if (!marked(impl_->marks, id)) return {};
+  Status status = executeDirect("ROLLBACK TO SAVEPOINT " + id);
   odbc::show(status);
   return status;
 }
 
 Status Connection::releaseSavepoint(std::string_view name) {
-  Status status = executeDirect("RELEASE SAVEPOINT " + savepointName(name));
+  const std::string id = savepointName(name);
+  if (!marked(impl_->marks, id)) return {};
+  Status status = executeDirect("RELEASE SAVEPOINT " + id);
+  // Releasing a mark releases those set after it too.
+  if (status.ok()) impl_->marks.erase(std::find(impl_->marks.begin(), impl_->marks.end(), id), impl_->marks.end());
   odbc::show(status);
   return status;
 }

@@ -80,7 +80,8 @@ class Connection {
   // A mark in the transaction, so that a unit of work that fails half done can undo its own
   // writes and leave what was pending before it (the program's transaction is still never
   // rolled back). Opens the write transaction first. The name is the program's own: letters,
-  // digits and "_" (anything else throws std::logic_error).
+  // digits and "_" (anything else throws std::logic_error). A commit ends the mark with its
+  // transaction: undoing or releasing it afterwards does nothing.
   Status savepoint(std::string_view name);
   // Undoes what was written since the mark, which stays set.
   Status rollbackToSavepoint(std::string_view name);

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
 
@@ -14,6 +15,7 @@ struct ConnectionImpl {
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool connected = false;
   bool pending = false;  // writes or locks not yet committed
+  std::vector<std::string> marks;  // savepoints of the open transaction, oldest first
   // PostgreSQL: a transaction is open (autocommit off). Between transactions the connection
   // runs in autocommit, so that a plain read is one round trip, without the driver's
   // BEGIN and per-statement savepoints.

@@ -170,6 +170,8 @@ std::string catalogueType(const ColumnDef& c, Backend backend) {
       return "CHARACTER(" + std::to_string(std::max(1, c.spec.width)) + ")" + (c.byteOrder ? " COLLATE C" : "");
     case Type::Date:
       return "DATE";
+    case Type::DateTime:
+      return "TIMESTAMP WITHOUT TIME ZONE";  // as the catalogue names TIMESTAMP(0)
     default:
       return columnType(c.spec, backend);
   }

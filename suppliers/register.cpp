@@ -10,6 +10,7 @@ void registerSuppliersModules() {
   registerWselacre();
   registerWselcpre();
   registerTacrepa();
+  registerTacreed();
 }
 
 }  // namespace suppliers

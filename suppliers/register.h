@@ -14,5 +14,6 @@ void registerSupplierRecordServices();  // paudiacr (supplier, text), pactualiza
 void registerWselacre();       // wselacre (supplier number)
 void registerWselcpre();       // wselcpre (list number)
 void registerTacrepa();        // tacrepa (supplier number)
+void registerTacreed();        // tacreed (supplier number)
 
 }  // namespace suppliers

@@ -50,8 +50,6 @@ void addCommercialTables(Schema& s) {
          {"CarpTipo", "CarpNro"}, {{"CarpPlaCPr"}, {"CarpPlaCAc"}}});
   s.add({"DEUDOR", {{"Nro_deudor", integer(6)}, {"PlazCod", integer(3)}}, {"Nro_deudor"},
          {{"PlazCod"}}});
-  s.add({"ACREED", {{"Nro_acreed", integer(6)}, {"PlazCod", integer(3)}, {"PoliCod", integer(3)}},
-         {"Nro_acreed"}, {{"PlazCod"}, {"PoliCod"}}});
 
   // Commercial policies: the policy, the currencies, families and subfamilies it covers, and
   // under each of them the payment-term profiles it allows with their rates.

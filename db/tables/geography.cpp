@@ -51,12 +51,6 @@ void addGeographyTables(Schema& s) {
          {{"Nro_deudor", integer(6)}, {"Cod_loc", integer(5)}, {"Cod_pais", integer(3)},
           {"ZonaCod", text(4)}, {"Cod_ramo", integer(3)}},
          {"Nro_deudor"}, {{"Cod_loc"}, {"Cod_pais"}, {"ZonaCod"}, {"Cod_ramo"}}});
-  s.add({"ACREED",
-         {{"Nro_acreed", integer(6)}, {"Cod_loc", integer(5)}, {"Cod_pais", integer(3)},
-          {"ZonaCod", text(4)}, {"Cod_ramo", integer(3)}},
-         {"Nro_acreed"}, {{"Cod_loc"}, {"Cod_pais"}, {"ZonaCod"}, {"Cod_ramo"}}});
-  // The note's date-time key (ProvFeStat) comes with the supplier records' declaration.
-  s.add({"ACRSTT", {{"Nro_acreed", integer(6)}, {"CueSCod", integer(3)}}, {}, {{"CueSCod"}}});
 }
 
 }  // namespace db

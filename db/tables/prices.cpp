@@ -18,9 +18,6 @@ void addPricesTables(Schema& s) {
   // two rows they show and not all of the product's rows to sort them.
   s.add({"PRODPR", {{"Cod_lista", integer(6)}, {"Cod_prod", integer(15)}}, {"Cod_lista", "Cod_prod"},
          {{"Cod_prod", "Cod_lista"}}});
-  // A supplier's purchase lists, in local currency and in dollars.
-  s.add({"ACREED", {{"Nro_acreed", integer(6)}, {"ProvLst1", integer(6)}, {"ProvLst2", integer(6)}},
-         {"Nro_acreed"}});
 }
 
 }  // namespace db

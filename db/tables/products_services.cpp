@@ -1,6 +1,6 @@
 // Tables of the product services: the depot stock rows of a new product, the product
 // groupings, and what the services read of tables kept by other programs (depots, master
-// products and their subfamilies, supplier names).
+// products and their subfamilies).
 #include "db/tables/tables.h"
 
 namespace db {
@@ -33,7 +33,6 @@ void addProductsServicesTables(Schema& s) {
   s.add({"PRODUC", {{"ProdMastCo", decimal(10, 0)}, {"SFamCod", integer(6)}, {"ProdCodAlt", text(15)}},
          {},
          {{"ProdMastCo", "SFamCod"}, {"ProdCodAlt"}}});
-  s.add({"ACREED", {{"Nro_acreed", integer(6)}, {"Nom_acreed", text(30)}}, {"Nro_acreed"}});
 }
 
 }  // namespace db

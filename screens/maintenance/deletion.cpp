@@ -13,6 +13,10 @@ namespace screens {
 using runtime::Field;
 using namespace engine;
 
+namespace {
+constexpr const char* kDeleteMark = "record_delete";
+}  // namespace
+
 void MaintenanceScreen::deleteHeader() {
   Level* was = current_;
   const int row = currentRow_;
@@ -131,23 +135,40 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
     plan.push_back({c, std::move(keys)});
   }
   if (!automatic_ && !child && !lockForDelete(h, h.lock())) return stop(true);
+  // The record and its rows go as one: a step that fails undoes what the delete did before
+  // it, and leaves whatever else was pending.
+  db::Connection& connection = db::conn();
+  const bool marked = connection.savepoint(kDeleteMark).ok();
+  auto undone = [&](bool reload) {
+    if (marked) {
+      (void)connection.rollbackToSavepoint(kDeleteMark);
+      (void)connection.releaseSavepoint(kDeleteMark);
+    }
+    return stop(reload);
+  };
+  if (!marked) return stop(true);
   for (Level* c : cascades) {
     if (!c->cascadeRows) continue;
     linkParentKeys(*c);
-    if (!c->cascadeRows()) return stop(true);
+    if (!c->cascadeRows()) return undone(true);
   }
   for (auto& [c, keys] : plan) {
     for (const auto& k : keys) {
       for (std::size_t i = 0; i < k.size(); ++i) c->keys[i]->set(k[i]);
-      // The first row that does not go stops the delete: the record stays, with what is left.
-      if (!removeByKey(*c).ok()) return stop(true);
+      if (!removeByKey(*c).ok()) return undone(true);
       if (c->afterDelete) c->afterDelete();
     }
   }
-  if (const db::Status& st = removeByKey(h); !st.ok()) {
-    wasLocked(st);
-    return stop(false);
+  {
+    db::Statement& removal = h.remove();
+    const db::Status& st = removeByKey(h);
+    if (!st.ok() || removal.rowCount() == 0) {
+      if (st.ok()) runtime::message(kNotFound);
+      wasLocked(st);
+      return undone(true);
+    }
   }
+  (void)connection.releaseSavepoint(kDeleteMark);
   for (auto* f : h.fields) f->markSaved();
   afterWrite_ = true;
   if (child) {
@@ -197,7 +218,8 @@ bool MaintenanceScreen::deleteRow() {
   c.loadRow(c.lock());
   if (!deleteChecksPass(c)) return stop();
   if (!runtime::ask("Realmente desea eliminar estos datos?", false)) return stop();
-  if (const db::Status& ds = removeByKey(c); !ds.ok()) {
+  if (const db::Status& ds = removeByKey(c); !ds.ok() || c.remove().rowCount() == 0) {
+    if (ds.ok()) runtime::message(kNotFound);
     wasLocked(ds);
     return stop();
   }

@@ -72,9 +72,14 @@ bool MaintenanceScreen::writeLevel(Level& level) {
       for (auto* c : rest) s.set(i++, c->value());
       level.bindKeys(s, i);
       const db::Status& st = s.execute(db::Lock::Report);
-      if (!st.ok()) {
+      // A row gone meanwhile changes nothing: that is no save either.
+      const bool gone = st.ok() && s.rowCount() == 0;
+      if (!st.ok() || gone) {
         // A failed update keeps the typed values and the mode; nothing is committed.
-        if (!wasLocked(st)) runtime::message(st.code == db::kDuplicate ? kExists : db::errorText(st));
+        if (gone)
+          runtime::message(kNotFound);
+        else if (!wasLocked(st))
+          runtime::message(st.code == db::kDuplicate ? kExists : db::errorText(st));
         undo();
         level.lastValidated = static_cast<int>(level.fields.size()) - 2;
         return false;
