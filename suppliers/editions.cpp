@@ -62,11 +62,17 @@ const std::vector<std::string>& supplierColumns(const SupplierProfile& profile) 
   return profile.edition == Edition::Standard ? standard : client;
 }
 
-const std::vector<std::string>& supplierInsertZeros(const SupplierProfile& profile) {
-  static const std::vector<std::string> standard = {"Acr_ult_li", "PlazValor1", "PlazValor2", "PlazValor3",
-                                                    "DPRO_DESC",  "DPRO_RF",    "DPRO_TIPDO"};
-  // The last text line is the audit service's.
-  static const std::vector<std::string> client = {"Acr_ult_li"};
+const SupplierStatements& supplierStatements(const SupplierProfile& profile) {
+  static const SupplierStatements standard{.lock = 4, .navigate = 14, .insert = 15, .update = 16, .remove = 17,
+                                           .modeRead = 33, .country = 5, .firstCheck = 22, .statusLock = 2,
+                                           .statusText = 3, .statusInsert = 18, .statusUpdate = 19,
+                                           .statusRemove = 20, .statusRows = 21, .statusCascade = 31,
+                                           .statusModeRead = 32};
+  static const SupplierStatements client{.lock = 6, .navigate = 16, .insert = 17, .update = 18, .remove = 19,
+                                         .modeRead = 40, .country = 7, .firstCheck = 28, .statusLock = 2,
+                                         .statusText = 3, .statusInsert = 24, .statusUpdate = 25,
+                                         .statusRemove = 26, .statusRows = 27, .statusCascade = 37,
+                                         .statusModeRead = 38};
   return profile.edition == Edition::Standard ? standard : client;
 }
 
@@ -87,7 +93,7 @@ std::vector<screens::DeleteCheck> supplierDeleteChecks(const SupplierProfile& pr
       {" Lineas de Acreedor ", "SELECT Nro_acreed, Acr_linea FROM ACRLIN WHERE Nro_acreed = ? ", false},
   };
   const bool standard = profile.edition == Edition::Standard;
-  int number = standard ? 22 : 28;
+  int number = supplierStatements(profile).firstCheck;
   std::vector<screens::DeleteCheck> out;
   for (const Check& c : all) {
     if (c.standardOnly && !standard) continue;
@@ -186,7 +192,7 @@ screens::Level& declareWithholdings(screens::MaintenanceScreen& s, screens::Leve
              .modeRead = p + "39", .rows = p + "23", .cascade = p + "36"};
   g.columnOrder = {"DGIRForm", "DGIRLin", "Nro_acreed"};
   s.addColumn(g, "RetAcreed", true, "Nro_acreed").hidden();
-  s.addColumn(g, "DGIRForm", true).label(" DGIRForm ").mask("9999").prompt("wseldgirlin").promptThen({"DGIRLin"});
+  s.addColumn(g, "DGIRForm", true).label(" DGIRForm ").mask("9999").at({.page = "Retenciones"}).prompt("wseldgirlin").promptThen({"DGIRLin"});
   s.addColumn(g, "DGIRLin").label(" DGIRLin ").mask("999");
   s.addDisplayColumn(g, "DGIRLIN", "DGiRDesc").label(" DGi RDesc ");
   s.addDisplayColumn(g, "DGIRLIN", "DGIRTasa").label(" DGIRTasa ").mask("99.99");

@@ -89,10 +89,22 @@ bool mayCreateSuppliers(const SupplierProfile& profile, std::int64_t& given);
 std::int64_t proposeSupplierNumber();
 
 // The supplier row in the order of the record's statements: the insert names these columns,
-// then those it writes as 0 (the update sets them after the key, and leaves the zeros as
-// stored: other screens and services keep them).
+// then writes the others as 0; the update sets them after the key and leaves the others as
+// stored (other screens and services keep them).
 const std::vector<std::string>& supplierColumns(const SupplierProfile& profile);
-const std::vector<std::string>& supplierInsertZeros(const SupplierProfile& profile);
+
+// The numbers of the record's statements by what each does, after the edition's prefix: the
+// client editions number theirs around the withholdings grid's.
+struct SupplierStatements {
+  int lock, navigate, insert, update, remove, modeRead;
+  int country;  // then department, locality, zone, line of business, imputation, account,
+                // payment-term profile and policy, one number each
+  int firstCheck;
+  // The status notes' grid.
+  int statusLock, statusText, statusInsert, statusUpdate, statusRemove, statusRows, statusCascade,
+      statusModeRead;
+};
+const SupplierStatements& supplierStatements(const SupplierProfile& profile);
 
 // The checks a supplier's delete runs, in order, each under its own statement name. The
 // client editions delete the withholdings with the supplier; the standard one refuses.
