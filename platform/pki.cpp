@@ -19,10 +19,81 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/library.h"
+
 namespace platform::pki {
 namespace {
 
-template <class T, void (*F)(T*)>
+// libcrypto, opened at the first call.
+QUORVEL_LAZY(cryptoLibrary, ASN1_INTEGER_to_BN);
+QUORVEL_LAZY(cryptoLibrary, ASN1_TIME_to_tm);
+QUORVEL_LAZY(cryptoLibrary, BIO_ctrl);
+QUORVEL_LAZY(cryptoLibrary, BIO_free_all);
+QUORVEL_LAZY(cryptoLibrary, BIO_new);
+QUORVEL_LAZY(cryptoLibrary, BIO_new_mem_buf);
+QUORVEL_LAZY(cryptoLibrary, BIO_s_mem);
+QUORVEL_LAZY(cryptoLibrary, BN_bn2bin);
+QUORVEL_LAZY(cryptoLibrary, BN_bn2dec);
+QUORVEL_LAZY(cryptoLibrary, BN_free);
+QUORVEL_LAZY(cryptoLibrary, BN_num_bits);
+QUORVEL_LAZY(cryptoLibrary, CRYPTO_free);
+QUORVEL_LAZY(cryptoLibrary, ERR_clear_error);
+QUORVEL_LAZY(cryptoLibrary, ERR_error_string_n);
+QUORVEL_LAZY(cryptoLibrary, ERR_peek_last_error);
+QUORVEL_LAZY(cryptoLibrary, EVP_CIPHER_CTX_free);
+QUORVEL_LAZY(cryptoLibrary, EVP_CIPHER_CTX_new);
+QUORVEL_LAZY(cryptoLibrary, EVP_CIPHER_CTX_set_padding);
+QUORVEL_LAZY(cryptoLibrary, EVP_CipherFinal_ex);
+QUORVEL_LAZY(cryptoLibrary, EVP_CipherInit_ex);
+QUORVEL_LAZY(cryptoLibrary, EVP_CipherUpdate);
+QUORVEL_LAZY(cryptoLibrary, EVP_DecodeBlock);
+QUORVEL_LAZY(cryptoLibrary, EVP_Digest);
+QUORVEL_LAZY(cryptoLibrary, EVP_DigestSign);
+QUORVEL_LAZY(cryptoLibrary, EVP_DigestSignInit);
+QUORVEL_LAZY(cryptoLibrary, EVP_DigestVerify);
+QUORVEL_LAZY(cryptoLibrary, EVP_DigestVerifyInit);
+QUORVEL_LAZY(cryptoLibrary, EVP_EncodeBlock);
+QUORVEL_LAZY(cryptoLibrary, EVP_MD_CTX_free);
+QUORVEL_LAZY(cryptoLibrary, EVP_MD_CTX_new);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_CTX_free);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_CTX_new_from_pkey);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_CTX_set_rsa_padding);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_decrypt);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_decrypt_init);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_encrypt);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_encrypt_init);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_free);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_get_bn_param);
+QUORVEL_LAZY(cryptoLibrary, EVP_PKEY_get_size);
+QUORVEL_LAZY(cryptoLibrary, EVP_des_ede3_cbc);
+QUORVEL_LAZY(cryptoLibrary, EVP_sha1);
+QUORVEL_LAZY(cryptoLibrary, OPENSSL_sk_pop_free);
+QUORVEL_LAZY(cryptoLibrary, OSSL_DECODER_CTX_free);
+QUORVEL_LAZY(cryptoLibrary, OSSL_DECODER_CTX_new_for_pkey);
+QUORVEL_LAZY(cryptoLibrary, OSSL_DECODER_from_data);
+QUORVEL_LAZY(cryptoLibrary, OSSL_PROVIDER_load);
+QUORVEL_LAZY(cryptoLibrary, OSSL_PROVIDER_unload);
+QUORVEL_LAZY(cryptoLibrary, PEM_read_bio_PUBKEY);
+QUORVEL_LAZY(cryptoLibrary, PEM_read_bio_PrivateKey);
+QUORVEL_LAZY(cryptoLibrary, PEM_read_bio_X509);
+QUORVEL_LAZY(cryptoLibrary, PEM_write_bio_PKCS8PrivateKey);
+QUORVEL_LAZY(cryptoLibrary, PEM_write_bio_PUBKEY);
+QUORVEL_LAZY(cryptoLibrary, PKCS12_free);
+QUORVEL_LAZY(cryptoLibrary, PKCS12_parse);
+QUORVEL_LAZY(cryptoLibrary, X509_NAME_print_ex);
+QUORVEL_LAZY(cryptoLibrary, X509_free);
+QUORVEL_LAZY(cryptoLibrary, X509_get0_notAfter);
+QUORVEL_LAZY(cryptoLibrary, X509_get0_notBefore);
+QUORVEL_LAZY(cryptoLibrary, X509_get0_serialNumber);
+QUORVEL_LAZY(cryptoLibrary, X509_get_issuer_name);
+QUORVEL_LAZY(cryptoLibrary, X509_get_pubkey);
+QUORVEL_LAZY(cryptoLibrary, X509_get_subject_name);
+QUORVEL_LAZY(cryptoLibrary, d2i_PKCS12_bio);
+QUORVEL_LAZY(cryptoLibrary, d2i_PKCS8PrivateKey_bio);
+QUORVEL_LAZY(cryptoLibrary, d2i_X509);
+QUORVEL_LAZY(cryptoLibrary, i2d_X509);
+
+template <class T, const auto& F>
 struct Deleter {
   void operator()(T* p) const { F(p); }
 };
@@ -33,7 +104,7 @@ using Ctx = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_fre
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, Deleter<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>>;
 using Pkcs12 = std::unique_ptr<PKCS12, Deleter<PKCS12, PKCS12_free>>;
 using Bignum = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
-void freeCerts(STACK_OF(X509)* s) { sk_X509_pop_free(s, X509_free); }
+void freeCerts(STACK_OF(X509)* s) { sk_X509_pop_free(s, X509_free.pointer()); }
 
 std::string readFile(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
@@ -136,6 +207,7 @@ std::string timeText(const ASN1_TIME* t) {
 bool parsePfx(const std::string& pfxFile, const std::string& password, Pkey* key, Cert* cert,
               bool* wrongPassword) {
   if (wrongPassword) *wrongPassword = false;
+  loadProviders();  // old files need the legacy ciphers
   bool ok = false;
   std::string bytes = readFile(pfxFile, ok);
   if (!ok) return false;
@@ -292,6 +364,7 @@ std::string readPrivateKey(const std::string& file, const std::string& password)
   bool ok = false;
   std::string bytes = readFile(file, ok);
   if (!ok) return {};
+  loadProviders();  // old encrypted keys need the legacy ciphers
   Bio in = memory(bytes);
   auto pw = password;
   Pkey key(PEM_read_bio_PrivateKey(in.get(), nullptr, passwordCallback, &pw));
@@ -409,11 +482,11 @@ std::string pkcs1(EVP_PKEY* key, Init init, Op op, std::string_view input) {
 }  // namespace
 
 std::string encryptPkcs1(const std::string& publicKey, std::string_view message) {
-  return pkcs1(publicFromString(publicKey).get(), EVP_PKEY_encrypt_init, EVP_PKEY_encrypt, message);
+  return pkcs1(publicFromString(publicKey).get(), EVP_PKEY_encrypt_init.pointer(), EVP_PKEY_encrypt.pointer(), message);
 }
 
 std::string decryptPkcs1(const std::string& privateKey, std::string_view block) {
-  return pkcs1(privateFromString(privateKey).get(), EVP_PKEY_decrypt_init, EVP_PKEY_decrypt, block);
+  return pkcs1(privateFromString(privateKey).get(), EVP_PKEY_decrypt_init.pointer(), EVP_PKEY_decrypt.pointer(), block);
 }
 
 std::string tripleDesCbc(bool encrypt, std::string_view input, std::string_view key, std::string_view iv) {

@@ -8,7 +8,8 @@
 namespace platform::pki {
 
 // Makes the algorithms of old PKCS #12 files (RC2, 40-bit ciphers) available next to the
-// default ones. Safe to call more than once; never fails (old files then fail to open).
+// default ones. The readers of key and PKCS #12 files call it themselves, at their first
+// use. Safe to call more than once; never fails (old files then fail to open).
 void loadProviders();
 
 // Standard Base64 (RFC 4648, with fill characters) on one line; decoding ignores white

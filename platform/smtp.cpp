@@ -1,10 +1,10 @@
 #include "platform/smtp.h"
 
-#include <curl/curl.h>
-
 #include <cstring>
 #include <ctime>
 #include <memory>
+
+#include "platform/curlcalls.h"
 
 namespace platform {
 namespace {
@@ -116,7 +116,7 @@ bool smtpSend(const SmtpAccount& a, const MailMessage& m, std::string& error) {
   for (const auto* list : {&m.to, &m.cc, &m.bcc})
     for (const auto& r : *list) rcpt = curl_slist_append(rcpt, angle(r).c_str());
   if (!rcpt) return error = "sin destinatarios", false;
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcptGuard(rcpt, curl_slist_free_all);
+  std::unique_ptr<curl_slist, decltype(curl_slist_free_all.pointer())> rcptGuard(rcpt, curl_slist_free_all.pointer());
   curl_easy_setopt(c.get(), CURLOPT_MAIL_RCPT, rcpt);
 
   char date[64];
@@ -129,11 +129,11 @@ bool smtpSend(const SmtpAccount& a, const MailMessage& m, std::string& error) {
   lines.push_back("Subject: " + headerText(m.subject));
   struct curl_slist* headers = nullptr;
   for (const auto& l : lines) headers = curl_slist_append(headers, l.c_str());
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, curl_slist_free_all);
+  std::unique_ptr<curl_slist, decltype(curl_slist_free_all.pointer())> headerGuard(headers, curl_slist_free_all.pointer());
   curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers);
 
   curl_mime* mime = curl_mime_init(c.get());
-  std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mimeGuard(mime, curl_mime_free);
+  std::unique_ptr<curl_mime, decltype(curl_mime_free.pointer())> mimeGuard(mime, curl_mime_free.pointer());
   curl_mimepart* text = curl_mime_addpart(mime);
   curl_mime_data(text, m.body.c_str(), m.body.size());
   curl_mime_type(text, "text/plain; charset=UTF-8");

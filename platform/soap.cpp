@@ -1,11 +1,11 @@
 #include "platform/soap.h"
 
-#include <curl/curl.h>
-
 #include <array>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+
+#include "platform/curlcalls.h"
 
 namespace platform {
 namespace {

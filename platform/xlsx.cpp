@@ -6,9 +6,42 @@
 #include <memory>
 
 #include "platform/launcher.h"
+#include "platform/library.h"
 
 namespace platform {
 namespace {
+
+// libxlsxwriter, opened at the first workbook.
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_align);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_bg_color);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_bold);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_bottom);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_font_color);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_font_name);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_font_size);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_italic);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_num_format);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_pattern);
+QUORVEL_LAZY(xlsxwriterLibrary, format_set_top);
+QUORVEL_LAZY(xlsxwriterLibrary, lxw_strerror);
+QUORVEL_LAZY(xlsxwriterLibrary, workbook_add_format);
+QUORVEL_LAZY(xlsxwriterLibrary, workbook_add_worksheet);
+QUORVEL_LAZY(xlsxwriterLibrary, workbook_close);
+QUORVEL_LAZY(xlsxwriterLibrary, workbook_define_name);
+QUORVEL_LAZY(xlsxwriterLibrary, workbook_new_opt);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_autofilter);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_freeze_panes);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_set_column);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_set_column_opt);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_set_row_opt);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_set_selection);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_write_blank);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_write_boolean);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_write_datetime);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_write_formula_num);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_write_number);
+QUORVEL_LAZY(xlsxwriterLibrary, worksheet_write_string);
+
 lxw_color_t rgb(const Color& c) { return (c.red << 16) | (c.green << 8) | c.blue; }
 
 uint8_t border(Line l) {

@@ -41,9 +41,10 @@ void text1(const char* name, std::string (*f)(std::string_view)) {
 }  // namespace
 
 void registerTaxdocsModules() {
-  // The certificate providers load with the program; the services' hosts and keys come
-  // from the settings file.
-  frame::registerStartStep("taxdocs", {decpki, applySettings});
+  // The services' hosts and keys come from the settings file. The certificate providers
+  // load at the first key or certificate file read, not with the program: they bring
+  // libcrypto with them.
+  frame::registerStartStep("taxdocs", {nullptr, applySettings});
   runtime::registerProcedure("decpki", [](const Args&) { decpki(); });
   text1("cnvB64StrFromBytes", cnvB64StrFromBytes);
   text1("cnvBytesFromB64Str", cnvBytesFromB64Str);

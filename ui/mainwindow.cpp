@@ -13,15 +13,27 @@
 namespace ui {
 namespace {
 
+// Drawn once per size and kept: every screen that moves or closes over it repaints it.
 class Wallpaper : public QWidget {
  public:
   using QWidget::QWidget;
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (drawn_.size() != pixels) {
+      drawn_ = QPixmap(pixels);
+      drawn_.setDevicePixelRatio(ratio);
+      QPainter d(&drawn_);
+      paintWallpaper(d, rect());
+    }
     QPainter p(this);
-    paintWallpaper(p, rect());
+    p.drawPixmap(0, 0, drawn_);
   }
+
+ private:
+  QPixmap drawn_;
 };
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }

@@ -1,9 +1,14 @@
 // The standard edition's supplier record: opening, the number and the insert defaults, the
 // fields' rules, the row written and the after-save chain, the guarded delete with the
 // status notes, and the status grid.
+#include <algorithm>
 #include <map>
 
 #include "db/connection.h"
+#include "labels/register.h"
+#include "labels/uetiqven2.h"
+#include "labels/wetiqvl.h"
+#include "products/selection/register.h"
 #include "runtime/call.h"
 #include "runtime/statusbar.h"
 #include "screens/picklist/picklist.h"
@@ -191,6 +196,329 @@ TEST_P(Tacreed, OpenedOnANumberWorksOnThatSupplierAloneAndHandsTheNumberBack) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{kLocked});
   ASSERT_TRUE(other->commit().ok());
+}
+
+bool said(const std::vector<std::string>& messages, const std::string& text) {
+  return std::find(messages.begin(), messages.end(), text) != messages.end();
+}
+
+// A new supplier is written with every column, the seven it does not carry as 0; an update
+// keeps those seven and what other programs keep in the columns it has no field for. Each
+// committed save on the entry day adds an audit line; on another day none.
+TEST_P(Tacreed, TheRowWrittenAndTheAuditLinesOfTheEntryDay) {
+  openOn(0, [&](MaintenanceScreen& s) {
+    enter(s, "Nro_acreed", "500", "Nom_acreed");
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Acr_fecha_").date(), db::Date::today());
+    fillNew(s);
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    s.key(Key::Esc);  // back to the number: the commit and the after-save chain
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 0);
+    EXPECT_EQ(auditLines(500), std::vector<std::string>{registration()});
+    // The same supplier saved again the same day: a second line.
+    enter(s, "Nro_acreed", "500", "Nom_acreed");
+    EXPECT_EQ(s.mode(), Mode::Update);
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    s.key(Key::Esc);
+    EXPECT_EQ(auditLines(500), (std::vector<std::string>{registration(), registration()}));
+    s.key(Key::Esc);
+  });
+  struct Column {
+    const char* sql;
+    std::int64_t value;
+  };
+  const Column written[] = {
+      {"Acr_ult_li", 2},  // the audit lines keep it
+      {"PlazValor1", 0}, {"PlazValor2", 0}, {"PlazValor3", 0}, {"CAST(DPRO_DESC * 100 AS INTEGER)", 0},
+      {"CAST(DPRO_RF * 100 AS INTEGER)", 0}, {"DPRO_TIPDO", 0}, {"Actualiza", 1},
+      {"CAST(ProvTrRent AS INTEGER)", 100}, {"CAST(ProvRetTOT AS INTEGER)", 45}, {"PrTrIVA", 0},
+      {"CASE WHEN TRIM(ProvRef1) = '' AND TRIM(ProvRef2) = '' THEN 1 ELSE 0 END", 1},
+      {"CASE WHEN ProvApLst = 'N' THEN 1 ELSE 0 END", 1},
+      {"CASE WHEN ProvFAElec < '1900-01-01' THEN 1 ELSE 0 END", 1},
+      {"CAST(Cod_imputa * 1000 AS INTEGER)", 1500},
+  };
+  for (const auto& c : written)
+    EXPECT_EQ(db().scalar(std::string("SELECT ") + c.sql + " FROM ACREED WHERE Nro_acreed = 500"), c.value) << c.sql;
+
+  // Entered on an earlier day, with what other screens and programs keep.
+  stored(600, "2020-01-01",
+         ", ProvRef1, ProvRef2, PlazValor1, PlazValor2, PlazValor3, DPRO_DESC, DPRO_RF, DPRO_TIPDO, Acr_ult_li, "
+         "ProvFAElec",
+         ", 'REF UNO', 'REF DOS', 7, 8, 9, 3.5, 2.25, 4, 5, '2021-06-30'");
+  openOn(600, [&](MaintenanceScreen& s) {
+    typeInto(s, "Nom_acreed", "cambiado");
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    s.key(Key::Esc);
+    s.key(Key::Esc);
+  });
+  EXPECT_TRUE(auditLines(600).empty());
+  const Column kept[] = {
+      {"PlazValor1", 7}, {"PlazValor2", 8}, {"PlazValor3", 9}, {"CAST(DPRO_DESC * 100 AS INTEGER)", 350},
+      {"CAST(DPRO_RF * 100 AS INTEGER)", 225}, {"DPRO_TIPDO", 4}, {"Acr_ult_li", 5}, {"Actualiza", 1},
+      {"CASE WHEN ProvRef1 LIKE 'REF UNO%' AND ProvRef2 LIKE 'REF DOS%' THEN 1 ELSE 0 END", 1},
+      {"CASE WHEN ProvFAElec = '2021-06-30' AND Acr_fecha_ = '2020-01-01' THEN 1 ELSE 0 END", 1},
+      {"CASE WHEN Nom_acreed LIKE 'CAMBIADO%' THEN 1 ELSE 0 END", 1},
+  };
+  for (const auto& c : kept)
+    EXPECT_EQ(db().scalar(std::string("SELECT ") + c.sql + " FROM ACREED WHERE Nro_acreed = 600"), c.value) << c.sql;
+}
+
+// The nine checks run in order: the first table holding the supplier refuses with its
+// name; with none, the supplier goes with its status notes after the question.
+TEST_P(Tacreed, TheDeleteChecksInOrderAndTheCascade) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    const char* refusal;  // none: deleted
+  };
+  const Case cases[] = {
+      {"a piece and a purchase document",
+       {"INSERT INTO PIEZAS (PiezCod, PiezAcr) VALUES ('P1', 700)",
+        "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed) VALUES ('FC', 1, 700)"},
+       " Pieza "},
+      {"an agency preference", {"INSERT INTO PREFGE (GPrfCod, Nro_acreed) VALUES (1, 700)"}, " Preferencias Gestoría "},
+      {"a sample",
+       {"INSERT INTO MUESTRA (Nro_acreed, muesprod, muesfech, muesoper) VALUES (700, 1, '2024-01-01', 1)"},
+       " Muestra "},
+      {"a segment", {"INSERT INTO SEGMENTO (SegmId, Nro_acreed, Cod_famili, SFamCod) VALUES (1, 700, 1, 1)"},
+       " Segmentos "},
+      {"an agency type", {"INSERT INTO GETPR (GeVPTipo, Nro_acreed) VALUES ('T', 700)"}, " Tipo y Proveedor Gestoria "},
+      {"a supplier family", {"INSERT INTO FAMPRO (ProdGrupCo, Nro_acreed) VALUES (1, 700)"}, " Familia de Proveedores "},
+      {"a withholding", {"INSERT INTO ACRRET (Nro_acreed, DGIRForm) VALUES (700, 1)"}, " Retención a Proveedor "},
+      {"a purchase document", {"INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed) VALUES ('FC', 1, 700)"},
+       " Comprobante de Compra "},
+      {"a text line", {"INSERT INTO ACRLIN (Nro_acreed, Acr_linea, Acr_texto) VALUES (700, 1, 'X')"},
+       " Lineas de Acreedor "},
+      {"nothing", {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* t : {"PIEZAS", "PREFGE", "MUESTRA", "SEGMENTO", "GETPR", "FAMPRO", "ACRRET", "CDOCUM", "ACRLIN",
+                          "ACRSTT", "ACREED"})
+      db().exec(std::string("DELETE FROM ") + t);
+    stored(700);
+    stored(710);
+    for (const char* at : {"2024-03-05 10:00:00", "2023-01-01 08:30:00", "2024-12-31 23:59:00"})
+      db().exec(std::string("INSERT INTO ACRSTT (Nro_acreed, ProvFeStat, CueSCod) VALUES (700, '") + at + "', 1)");
+    for (const auto& r : c.rows) db().exec(r);
+    dialogs.clear();
+    openOn(0, [&](MaintenanceScreen& s) {
+      enter(s, "Nro_acreed", "700", "Nom_acreed");
+      dialogs.answer(true);
+      s.doDelete();
+      if (c.refusal) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string("Eliminación no válida, hay información en") +
+                                                             c.refusal});
+        EXPECT_TRUE(dialogs.questions.empty());
+        EXPECT_EQ(s.field("Nro_acreed").integer(), 700);
+      } else {
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{kCascade});
+        EXPECT_EQ(s.field("Nro_acreed").integer(), 710);  // the next one up
+        EXPECT_EQ(s.mode(), Mode::Update);
+      }
+      EXPECT_EQ(s.focused(), &s.field("Nro_acreed"));
+      s.key(Key::Esc);
+    });
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 700"), c.refusal ? 1 : 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACRSTT"), c.refusal ? 3 : 0);
+  }
+}
+
+// A changed imputation after the entry day needs the right; on the entry day, with no entry
+// date, or typed back to its value at load, it passes without.
+TEST_P(Tacreed, TheImputationRight) {
+  struct Case {
+    const char* what;
+    bool right;
+    std::string entered;
+    std::vector<const char*> typed;
+    bool refused;
+  };
+  const std::string today = db::Date::today().toIso();
+  const Case cases[] = {
+      {"an earlier day, changed", false, "2020-01-01", {"2.25"}, true},
+      {"an earlier day, changed, with the right", true, "2020-01-01", {"2.25"}, false},
+      {"an earlier day, typed back", false, "2020-01-01", {"2.25", "1.5"}, false},
+      {"the entry day, changed", false, today, {"2.25"}, false},
+      {"no entry date, changed", false, "0001-01-01", {"2.25"}, false},
+      {"an earlier day, unchanged", false, "2020-01-01", {}, false},
+  };
+  std::int64_t number = 800;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    right = c.right;
+    stored(++number, c.entered);
+    dialogs.clear();
+    openOn(number, [&](MaintenanceScreen& s) {
+      for (const char* v : c.typed) typeInto(s, "Cod_imputa", v);
+      s.doEnter();
+      EXPECT_EQ(said(dialogs.messages, kNoRight), c.refused) << ::testing::PrintToString(dialogs.messages);
+      EXPECT_EQ(&s.currentLevel() == &grid(s), !c.refused);
+      if (c.refused) EXPECT_EQ(s.focused(), &s.field("Cod_imputa"));
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+    const std::int64_t expected = c.refused || c.typed.empty() ? 1500 : c.typed.size() == 2 ? 1500 : 2250;
+    EXPECT_EQ(db().scalar("SELECT CAST(Cod_imputa * 1000 AS INTEGER) FROM ACREED WHERE Nro_acreed = " + n(number)),
+              expected);
+  }
+  EXPECT_EQ(rightAsked, 6);  // once a opening
+}
+
+// A supplier gone while the record let go of its lock (a service committed): the update
+// changes no row, and that is said and is no save.
+TEST_P(Tacreed, AnUpdateThatFindsNoRowIsNoSave) {
+  stored(900, "2020-01-01");
+  openOn(0, [&](MaintenanceScreen& s) {
+    enter(s, "Nro_acreed", "900", "Nom_acreed");
+    typeInto(s, "Nom_acreed", "otro");
+    ASSERT_TRUE(conn().commit().ok());
+    db().exec("DELETE FROM ACREED WHERE Nro_acreed = 900");
+    dialogs.clear();
+    s.doEnter();
+    EXPECT_TRUE(said(dialogs.messages, kNotFound)) << ::testing::PrintToString(dialogs.messages);
+    EXPECT_EQ(&s.currentLevel(), &s.header());
+    EXPECT_FALSE(s.afterWrite());
+    EXPECT_EQ(s.field("Nom_acreed").trimmed(), "OTRO");  // the edits stay
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED"), 0);
+  EXPECT_TRUE(auditLines(900).empty());
+}
+
+// A supplier whose own row the server refuses to delete keeps its status notes: the delete
+// undoes its own work.
+TEST_P(Tacreed, ADeleteRefusedByTheServerLeavesTheSupplierWhole) {
+  stored(700);
+  for (const char* at : {"2024-03-05 10:00:00", "2023-01-01 08:30:00"})
+    db().exec(std::string("INSERT INTO ACRSTT (Nro_acreed, ProvFeStat, CueSCod) VALUES (700, '") + at + "', 1)");
+  // A table of another program that refers to the supplier, which no check reads.
+  if (db().backend() == db::Backend::Postgres) {
+    db().exec("CREATE TABLE OTRAREF (Nro_acreed INTEGER REFERENCES ACREED (Nro_acreed))");
+    db().exec("INSERT INTO OTRAREF (Nro_acreed) VALUES (700)");
+  } else {
+    db().exec("CREATE TRIGGER keep_supplier BEFORE DELETE ON ACREED BEGIN SELECT RAISE(ABORT, 'referenced'); END");
+  }
+  openOn(0, [&](MaintenanceScreen& s) {
+    enter(s, "Nro_acreed", "700", "Nom_acreed");
+    dialogs.clear();
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(db().reporter().errors.size(), 1u);  // the server's refusal, shown
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 700);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 700"), 1);
+  EXPECT_EQ(storedStatuses(700), (Rows{{"2023-01-01 08:30:00", 1}, {"2024-03-05 10:00:00", 1}}));
+}
+
+// The status notes: a note stored with seconds is found by its minute, changed and deleted
+// by its stored moment; a new note is written under its typed minute; an impossible date is
+// refused in its cell.
+TEST_P(Tacreed, StatusNotesByTheirStoredMoment) {
+  stored(900, "2020-01-01");
+  db().exec("INSERT INTO ACRSTT (Nro_acreed, ProvFeStat, CueSCod) VALUES (900, '2024-03-05 10:00:30', 1)");
+  openOn(900, [&](MaintenanceScreen& s) {
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    EXPECT_EQ(rows(s), (Rows{{"2024-03-05 10:00:30", 1}, {"0001-01-01 00:00:00", 0}}));
+    ASSERT_TRUE(s.moveRow(1));
+    dialogs.clear();
+    // Impossible: refused where it is typed, nothing stored.
+    EXPECT_FALSE(s.type(s.field("ProvFeStat"), "31/04/24 10:00"));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fecha inválida"});
+    // The stored note's minute typed on the empty row takes the cursor to that note.
+    typeInto(s, "ProvFeStat", "05/03/24 10:00");
+    s.tab();
+    EXPECT_EQ(s.currentRow(), 0);
+    typeInto(s, "CueSCod", "2");
+    s.tab();
+    // A new note.
+    ASSERT_TRUE(s.moveRow(1));
+    typeInto(s, "ProvFeStat", "06/03/24 11:15");
+    s.tab();
+    typeInto(s, "CueSCod", "1");
+    s.tab();
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(storedStatuses(900), (Rows{{"2024-03-05 10:00:30", 2}, {"2024-03-06 11:15:00", 1}}));
+  // Deleted by its stored moment.
+  openOn(900, [&](MaintenanceScreen& s) {
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    ASSERT_TRUE(s.moveRow(0));
+    dialogs.clear();
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{kRowDelete});
+    EXPECT_EQ(rows(s), (Rows{{"2024-03-06 11:15:00", 1}, {"0001-01-01 00:00:00", 0}}));
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(storedStatuses(900), (Rows{{"2024-03-06 11:15:00", 1}}));
+}
+
+// The road: the label screen, its hand-made list, F4 on a product, the product pick dialog,
+// F4 on its supplier, the supplier list's Agregar. The record adds a supplier, and its own
+// Seleccionar opens the supplier list again; the list, read again, gives the new supplier
+// back to the dialog.
+TEST_P(Tacreed, FromTheLabelScreenThroughTheSupplierListsAgregar) {
+  labels::registerLabelScreens();
+  products::registerSelectionModules();
+  stored(20);
+  runtime::setMainProgram("uetiqven2");
+  expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
+    s.button("Impresora")->press();
+    s.key(Key::Esc);
+  });
+  expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
+    d.list().editing().focusCell(0);
+    d.key(Key::F4);
+    d.key(Key::Esc);
+  });
+  std::int64_t chosen = -1;
+  expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
+    d.focus(d.field("Proveedor"));
+    d.key(Key::F4);
+    chosen = d.field("Proveedor").integer();
+    d.key(Key::Esc);
+  });
+  expect<PickList>("wselacre", [](PickList& p) {
+    p.focusList();
+    p.key(Key::F6);  // Agregar
+    p.focusList();
+    p.moveRow(1);    // the new supplier, after 20
+    p.key(Key::Enter);
+  });
+  std::int64_t selected = -1;
+  expect<MaintenanceScreen>("tacreed", [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 20);  // the lowest, in update mode
+    enter(s, "Nro_acreed", "950", "Nom_acreed");
+    fillNew(s, "DESDE LA LISTA");
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    s.key(Key::Esc);  // committed
+    s.doSelect();
+    selected = s.field("Nro_acreed").integer();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    s.key(Key::Esc);
+  });
+  expect<PickList>("wselacre", [](PickList& p) {
+    p.focusList();
+    p.moveRow(1);
+    p.key(Key::Enter);
+  });
+  ASSERT_TRUE(runtime::call("uetiqven2"));
+  runtime::setMainProgram("");
+  EXPECT_EQ(host.shown,
+            (std::vector<std::string>{"uetiqven2", "wetiqvl", "wselprod", "wselacre", "tacreed", "wselacre"}));
+  EXPECT_EQ(selected, 950);
+  EXPECT_EQ(chosen, 950);
+  EXPECT_EQ(auditLines(950), std::vector<std::string>{registration()});
 }
 
 QUORVEL_ON_BACKENDS(Tacreed);

@@ -69,6 +69,19 @@ TEST(TaxdocsPki, OldPkcs12FilesOpenOnceDeclared) {
   EXPECT_TRUE(wrong);
 }
 
+// The program no longer declares the old ciphers at its start: the first file read does.
+// On a fresh process (as ctest runs every case), with nothing declared, an old file opens.
+TEST(TaxdocsPki, OldPkcs12FilesOpenWithoutADeclaration) {
+  taxtest::WorkFolder folder;
+  auto id = taxtest::makeIdentity();
+  taxtest::writeFile("old.pfx", taxtest::makePfx(id, "clave", true));
+  bool wrong = true;
+  EXPECT_FALSE(platform::pki::privateKeyFromPfx("old.pfx", "clave", &wrong).empty());
+  EXPECT_FALSE(wrong);
+  EXPECT_TRUE(platform::pki::certFromPfx("old.der", "old.pfx", "clave"));
+  EXPECT_EQ(taxtest::readFile("old.der"), id.certDer);
+}
+
 TEST(TaxdocsPki, TripleDesWithoutPaddingBlock) {
   const std::string key = cnvBytesFromHexStr("00112233445566778899AABBCCDDEEFF0011223344556677");
   const std::string iv = cnvBytesFromHexStr("0102030405060708");

@@ -14,6 +14,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
+#include <openssl/provider.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
@@ -107,7 +108,16 @@ std::string makePfx(const Identity& id, const std::string& password, bool legacy
   X509* cert = certOf(id.certPem);
   int keyNid = legacy ? NID_pbe_WithSHA1And3_Key_TripleDES_CBC : 0;
   int certNid = legacy ? NID_pbe_WithSHA1And40BitRC2_CBC : 0;
-  PKCS12* p12 = PKCS12_create(password.c_str(), "firma", key, cert, nullptr, keyNid, certNid, 0, 0, 0);
+  // An old file is made in a library context of its own, so that the legacy ciphers it needs
+  // are not thereby loaded for the code under test.
+  OSSL_LIB_CTX* context = legacy ? OSSL_LIB_CTX_new() : nullptr;
+  OSSL_PROVIDER* standard = context ? OSSL_PROVIDER_load(context, "default") : nullptr;
+  OSSL_PROVIDER* old = context ? OSSL_PROVIDER_load(context, "legacy") : nullptr;
+  PKCS12* p12 = PKCS12_create_ex(password.c_str(), "firma", key, cert, nullptr, keyNid, certNid, 0, 0, 0, context,
+                                 nullptr);
+  if (old) OSSL_PROVIDER_unload(old);
+  if (standard) OSSL_PROVIDER_unload(standard);
+  if (context) OSSL_LIB_CTX_free(context);
   if (!p12) throw std::runtime_error("PKCS12_create: legacy provider missing?");
   BIO* b = BIO_new(BIO_s_mem());
   i2d_PKCS12_bio(b, p12);

@@ -35,6 +35,7 @@
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
 #include "ui/qthost.h"
+#include "ui/icons/icons.h"
 #include "ui/screendialog.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/qtapp.h"
@@ -785,6 +786,43 @@ TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {
   QApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   EXPECT_TRUE(dialogs.escPending());
   EXPECT_FALSE(dialogs.escPending());  // consumed
+}
+
+// Our icons: drawn at the size asked for (up to the largest drawn side), per mode, once.
+TEST(Icons, EachSizeAndModeIsDrawnOnceAndKept) {
+  application();
+  const QIcon confirm = ui::icon("confirma");
+  EXPECT_FALSE(confirm.isNull());
+  EXPECT_EQ(confirm.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
+  struct Case {
+    QSize asked, given;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{16, 16}, {16, 16}}, {{20, 20}, {20, 20}}, {{32, 32}, {32, 32}}, {{64, 64}, {48, 48}}, {{32, 16}, {16, 16}}}) {
+    SCOPED_TRACE(c.asked.width());
+    EXPECT_EQ(confirm.actualSize(c.asked), c.given);
+    const QPixmap normal = confirm.pixmap(c.asked);
+    EXPECT_EQ(normal.size(), c.given);
+    EXPECT_EQ(normal.cacheKey(), ui::icon("confirma").pixmap(c.asked).cacheKey()) << "drawn again";
+    const QPixmap disabled = confirm.pixmap(c.asked, QIcon::Disabled);
+    EXPECT_EQ(disabled.size(), c.given);
+    EXPECT_NE(disabled.toImage(), normal.toImage()) << "the disabled look is the normal one";
+  }
+}
+
+TEST(Icons, AnUnknownKeyShowsTheNoneDrawingAndAKnownOneItsOwn) {
+  application();
+  const QImage none = ui::icon("none").pixmap(24, 24).toImage();
+  EXPECT_EQ(ui::icon("no-such-picture").pixmap(24, 24).toImage(), none);
+  for (const char* key : {"confirma", "cerrar", "typer00c"}) {
+    SCOPED_TRACE(key);
+    const QImage drawn = ui::icon(key).pixmap(24, 24).toImage();
+    EXPECT_NE(drawn, none);
+    bool painted = false;
+    for (int y = 0; y < drawn.height() && !painted; ++y)
+      for (int x = 0; x < drawn.width() && !painted; ++x) painted = qAlpha(drawn.pixel(x, y)) > 0;
+    EXPECT_TRUE(painted);
+  }
 }
 
 }  // namespace

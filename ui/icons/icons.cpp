@@ -1,11 +1,17 @@
 #include "ui/icons/icons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace ui {
 namespace {
@@ -293,28 +299,99 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
 
 bool hasIcon(std::string_view key) { return key != "none" && drawings().count(key) > 0; }
 
-QIcon icon(std::string_view key) {
-  auto it = drawings().find(key);
-  if (it == drawings().end()) it = drawings().find("none");
-  QIcon result;
-  for (int side : {16, 24, 32, 48}) {
+namespace {
+
+// The pixmap sizes an icon has, as it had when each was drawn ahead.
+constexpr int kSides[] = {16, 24, 32, 48};
+
+// An icon drawn at the first request of each size and mode, and kept: a screen names many
+// pictures that are never shown, and each drawing was made at four sizes at every call.
+class DrawnIcon : public QIconEngine {
+ public:
+  explicit DrawnIcon(const Drawing& drawing) : drawing_(drawing) {}
+
+  QIconEngine* clone() const override { return new DrawnIcon(*this); }
+  QString key() const override { return QStringLiteral("quorvel"); }
+  bool isNull() override { return false; }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int side : kSides) sizes.push_back(QSize(side, side));
+    return sizes;
+  }
+
+  // The nearest drawn side, no larger than asked for.
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    QSize actual(nearestSide(size), nearestSide(size));
+    if (actual.width() > size.width() || actual.height() > size.height())
+      actual.scale(size, Qt::KeepAspectRatio);
+    return actual;
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const QSize actual = actualSize(size, mode, state);
+    if (actual.isEmpty()) return {};
+    const auto key = std::make_tuple(actual.width(), actual.height(), static_cast<int>(mode));
+    if (auto it = made_.find(key); it != made_.end()) return it->second;
+    QPixmap result = drawn(nearestSide(size));
+    if (result.size() != actual) result = result.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      QStyleOption option;
+      option.palette = QApplication::palette();
+      result = QApplication::style()->generatedIconPixmap(mode, result, &option);
+    }
+    made_.emplace(key, result);
+    return result;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+  }
+
+ private:
+  // The smallest side that covers the size asked for, else the largest.
+  static int nearestSide(const QSize& size) {
+    const int asked = size.width() * size.height();
+    for (int side : kSides)
+      if (side * side >= asked) return side;
+    return kSides[std::size(kSides) - 1];
+  }
+
+  QPixmap drawn(int side) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(side / 32.0, side / 32.0);
-    it->second(p);
+    drawing_(p);
     p.end();
-    result.addPixmap(pixmap);
+    return pixmap;
   }
-  return result;
+
+  const Drawing& drawing_;
+  std::map<std::tuple<int, int, int>, QPixmap> made_;
+};
+
+}  // namespace
+
+QIcon icon(std::string_view key) {
+  // One icon per key for the run: the copies share its drawn pixmaps.
+  // Kept to the end of the process, past the application object.
+  static auto* icons = new std::map<std::string, QIcon, std::less<>>;
+  if (auto it = icons->find(key); it != icons->end()) return it->second;
+  auto it = drawings().find(key);
+  if (it == drawings().end()) it = drawings().find("none");
+  return icons->emplace(std::string(key), QIcon(new DrawnIcon(it->second))).first->second;
 }
 
 void paintWallpaper(QPainter& p, const QRect& area) {
   QLinearGradient sky(area.topLeft(), area.bottomRight());
   sky.setColorAt(0, QColor(112, 96, 104));
   sky.setColorAt(1, QColor(60, 52, 58));
-  p.fillRect(area, sky);
+  // Band by band: Qt spreads a taller gradient fill over a pool of threads, and starting
+  // them costs more than the fill.
+  for (int y = area.top(); y <= area.bottom(); y += 64)
+    p.fillRect(QRect(area.left(), y, area.width(), std::min(64, area.bottom() + 1 - y)), sky);
   p.setRenderHint(QPainter::Antialiasing);
   // Rows of faint shelf labels, and the program's name.
   p.setPen(Qt::NoPen);
