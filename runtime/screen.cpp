@@ -370,6 +370,7 @@ void Screen::focus(Field& field) { setFocus(&field); }
 
 void Screen::setFocus(Field* field) {
   focused_ = field;
+  ++focusMoves_;
   if (!field) return;
   if (std::string page = pageOf(*field); !page.empty()) shownPage_ = std::move(page);
 }

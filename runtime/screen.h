@@ -208,6 +208,9 @@ class Screen {
   virtual void backTab();
   virtual bool type(Field& field, std::string_view text);
   Field* focused() const { return focused_; }
+  // Counts the model's focus moves (to the same field too): a view tells by it whether a
+  // key of its own placed the cursor.
+  std::uint64_t focusMoves() const { return focusMoves_; }
   // The pages the fields name, in declaration order; the focused field's page ("" for the
   // fields above the pages, or no focus).
   std::vector<std::string> pages() const;
@@ -276,6 +279,7 @@ class Screen {
   bool panelVisible_ = true;
   bool keyBusy_[32] = {};
   Field* focused_ = nullptr;
+  std::uint64_t focusMoves_ = 0;
   std::string shownPage_;
   std::vector<db::Value> params_;
   const Args* args_ = nullptr;

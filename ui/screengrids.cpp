@@ -115,8 +115,8 @@ class SelectableCellDelegate : public QStyledItemDelegate {
 class CellDelegate : public QStyledItemDelegate {
  public:
   using Keys = std::function<bool(QWidget* editor, QKeyEvent* key)>;
-  CellDelegate(const runtime::Grid& grid, Keys keys, QObject* parent)
-      : QStyledItemDelegate(parent), grid_(grid), keys_(std::move(keys)) {}
+  CellDelegate(const runtime::Grid& grid, Keys keys, Keys screenKeys, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), keys_(std::move(keys)), screenKeys_(std::move(screenKeys)) {}
 
   // A cell takes what its field takes, as the field's own editor would, in a line as wide
   // as the cell (the view's own editor grows and shrinks with its text, and the cell's old
@@ -144,7 +144,9 @@ class CellDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* editor, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (screenKey(key->key(), key->modifiers())) return false;
+      // The screen's keys go to the screen from the cell being typed in too (Alt+C would
+      // otherwise stay in the line, which takes Alt with a letter as typing).
+      if (screenKey(key->key(), key->modifiers())) return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
       // Tab and ENTER move as the screen moves between cells, not as the view does.
       if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;
     }
@@ -153,7 +155,7 @@ class CellDelegate : public QStyledItemDelegate {
 
  private:
   const runtime::Grid& grid_;
-  Keys keys_;
+  Keys keys_, screenKeys_;
 };
 
 }  // namespace
@@ -181,6 +183,7 @@ void ScreenDialog::buildGrid(GridView& gv) {
           if (!inModel_ && isTabOut(*g, key)) return tabOutOfGrid(*g);
           return cellKey(editor, key);
         },
+        [this](QWidget* editor, QKeyEvent* key) { return !inModel_ && handleKey(editor, key); },
         gv.view));
   }
   const auto& listColumns = gv.grid->columns();

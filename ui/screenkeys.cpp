@@ -39,6 +39,7 @@ bool ScreenDialog::moveFocus(QWidget* from, bool forward) {
        i += forward ? 1 : -1)
     if (all[i].enterable()) further = true;
   const std::string pageBefore = screen_.shownPage();
+  const std::uint64_t movesBefore = screen_.focusMoves();
   {
     InModel busy(inModel_);
     if (forward) screen_.tab();
@@ -46,6 +47,13 @@ bool ScreenDialog::moveFocus(QWidget* from, bool forward) {
   }
   if (screen_.isClosed()) {
     finish();
+    return true;
+  }
+  // The model put the cursor somewhere, the field it left included (a record confirmed
+  // and cleared for the next, a refusal): the view follows, showing what it now holds.
+  if (screen_.focused() && screen_.focusMoves() != movesBefore) {
+    agreedFocus_ = nullptr;
+    sync();
     return true;
   }
   // Past the model's last field the focus goes on to buttons and grids; short of it the

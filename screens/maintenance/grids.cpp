@@ -86,14 +86,25 @@ void MaintenanceScreen::pageChosen(const std::string& page) {
 bool MaintenanceScreen::leaveForward() {
   Level& c = *current_;
   if (!c.grid || c.single) return false;
+  // The tab order goes on into the next grid of the same parent on this page.
+  const std::string page = pageOf(*c.fields.front());
+  for (auto it = std::find_if(levels_.begin(), levels_.end(), [&](const auto& l) { return l.get() == &c; });
+       it != levels_.end(); ++it) {
+    Level& l = **it;
+    if (&l == &c || l.parent != c.parent || !l.grid || l.single || l.fields.empty()) continue;
+    if (pageOf(*l.fields.front()) != page) continue;
+    if (std::none_of(l.fields.begin(), l.fields.end(), [](const Field* f) { return f->enterable(); })) continue;
+    return enterPage(l);
+  }
   auto all = pages();
   auto at = std::find(all.begin(), all.end(), shownPage());
   if (at != all.end() && at + 1 != all.end()) {
     if (Level* next = gridOn(*(at + 1))) return enterPage(*next);
   }
-  // The last page: a changed row is validated, and the focus goes on to the buttons.
-  if (rowChanged(c) && !runTo(c, static_cast<int>(c.fields.size()))) return false;
-  setFocus(nullptr);
+  // Past the last grid the cursor arrives on "Confirmar" by Tab, which confirms: the row is
+  // validated (written when changed) and the cursor stays in the grid, on the first cell
+  // of the row then current.
+  doEnter();
   return false;
 }
 

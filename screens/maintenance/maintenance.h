@@ -100,9 +100,10 @@ class MaintenanceScreen : public runtime::Screen {
   bool focusCell(int column);   // column index in the child level's fields
   bool moveRow(int row);        // arrows, PgUp/PgDn, a click on another row
   bool leaveGrid();             // Esc in a child level: its next level, or the header's key
-  // Tab or Enter out of a sub-grid's last row: the grid of the next page, its rows read
-  // again; after the last page the row is confirmed and the focus stays (the view moves on
-  // to the buttons). False when it stays in the grid.
+  // Tab or Enter out of a sub-grid's last row: the next grid of the same parent on its page,
+  // else the grid of the next page, its rows read again; past the last one the cursor
+  // arrives on the confirm button, which confirms the row and keeps the focus in the grid.
+  // False when it stays in the grid.
   bool leaveForward();
   // A sub-grid's cells stand on its page.
   std::string pageOf(const runtime::Field& field) const override;

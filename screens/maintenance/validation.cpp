@@ -59,11 +59,10 @@ void MaintenanceScreen::focus(Field& f) {
 
 bool MaintenanceScreen::runTo(Level& level, int target) {
   int size = static_cast<int>(level.fields.size());
-  // A sub-grid's row that was only visited is neither validated nor written.
-  if (level.grid && !rowChanged(level)) {
-    level.lastValidated = std::max(level.lastValidated, std::min(target, size) - 1);
-    return true;
-  }
+  // A sub-grid's row that was only visited is neither validated nor written; nor does the
+  // visit count as validated, so that a later change (a choice as well as typing) is
+  // checked from the row's key on.
+  if (level.grid && !rowChanged(level)) return true;
   for (int i = level.lastValidated + 1; i < target && i < size; ++i) {
     bool ok = validate(level, i);
     applyStates();  // after the field's rules

@@ -595,7 +595,7 @@ TEST_P(MapsTest, AMapLeftForAnotherIsNoLongerLocked) {
 }
 
 // The page in front: Tab out of a grid's new row brings the next page's grid forward, and
-// out of the colours the focus goes on to the buttons; a tab the user brings forward takes
+// out of the colours it confirms the row, the focus staying in it; a tab the user brings forward takes
 // the focus into its grid, Ctrl+Tab the next one; after the commit "Talles" is in front.
 // A row only passed through is neither validated nor written.
 TEST_P(MapsTest, ThePageInFrontFollowsTabOutOfAGridTheUsersTabAndTheCommit) {
@@ -615,8 +615,8 @@ TEST_P(MapsTest, ThePageInFrontFollowsTabOutOfAGridTheUsersTabAndTheCommit) {
       s.moveRow(1);
     }
     s.tab();
-    s.tab();  // past the colours' last cell: on to the buttons
-    EXPECT_EQ(s.focused(), nullptr);
+    s.tab();  // past the colours' last cell: arriving on Confirmar confirms, back to the row
+    EXPECT_EQ(s.focused(), &s.field("ColrCod1"));
     EXPECT_EQ(s.currentLevel().table(), "MAPCOL");
     EXPECT_EQ(s.shownPage(), "Colores");
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();

@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QScrollArea>
 
+#include "catalogues/register.h"
 #include "families/register.h"
+#include "finance/taxes/register.h"
 #include "labels/register.h"
 #include "products/selection/register.h"
+#include "screens/maintenance/maintenance.h"
 #include "screens/origins/register.h"
 #include "tests/ui/window.h"
 
@@ -20,6 +23,8 @@ class RoadsQt : public uitest::WindowTest {
     families::registerFamiliesScreens();
     screens::registerOriginScreens();
     products::registerSelectionModules();
+    catalogues::registerAttributes();
+    finance::taxes::registerTaxesScreens();
     db_->exec("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (0, 'NINGUNA')");
     db_->exec("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (0, 'SUELTO')");
     db_->exec("INSERT INTO IVAS (Cod_iva) VALUES (0)");
@@ -142,6 +147,89 @@ TEST_F(RoadsQt, ListColumnsKeepTheirWidthsAndTheLastDoesNotStretch) {
   }, {&code, &module});
   EXPECT_EQ(ran_, (std::vector<std::string>{"wselprod", "wselprd2"}));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// "Elaboración" from its list's Agregar: the code is the only field that takes input, so Tab
+// out of it saves; the window then shows the cleared record with the keyboard in its code,
+// and the next code typed is the next saved (no Confirm lands on a record the window no
+// longer shows).
+TEST_F(RoadsQt, TabOutOfTheOnlyFieldSavesAndTheWindowShowsTheClearedRecord) {
+  db_->exec("DELETE FROM SECCIO");
+  db_->exec("INSERT INTO SECCIO (Cod_seccio, Des_seccio) VALUES (1, 'CARNICERIA'), (2, 'PANADERIA')");
+  std::int64_t code = 0;
+  open("wselelab", [&](ui::ScreenDialog& list) {
+    whenShown("telabor", [&](ui::ScreenDialog& d) {
+      struct Step {
+        const char* typed;
+        std::int64_t stored;  // the rows ELABOR then holds
+      };
+      const Step steps[] = {{"1", 1}, {"2", 2}};
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        ASSERT_EQ(focus(), d.editorFor(d.screen().field("ElabCod")));
+        retype(step.typed);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ELABOR"), step.stored);
+        EXPECT_EQ(shown(d, "ElabCod"), "0");
+        EXPECT_EQ(d.screen().field("ElabDes").trimmed(), "");
+        EXPECT_EQ(focus(), d.editorFor(d.screen().field("ElabCod")));
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      }
+      press(Qt::Key_Escape);
+    });
+    click(list.buttonFor("Agregar"));
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ELABOR WHERE ElabCod IN (1, 2)"), 2);
+  EXPECT_EQ(ran_, (std::vector<std::string>{"wselelab", "telabor"}));
+}
+
+// "Impuestos y Retenciones" from its list's Agregar, by the keyboard alone: Tab goes from the
+// code's classes on into its rate history, Alt+C in the cell being typed saves the rate,
+// Tab past the last grid keeps the cursor there (it never wraps round to the code), and
+// Esc commits and clears for the next code without a word.
+TEST_F(RoadsQt, TheTaxRecordsGridsByTabAndAltCInACell) {
+  db_->exec("DELETE FROM IVAS");
+  std::int64_t code = 0;
+  open("wseliva", [&](ui::ScreenDialog& list) {
+    whenShown("tivas", [&](ui::ScreenDialog& d) {
+      auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+      QTableView* classes = d.viewFor(s.grids()[0]);
+      QTableView* rates = d.viewFor(s.grids()[1]);
+      retype("1");
+      press(Qt::Key_Tab);
+      type("basico");
+      press(Qt::Key_Tab);  // the code written on the way into its classes
+      ASSERT_EQ(focus(), classes);
+      for (int i = 0; i < 3 && focus() == classes; ++i) press(Qt::Key_Tab);
+      ASSERT_EQ(focus(), rates);
+      EXPECT_EQ(s.currentLevel().table(), "IVAHIS");
+      type("0");  // the cell's editor opens on the first key, which takes the rest
+      type("1012020");
+      press(Qt::Key_Tab);
+      type("2");
+      type("2");  // still in the cell's editor
+      press(Qt::Key_C, Qt::AltModifier);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(s.grids()[1].rowCount(), 2);  // the row written, a new one after it
+      EXPECT_EQ(focus(), rates);
+      for (int i = 0; i < 4; ++i) press(Qt::Key_Tab);  // round the new row, and again
+      EXPECT_EQ(focus(), rates);
+      EXPECT_EQ(shown(d, "Cod_iva"), "1");
+      press(Qt::Key_Escape);  // to the code: committed, cleared for the next
+      EXPECT_EQ(focus(), d.editorFor(s.field("Cod_iva")));
+      EXPECT_EQ(shown(d, "Cod_iva"), "0");
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      press(Qt::Key_Escape);
+    });
+    click(list.buttonFor("Agregar"));
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS WHERE Cod_iva = 1 AND Des_res_iv = 'BASICO'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 1 AND IvaFchVig = '2020-01-01' AND IvaPor = 22 "
+                  "AND IvaPct2 = 22"),
+            1);
+  EXPECT_EQ(ran_, (std::vector<std::string>{"wseliva", "tivas"}));
 }
 
 }  // namespace

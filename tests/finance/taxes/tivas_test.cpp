@@ -422,6 +422,52 @@ TEST_P(VatCodeScreen, OpenedOnAGivenCode) {
   EXPECT_EQ(given, 25);
 }
 
+// The tab order runs from the header through the classes into the rate history; past the
+// last grid the cursor arrives on Confirmar, which confirms the row and keeps the cursor in
+// the grid, so Tab never wraps round to the code. A class chosen for a row whose class was
+// left blank is refused like a typed one.
+TEST_P(VatCodeScreen, TabRunsThroughBothGridsAndAChoiceChecksTheRowsClass) {
+  open("tivas", [&](MaintenanceScreen& s) {
+    enter(s, "Cod_iva", "1", "Des_res_iv");
+    typeInto(s, "Des_res_iv", "basico");
+    s.key(Key::Tab);
+    ASSERT_EQ(&s.currentLevel(), &classes(s));
+    // A choice in the new row, its class never typed: refused at once, nothing written.
+    s.focus(s.field("IvaEqDGI"));
+    ASSERT_TRUE(s.field("IvaEqDGI").choose(std::int64_t{5}));
+    s.key(Key::Tab);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo ItemIVA fuera de rango"});
+    EXPECT_EQ(s.focused(), &s.field("ItemIVA"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2"), 0);
+    dialogs.clear();
+    typeInto(s, "ItemIVA", "iv");  // mended: the row goes in with its class
+    typeInto(s, "Cod_imputa", "1.5");
+    for (int i = 0; i < 3 && count("SELECT COUNT(*) FROM IVAS2") == 0; ++i) s.key(Key::Tab);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = 1 AND ItemIVA = 'IV' AND IvaEqDGI = 5"), 1);
+    for (int i = 0; i < 6 && &s.currentLevel() == &classes(s); ++i) s.key(Key::Tab);
+    ASSERT_EQ(&s.currentLevel(), &rates(s));
+    EXPECT_EQ(s.focused(), &s.field("IvaFchVig"));
+    typeInto(s, "IvaFchVig", "01/01/2020");
+    s.key(Key::Tab);
+    typeInto(s, "IvaPct2", "22");
+    s.key(Key::AltC);  // in the rate's cell: the row written, the cursor on the next
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 1 AND IvaPor = 22"), 1);
+    EXPECT_EQ(s.currentRow(), 1);
+    EXPECT_EQ(s.focused(), &s.field("IvaFchVig"));
+    for (int i = 0; i < 6; ++i) s.key(Key::Tab);  // round the new row, twice over
+    EXPECT_EQ(&s.currentLevel(), &rates(s));
+    EXPECT_EQ(s.focused(), &s.field("IvaFchVig"));
+    EXPECT_EQ(s.field("Cod_iva").integer(), 1);
+    s.key(Key::Esc);  // the commit point: cleared for the next code, with no check run
+    EXPECT_EQ(s.focused(), &s.field("Cod_iva"));
+    EXPECT_EQ(s.field("Cod_iva").integer(), 0);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+  });
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS WHERE Cod_iva = 1"), 1);
+}
+
 QUORVEL_ON_BACKENDS(VatCodeScreen);
 
 }  // namespace

@@ -161,6 +161,129 @@ TEST_P(Roads, EveryScreenTakesItsStatusBarTextsWithItWhenItCloses) {
   EXPECT_GT(told, 20);
 }
 
+// A key of 0 or blanks, on each record that keeps such keys, by the roads a user takes to a
+// write: Confirm (Alt+C), Tab through the fields, and, on a grid's new row, a choice in a
+// list box before anything is typed, then Tab. Where the table's rules refuse such a key the refusal comes whichever
+// the road; where they allow one, it is stored like any other.
+TEST_P(Roads, AnEmptyKeyIsRefusedOrStoredAsEachTablesRulesSayOnEveryRoad) {
+  db().exec("INSERT INTO KMPAG (MPagCod, MPagDesc, MPagTipo, MPagClase, MPagAbre, MPagVenc) VALUES "
+            "(1, 'CONTADO', 'A', 'C', 'S', 'S')");
+  db().exec("INSERT INTO MARCAS (MarkCod, MarkDes) VALUES ('FORD', 'FORD')");
+  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (100, 'TORNILLO')");
+  db().exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (3, 'BASICO')");
+  db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (110100001, 'CAJA')");
+  db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1.5, 110100001)");
+  db().exec("INSERT INTO DGIRET (DGIRForm, DGIRFNom) VALUES (1, 'FORMULARIO')");
+  db().exec("INSERT INTO PERFIL (PlazCod, PlazTip, PlazDesc, PlazDesFvs, MPagCod) VALUES (1, 'F', 'CONTADO', 'N', 1)");
+  db().exec("INSERT INTO MAPA (MapaCod, MapaDes, MapaTipo) VALUES (1, 'MAPA', 'E')");
+  db().exec("INSERT INTO TALLES (TalleNro, TalleCod, TalleDes) VALUES (1, 'S', 'CHICO')");
+  db().exec("INSERT INTO VARIAN (VariNro, VariCod, VariDes) VALUES (1, 'V', 'VARIANTE')");
+  using Reach = std::function<void(MaintenanceScreen&)>;
+  auto confirm = [](MaintenanceScreen& s) { s.key(runtime::Key::AltC); };
+  auto page = [](const char* name) { return [name](MaintenanceScreen& s) { s.key(runtime::Key::AltC); s.pageChosen(name); }; };
+  struct Case {
+    const char* table;
+    Road road;               // the pick list whose Agregar opens the record ("": the record alone)
+    const char* key;         // the key field, typed as `empty`
+    const char* empty;
+    std::vector<std::pair<const char*, const char*>> fill;  // the other fields typed, in order
+    const char* stored;      // the condition of the row the key makes
+    const char* refusal;     // nullptr: stored
+    Reach reach{};           // from the opened record to the level's new row
+    std::pair<const char*, const char*> choice{};  // a list box of the level and a value of it
+  };
+  const Case cases[] = {
+      // Code tables whose key 0 (or blank) is a code like any other.
+      {"EMPAQU", {"wselempa", "tempaqu"}, "EmpaCod", "0", {{"EmpaDes", "suelto"}}, "EmpaCod = 0", nullptr},
+      {"ORIGEN", {"wselorig", "torigen"}, "OrigNro", "0", {{"OrigDes", "local"}}, "OrigNro = 0", nullptr},
+      {"MEDIDA", {"wselmedi", "tmedida"}, "Cod_medida", "0", {{"Des_medida", "unidad"}}, "Cod_medida = 0", nullptr},
+      {"GRUPOS", {"wselgrup", "tprodgr"}, "ProdGrupCo", "0", {{"ProdGrupDe", "general"}}, "ProdGrupCo = 0", nullptr},
+      {"CUESTT", {"wselcust", "tcuestt"}, "CueSCod", "0", {{"CueSDet", "al dia"}}, "CueSCod = 0", nullptr},
+      {"TALLES", {"wseltalle", "ttalles"}, "TalleNro", "0", {{"TalleDes", "unico"}}, "TalleNro = 0", nullptr},
+      {"ZONAS", {"wselzona", "tzonas"}, "ZonaCod", "", {{"ZonaDesc", "centro"}}, "TRIM(ZonaCod) = ''", nullptr},
+      {"KMPAG", {"wselmpag", "tkmpag"}, "MPagCod", "0", {{"MPagDesc", "efectivo"}}, "MPagCod = 0", nullptr},
+      {"RAMOS", {"wselramo", "tramos"}, "Cod_ramo", "0", {{"Des_ramo", "comercio"}}, "Cod_ramo = 0", nullptr},
+      {"PERFIL", {"wselplaz", "tkplazo"}, "PlazCod", "0", {{"PlazDesc", "contado"}, {"MPagCod", "1"}},
+       "PlazCod = 0", nullptr},
+      {"COMODE", {"wselmode", "tmodelo"}, "Cod_modelo", "", {{"Des_modelo", "generico"}, {"MarkCod", "ford"}},
+       "TRIM(Cod_modelo) = ''", nullptr},
+      {"DGIRET", {"wseldgirlin", "tdgiret"}, "DGIRForm", "0", {{"DGIRFNom", "general"}}, "DGIRForm = 0", nullptr},
+      // Rows under a record: a line 0, a term of 0 days, a blank factory code are rows too.
+      {"DGIRLIN", {"wseldgirlin", "tdgiret"}, "DGIRLin", "0",
+       {{"DGiRDesc", "linea"}, {"DGIRProd", "100"}, {"DGIRIVA", "3"}}, "DGIRForm = 1 AND DGIRLin = 0", nullptr,
+       confirm},
+      {"PLAZOS", {"wselplaz", "tkplazo"}, "PlazDias", "0", {{"PlazPorcen", "100"}}, "PlazCod = 1 AND PlazDias = 0",
+       nullptr, confirm},
+      {"CODFAB", {"", "tprdold"}, "Cod_fabric", "", {{"Des_fabric", "pieza"}},
+       "Cod_prod = 100 AND TRIM(Cod_fabric) = ''", nullptr,
+       [](MaintenanceScreen& s) { s.key(runtime::Key::Esc); }},  // on from the models to the codes
+      // Rows whose key must name something: a class among the four, a stored size or variant.
+      {"IVAS2", {"wseliva", "tivas"}, "ItemIVA", "", {{"Cod_imputa", "1.5"}}, "Cod_iva = 3",
+       "Campo ItemIVA fuera de rango", confirm, {"IvaEqDGI", "5"}},
+      {"MAPTAL", {"wselmapa", "tmapa"}, "TalleNro1", "0", {{"TalleNro2", "1"}, {"TallePct", "50"}},
+       "MapaCod = 1", "No existe \"MapaTalle\"..", confirm},
+      {"MAPVAR", {"wselmapa", "tmapa"}, "VariNro1", "0", {{"VariNro2", "1"}, {"VariPct", "50"}},
+       "MapaCod = 1", "No existe \"MapaVariante\"..", page("Variantes")},
+  };
+  enum class Way { Confirm, Tab, Choice };
+  for (const Case& c : cases) {
+    for (const Way way : {Way::Confirm, Way::Tab, Way::Choice}) {
+      if (way == Way::Choice && !c.choice.first) continue;
+      const bool byTab = way != Way::Confirm;
+      SCOPED_TRACE(std::string(c.table) + (way == Way::Confirm ? " by Confirm" : way == Way::Tab ? " by Tab" : " by a choice"));
+      dialogs.clear();
+      auto walk = [&](MaintenanceScreen& s) {
+        if (c.reach) c.reach(s);
+        runtime::Field& key = s.field(c.key);
+        s.focus(key);
+        ASSERT_EQ(s.focused(), &key) << dialogs.lastMessage();
+        if (way == Way::Choice) {
+          // The list box first, the key as it came.
+          runtime::Field& box = s.field(c.choice.first);
+          s.focus(box);
+          ASSERT_EQ(s.focused(), &box) << dialogs.lastMessage();
+          const bool number = box.spec().type == db::Type::Integer;
+          ASSERT_TRUE(number ? box.choose(std::int64_t{std::stoi(c.choice.second)}) : box.choose(std::string(c.choice.second)));
+        } else {
+          s.type(key, c.empty);
+        }
+        std::size_t next = 0;
+        if (!byTab) {
+          for (; next < c.fill.size() && dialogs.messages.empty(); ++next) {
+            runtime::Field& f = s.field(c.fill[next].first);
+            s.focus(f);
+            if (s.focused() == &f) s.type(f, c.fill[next].second);
+          }
+          if (dialogs.messages.empty()) s.key(runtime::Key::AltC);
+        } else {
+          for (int i = 0; i < 40 && dialogs.messages.empty() && count(c.table, c.stored) == 0; ++i) {
+            s.key(runtime::Key::Tab);
+            runtime::Field* at = s.focused();
+            if (at && next < c.fill.size() && at->name() == c.fill[next].first) s.type(*at, c.fill[next++].second);
+          }
+        }
+        if (c.refusal) {
+          EXPECT_EQ(dialogs.lastMessage(), c.refusal);
+          EXPECT_EQ(count(c.table, c.stored), 0);
+        } else {
+          EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+          EXPECT_EQ(count(c.table, c.stored), 1);
+        }
+        dialogs.answer(true);  // a question on leaving (the rows left unsaved) drops them
+      };
+      if (c.road.list.empty()) {
+        std::int64_t product = 100;
+        expect<MaintenanceScreen>(c.road.record, walk);
+        ASSERT_TRUE(runtime::call(c.road.record, {&product}));
+      } else {
+        overAgregar(c.road, walk);
+      }
+      EXPECT_EQ(count(c.table, c.stored), c.refusal ? 0 : 1);
+      db().exec(std::string("DELETE FROM ") + c.table + " WHERE " + c.stored);
+    }
+  }
+}
+
 QUORVEL_ON_BACKENDS(Roads);
 
 }  // namespace
