@@ -75,8 +75,14 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   if (role != Qt::EditRole || !grid_.editable() || !index.isValid()) return false;
   auto* field = cellField(index.row(), index.column());
   if (!field) return false;
-  // An editor left as it came is no typing: a row only visited stays unchanged.
+  // An editor left as it came is no typing: a row only visited stays unchanged. A masked
+  // editor gives its text without the mask's blanks ("//" for an empty date): a number or a
+  // date is the same when it reads as the value the cell holds.
   if (value.toString() == data(index, Qt::DisplayRole).toString()) return true;
+  if (field->spec().type != db::Type::Text) {
+    auto read = runtime::parseValue(value.toString().toStdString(), field->spec(), field->maskText());
+    if (read && *read == field->value()) return true;
+  }
   bool ok = screen_.type(*field, value.toString().toStdString());
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
   return ok;

@@ -229,6 +229,7 @@ TEST_F(RoadsQt, TheTaxRecordsGridsByTabAndAltCInACell) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 1 AND IvaFchVig = '2020-01-01' AND IvaPor = 22 "
                   "AND IvaPct2 = 22"),
             1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS"), 1);  // the new row passed through is no row
   EXPECT_EQ(ran_, (std::vector<std::string>{"wseliva", "tivas"}));
 }
 
