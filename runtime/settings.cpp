@@ -89,10 +89,18 @@ std::string formatDateTime(const db::DateTime& t) {
   return formatShortDate(t.date) + buf;
 }
 
+namespace {
+std::optional<db::DateTime> dateAndTime(std::string_view datePart, std::string_view timePart);
+}  // namespace
+
 std::optional<db::DateTime> parseDateTime(std::string_view text) {
-  // The time is the two places before the first colon and what follows it.
+  // The time follows the last blank before the first colon, the blank of the mask that an
+  // edit mask keeps when it gives its text without the places left blank ("// :",
+  // "05/03/24 :"); with none, it is the two places before the colon and what follows.
   std::string_view datePart = text, timePart;
   if (auto colon = text.find(':'); colon != std::string_view::npos) {
+    if (const std::size_t blank = text.rfind(' ', colon); blank != std::string_view::npos)
+      return dateAndTime(text.substr(0, blank), text.substr(blank + 1));
     const std::size_t start = colon >= 2 ? colon - 2 : 0;
     datePart = text.substr(0, start);
     timePart = text.substr(start);
@@ -102,6 +110,11 @@ std::optional<db::DateTime> parseDateTime(std::string_view text) {
     if (first != std::string_view::npos && text.substr(first, last - first + 1).find(' ') != std::string_view::npos)
       return std::nullopt;
   }
+  return dateAndTime(datePart, timePart);
+}
+
+namespace {
+std::optional<db::DateTime> dateAndTime(std::string_view datePart, std::string_view timePart) {
   auto date = parseDate(datePart);
   if (!date) return std::nullopt;
   std::string t;
@@ -128,6 +141,7 @@ std::optional<db::DateTime> parseDateTime(std::string_view text) {
     return std::nullopt;
   return db::DateTime{*date, parts[0] * 3600 + parts[1] * 60 + parts[2]};
 }
+}  // namespace
 
 std::string formatDecimal(const db::Decimal& value, int scale, bool separators) {
   std::string plain = value.rescaled(scale).toString();

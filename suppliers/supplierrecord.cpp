@@ -248,7 +248,7 @@ void SupplierRecord::declareStatuses() {
   statuses_ = &g;
   g.caption = "Observaciones";
   g.cascade = true;
-  addColumn(g, "StatAcreed", true, "Nro_acreed").hidden();
+  addColumn(g, "StatAcreed", true, "Nro_acreed").hidden().at({.page = kNotes});
   addColumn(g, "ProvFeStat", true).label(" Fecha ").mask("99/99/99 99:99").at({.page = kNotes});
   addColumn(g, "CueSCod").label(" Status ").rangeName("Código de Status de Cuenta").mask("999").prompt("wselcust")
       .rule(screens::rules::notNegative());

@@ -164,6 +164,12 @@ TEST(ParseValue, DateTimesToTheMinute) {
       {"10/05/24 10", std::nullopt},
       {"10/05/24 10:  ", DateTime::of(2024, 5, 10, 10)},
       {"  /  /   10:00", std::nullopt},  // a time on no day
+      // As the window's edit mask gives them, without the places left blank.
+      {"// :", DateTime()},
+      {"05/03/24 :", DateTime::of(2024, 3, 5)},
+      {"05/03/24 10:", DateTime::of(2024, 3, 5, 10)},
+      {"// 10:00", std::nullopt},
+      {"31/04/24 10:00", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
