@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "commercial/register.h"
 #include "db/connection.h"
 #include "labels/register.h"
 #include "labels/uetiqven2.h"
@@ -616,6 +617,37 @@ TEST_P(Tacreed, ThePurchaseListsOfANewSupplier) {
     EXPECT_EQ(listCodes(), save ? (std::vector<std::int64_t>{100123, 200123}) : std::vector<std::int64_t>{});
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED WHERE ProvLst1 = 100123 AND ProvLst2 = 200123"), save ? 1 : 0);
   }
+}
+
+// The lists the record's own fields open by F4: the purchase lists, and the commercial
+// policies, whose Agregar opens the policy record.
+TEST_P(Tacreed, ItsPromptsOpenThePurchaseListsAndThePolicies) {
+  commercial::registerCommercialScreens();
+  right = true;  // the right to add policies too
+  stored(20, "2020-01-01", ", ProvLst1", ", 0");
+  db().exec("UPDATE ACREED SET ProvApLst = 'S' WHERE Nro_acreed = 20");
+  list(100020, 1);
+  expect<PickList>("wselcpre", [](PickList& p) {
+    p.focusList();
+    p.key(Key::Enter);
+  });
+  expect<PickList>("wselpoco", [](PickList& p) {
+    p.focusList();
+    p.key(Key::F6);
+    p.key(Key::Esc);
+  });
+  expect<MaintenanceScreen>("tpoliti", [](MaintenanceScreen& s) { s.key(Key::Esc); });
+  openOn(20, [&](MaintenanceScreen& s) {
+    s.focus(s.field("ProvLst1"));
+    ASSERT_EQ(s.focused(), &s.field("ProvLst1")) << dialogs.lastMessage();
+    s.key(Key::F4);
+    EXPECT_EQ(s.field("ProvLst1").integer(), 100020);
+    s.focus(s.field("PoliCod"));
+    ASSERT_EQ(s.focused(), &s.field("PoliCod")) << dialogs.lastMessage();
+    s.key(Key::F4);
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"tacreed", "wselcpre", "wselpoco", "tpoliti"}));
 }
 
 QUORVEL_ON_BACKENDS(Tacreed);
