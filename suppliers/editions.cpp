@@ -5,6 +5,7 @@
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "screens/maintenance/maintenance.h"
+#include "screens/maintenance/rules.h"
 
 namespace suppliers {
 namespace {
@@ -41,6 +42,99 @@ const std::array<SupplierProfile, 3>& profiles() {
 }
 
 }  // namespace
+
+const std::vector<std::string>& supplierColumns(const SupplierProfile& profile) {
+  // The standard record carries 36: its insert writes the client editions' own as 0.
+  static const std::vector<std::string> standard = {
+      "Nro_acreed", "Acr_fecha_", "ProvLst1",   "ProvLst2",   "ProvApLst",  "ProvTrRent", "PrTrIVA",
+      "ProvRetTOT", "Nom_acreed", "Ruc_acreed", "Dir_acreed", "AcreRzSoc",  "Acr_cod_po", "Tel_fax_ac",
+      "Acr_tope_c", "Acr_bonifi", "ProFax",     "ProeMail",   "ProvStat",   "ProvRef1",   "ProvRef2",
+      "ProvRetRg",  "ProvTopeRg", "ProvTRMon",  "ProvRetIVA", "ProvFAElec", "ProvEMail2", "Actualiza",
+      "Cod_pais",   "Cod_dep",    "Cod_loc",    "ZonaCod",    "Cod_ramo",   "Cod_imputa", "PlazCod",
+      "PoliCod"};
+  static const std::vector<std::string> client = {
+      "Nro_acreed", "Acr_fecha_", "ProvLst1",   "ProvLst2",   "ProvApLst",  "ProvTrRent", "PrTrIVA",
+      "ProvRetTOT", "Nom_acreed", "Ruc_acreed", "Dir_acreed", "AcreRzSoc",  "Acr_cod_po", "Tel_fax_ac",
+      "Acr_tope_c", "Acr_bonifi", "ProFax",     "ProeMail",   "ProvStat",   "ProvRef1",   "ProvRef2",
+      "ProvRetRg",  "ProvTopeRg", "ProvTRMon",  "ProvRetIVA", "ProvFAElec", "DPRO_DESC",  "DPRO_RF",
+      "DPRO_TIPDO", "PlazValor1", "PlazValor2", "PlazValor3", "Actualiza",  "ProvEMail2", "Cod_pais",
+      "Cod_dep",    "Cod_loc",    "ZonaCod",    "Cod_ramo",   "Cod_imputa", "PlazCod",    "PoliCod"};
+  return profile.edition == Edition::Standard ? standard : client;
+}
+
+const SupplierStatements& supplierStatements(const SupplierProfile& profile) {
+  static const SupplierStatements standard{.lock = 4, .navigate = 14, .insert = 15, .update = 16, .remove = 17,
+                                           .modeRead = 33, .country = 5, .firstCheck = 22, .statusLock = 2,
+                                           .statusText = 3, .statusInsert = 18, .statusUpdate = 19,
+                                           .statusRemove = 20, .statusRows = 21, .statusCascade = 31,
+                                           .statusModeRead = 32};
+  static const SupplierStatements client{.lock = 6, .navigate = 16, .insert = 17, .update = 18, .remove = 19,
+                                         .modeRead = 40, .country = 7, .firstCheck = 28, .statusLock = 2,
+                                         .statusText = 3, .statusInsert = 24, .statusUpdate = 25,
+                                         .statusRemove = 26, .statusRows = 27, .statusCascade = 37,
+                                         .statusModeRead = 38};
+  return profile.edition == Edition::Standard ? standard : client;
+}
+
+std::vector<screens::DeleteCheck> supplierDeleteChecks(const SupplierProfile& profile) {
+  struct Check {
+    const char *caption, *sql;
+    bool standardOnly;
+  };
+  static const Check all[] = {
+      {" Pieza ", "SELECT PiezCod FROM PIEZAS WHERE PiezAcr = ? ", false},
+      {" Preferencias Gestoría ", "SELECT GPrfCod FROM PREFGE WHERE Nro_acreed = ? ", false},
+      {" Muestra ", "SELECT Nro_acreed, muesprod, muesfech, muesoper FROM MUESTRA WHERE Nro_acreed = ? ", false},
+      {" Segmentos ", "SELECT SegmId, Nro_acreed, Cod_famili, SFamCod FROM SEGMENTO WHERE Nro_acreed = ? ", false},
+      {" Tipo y Proveedor Gestoria ", "SELECT GeVPTipo, Nro_acreed FROM GETPR WHERE Nro_acreed = ? ", false},
+      {" Familia de Proveedores ", "SELECT ProdGrupCo, Nro_acreed FROM FAMPRO WHERE Nro_acreed = ? ", false},
+      {" Retención a Proveedor ", "SELECT Nro_acreed, DGIRForm FROM ACRRET WHERE Nro_acreed = ? ", true},
+      {" Comprobante de Compra ", "SELECT CDocuTip, CDocuNro, Nro_acreed FROM CDOCUM WHERE Nro_acreed = ? ", false},
+      {" Lineas de Acreedor ", "SELECT Nro_acreed, Acr_linea FROM ACRLIN WHERE Nro_acreed = ? ", false},
+  };
+  const bool standard = profile.edition == Edition::Standard;
+  int number = supplierStatements(profile).firstCheck;
+  std::vector<screens::DeleteCheck> out;
+  for (const Check& c : all) {
+    if (c.standardOnly && !standard) continue;
+    out.push_back({.caption = c.caption, .sql = c.sql, .params = {}, .name = profile.statements + std::to_string(number++)});
+  }
+  return out;
+}
+
+void declarePaymentValues(screens::MaintenanceScreen& s, screens::Level& h, const runtime::Place& first) {
+  for (int i = 1; i <= 3; ++i) {
+    const std::string n = std::to_string(i);
+    runtime::Place at = first;
+    at.column = first.column + i - 1;
+    if (i > 1) at.heading.clear();
+    s.addColumn(h, "PlazValor" + n)
+        .label(i == 1 ? "Valores" : "")
+        .rangeName("Plaz Valor" + n)
+        .mask("99")
+        .at(at)
+        .rule(screens::rules::range(0, 30));
+  }
+}
+
+void declareDiscounts(screens::MaintenanceScreen& s, screens::Level& h, const runtime::Place& discount,
+                      const runtime::Place& surcharge) {
+  s.addColumn(h, "DPRO_DESC").label("Descuento %").mask("999.99").at(discount);
+  s.addColumn(h, "DPRO_RF").label("Recargo %").mask("999.99").at(surcharge);
+}
+
+void declareChangedMark(screens::MaintenanceScreen& s, screens::Level& h, const runtime::Place& place) {
+  // Any digit passes: every save sets the stored mark to 1 all the same.
+  s.addColumn(h, "Actualiza").label("Actualiza").mask("9").at(place);
+}
+
+runtime::Field::Rule requiredText(std::string message) {
+  return [message = std::move(message)](runtime::Field& f) {
+    if (!f.trimmed().empty()) return true;
+    runtime::message(message);
+    return false;
+  };
+}
 
 const SupplierProfile& supplierProfile(Edition edition) {
   for (const auto& p : profiles())
@@ -98,7 +192,7 @@ screens::Level& declareWithholdings(screens::MaintenanceScreen& s, screens::Leve
              .modeRead = p + "39", .rows = p + "23", .cascade = p + "36"};
   g.columnOrder = {"DGIRForm", "DGIRLin", "Nro_acreed"};
   s.addColumn(g, "RetAcreed", true, "Nro_acreed").hidden();
-  s.addColumn(g, "DGIRForm", true).label(" DGIRForm ").mask("9999").prompt("wseldgirlin").promptThen({"DGIRLin"});
+  s.addColumn(g, "DGIRForm", true).label(" DGIRForm ").mask("9999").at({.page = "Retenciones"}).prompt("wseldgirlin").promptThen({"DGIRLin"});
   s.addColumn(g, "DGIRLin").label(" DGIRLin ").mask("999");
   s.addDisplayColumn(g, "DGIRLIN", "DGiRDesc").label(" DGi RDesc ");
   s.addDisplayColumn(g, "DGIRLIN", "DGIRTasa").label(" DGIRTasa ").mask("99.99");

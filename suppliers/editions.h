@@ -11,9 +11,9 @@
 
 #include "db/types.h"
 #include "runtime/field.h"
+#include "screens/maintenance/level.h"
 
 namespace screens {
-class Level;
 class MaintenanceScreen;
 }  // namespace screens
 
@@ -87,6 +87,42 @@ bool mayCreateSuppliers(const SupplierProfile& profile, std::int64_t& given);
 // The number proposed for a new KODAL supplier; 0, said with kNoProposal, when the band is
 // full, so that the record waits for a typed number.
 std::int64_t proposeSupplierNumber();
+
+// The supplier row in the order of the record's statements: the insert names these columns,
+// then writes the others as 0; the update sets them after the key and leaves the others as
+// stored (other screens and services keep them).
+const std::vector<std::string>& supplierColumns(const SupplierProfile& profile);
+
+// The numbers of the record's statements by what each does, after the edition's prefix: the
+// client editions number theirs around the withholdings grid's.
+struct SupplierStatements {
+  int lock, navigate, insert, update, remove, modeRead;
+  int country;  // then department, locality, zone, line of business, imputation, account,
+                // payment-term profile and policy, one number each
+  int firstCheck;
+  // The status notes' grid.
+  int statusLock, statusText, statusInsert, statusUpdate, statusRemove, statusRows, statusCascade,
+      statusModeRead;
+};
+const SupplierStatements& supplierStatements(const SupplierProfile& profile);
+
+// The checks a supplier's delete runs, in order, each under its own statement name. The
+// client editions delete the withholdings with the supplier; the standard one refuses.
+std::vector<screens::DeleteCheck> supplierDeleteChecks(const SupplierProfile& profile);
+
+// The client editions' fields that the standard record lacks, each declared where its page
+// puts it: the three payment values (0 to 30) after the payment-term profile, discount and
+// surcharge after the bonus, and in KODAL the changed mark after the entry date.
+void declarePaymentValues(screens::MaintenanceScreen& screen, screens::Level& supplier,
+                          const runtime::Place& first);
+void declareDiscounts(screens::MaintenanceScreen& screen, screens::Level& supplier,
+                      const runtime::Place& discount, const runtime::Place& surcharge);
+void declareChangedMark(screens::MaintenanceScreen& screen, screens::Level& supplier,
+                        const runtime::Place& place);
+// A text that must hold more than blanks: else `message`, refused.
+runtime::Field::Rule requiredText(std::string message);
+constexpr const char* kNoName = "El nombre no puede ser nulo";
+constexpr const char* kNoBusinessName = "La razón social no puede ser nula";
 
 // The client editions' lists over the withholding columns: "Resguardos" (ProvRetRg), "Tipo"
 // (ProvRetTOT) and "Cheque" (ProvRetIVA); the numbers they store are what others read.

@@ -11,6 +11,7 @@ void registerSuppliersModules() {
   registerWselcpre();
   registerTacrepa();
   registerTacreed();
+  registerClientSupplierRecords();
 }
 
 }  // namespace suppliers

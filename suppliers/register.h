@@ -15,5 +15,6 @@ void registerWselacre();       // wselacre (supplier number)
 void registerWselcpre();       // wselcpre (list number)
 void registerTacrepa();        // tacrepa (supplier number)
 void registerTacreed();        // tacreed (supplier number)
+void registerClientSupplierRecords();  // ttruvcreed, tkdlacreed (supplier number)
 
 }  // namespace suppliers

@@ -29,21 +29,12 @@ constexpr const char* kAddress = "Dirección";
 constexpr const char* kTreatment = "Tratamiento";
 constexpr const char* kPriceLists = "Listas de precios";
 constexpr const char* kNotes = "Observaciones";
-const std::vector<std::string> kPages = {kDefinition, kAddress, kTreatment, kPriceLists, kNotes};
+constexpr const char* kWithholdings = "Retenciones";
 
 constexpr const char* kZeroNumber = "No puede ingresar un código de proveedor igual a cero";
 constexpr const char* kNoImputationRight = "No tiene permiso para modificar imputación";
 constexpr const char* kListsNote =
     "* Si el proveedor abre listas de precio y no se le asignaron, el sistema las creará automáticamente.";
-
-// The supplier's columns in the order of its statements.
-const std::vector<std::string> kColumns = {
-    "Nro_acreed", "Acr_fecha_", "ProvLst1",   "ProvLst2",   "ProvApLst",  "ProvTrRent", "PrTrIVA",
-    "ProvRetTOT", "Nom_acreed", "Ruc_acreed", "Dir_acreed", "AcreRzSoc",  "Acr_cod_po", "Tel_fax_ac",
-    "Acr_tope_c", "Acr_bonifi", "ProFax",     "ProeMail",   "ProvStat",   "ProvRef1",   "ProvRef2",
-    "ProvRetRg",  "ProvTopeRg", "ProvTRMon",  "ProvRetIVA", "ProvFAElec", "ProvEMail2", "Actualiza",
-    "Cod_pais",   "Cod_dep",    "Cod_loc",    "ZonaCod",    "Cod_ramo",   "Cod_imputa", "PlazCod",
-    "PoliCod"};
 
 runtime::Place at(const char* page, int row, int column = 0, int span = 1) {
   return {.page = page, .row = row, .column = column, .span = span};
@@ -72,7 +63,9 @@ SupplierRecord::SupplierRecord(const SupplierProfile& profile, Extension more)
     : MaintenanceScreen(screens::maintenanceInfo(profile.module, profile.caption, profile.programName, profile.number),
                         screens::Title::User),
       profile_(profile),
+      pages_{kDefinition, kAddress, kTreatment, kPriceLists, kNotes},
       head_(addLevel("ACREED", profile.levels.front())) {
+  if (profile_.withholdingsCascade) pages_.push_back(kWithholdings);
   head_.caption = "Acreedor";
   // A stored value outside a list's entries stays as it is while the user leaves it alone.
   head_.testChoices = false;
@@ -86,6 +79,7 @@ SupplierRecord::SupplierRecord(const SupplierProfile& profile, Extension more)
   // No field of their own: read with the supplier and written back.
   for (const char* name : {"ProvRef1", "ProvRef2"}) addColumn(head_, name).hidden();
   if (!profile_.actualizaField) addColumn(head_, "Actualiza").hidden();
+  if (profile_.paymentValues) addColumn(head_, "DPRO_TIPDO").hidden();
   if (more) more(*this);
   // The columns no field carries are written as 0 by an insert and left as stored by an
   // update: the last audit line, and what only other editions edit.
@@ -95,14 +89,22 @@ SupplierRecord::SupplierRecord(const SupplierProfile& profile, Extension more)
                                      [&](const Field* f) { return db::asciiCapitals(f->columnName()) == db::asciiCapitals(c.name); });
     if (!carried) head_.insertConstants.push_back({c.name, db::emptyValue(c.spec)});
   }
-  head_.columnOrder = kColumns;
-  head_.names = {.lock = statement("4"), .navigate = statement("14"), .insert = statement("15"),
-                 .update = statement("16"), .remove = statement("17"), .modeRead = statement("33")};
-  head_.checks = deleteChecks(profile_);
+  head_.columnOrder = supplierColumns(profile_);
+  const SupplierStatements& n = supplierStatements(profile_);
+  head_.names = {.lock = statement(n.lock), .navigate = statement(n.navigate), .insert = statement(n.insert),
+                 .update = statement(n.update), .remove = statement(n.remove), .modeRead = statement(n.modeRead)};
+  head_.checks = supplierDeleteChecks(profile_);
   head_.loaded = [this] { loaded(); };
   head_.cleared = [this] { cleared(); };
   head_.after = [this](Mode) { keepValuesAtLoad(); };
   declareStatuses();
+  if (profile_.withholdingsCascade) {
+    // Its page after the status notes', and first in the walk: Confirm leads into it, Esc
+    // from it into the notes.
+    Level& withholdings = declareWithholdings(*this, head_, profile_);
+    head_.next = &withholdings;
+    withholdings.next = statuses_;
+  }
   fixKeyFromParam(0);
   selectModule = "wselacre";
   onEvent(runtime::events::kStart, [this] { start(); });
@@ -110,33 +112,16 @@ SupplierRecord::SupplierRecord(const SupplierProfile& profile, Extension more)
   declareSteps();
 }
 
-std::vector<screens::DeleteCheck> SupplierRecord::deleteChecks(const SupplierProfile& profile) {
-  const std::string p = profile.statements;
-  std::vector<screens::DeleteCheck> all = {
-      {" Pieza ", "SELECT PiezCod FROM PIEZAS WHERE PiezAcr = ? ", {}, p + "22"},
-      {" Preferencias Gestoría ", "SELECT GPrfCod FROM PREFGE WHERE Nro_acreed = ? ", {}, p + "23"},
-      {" Muestra ", "SELECT Nro_acreed, muesprod, muesfech, muesoper FROM MUESTRA WHERE Nro_acreed = ? ", {},
-       p + "24"},
-      {" Segmentos ", "SELECT SegmId, Nro_acreed, Cod_famili, SFamCod FROM SEGMENTO WHERE Nro_acreed = ? ", {},
-       p + "25"},
-      {" Tipo y Proveedor Gestoria ", "SELECT GeVPTipo, Nro_acreed FROM GETPR WHERE Nro_acreed = ? ", {}, p + "26"},
-      {" Familia de Proveedores ", "SELECT ProdGrupCo, Nro_acreed FROM FAMPRO WHERE Nro_acreed = ? ", {}, p + "27"},
-      {" Retención a Proveedor ", "SELECT Nro_acreed, DGIRForm FROM ACRRET WHERE Nro_acreed = ? ", {}, p + "28"},
-      {" Comprobante de Compra ", "SELECT CDocuTip, CDocuNro, Nro_acreed FROM CDOCUM WHERE Nro_acreed = ? ", {},
-       p + "29"},
-      {" Lineas de Acreedor ", "SELECT Nro_acreed, Acr_linea FROM ACRLIN WHERE Nro_acreed = ? ", {}, p + "30"},
-  };
-  // Where the delete empties the withholdings itself, they refuse nothing.
-  if (profile.withholdingsCascade) all.erase(all.begin() + 6);
-  return all;
-}
-
 void SupplierRecord::declareDefinition() {
   Level& h = head_;
   addColumn(h, "Nro_acreed", true).label("Proveedor").rangeName("Nro acreedor").mask("999,999")
       .at(at(kDefinition, 0)).rule([this](Field& f) { return numberRule(f); });
-  addColumn(h, "Nom_acreed").capitals().at(at(kDefinition, 0, 1));
-  addColumn(h, "AcreRzSoc").label("Razón Social").capitals().at(at(kDefinition, 1, 0, 2));
+  Field& name = addColumn(h, "Nom_acreed").capitals().at(at(kDefinition, 0, 1));
+  Field& business = addColumn(h, "AcreRzSoc").label("Razón Social").capitals().at(at(kDefinition, 1, 0, 2));
+  if (profile_.namesRequired) {
+    name.rule(requiredText(kNoName));
+    business.rule(requiredText(kNoBusinessName));
+  }
   // A RUC that fails its check is said and kept: it never stops a save.
   addColumn(h, "Ruc_acreed").label("R.U.T.").help(327789).at(at(kDefinition, 2)).rule([](Field& f) {
     const std::string answer = pctrlruc(f.str());
@@ -148,8 +133,9 @@ void SupplierRecord::declareDefinition() {
       .rule(screens::rules::notNegative());
   addDisplayColumn(h, "RAMOS", "Des_ramo").capitals().at(at(kDefinition, 4, 1));
   addColumn(h, "Acr_fecha_").label("Ingresado el").displayOnly().at(at(kDefinition, 5));
+  if (profile_.actualizaField) declareChangedMark(*this, h, at(kDefinition, 6));
   h.lookups.push_back({.field = "Cod_ramo", .table = "Ramo", .sql = "SELECT Des_ramo FROM RAMOS WHERE Cod_ramo = ? ",
-                       .fill = {"Des_ramo"}, .name = statement("9")});
+                       .fill = {"Des_ramo"}, .name = statement(supplierStatements(profile_).country + 4)});
 }
 
 void SupplierRecord::declareAddress() {
@@ -172,13 +158,15 @@ void SupplierRecord::declareAddress() {
   addColumn(h, "ProeMail").label("e-Mail").help(327805).at(at(kAddress, 8, 0, 2));
   addColumn(h, "ProvEMail2").label("EMail de Recepción de Mercadería ").at(at(kAddress, 9, 0, 2));
   // Each code is looked up, 0 and a blank zone too, before its range.
-  auto code = [&](const char* field, const char* entity, const char* sql, const char* shown, const char* sequence) {
-    h.lookups.push_back({.field = field, .table = entity, .sql = sql, .fill = {shown}, .name = statement(sequence)});
+  const int country = supplierStatements(profile_).country;
+  auto code = [&](const char* field, const char* entity, const char* sql, const char* shown, int after) {
+    h.lookups.push_back(
+        {.field = field, .table = entity, .sql = sql, .fill = {shown}, .name = statement(country + after)});
   };
-  code("Cod_pais", "Pais", "SELECT Des_pais FROM PAISES WHERE Cod_pais = ? ", "Des_pais", "5");
-  code("Cod_dep", "Departamento", "SELECT Des_dep FROM DEPART WHERE Cod_dep = ? ", "Des_dep", "6");
-  code("Cod_loc", "Localidad", "SELECT Des_loc FROM LOCALI WHERE Cod_loc = ? ", "Des_loc", "7");
-  code("ZonaCod", "Zona", "SELECT ZonaDesc FROM ZONAS WHERE ZonaCod = ? ", "ZonaDesc", "8");
+  code("Cod_pais", "Pais", "SELECT Des_pais FROM PAISES WHERE Cod_pais = ? ", "Des_pais", 0);
+  code("Cod_dep", "Departamento", "SELECT Des_dep FROM DEPART WHERE Cod_dep = ? ", "Des_dep", 1);
+  code("Cod_loc", "Localidad", "SELECT Des_loc FROM LOCALI WHERE Cod_loc = ? ", "Des_loc", 2);
+  code("ZonaCod", "Zona", "SELECT ZonaDesc FROM ZONAS WHERE ZonaCod = ? ", "ZonaDesc", 3);
 }
 
 void SupplierRecord::declareTreatment() {
@@ -188,48 +176,56 @@ void SupplierRecord::declareTreatment() {
   addDisplayColumn(h, "IMPUTA", "Cod_rubro").hidden();
   addColumn(h, "Cod_imputa").label("Imputación").mask("9999.999").prompt("wselimpu").help(327799)
       .at(at(kTreatment, 0)).rule([this](Field& f) { return imputationRule(f); });
-  addColumn(h, "PlazCod").label("Perfil").rangeName("Perfil de Vencimientos").mask("999").prompt("wselplaz")
-      .help(327802).at(at(kTreatment, 1)).rule(screens::rules::notNegative());
+  // The client editions' payment values have a row of their own under the profile.
+  const bool client = profile_.paymentValues;
+  const int v = client ? 1 : 0;
+  addColumn(h, "PlazCod").label(client ? "Forma de Pago" : "Perfil").rangeName("Perfil de Vencimientos").mask("999")
+      .prompt("wselplaz").help(327802).at(at(kTreatment, 1)).rule(screens::rules::notNegative());
   addDisplayColumn(h, "PERFIL", "PlazDesc").at(at(kTreatment, 1, 1));
+  if (client) declarePaymentValues(*this, h, at(kTreatment, 2));
   addColumn(h, "PrTrIVA").label("Tratamiento de  IVA").control(Control::Combo)
-      .choices({{std::int64_t{0}, "No Separa"}, {std::int64_t{1}, "Separa"}}).at(at(kTreatment, 2));
+      .choices({{std::int64_t{0}, "No Separa"}, {std::int64_t{1}, "Separa"}}).at(at(kTreatment, 2 + v));
   addColumn(h, "ProvStat").label("Status de la cuenta").control(Control::Combo)
-      .choices({{std::int64_t{0}, "Activa"}, {std::int64_t{1}, "Inactiva"}}).help(327807).at(at(kTreatment, 3));
-  runtime::Place net = at(kTreatment, 4);
-  net.heading = "Retenciones / Resguardos";
+      .choices({{std::int64_t{0}, "Activa"}, {std::int64_t{1}, "Inactiva"}}).help(327807)
+      .at(at(kTreatment, 3 + v));
+  runtime::Place net = at(kTreatment, 4 + v);
   if (profile_.withholdingLists) {
     addColumn(h, "ProvRetRg").label("Resguardos").control(Control::Combo).choices(withholdingReceipts()).at(net);
     addColumn(h, "ProvRetTOT").label("Tipo").control(Control::Combo).choices(withholdingKinds())
-        .at(at(kTreatment, 4, 1));
+        .at(at(kTreatment, 4 + v, 1));
     addColumn(h, "ProvRetIVA").label("Cheque").control(Control::Combo).choices(chequeForms())
-        .at(at(kTreatment, 4, 2));
+        .at(at(kTreatment, 4 + v, 2));
   } else {
+    net.heading = "Retenciones / Resguardos";
     addColumn(h, "ProvRetRg").label("Neto").mask("999.99").at(net);
     addColumn(h, "ProvRetTOT").label("Impuesto").control(Control::Combo).choices(kWithholdingTaxes)
         .at(at(kTreatment, 4, 1));
     addColumn(h, "ProvRetIVA").label("IVA").mask("999.99").at(at(kTreatment, 4, 2));
   }
-  addColumn(h, "ProvTopeRg").label("Tope de Resguardo Neto").mask("999999999.99").at(at(kTreatment, 5));
-  addColumn(h, "ProvTRMon").label("Moneda").rangeName("ProvTRMon").mask("99").at(at(kTreatment, 5, 1))
+  addColumn(h, "ProvTopeRg").label("Tope de Resguardo Neto").mask("999999999.99").at(at(kTreatment, 5 + v));
+  addColumn(h, "ProvTRMon").label("Moneda").rangeName("ProvTRMon").mask("99").at(at(kTreatment, 5 + v, 1))
       .rule(screens::rules::notNegative());
   addColumn(h, "Acr_tope_c").label("Tope Crédito").rangeName("Acr Tope Crédito").mask("999999999.99").help(327796)
-      .at(at(kTreatment, 6)).rule(notBelow(db::Decimal(0)));
-  addColumn(h, "ProvTrRent").label("% Tributación de las rentas").mask("999.99").help(327818).at(at(kTreatment, 7));
-  addColumn(h, "Acr_bonifi").label("Bonificación").mask("999.99").help(327797).at(at(kTreatment, 8));
+      .at(at(kTreatment, 6 + v)).rule(notBelow(db::Decimal(0)));
+  addColumn(h, "ProvTrRent").label("% Tributación de las rentas").mask("999.99").help(327818)
+      .at(at(kTreatment, 7 + v));
+  addColumn(h, "Acr_bonifi").label("Bonificación").mask("999.99").help(327797).at(at(kTreatment, 8 + v));
+  if (client) declareDiscounts(*this, h, at(kTreatment, 8 + v, 1), at(kTreatment, 8 + v, 2));
   addColumn(h, "PoliCod").label("Política Comercial").rangeName("Código de Politica").mask("999").prompt("wselpoco")
-      .at(at(kTreatment, 9)).rule(screens::rules::notNegative());
-  addDisplayColumn(h, "POLITI", "PoliDes").capitals().at(at(kTreatment, 9, 1));
+      .at(at(kTreatment, 9 + v)).rule(screens::rules::notNegative());
+  addDisplayColumn(h, "POLITI", "PoliDes").capitals().at(at(kTreatment, 9 + v, 1));
   // The account of the imputation, then the account's name; a policy 0 is none.
+  const int country = supplierStatements(profile_).country;
   h.lookups.push_back({.field = "Cod_imputa", .table = "Imputacion",
                        .sql = "SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ? ", .fill = {"Cod_rubro"},
-                       .name = statement("10")});
+                       .name = statement(country + 5)});
   h.lookups.push_back({.field = "Cod_imputa", .table = "Rubro", .sql = "SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = ? ",
-                       .fill = {"Nom_rubro"}, .params = {"Cod_rubro"}, .name = statement("11")});
+                       .fill = {"Nom_rubro"}, .params = {"Cod_rubro"}, .name = statement(country + 6)});
   h.lookups.push_back({.field = "PlazCod", .table = "Perfil de Vencimientos",
                        .sql = "SELECT PlazDesc FROM PERFIL WHERE PlazCod = ? ", .fill = {"PlazDesc"},
-                       .name = statement("12")});
+                       .name = statement(country + 7)});
   h.lookups.push_back({.field = "PoliCod", .table = "Politica", .sql = "SELECT PoliDes FROM POLITI WHERE PoliCod = ? ",
-                       .fill = {"PoliDes"}, .emptySpared = true, .name = statement("13")});
+                       .fill = {"PoliDes"}, .emptySpared = true, .name = statement(country + 8)});
 }
 
 void SupplierRecord::declarePriceLists() {
@@ -247,6 +243,7 @@ void SupplierRecord::declarePriceLists() {
 }
 
 void SupplierRecord::declareStatuses() {
+  const SupplierStatements& n = supplierStatements(profile_);
   Level& g = addLevel("ACRSTT", 7, &head_);
   statuses_ = &g;
   g.caption = "Observaciones";
@@ -258,10 +255,11 @@ void SupplierRecord::declareStatuses() {
   addDisplayColumn(g, "CUESTT", "CueSDet").label(" Detalle de Status  ").capitals();
   g.lookups.push_back({.field = "CueSCod", .table = "Status de Cuenta",
                        .sql = "SELECT CueSDet FROM CUESTT WHERE CueSCod = ? ", .fill = {"CueSDet"},
-                       .name = statement("3")});
-  g.names = {.lock = statement("2"), .navigate = statement("ST"), .insert = statement("18"),
-             .update = statement("19"), .remove = statement("20"), .modeRead = statement("32"),
-             .rows = statement("21"), .cascade = statement("31")};
+                       .name = statement(n.statusText)});
+  g.names = {.lock = statement(n.statusLock), .navigate = profile_.statements + "ST",
+             .insert = statement(n.statusInsert), .update = statement(n.statusUpdate),
+             .remove = statement(n.statusRemove), .modeRead = statement(n.statusModeRead),
+             .rows = statement(n.statusRows), .cascade = statement(n.statusCascade)};
   // Leaving the grid drops what was typed in a row and not written.
   g.afterLevel = [this] {
     for (Field* f : statuses_->fields) f->discard();
@@ -295,34 +293,52 @@ bool SupplierRecord::validate(Level& level, int index) {
 
 void SupplierRecord::declareSteps() {
   standardButtons();  // the step buttons follow them
-  // The step buttons: on from the first four pages, back from the last.
-  for (std::size_t i = 0; i < kPages.size(); ++i) {
-    const bool last = i + 1 == kPages.size();
+  // The step buttons: on from the first four pages, back from the status notes'; the
+  // withholdings' page has none.
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    const bool last = pages_[i] == kNotes;
     runtime::Button step{last ? "Inicio" : "Sigue" + std::to_string(i + 1), "", last ? "primero" : "ultimo",
                          last ? "Inicio" : "Sigue", [this, last] { runEvent(last ? "'INICIO'" : "'SIGUE'"); }};
-    step.page = kPages[i];
+    step.page = pages_[i];
     addButton(std::move(step));
+    if (last) break;
   }
   addUserEvent("Sigue", "'SIGUE'", [this] { stepPage(1); });
   addUserEvent("Inicio", "'INICIO'", [this] { stepPage(-1); });
 }
 
 void SupplierRecord::start() {
+  // Without the right to create suppliers the record is never shown: the restricted screen
+  // on a given number, whose hand-back goes to the caller.
+  if (profile_.createRight) {
+    std::int64_t given = paramCount() ? std::get<std::int64_t>(param(0)) : 0;
+    if (!mayCreateSuppliers(profile_, given)) {
+      if (paramCount()) param(0) = given;
+      requestClose();
+      return;
+    }
+  }
   standardStart(screens::Title::User);
   std::int64_t menu = profile_.imputationRight.menu, option = profile_.imputationRight.option, granted = 0;
   runtime::call("ptienepermiso", {&menu, &option, &granted});
   imputationRight_ = granted == 1;
+  // KODAL opens on a new supplier under the number proposed.
+  if (profile_.opening == Opening::NewProposed && !keyFixed()) {
+    startsAtKey = true;
+    field("Nro_acreed").load(proposeSupplierNumber());
+    insertDefaults();
+  }
 }
 
 // 'SIGUE' and 'INICIO': the page after or before the one shown, its first field that takes
 // input; past the first or the last page nothing happens.
 void SupplierRecord::stepPage(int by) {
-  auto shown = std::find(kPages.begin(), kPages.end(), shownPage());
-  const long target = (shown == kPages.end() ? 0 : shown - kPages.begin()) + by;
-  if (target < 0 || target >= static_cast<long>(kPages.size())) return refresh();
-  const std::string& page = kPages[static_cast<std::size_t>(target)];
-  // The grid's page takes the focus into the grid, the supplier written first.
-  if (page == kNotes) {
+  auto shown = std::find(pages_.begin(), pages_.end(), shownPage());
+  const long target = (shown == pages_.end() ? 0 : shown - pages_.begin()) + by;
+  if (target < 0 || target >= static_cast<long>(pages_.size())) return refresh();
+  const std::string& page = pages_[static_cast<std::size_t>(target)];
+  // A grid's page takes the focus into the grid, the supplier written first.
+  if (page == kNotes || page == kWithholdings) {
     pageChosen(page);
     return refresh();
   }
@@ -410,6 +426,7 @@ void SupplierRecord::keepValuesAtLoad() {
 // Another supplier shown, or this one read again: lists made for what was on screen and not
 // saved go again.
 void SupplierRecord::loaded() {
+  proposeNext_ = false;
   purchaseLists().abandoned();
   keepValuesAtLoad();
   user.date = db::Date::today();
@@ -419,7 +436,13 @@ void SupplierRecord::cleared() {
   purchaseLists().abandoned();
   verdict_ = " ";
   user.date = db::Date::today();
-  if (nextIsBlank_) {
+  if (proposeNext_) {
+    // The next new KODAL supplier after a save or a delete: a fresh proposal, with the
+    // defaults a new supplier opens with.
+    proposeNext_ = nextIsBlank_ = false;
+    if (field("Nro_acreed").integer() == 0) field("Nro_acreed").load(proposeSupplierNumber());
+    insertDefaults();
+  } else if (nextIsBlank_) {
     nextIsBlank_ = false;
   } else if (head_.mode == Mode::Insert) {
     insertDefaults();
@@ -438,7 +461,11 @@ void SupplierRecord::insertDefaults() {
 // registration line on its entry day; the changed mark; the legacy gate. Nothing after a
 // delete.
 void SupplierRecord::afterTransaction() {
-  if (writeMode() == Mode::Delete) return;
+  const bool proposes = profile_.opening == Opening::NewProposed && !keyFixed();
+  if (writeMode() == Mode::Delete) {
+    proposeNext_ = proposes;
+    return;
+  }
   const std::int64_t number = field("Nro_acreed").integer();
   purchaseLists().saved(field("ProvLst1").integer(), field("ProvLst2").integer());
   if (field("Acr_fecha_").date() == db::Date::today())
@@ -455,10 +482,14 @@ void SupplierRecord::afterTransaction() {
     ppasainfoprove(handOff);
   }
   nextIsBlank_ = writeMode() == Mode::Insert && !keyFixed();
+  proposeNext_ = proposes && writeMode() == Mode::Insert;
+  // An update saved shows the row as stored: the changed mark just set, what others wrote.
+  if (profile_.showsStoredAfterUpdate && writeMode() == Mode::Update && !closing_) reloadLevel(head_);
 }
 
 // Left unsaved, the lists made for the supplier go before the closing commit.
 void SupplierRecord::beforeClose() {
+  closing_ = true;
   if (!afterWrite()) purchaseLists().abandoned();
   MaintenanceScreen::beforeClose();
 }

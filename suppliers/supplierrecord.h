@@ -27,12 +27,10 @@ class SupplierRecord : public screens::MaintenanceScreen {
   screens::Level& statuses() { return *statuses_; }
   // The right to change an imputation, as START found it.
   bool imputationRight() const { return imputationRight_; }
-  // A statement's name under the edition's prefix: "14" gives "T000514" on tacreed.
-  std::string statement(const std::string& sequence) const { return profile_.statements + sequence; }
-
-  // The supplier's delete checks, in the order they run (ACRRET's only where the delete
-  // does not empty the withholdings itself).
-  static std::vector<screens::DeleteCheck> deleteChecks(const SupplierProfile& profile);
+  // A statement's name under the edition's prefix: 14 gives "T000514" on tacreed.
+  std::string statement(int number) const { return profile_.statements + std::to_string(number); }
+  // The pages, in order: the client editions' withholdings last.
+  const std::vector<std::string>& pageOrder() const { return pages_; }
 
  protected:
   bool validate(screens::Level& level, int index) override;
@@ -59,6 +57,7 @@ class SupplierRecord : public screens::MaintenanceScreen {
   void storedMoment(runtime::Field& moment);
 
   const SupplierProfile& profile_;
+  std::vector<std::string> pages_;
   screens::Level& head_;
   screens::Level* statuses_ = nullptr;
   bool imputationRight_ = false;
@@ -70,6 +69,10 @@ class SupplierRecord : public screens::MaintenanceScreen {
   // The clearing after a saved insert starts the next supplier without its defaults: they
   // come with its number.
   bool nextIsBlank_ = false;
+  // KODAL: the clearing after a saved insert or a delete starts the next supplier under a
+  // fresh proposal.
+  bool proposeNext_ = false;
+  bool closing_ = false;
 };
 
 // Registers the edition's record under its module.

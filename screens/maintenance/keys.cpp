@@ -128,6 +128,10 @@ void MaintenanceScreen::doEnter() {
     return;
   }
   if (!runTo(l, static_cast<int>(l.fields.size()))) return;
+  if (l.next) {
+    enterGrid(*l.next, 0);
+    return;
+  }
   for (auto& c : levels_) {
     if (c->parent == &l) {
       enterGrid(*c, 0);

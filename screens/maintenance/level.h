@@ -86,7 +86,9 @@ class Level {
   // level's rows): the grid is read again once the write is done.
   bool reloadRows = false;
   int cascadeOrder = 0;  // cascade levels are emptied lower first (ties: declaration order)
-  // A sub-grid: the level Esc moves the focus to; none: the header's key field.
+  // A sub-grid: the level Esc moves the focus to; none: the header's key field. The header:
+  // the grid a confirm leads into when it is not the first declared (the grids' pages stand
+  // in another order than the walk through them).
   Level* next = nullptr;
   // A second key level: one row at a time under the header, with its own key fields (the keys
   // after the header's; the last is read under the lock), lock, mode and navigation

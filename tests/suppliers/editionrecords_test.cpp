@@ -1,0 +1,489 @@
+// The supplier record in its three editions, driven as a user drives it: what each opens
+// on, the row it writes, the client editions' own fields and levels, the delete with its
+// checks and its cascade, and the road from the supplier list's Agregar.
+#include <algorithm>
+#include <functional>
+
+#include "finance/taxes/register.h"
+#include "screens/maintenance/maintenance.h"
+#include "screens/picklist/picklist.h"
+#include "suppliers/editions.h"
+#include "tests/suppliers/fixture.h"
+
+namespace {
+
+using runtime::Key;
+using screens::MaintenanceScreen;
+using screens::Mode;
+using screens::PickList;
+using suppliers::Edition;
+using suppliers::SupplierProfile;
+
+const Edition kEditions[] = {Edition::Standard, Edition::Truvs, Edition::Kodal};
+
+std::string nameOf(Edition e) { return suppliers::supplierProfile(e).module; }
+bool client(Edition e) { return e != Edition::Standard; }
+
+class EditionRecords : public supplierstest::SuppliersTest {
+ protected:
+  void registerModules() override {
+    SuppliersTest::registerModules();
+    finance::taxes::registerWseldgirlin();
+    db().exec("UPDATE LOGIN SET WkstUsua = 7 WHERE LogiWkSt = 'TESTWKST'");
+    // What a new supplier's codes find: none is typed but the country and the imputation.
+    db().exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
+    db().exec("INSERT INTO PAISES (Cod_pais, Des_pais) VALUES (1, 'URUGUAY')");
+    db().exec("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (0, 'SIN DEPARTAMENTO')");
+    db().exec("INSERT INTO LOCALI (Cod_loc, Des_loc) VALUES (0, 'SIN LOCALIDAD')");
+    db().exec("INSERT INTO ZONAS (ZonaCod, ZonaDesc) VALUES (' ', 'SIN ZONA')");
+    db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (2110, 'PROVEEDORES')");
+    db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1, 2110)");
+    db().exec("INSERT INTO PERFIL (PlazCod, PlazDesc) VALUES (0, 'CONTADO')");
+    db().exec("INSERT INTO CUESTT (CueSCod, CueSDet) VALUES (1, 'AL DIA')");
+    db().exec("INSERT INTO DGIRLIN (DGIRForm, DGIRLin, DGiRDesc, DGIRTasa) VALUES (3, 1, 'HONORARIOS', 7), "
+              "(5, 2, 'FLETES', 12.5)");
+  }
+  // A supplier stored on an earlier day, as another program left it.
+  void stored(std::int64_t number) {
+    db().exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed, AcreRzSoc, Ruc_acreed, Acr_fecha_, Cod_pais, Cod_imputa, ProvApLst, "
+              "ProvRef1, ProvRef2, DPRO_TIPDO, Acr_ult_li, PlazValor1, DPRO_DESC, Actualiza) VALUES (" +
+              n(number) + ", 'GUARDADO', 'GUARDADO SA', '211234560019', '2024-03-01', 1, 1, 'N', 'REFERENCIA UNO', "
+              "'REFERENCIA DOS', 7, 5, 3, 1.5, 0)");
+  }
+  // The installed edition, as the FOLDER row of the other program marks it.
+  void install(Edition e) {
+    db().exec("DELETE FROM FOLDER WHERE CarpTipo IN ('KDL', 'TRUV')");
+    if (e == Edition::Kodal) db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('KDL', 1)");
+    if (e == Edition::Truvs) db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('TRUV', 1)");
+  }
+  // The edition's record opened on a number, the script run while it is open.
+  void record(Edition e, std::int64_t given, std::function<void(MaintenanceScreen&)> script) {
+    std::int64_t number = given;
+    open(nameOf(e), std::move(script), {&number});
+    EXPECT_EQ(number, given);  // the caller gets its number back, whatever was shown
+  }
+  // What a new supplier needs for its confirm to pass, in every edition.
+  static void fillNew(MaintenanceScreen& s) {
+    typeInto(s, "Nom_acreed", "nuevo");
+    typeInto(s, "AcreRzSoc", "nuevo sa");
+    typeInto(s, "Ruc_acreed", "211234560019");
+    typeInto(s, "Cod_pais", "1");
+    typeInto(s, "Cod_imputa", "1");
+    typeInto(s, "ProvApLst", "N");
+  }
+  // Esc from grid to grid up to the header's number.
+  static void backToHeader(MaintenanceScreen& s) {
+    for (int i = 0; i < 3 && s.currentLevel().isChild(); ++i) s.key(Key::Esc);
+    EXPECT_FALSE(s.currentLevel().isChild());
+  }
+  std::int64_t column(std::int64_t supplier, const std::string& name) {
+    return db().scalar("SELECT " + name + " FROM ACREED WHERE Nro_acreed = " + n(supplier));
+  }
+  std::string text(std::int64_t supplier, const std::string& name) {
+    auto& q = conn().declare({"TEST", "ACRTXT" + name},
+                             db::Sql("SELECT " + name + " FROM ACREED WHERE Nro_acreed = ?"), db::Write::No,
+                             {{db::integer(6)}, {db::text(80)}});
+    q.set(1, supplier);
+    std::string out = q.first().ok() ? std::string(db::rtrim(q.text(1))) : "(none)";
+    q.release();
+    return out;
+  }
+  // Rows another workstation sees: what was committed.
+  std::int64_t committed(const std::string& table, std::int64_t supplier) {
+    auto other = db().second();
+    auto& q = other->declare({"TEST", "SEEN" + table},
+                             db::Sql("SELECT COUNT(*) FROM " + table + " WHERE Nro_acreed = ?"), db::Write::No,
+                             {{db::integer(6)}, {db::integer(9)}});
+    q.set(1, supplier);
+    const std::int64_t count = q.first().ok() ? q.integer(1) : -1;
+    q.release();
+    return count;
+  }
+};
+
+// Where each edition opens, with a number and without: the client editions' table of cases.
+TEST_P(EditionRecords, OpeningByEdition) {
+  struct Case {
+    Edition edition;
+    std::int64_t given;
+    std::vector<std::int64_t> stored;
+    Mode mode;
+    std::int64_t key;
+    const char* focus;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {Edition::Standard, 0, {5, 9, 12}, Mode::Update, 5, "Nro_acreed", {}},
+      {Edition::Truvs, 0, {5, 9, 12}, Mode::Update, 5, "Nro_acreed", {}},
+      {Edition::Truvs, 0, {}, Mode::Insert, 0, "Nro_acreed", {}},
+      {Edition::Truvs, 9, {5, 9, 12}, Mode::Update, 9, "Nom_acreed", {}},
+      {Edition::Truvs, 10, {5, 9, 12}, Mode::Insert, 10, "Nom_acreed", {}},
+      // KODAL starts a new supplier one above the highest of 17001..76999.
+      {Edition::Kodal, 0, {5, 17000, 17003, 77000}, Mode::Insert, 17004, "Nro_acreed", {}},
+      {Edition::Kodal, 0, {1}, Mode::Insert, 17001, "Nro_acreed", {}},
+      {Edition::Kodal, 0, {76999}, Mode::Insert, 0, "Nro_acreed", {suppliers::kNoProposal}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition) + " given " + n(c.given) + " over " + n(static_cast<std::int64_t>(c.stored.size())));
+    db().exec("DELETE FROM ACREED");
+    for (auto number : c.stored) stored(number);
+    dialogs.clear();
+    record(c.edition, c.given, [&](MaintenanceScreen& s) {
+      EXPECT_EQ(s.mode(), c.mode);
+      EXPECT_EQ(s.field("Nro_acreed").integer(), c.key);
+      ASSERT_NE(s.focused(), nullptr);
+      EXPECT_EQ(s.focused()->name(), c.focus);
+      EXPECT_EQ(dialogs.messages, c.messages);
+      if (c.mode == Mode::Insert && c.edition != Edition::Truvs) {
+        // A new supplier's defaults, there at once.
+        EXPECT_EQ(s.field("Acr_fecha_").date(), db::Date::today());
+      }
+    });
+  }
+}
+
+// The band full: the KODAL record says so and waits in the number for one typed there.
+TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
+  stored(76999);
+  record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoProposal});
+    dialogs.clear();
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoProposal});
+    EXPECT_EQ(s.focused(), &s.field("Nro_acreed"));
+    dialogs.clear();
+    typeKey(s, "500");
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 500);
+    EXPECT_EQ(s.focused(), &s.field("Nom_acreed"));
+  });
+}
+
+// The row each edition writes: a new supplier, then a stored one updated.
+TEST_P(EditionRecords, RowWrittenByEdition) {
+  for (Edition e : kEditions) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACREED");
+    db().exec("DELETE FROM ACRLIN");
+    stored(20);
+    record(e, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "300");
+      ASSERT_EQ(s.mode(), Mode::Insert);
+      fillNew(s);
+      if (client(e)) {
+        typeInto(s, "PlazValor1", "15");
+        typeInto(s, "DPRO_DESC", "2.5");
+      }
+      s.doEnter();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      backToHeader(s);
+      // The stored supplier: a change where the edition has the field.
+      typeKey(s, "20");
+      ASSERT_EQ(s.mode(), Mode::Update);
+      if (client(e)) typeInto(s, "PlazValor1", "4");
+      s.doEnter();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      backToHeader(s);
+    });
+    // New: the columns no field shows blank or 0, the client editions' own as typed.
+    EXPECT_EQ(text(300, "ProvRef1"), "");
+    EXPECT_EQ(column(300, "DPRO_TIPDO"), 0);
+    EXPECT_EQ(column(300, "PlazValor1"), client(e) ? 15 : 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 300 AND DPRO_DESC = 2.5"), client(e) ? 1 : 0);
+    // Saved on its entry day: one audit line, the changed mark.
+    EXPECT_EQ(column(300, "Acr_ult_li"), 1);
+    EXPECT_EQ(column(300, "Actualiza"), 1);
+    // Updated: what other screens keep stays, the edition's own fields as typed.
+    EXPECT_EQ(text(20, "ProvRef1"), "REFERENCIA UNO");
+    EXPECT_EQ(text(20, "ProvRef2"), "REFERENCIA DOS");
+    EXPECT_EQ(column(20, "DPRO_TIPDO"), 7);
+    EXPECT_EQ(column(20, "Acr_ult_li"), 5);
+    EXPECT_EQ(column(20, "PlazValor1"), client(e) ? 4 : 3);
+    EXPECT_EQ(column(20, "Actualiza"), 1);
+  }
+}
+
+// The client editions' rules over name, business name and payment values; the standard
+// record has none of them.
+TEST_P(EditionRecords, ClientFieldRules) {
+  struct Case {
+    Edition edition;
+    const char *field, *typed;
+    std::string message;  // none: passes
+  };
+  const std::string noName = suppliers::kNoName, noBusiness = suppliers::kNoBusinessName;
+  std::vector<Case> cases;
+  for (Edition e : {Edition::Truvs, Edition::Kodal}) {
+    cases.push_back({e, "Nom_acreed", "", noName});
+    cases.push_back({e, "Nom_acreed", "   ", noName});
+    cases.push_back({e, "Nom_acreed", "a", ""});
+    cases.push_back({e, "AcreRzSoc", "", noBusiness});
+    cases.push_back({e, "PlazValor1", "31", "Campo Plaz Valor1 fuera de rango"});
+    cases.push_back({e, "PlazValor2", "31", "Campo Plaz Valor2 fuera de rango"});
+    cases.push_back({e, "PlazValor3", "30", ""});
+    cases.push_back({e, "PlazValor3", "0", ""});
+  }
+  cases.push_back({Edition::Standard, "Nom_acreed", "", ""});
+  cases.push_back({Edition::Standard, "AcreRzSoc", "", ""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition) + " " + c.field + " '" + c.typed + "'");
+    db().exec("DELETE FROM ACREED");
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "300");
+      fillNew(s);
+      dialogs.clear();
+      typeInto(s, c.field, c.typed);
+      s.tab();
+      if (c.message.empty()) {
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        EXPECT_NE(s.focused(), &s.field(c.field));
+      } else {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(s.focused(), &s.field(c.field));
+      }
+    });
+  }
+}
+
+// Confirm leads into the first grid of the walk, Esc from grid to grid and back to the
+// number: "Retenciones" (page 6) before "Observaciones" (page 5) in the client editions.
+TEST_P(EditionRecords, LevelsByEdition) {
+  struct Case {
+    Edition edition;
+    std::vector<std::pair<int, std::string>> walk;  // after Confirm, then after each Esc
+  };
+  const Case cases[] = {
+      {Edition::Standard, {{7, "Observaciones"}, {0, "Definición"}}},
+      {Edition::Truvs, {{95, "Retenciones"}, {7, "Observaciones"}, {0, "Definición"}}},
+      {Edition::Kodal, {{95, "Retenciones"}, {7, "Observaciones"}, {0, "Definición"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition));
+    db().exec("DELETE FROM ACREED");
+    stored(20);
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      std::vector<std::string> pages = {"Definición", "Dirección", "Tratamiento", "Listas de precios",
+                                        "Observaciones"};
+      if (client(c.edition)) pages.push_back("Retenciones");
+      EXPECT_EQ(s.pages(), pages);
+      typeKey(s, "20");
+      s.doEnter();
+      for (std::size_t i = 0; i < c.walk.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [level, page] = c.walk[i];
+        if (level)
+          EXPECT_EQ(s.currentLevel().number(), level);
+        else
+          EXPECT_FALSE(s.currentLevel().isChild());
+        EXPECT_EQ(s.shownPage(), page);
+        if (i + 1 < c.walk.size()) s.key(Key::Esc);
+      }
+      EXPECT_EQ(s.focused(), &s.field("Nro_acreed"));
+    });
+  }
+}
+
+// The delete checks of each edition in their order: the client editions have no check on
+// the withholdings, which go with the supplier.
+TEST_P(EditionRecords, DeleteChecksByEdition) {
+  using testsupport::Reference;
+  auto all = [&](Edition e) {
+    std::vector<Reference> r = {
+        {"INSERT INTO PIEZAS (PiezCod, PiezAcr) VALUES ('P1', 40)", "DELETE FROM PIEZAS", " Pieza "},
+        {"INSERT INTO PREFGE (GPrfCod, Nro_acreed) VALUES (1, 40)", "DELETE FROM PREFGE", " Preferencias Gestoría "},
+        {"INSERT INTO MUESTRA (Nro_acreed, muesprod, muesfech, muesoper) VALUES (40, 1, '2024-01-02', 1)",
+         "DELETE FROM MUESTRA", " Muestra "},
+        {"INSERT INTO SEGMENTO (SegmId, Nro_acreed, Cod_famili, SFamCod) VALUES (1, 40, 1, 1)",
+         "DELETE FROM SEGMENTO", " Segmentos "},
+        {"INSERT INTO GETPR (GeVPTipo, Nro_acreed) VALUES ('G', 40)", "DELETE FROM GETPR",
+         " Tipo y Proveedor Gestoria "},
+        {"INSERT INTO FAMPRO (ProdGrupCo, Nro_acreed) VALUES (1, 40)", "DELETE FROM FAMPRO",
+         " Familia de Proveedores "},
+    };
+    if (!client(e))
+      r.push_back({"INSERT INTO ACRRET (Nro_acreed, DGIRForm, DGIRLin) VALUES (40, 3, 1)", "DELETE FROM ACRRET",
+                   " Retención a Proveedor "});
+    r.push_back({"INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed) VALUES ('FAC', 1, 40)", "DELETE FROM CDOCUM",
+                 " Comprobante de Compra "});
+    r.push_back({"INSERT INTO ACRLIN (Nro_acreed, Acr_linea, Acr_texto) VALUES (40, 1, 'X')", "DELETE FROM ACRLIN",
+                 " Lineas de Acreedor "});
+    return r;
+  };
+  for (Edition e : kEditions) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACREED");
+    db().exec("DELETE FROM ACRRET");
+    stored(40);
+    stored(41);
+    const auto references = all(e);
+    EXPECT_EQ(references.size(), static_cast<std::size_t>(suppliers::supplierProfile(e).deleteChecks));
+    storeReferences(references);
+    if (client(e)) db().exec("INSERT INTO ACRRET (Nro_acreed, DGIRForm, DGIRLin) VALUES (40, 3, 1), (40, 5, 2)");
+    record(e, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "40");
+      for (const auto& r : references) {
+        SCOPED_TRACE(r.caption);
+        dialogs.clear();
+        expectRefused(s, r.caption);
+        EXPECT_EQ(s.field("Nro_acreed").integer(), 40);
+        db().exec(r.remove);
+      }
+      dialogs.clear();
+      dialogs.answer(true);
+      s.doDelete();
+      EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Eliminar toda la información en Acreedor ?"});
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      // On the next supplier above the one deleted.
+      EXPECT_EQ(s.field("Nro_acreed").integer(), 41);
+      EXPECT_EQ(s.mode(), Mode::Update);
+    });
+    EXPECT_EQ(committed("ACREED", 40), 0);
+    EXPECT_EQ(committed("ACRRET", 40), 0);
+  }
+}
+
+// A delete that fails half done (a reference no check covers, kept by another program)
+// leaves the supplier whole, its withholdings and status notes too, at the next commit.
+TEST_P(EditionRecords, FailedDeleteLeavesTheSupplierWhole) {
+  if (db().backend() == db::Backend::Postgres) {
+    db().exec("CREATE FUNCTION keepsupplier() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'proveedor referido' "
+              "USING ERRCODE = 'foreign_key_violation'; END $$ LANGUAGE plpgsql");
+    db().exec("CREATE TRIGGER keepsupplier BEFORE DELETE ON ACREED FOR EACH ROW EXECUTE FUNCTION keepsupplier()");
+  } else {
+    db().exec("CREATE TRIGGER keepsupplier BEFORE DELETE ON ACREED BEGIN SELECT RAISE(ABORT, 'proveedor referido'); "
+              "END");
+  }
+  (void)conn().commit();
+  for (Edition e : kEditions) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACRRET");
+    db().exec("DELETE FROM ACRSTT");
+    if (!committed("ACREED", 40)) stored(40);
+    if (client(e)) db().exec("INSERT INTO ACRRET (Nro_acreed, DGIRForm, DGIRLin) VALUES (40, 3, 1), (40, 5, 2)");
+    db().exec("INSERT INTO ACRSTT (Nro_acreed, ProvFeStat, CueSCod) VALUES (40, '2024-01-02 10:30:00', 1)");
+    (void)conn().commit();
+    record(e, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "40");
+      dialogs.answer(true);
+      s.doDelete();
+      // The server's refusal goes to the error box; the supplier stays on show.
+      EXPECT_EQ(s.field("Nro_acreed").integer(), 40);
+      EXPECT_EQ(s.mode(), Mode::Update);
+    });
+    (void)conn().commit();  // as the next commit point of any screen
+    EXPECT_EQ(committed("ACREED", 40), 1);
+    EXPECT_EQ(committed("ACRRET", 40), client(e) ? 2 : 0);
+    EXPECT_EQ(committed("ACRSTT", 40), 1);
+  }
+}
+
+// Either grid entered from the header, by its page, writes the supplier row first: the
+// withholdings' page too, across the status notes' page.
+TEST_P(EditionRecords, EnteringAGridWritesTheSupplierFirst) {
+  for (Edition e : {Edition::Truvs, Edition::Kodal}) {
+    for (const char* page : {"Retenciones", "Observaciones"}) {
+      SCOPED_TRACE(nameOf(e) + " " + page);
+      db().exec("DELETE FROM ACREED");
+      db().exec("DELETE FROM ACRRET");
+      record(e, 0, [&](MaintenanceScreen& s) {
+        typeKey(s, "300");
+        fillNew(s);
+        s.pageChosen(page);
+        EXPECT_TRUE(s.currentLevel().isChild());
+        EXPECT_EQ(s.shownPage(), page);
+        // Written, not yet committed.
+        EXPECT_EQ(count("ACREED", "Nro_acreed = 300"), 1);
+        EXPECT_EQ(committed("ACREED", 300), 0);
+        if (std::string(page) == "Retenciones") {
+          typeInto(s, "DGIRForm", "3");
+          typeInto(s, "DGIRLin", "1");
+          s.tab();
+          s.tab();
+        }
+        backToHeader(s);
+      });
+      EXPECT_EQ(committed("ACREED", 300), 1);
+      EXPECT_EQ(committed("ACRRET", 300), std::string(page) == "Retenciones" ? 1 : 0);
+    }
+  }
+}
+
+// Changed page fields and another supplier typed, or a move: the discard question, in
+// every edition; No keeps the supplier with its change.
+TEST_P(EditionRecords, DiscardQuestionOverPageFields) {
+  const std::string question = "¿Descarta modificaciones? (S/N)";
+  for (Edition e : kEditions) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACREED");
+    stored(20);
+    stored(21);
+    record(e, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "20");
+      typeInto(s, "Dir_acreed", "RIVERA 1");
+      dialogs.clear();
+      dialogs.answer(false);
+      typeKey(s, "21");
+      EXPECT_EQ(dialogs.questions, std::vector<std::string>{question});
+      EXPECT_EQ(s.field("Nro_acreed").integer(), 20);
+      EXPECT_EQ(s.field("Dir_acreed").trimmed(), "RIVERA 1");
+      dialogs.clear();
+      dialogs.answer(true);
+      s.doNext();
+      EXPECT_EQ(dialogs.questions, std::vector<std::string>{question});
+      EXPECT_EQ(s.field("Nro_acreed").integer(), 21);
+      EXPECT_EQ(s.field("Dir_acreed").trimmed(), "");
+    });
+  }
+}
+
+// After a saved update the record shows the row as stored: the changed mark that every
+// save sets, in KODAL a field of its own.
+TEST_P(EditionRecords, SavedUpdateShowsTheStoredRow) {
+  for (Edition e : kEditions) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACREED");
+    stored(20);
+    record(e, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "20");
+      if (e == Edition::Kodal) typeInto(s, "Actualiza", "0");
+      s.doEnter();
+      backToHeader(s);
+      EXPECT_EQ(s.mode(), Mode::Update);
+      EXPECT_EQ(s.field("Nro_acreed").integer(), 20);
+      EXPECT_EQ(s.field("Actualiza").integer(), 1);
+      EXPECT_EQ(s.shownPage(), "Definición");
+    });
+  }
+}
+
+// From the supplier list's Agregar the installed edition's record, on a new supplier; its
+// own Seleccionar opens the list again, and what it saved is in the list.
+TEST_P(EditionRecords, RoadFromTheSupplierListsAgregar) {
+  for (Edition e : kEditions) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACREED");
+    install(e);
+    host.shown.clear();
+    expect<PickList>("wselacre", [](PickList& p) { p.runEvent("'AGREGAR'"); });
+    expect<MaintenanceScreen>(nameOf(e), [&](MaintenanceScreen& s) {
+      if (e != Edition::Kodal) typeKey(s, "300");
+      fillNew(s);
+      s.doEnter();
+      backToHeader(s);
+      expect<PickList>("wselacre", [](PickList& p) { p.requestClose(); });
+      s.doSelect();
+    });
+    std::int64_t number = 0;
+    ASSERT_TRUE(runtime::call("wselacre", {&number}));
+    ASSERT_GE(host.shown.size(), 3u);
+    EXPECT_EQ(host.shown[0], "wselacre");
+    EXPECT_EQ(host.shown[1], nameOf(e));
+    EXPECT_EQ(host.shown[2], "wselacre");
+    EXPECT_EQ(committed("ACREED", e == Edition::Kodal ? 17001 : 300), 1);
+  }
+}
+
+QUORVEL_ON_BACKENDS(EditionRecords);
+
+}  // namespace
