@@ -389,18 +389,71 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
 
 }  // namespace
 
+namespace {
+
+void mix(std::uint32_t& hash, std::string_view text) {
+  for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+  hash = (hash ^ 0xffu) * 16777619u;  // the end of each text counts
+}
+
+// The embedded database's schema in one number: this version's definitions and the file's
+// schema version, which SQLite moves at any program's change to a table or an index. Kept
+// in the file's user version once a completion left nothing as it was.
+Status fingerprint(Connection& connection, const Schema& tables, std::int64_t& out) {
+  std::uint32_t hash = 2166136261u;
+  for (const TableDef& table : tables.tables()) {
+    for (const std::string& sql : tableStatements(table, connection.backend())) mix(hash, sql);
+    for (const ColumnDef& c : table.columns) mix(hash, catalogueType(c, connection.backend()));
+  }
+  Statement& s = connection.declare({"DBINIT", "SCHEMAVERSION"}, Sql("SELECT schema_version FROM pragma_schema_version"),
+                                    Write::No, {{}, {db::integer(10)}});
+  const Status version = s.first();
+  if (!version.ok() && !version.notFound()) return version;
+  mix(hash, version.ok() ? std::to_string(s.integer(1)) : std::string());
+  s.release();
+  // A signed 32-bit number in the file; never 0, the value of a file no version has stamped.
+  out = static_cast<std::int32_t>(hash == 0 ? 1u : hash);
+  return {};
+}
+
+Status storedFingerprint(Connection& connection, std::int64_t& out) {
+  Statement& s = connection.declare({"DBINIT", "USERVERSION"}, Sql("SELECT user_version FROM pragma_user_version"),
+                                    Write::No, {{}, {db::integer(10)}});
+  out = 0;
+  if (s.first().ok()) out = s.integer(1);
+  s.release();
+  return s.status().ok() || s.status().notFound() ? Status{} : s.status();
+}
+
+}  // namespace
+
 Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept) {
   // One transaction, so that a start cut short (a full disk) leaves no half schema behind;
   // what an earlier version made is completed: missing tables, columns and indexes, and
   // columns brought to their current types.
   std::vector<std::string> notes;
   Status status = connection.beginWrite();
+  // The embedded database that this version completed, untouched since, has nothing to
+  // complete: its catalogue is not read column by column again at every start.
+  const bool sqlite = connection.backend() == Backend::Sqlite;
+  std::int64_t before = 0, stored = 0;
+  if (status.ok() && sqlite) status = fingerprint(connection, tables, before);
+  if (status.ok() && sqlite) status = storedFingerprint(connection, stored);
+  if (status.ok() && sqlite && before == stored) {
+    if (kept) kept->clear();
+    return connection.commit();
+  }
   std::map<std::string, ColumnInfo> existing;
   if (status.ok()) status = describeColumns(connection, existing);
   for (const TableDef& table : tables.tables()) {
     if (!status.ok()) break;
     status = upgrade(connection, table, existing, notes);
   }
+  // Columns left as they were are named again at the next start: no stamp then.
+  std::int64_t after = 0;
+  if (status.ok() && sqlite && notes.empty()) status = fingerprint(connection, tables, after);
+  if (status.ok() && sqlite && notes.empty())
+    status = connection.executeDirect("PRAGMA user_version = " + std::to_string(after));
   if (!status.ok()) {
     (void)connection.rollback();
     return status;

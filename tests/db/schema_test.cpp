@@ -191,6 +191,10 @@ TEST_P(Schema, ValuesThatDoNotFitKeepTheirColumnAndAreNamed) {
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TFIT"), 3);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TFIT WHERE Amount = 1.234 AND Num = ''"), 1) << "nothing cut";
 
+  std::vector<std::string> again;
+  ASSERT_TRUE(db::createSchema(conn(), newer, &again).ok());
+  EXPECT_EQ(again, expected) << "named again at the next start";
+
   db().exec("UPDATE TFIT SET Small = 4000, Name = 'ABCD' WHERE Code = 2");
   db().exec("UPDATE TFIT SET Amount = 1.23 WHERE Code = 3");
   ASSERT_TRUE(db::createSchema(conn(), newer, &kept).ok());
@@ -206,6 +210,39 @@ TEST_P(Schema, ValuesThatDoNotFitKeepTheirColumnAndAreNamed) {
                         "Name = 'ABCD' AND Num = '42'"),
             1);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TFIT WHERE Code = 2 AND Small = 4000 AND Num = '99'"), 1);
+}
+
+// A database completed once is not read column by column at every start; what another
+// program changes in it since (a table, a column, an index gone) is completed again.
+TEST_P(Schema, WhatAnotherProgramTookAwayIsCompletedAtTheNextStart) {
+  const bool sqlite = GetParam() == db::Backend::Sqlite;
+  db::Schema tables;
+  tables.add({"TSTAMP", {{"Code", db::integer(3)}, {"Name", db::text(10)}, {"Note", db::text(5)}}, {"Code"}, {{"Name"}}});
+  tables.add({"TSTAMP2", {{"X", db::integer(3)}}, {"X"}});
+  struct Case {
+    const char* change;
+    const char* check;  // runs once the database is complete again
+  };
+  const std::vector<Case> cases = {
+      {"DROP INDEX TSTAMP_1", nullptr},
+      {"DROP TABLE TSTAMP2", "SELECT X FROM TSTAMP2"},
+      {"ALTER TABLE TSTAMP DROP COLUMN Note", "SELECT Note FROM TSTAMP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_TRUE(db::createSchema(conn(), tables).ok());
+    ASSERT_TRUE(db::createSchema(conn(), tables).ok()) << "a start with nothing to do";
+    db().exec(c.change);
+    ASSERT_TRUE(conn().commit().ok());
+    ASSERT_TRUE(db::createSchema(conn(), tables).ok());
+    EXPECT_EQ(indexes("TSTAMP_1"), 1);
+    if (c.check) EXPECT_EQ(runs(c.check), db::kOk);
+  }
+  if (sqlite) EXPECT_NE(db().scalar("SELECT user_version FROM pragma_user_version"), 0) << "no stamp kept";
+  // Another version's definitions are completed although the file is stamped.
+  tables.add({"TSTAMP3", {{"Y", db::integer(3)}}, {"Y"}});
+  ASSERT_TRUE(db::createSchema(conn(), tables).ok());
+  EXPECT_EQ(runs("SELECT Y FROM TSTAMP3"), db::kOk);
 }
 
 TEST_P(Schema, AFailedSetUpLeavesNothingHalfMade) {
