@@ -191,8 +191,8 @@ screens::Level& declareWithholdings(screens::MaintenanceScreen& s, screens::Leve
   g.names = {.lock = p + "4", .navigate = {}, .insert = p + "20", .update = p + "21", .remove = p + "22",
              .modeRead = p + "39", .rows = p + "23", .cascade = p + "36"};
   g.columnOrder = {"DGIRForm", "DGIRLin", "Nro_acreed"};
-  s.addColumn(g, "RetAcreed", true, "Nro_acreed").hidden();
-  s.addColumn(g, "DGIRForm", true).label(" DGIRForm ").mask("9999").at({.page = "Retenciones"}).prompt("wseldgirlin").promptThen({"DGIRLin"});
+  s.addColumn(g, "RetAcreed", true, "Nro_acreed").hidden().at({.page = "Retenciones"});
+  s.addColumn(g, "DGIRForm", true).label(" DGIRForm ").mask("9999").prompt("wseldgirlin").promptThen({"DGIRLin"});
   s.addColumn(g, "DGIRLin").label(" DGIRLin ").mask("999");
   s.addDisplayColumn(g, "DGIRLIN", "DGiRDesc").label(" DGi RDesc ");
   s.addDisplayColumn(g, "DGIRLIN", "DGIRTasa").label(" DGIRTasa ").mask("99.99");

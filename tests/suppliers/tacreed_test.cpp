@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "commercial/register.h"
 #include "db/connection.h"
 #include "labels/register.h"
 #include "labels/uetiqven2.h"
@@ -519,6 +520,177 @@ TEST_P(Tacreed, FromTheLabelScreenThroughTheSupplierListsAgregar) {
   EXPECT_EQ(selected, 950);
   EXPECT_EQ(chosen, 950);
   EXPECT_EQ(auditLines(950), std::vector<std::string>{registration()});
+}
+
+// The number: below 0 and 0 for a new supplier are refused in the field; a stored 0 is a
+// supplier like any other; a new number starts a supplier with the insert defaults.
+TEST_P(Tacreed, TheNumberAndANewSuppliersDefaults) {
+  struct Case {
+    const char* typed;
+    bool storedZero;
+    const char* refusal;  // none: accepted
+    Mode mode;
+  };
+  const Case cases[] = {
+      {"0", false, kZero, Mode::Insert},
+      {"0", true, nullptr, Mode::Update},
+      {"321", false, nullptr, Mode::Insert},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.storedZero ? " stored" : ""));
+    db().exec("DELETE FROM ACREED");
+    stored(900);
+    if (c.storedZero) stored(0);
+    dialogs.clear();
+    openOn(0, [&](MaintenanceScreen& s) {
+      if (!c.storedZero) typeInto(s, "Nom_acreed", "a medias");  // dropped by a new number, unasked
+      enter(s, "Nro_acreed", c.typed, "Nom_acreed");
+      EXPECT_EQ(s.mode(), c.mode);
+      if (c.refusal) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.refusal});
+        EXPECT_EQ(s.focused(), &s.field("Nro_acreed"));
+      } else {
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        EXPECT_EQ(s.focused(), &s.field("Nom_acreed"));
+      }
+      EXPECT_TRUE(dialogs.questions.empty());
+      if (c.mode == Mode::Insert) {
+        EXPECT_EQ(s.field("Nom_acreed").trimmed(), "");
+        EXPECT_EQ(s.field("Acr_fecha_").date(), db::Date::today());
+        EXPECT_EQ(s.field("ProvApLst").trimmed(), "N");
+        EXPECT_EQ(s.field("ProvTrRent").decimal(), db::Decimal(100));
+        EXPECT_EQ(s.field("ProvRetTOT").decimal(), db::Decimal(45));
+        EXPECT_EQ(s.field("ProvLst1").integer(), 0);
+      }
+      s.key(Key::Esc);
+    });
+  }
+  // Below 0 only a caller can give (the field takes no sign): refused, and the record closes.
+  dialogs.clear();
+  bool shown = false;
+  EXPECT_EQ(openOn(-5, [&](MaintenanceScreen&) { shown = true; }), -5);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Nro acreedor fuera de rango"});
+}
+
+// 'SIGUE' and 'INICIO' step one page either way and nothing past the first or the last.
+TEST_P(Tacreed, TheStepsBetweenPages) {
+  stored(20);
+  openOn(20, [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.shownPage(), "Definición");
+    s.runEvent("'INICIO'");
+    EXPECT_EQ(s.shownPage(), "Definición");
+    for (const char* page : {"Dirección", "Tratamiento", "Listas de precios", "Observaciones"}) {
+      s.runEvent("'SIGUE'");
+      EXPECT_EQ(s.shownPage(), page);
+    }
+    EXPECT_EQ(&s.currentLevel(), &grid(s));  // the grid's page takes the focus into it
+    s.runEvent("'SIGUE'");
+    EXPECT_EQ(s.shownPage(), "Observaciones");
+    s.runEvent("'INICIO'");
+    EXPECT_EQ(s.shownPage(), "Listas de precios");
+    s.key(Key::Esc);
+  });
+}
+
+// The box ticked with no lists makes the supplier's two lists when the dollar list is
+// passed; left unsaved, they go again; saved, they stay with the supplier.
+TEST_P(Tacreed, ThePurchaseListsOfANewSupplier) {
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "saved" : "left");
+    openOn(0, [&](MaintenanceScreen& s) {
+      enter(s, "Nro_acreed", "123", "Nom_acreed");
+      fillNew(s);
+      s.field("ProvApLst").choose(std::string("S"));
+      s.focus(s.field("ProvLst1"));
+      s.focus(s.field("NotaListas"));
+      EXPECT_EQ(s.field("ProvLst1").integer(), 100123);
+      EXPECT_EQ(s.field("ProvLst2").integer(), 200123);
+      if (save) {
+        s.doEnter();
+        ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+        s.key(Key::Esc);
+      }
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+    EXPECT_EQ(listCodes(), save ? (std::vector<std::int64_t>{100123, 200123}) : std::vector<std::int64_t>{});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED WHERE ProvLst1 = 100123 AND ProvLst2 = 200123"), save ? 1 : 0);
+  }
+}
+
+// The lists the record's own fields open by F4: the purchase lists, and the commercial
+// policies, whose Agregar opens the policy record.
+TEST_P(Tacreed, ItsPromptsOpenThePurchaseListsAndThePolicies) {
+  commercial::registerCommercialScreens();
+  right = true;  // the right to add policies too
+  stored(20, "2020-01-01", ", ProvLst1", ", 0");
+  db().exec("UPDATE ACREED SET ProvApLst = 'S' WHERE Nro_acreed = 20");
+  list(100020, 1);
+  expect<PickList>("wselcpre", [](PickList& p) {
+    p.focusList();
+    p.key(Key::Enter);
+  });
+  expect<PickList>("wselpoco", [](PickList& p) {
+    p.focusList();
+    p.key(Key::F6);
+    p.key(Key::Esc);
+  });
+  expect<MaintenanceScreen>("tpoliti", [](MaintenanceScreen& s) { s.key(Key::Esc); });
+  openOn(20, [&](MaintenanceScreen& s) {
+    s.focus(s.field("ProvLst1"));
+    ASSERT_EQ(s.focused(), &s.field("ProvLst1")) << dialogs.lastMessage();
+    s.key(Key::F4);
+    EXPECT_EQ(s.field("ProvLst1").integer(), 100020);
+    s.focus(s.field("PoliCod"));
+    ASSERT_EQ(s.focused(), &s.field("PoliCod")) << dialogs.lastMessage();
+    s.key(Key::F4);
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"tacreed", "wselcpre", "wselpoco", "tpoliti"}));
+}
+
+// Each code is looked up before its range, 0 included; a refusal holds Confirm in its field.
+TEST_P(Tacreed, TheCodesOfTheSupplier) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* refusal;  // none: passes
+  };
+  const Case cases[] = {
+      {"Cod_ramo", "77", "No existe \"Ramo\".."},
+      {"Cod_ramo", "0", "No existe \"Ramo\".."},
+      {"Cod_pais", "77", "No existe \"Pais\".."},
+      {"Cod_pais", "0", "Campo País fuera de rango"},  // PAISES holds a 0
+      {"Cod_dep", "77", "No existe \"Departamento\".."},
+      {"Cod_loc", "77", "No existe \"Localidad\".."},
+      {"ZonaCod", "zz", "No existe \"Zona\".."},
+      {"Cod_imputa", "7.7", "No existe \"Imputacion\".."},
+      {"Cod_imputa", "3", "No existe \"Rubro\".."},
+      {"Cod_imputa", "0.5", "Campo Imputación fuera de rango"},
+      {"PlazCod", "77", "No existe \"Perfil de Vencimientos\".."},
+      {"PoliCod", "77", "No existe \"Politica\".."},
+      {"PoliCod", "0", nullptr},
+      {"PoliCod", "7", nullptr},
+  };
+  stored(20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    dialogs.clear();
+    openOn(20, [&](MaintenanceScreen& s) {
+      typeInto(s, c.field, c.typed);
+      s.doEnter();
+      if (c.refusal) {
+        EXPECT_TRUE(said(dialogs.messages, c.refusal)) << ::testing::PrintToString(dialogs.messages);
+        EXPECT_EQ(s.focused(), &s.field(c.field));
+      } else {
+        EXPECT_EQ(&s.currentLevel(), &grid(s)) << ::testing::PrintToString(dialogs.messages);
+      }
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+  }
+  EXPECT_EQ(db().scalar("SELECT PoliCod FROM ACREED WHERE Nro_acreed = 20"), 7);
 }
 
 QUORVEL_ON_BACKENDS(Tacreed);

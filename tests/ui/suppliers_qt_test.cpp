@@ -2,6 +2,7 @@
 // screen in their real Qt windows, offscreen, on SQLite.
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "geography/register.h"
 #include "screens/maintenance/maintenance.h"
@@ -106,6 +107,53 @@ TEST_F(SuppliersQt, TacrepaKeepsAddressAndLinesFromTheKeyboard) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 42 AND Dir_acreed = 'ARTIGAS 2' AND Acr_ult_li = 1"),
             1);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The client editions' records: six tabs, each grid drawn on its own page, the
+// withholdings last; Alt+C on the supplier leads into them.
+TEST_F(SuppliersQt, ClientEditionRecordsDrawEachGridOnItsPage) {
+  db_->exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
+  db_->exec("INSERT INTO PAISES (Cod_pais, Des_pais) VALUES (1, 'URUGUAY')");
+  db_->exec("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (0, 'SIN DEPARTAMENTO')");
+  db_->exec("INSERT INTO ZONAS (ZonaCod, ZonaDesc) VALUES (' ', 'SIN ZONA')");
+  db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (2110, 'PROVEEDORES')");
+  db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1, 2110)");
+  db_->exec("INSERT INTO PERFIL (PlazCod, PlazDesc) VALUES (0, 'CONTADO')");
+  db_->exec("UPDATE ACREED SET AcreRzSoc = 'LA CASA SA', Cod_pais = 1, Cod_dep = 0, Cod_imputa = 1, ProvApLst = 'N', "
+            "Ruc_acreed = '211234560019' WHERE Nro_acreed = 42");
+  for (const char* module : {"ttruvcreed", "tkdlacreed"}) {
+    SCOPED_TRACE(module);
+    std::int64_t number = 0;
+    open(module, [&](ui::ScreenDialog& d) {
+      auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+      QTabWidget* pages = d.pages();
+      ASSERT_NE(pages, nullptr);
+      QStringList tabs;
+      for (int i = 0; i < pages->count(); ++i) tabs << pages->tabText(i);
+      EXPECT_EQ(tabs, (QStringList{QString::fromUtf8("Definición"), QString::fromUtf8("Dirección"), "Tratamiento",
+                                   "Listas de precios", "Observaciones", "Retenciones"}));
+      const runtime::Grid* notes = nullptr;
+      const runtime::Grid* withholdings = nullptr;
+      for (auto& l : s.levels()) {
+        if (l->number() == 7) notes = l->grid;
+        if (l->number() == 95) withholdings = l->grid;
+      }
+      ASSERT_TRUE(notes && withholdings);
+      EXPECT_TRUE(pages->widget(4)->isAncestorOf(d.viewFor(*notes)));
+      EXPECT_TRUE(pages->widget(5)->isAncestorOf(d.viewFor(*withholdings)));
+      d.editorFor(s.field("Nro_acreed"))->setFocus();
+      type("42");
+      press(Qt::Key_Tab);
+      press(Qt::Key_C, Qt::AltModifier);
+      EXPECT_EQ(pages->currentIndex(), 5) << (boxes_.empty() ? "" : boxes_.back());
+      EXPECT_EQ(focus(), d.viewFor(*withholdings));
+      press(Qt::Key_Escape);
+      EXPECT_EQ(pages->currentIndex(), 4);
+      press(Qt::Key_Escape);
+      EXPECT_EQ(focus(), d.editorFor(s.field("Nro_acreed")));
+      press(Qt::Key_Escape);
+    }, {&number});
+  }
 }
 
 }  // namespace
