@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "commercial/register.h"
+#include "finance/register.h"
 #include "finance/taxes/register.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
@@ -29,6 +31,9 @@ class EditionRecords : public supplierstest::SuppliersTest {
   void registerModules() override {
     SuppliersTest::registerModules();
     finance::taxes::registerWseldgirlin();
+    finance::registerWselimpu();
+    commercial::registerWselplaz();
+    commercial::registerWselpoco();
     db().exec("UPDATE LOGIN SET WkstUsua = 7 WHERE LogiWkSt = 'TESTWKST'");
     // What a new supplier's codes find: none is typed but the country and the imputation.
     db().exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
@@ -481,6 +486,32 @@ TEST_P(EditionRecords, RoadFromTheSupplierListsAgregar) {
     EXPECT_EQ(host.shown[1], nameOf(e));
     EXPECT_EQ(host.shown[2], "wselacre");
     EXPECT_EQ(committed("ACREED", e == Edition::Kodal ? 17001 : 300), 1);
+  }
+}
+
+// F4 in each field of the client editions' records that has a list opens that list, the
+// withholdings' form and the status notes' code too.
+TEST_P(EditionRecords, EveryPromptOfTheClientRecordsOpensItsList) {
+  const std::vector<std::string> expected = {"wselramo", "wselpais", "wseldpto", "wselloc", "wselzona", "wselimpu",
+                                             "wselplaz", "wselpoco", "wselcpre", "wselcpre", "wselcust",
+                                             "wseldgirlin"};
+  for (Edition e : {Edition::Truvs, Edition::Kodal}) {
+    SCOPED_TRACE(nameOf(e));
+    std::vector<std::string> prompts, opened;
+    record(e, 0, [&](MaintenanceScreen& s) {
+      for (const auto& f : s.fields()) {
+        if (f.promptModule().empty()) continue;
+        prompts.push_back(f.promptModule());
+        host.shown.clear();
+        runtime::Field& field = s.field(f.name());
+        s.focus(field);
+        if (s.focused() != &field) s.setFocus(&field);
+        s.key(Key::F4);
+        opened.push_back(host.shown.empty() ? "(none)" : host.shown.back());
+      }
+    });
+    EXPECT_EQ(prompts, expected);
+    EXPECT_EQ(opened, prompts);
   }
 }
 
