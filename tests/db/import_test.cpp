@@ -58,6 +58,10 @@ TEST_P(Load, RowsAreInsertedOrUpdatedByKeyWithQuotingAsRfc4180) {
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA WHERE ListaTipo = ' '"), 2);
   EXPECT_EQ(text("SELECT Nom_moneda FROM MONEDA WHERE Cod_moneda = 2"), "DÓLAR");
   EXPECT_EQ(text("SELECT Simbolo_mo FROM MONEDA WHERE Cod_moneda = 2"), "U$");
+  // Date-times to the second; an empty one is the year 1.
+  ASSERT_TRUE(load({{"ACRSTT.csv", "Nro_acreed,ProvFeStat,CueSCod\n7,2024-03-05 10:00:30,1\n7,,2\n"}}).ok());
+  EXPECT_EQ(db().scalar("SELECT CueSCod FROM ACRSTT WHERE ProvFeStat = '2024-03-05 10:00:30'"), 1);
+  EXPECT_EQ(db().scalar("SELECT CueSCod FROM ACRSTT WHERE ProvFeStat < '1900-01-01'"), 2);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MONEDA WHERE Redondeo_m = 0.5 AND MonEquDGI = 'USD'"), 1);
   // Dates relative to the load day.
   for (auto [prod, day] : {std::pair{"123456789012345", "2024-03-15"}, {"7", "2024-03-22"}, {"8", "2024-02-29"},
@@ -121,6 +125,12 @@ TEST_P(Load, ADamagedFileLoadsNothingAndNamesTheLine) {
        "COTIZA.csv:2: Fecha_coti: fecha incorrecta (AAAA-MM-DD, HOY, HOY+N o HOY-N) «15/03/2024»"},
       {{"COTIZA.csv", "Cod_moneda,Fecha_coti\n2,HOY+X\n"},
        "COTIZA.csv:2: Fecha_coti: fecha incorrecta (AAAA-MM-DD, HOY, HOY+N o HOY-N) «HOY+X»"},
+      {{"ACRSTT.csv", "Nro_acreed,ProvFeStat,CueSCod\n1,2024-04-31 10:00:00,1\n"},
+       "ACRSTT.csv:2: ProvFeStat: fecha y hora incorrecta (AAAA-MM-DD HH:MM:SS) «2024-04-31 10:00:00»"},
+      {{"ACRSTT.csv", "Nro_acreed,ProvFeStat,CueSCod\n1,2024-04-30,1\n"},
+       "ACRSTT.csv:2: ProvFeStat: fecha y hora incorrecta (AAAA-MM-DD HH:MM:SS) «2024-04-30»"},
+      {{"ACRSTT.csv", "Nro_acreed,ProvFeStat,CueSCod\n1,2024-04-30 10:00:00,1\n1,2024-04-30 10:00:00,2\n"},
+       "ACRSTT.csv:3: Nro_acreed: clave repetida (ya en la línea 2)"},
       {{"FECHAP.csv", "Cod_lista,Cod_prod,Fecha_prec\n1,7,2024-01-01\n1,8,2024-01-01\n1,7,2024-01-01\n"},
        "FECHAP.csv:4: Cod_lista: clave repetida (ya en la línea 2)"},
       {{"SECCIO.csv", "Cod_seccio,Des_seccio\n1,\"ABC\"D\n"},

@@ -650,6 +650,49 @@ TEST_P(Tacreed, ItsPromptsOpenThePurchaseListsAndThePolicies) {
   EXPECT_EQ(host.shown, (std::vector<std::string>{"tacreed", "wselcpre", "wselpoco", "tpoliti"}));
 }
 
+// Each code is looked up before its range, 0 included; a refusal holds Confirm in its field.
+TEST_P(Tacreed, TheCodesOfTheSupplier) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* refusal;  // none: passes
+  };
+  const Case cases[] = {
+      {"Cod_ramo", "77", "No existe \"Ramo\".."},
+      {"Cod_ramo", "0", "No existe \"Ramo\".."},
+      {"Cod_pais", "77", "No existe \"Pais\".."},
+      {"Cod_pais", "0", "Campo País fuera de rango"},  // PAISES holds a 0
+      {"Cod_dep", "77", "No existe \"Departamento\".."},
+      {"Cod_loc", "77", "No existe \"Localidad\".."},
+      {"ZonaCod", "zz", "No existe \"Zona\".."},
+      {"Cod_imputa", "7.7", "No existe \"Imputacion\".."},
+      {"Cod_imputa", "3", "No existe \"Rubro\".."},
+      {"Cod_imputa", "0.5", "Campo Imputación fuera de rango"},
+      {"PlazCod", "77", "No existe \"Perfil de Vencimientos\".."},
+      {"PoliCod", "77", "No existe \"Politica\".."},
+      {"PoliCod", "0", nullptr},
+      {"PoliCod", "7", nullptr},
+  };
+  stored(20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    dialogs.clear();
+    openOn(20, [&](MaintenanceScreen& s) {
+      typeInto(s, c.field, c.typed);
+      s.doEnter();
+      if (c.refusal) {
+        EXPECT_TRUE(said(dialogs.messages, c.refusal)) << ::testing::PrintToString(dialogs.messages);
+        EXPECT_EQ(s.focused(), &s.field(c.field));
+      } else {
+        EXPECT_EQ(&s.currentLevel(), &grid(s)) << ::testing::PrintToString(dialogs.messages);
+      }
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+  }
+  EXPECT_EQ(db().scalar("SELECT PoliCod FROM ACREED WHERE Nro_acreed = 20"), 7);
+}
+
 QUORVEL_ON_BACKENDS(Tacreed);
 
 }  // namespace
