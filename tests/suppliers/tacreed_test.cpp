@@ -316,6 +316,10 @@ TEST_P(Tacreed, TheDeleteChecksInOrderAndTheCascade) {
                                                              c.refusal});
         EXPECT_TRUE(dialogs.questions.empty());
         EXPECT_EQ(s.field("Nro_acreed").integer(), 700);
+        // The stored values again, with their names.
+        EXPECT_EQ(s.field("Cod_ramo").integer(), 1);
+        EXPECT_EQ(s.field("Des_ramo").trimmed(), "COMERCIO");
+        EXPECT_EQ(s.field("Nom_acreed").trimmed(), "PROV 700");
       } else {
         EXPECT_EQ(dialogs.questions, std::vector<std::string>{kCascade});
         EXPECT_EQ(s.field("Nro_acreed").integer(), 710);  // the next one up
