@@ -1,5 +1,5 @@
-// A code table's pick list (read in one statement bounded by the cap) beside the bare ODBC
-// driver running the same statement with the same values and bound, on SQLite (a temporary
+// A code table's pick list (read a chunk at a time, as every code table's list is) beside the
+// bare ODBC driver running the same statement with the same values and bound, on SQLite (a temporary
 // file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the first page and
 // "Ultimo" (every row up to the cap) over a table just past the cap and over one of
 // 1,000,000 rows. Goal: within 1.2 times the driver, the first page within 5 ms. The
@@ -56,6 +56,7 @@ screens::PickListSpec listSpec(const Table& t) {
   };
   s.sql = listSql(t);
   s.params = {{.filter = "Nro"}, {.filter = "Nom"}};
+  screens::pageByKey(s, "Nro");  // as the code tables' lists
   s.columns = {{"Nom", db::text(20)}, {"Nro", db::integer(9)}};
   s.rows = 8;
   s.grid = {
@@ -69,8 +70,8 @@ screens::PickListSpec listSpec(const Table& t) {
 // conversion of the fetched texts.
 class RawList {
  public:
-  RawList(const bench::BenchDatabase& database, const Table& t)
-      : raw_(database, listSql(t) + " LIMIT " + std::to_string(screens::kPickListCap + 1)) {
+  RawList(const bench::BenchDatabase& database, const Table& t, int bound)
+      : raw_(database, listSql(t) + " LIMIT " + std::to_string(bound)) {
     using bench::check;
     SQLHSTMT stmt = raw_.handle();
     check(SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &from_, 0,
@@ -100,9 +101,9 @@ class Backend {
   explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "bench", benchSchema()) {}
 
   db::Connection& conn() { return db_.conn(); }
-  std::unique_ptr<RawList> raw(const Table& t) {
+  std::unique_ptr<RawList> raw(const Table& t, int bound) {
     fill(t);
-    return std::make_unique<RawList>(db_, t);
+    return std::make_unique<RawList>(db_, t, bound);
   }
 
   // Fills a table with rows 1..n the first time it is asked for.
@@ -150,10 +151,11 @@ struct OpenList {
 
 enum class Load { FirstPage, Ultimo };
 
-// The bare driver's run beside the list's: the same statement, values and bound (the cap;
-// these lists are not read a chunk at a time), the first page's rows or every row.
-bench::Work driver(db::Backend kind, const Table& t, Load load, int page) {
-  std::shared_ptr<RawList> raw = backend(kind).raw(t);
+// The bare driver's run beside the list's: the same statement, values and bound (the list's
+// first chunk, two pages, for the first page; the cap for "Ultimo"), the first page's rows
+// or every row.
+bench::Work driver(db::Backend kind, const Table& t, Load load, int page, int bound) {
+  std::shared_ptr<RawList> raw = backend(kind).raw(t, bound);
   return [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
 }
 
@@ -163,12 +165,13 @@ std::pair<bench::Work, bench::Work> listBesideDriver(db::Backend kind, const Tab
   db::setDefaultConnection(&b.conn());
   auto open = std::make_shared<OpenList>(t);
   const int page = open->list.list().rowCount();
+  const int bound = load == Load::FirstPage ? 2 * open->list.pageRows() : screens::kPickListCap + 1;
   auto work = [open, load] {
     open->list.doRefresh();
     if (load == Load::Ultimo) open->list.doLast();
     benchmark::DoNotOptimize(open->list.list().rowCount());
   };
-  return {work, driver(kind, t, load, page)};
+  return {work, driver(kind, t, load, page, bound)};
 }
 
 // The statement layer alone, without the list: what the layer below adds to the bare driver.
@@ -187,7 +190,7 @@ std::pair<bench::Work, bench::Work> statementBesideDriver(db::Backend kind, cons
     while ((load == Load::Ultimo || rows < page) && s->fetch().ok()) ++rows;
     benchmark::DoNotOptimize(rows);
   };
-  return {work, driver(kind, t, load, page)};
+  return {work, driver(kind, t, load, page, screens::kPickListCap + 1)};
 }
 
 void registerAll(db::Backend kind, const char* name) {

@@ -62,6 +62,7 @@ screens::PickListSpec attributeList(const char* module, int number, const char* 
   };
   s.sql = sql;
   s.params = {{.filter = "Codigo"}, {.filter = "Nombre"}};
+  screens::pageByKey(s, code);
   s.table = table;
   s.columns = {{name}, {code}};
   s.rows = rows;

@@ -54,6 +54,7 @@ screens::PickListSpec wselcolr() {
   s.sql = std::string(kColumns) +
           "(ColrCod >= ?) AND (ColrDes like ? ESCAPE '!') AND (ColrAbrv like ? ESCAPE '!') ORDER BY ColrCod ";
   s.params = {{.filter = "ColrCod"}, {.filter = "ColrDes"}, {.filter = "ColrAbrv"}};
+  screens::pageByKey(s, "ColrCod");
   s.rows = 8;
   // One new colour; what the record hands back does not reach the list.
   s.add = [] { (void)newColour(); };

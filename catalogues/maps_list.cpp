@@ -19,6 +19,7 @@ screens::PickListSpec wselmapa() {
   s.sql = "SELECT MapaTipo, MapaDes, MapaCod FROM MAPA WHERE (MapaCod >= ?) AND (MapaDes like ? ESCAPE '!') "
           "AND (MapaTipo = 'S' or MapaTipo = 'E' or MapaTipo = 'P') ORDER BY MapaCod";
   s.params = {{.filter = "MapaCod"}, {.filter = "MapaDes"}};
+  screens::pageByKey(s, "MapaCod");
   s.table = "MAPA";
   s.columns = {{"MapaTipo"}, {"MapaDes"}, {"MapaCod"}};
   s.rows = 9;

@@ -77,6 +77,7 @@ screens::PickListSpec list(const NumberedTable& t) {
           " WHERE (" + key + " >= ?) AND (" + abbreviation + " like ? ESCAPE '!') AND (" +
           description + " like ? ESCAPE '!') ORDER BY " + key + " ";
   s.params = {{.filter = key}, {.filter = abbreviation}, {.filter = description}};
+  screens::pageByKey(s, key);
   s.table = t.table;
   s.columns = {{description}, {abbreviation}, {key}};
   s.rows = t.rows;

@@ -19,6 +19,7 @@ PickListSpec wselmpagSpec() {
   s.sql = "SELECT MPagTipo, MPagDesc, MPagCod FROM KMPAG WHERE (MPagCod >= ?) AND "
           "(MPagDesc like ? ESCAPE '!') AND (MPagTipo like ? ESCAPE '!') ORDER BY MPagCod ";
   s.params = {{"MPagCod"}, {"MPagDesc"}, {"MPagTipo"}};
+  screens::pageByKey(s, "MPagCod");
   s.table = "KMPAG";
   s.columns = {{"MPagTipo"}, {"MPagDesc"}, {"MPagCod"}};
   s.rows = 7;

@@ -21,6 +21,7 @@ PickListSpec wselplazSpec() {
   s.sql = "SELECT PlazDesc, PlazTip, PlazCod FROM PERFIL WHERE (PlazCod >= ?) AND "
           "(PlazDesc like ? ESCAPE '!') ORDER BY PlazCod";
   s.params = {{"PlazCod"}, {"PlazDesc"}};
+  screens::pageByKey(s, "PlazCod");
   s.table = "PERFIL";
   s.columns = {{"PlazDesc"}, {"PlazTip"}, {"PlazCod"}};
   s.rows = 8;

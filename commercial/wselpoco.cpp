@@ -15,6 +15,7 @@ screens::PickListSpec wselpocoSpec() {
   s.sql = "SELECT PoliDes, PoliCod FROM POLITI WHERE (PoliCod >= ?) AND (PoliDes like ? ESCAPE '!') "
           "ORDER BY PoliCod";
   s.params = {{"PoliCod"}, {"PoliDes"}};
+  screens::pageByKey(s, "PoliCod");
   s.table = "POLITI";
   s.columns = {{"PoliDes"}, {"PoliCod"}};
   s.rows = 9;

@@ -21,6 +21,7 @@ PickListSpec wselfamiSpec() {
   s.sql = "SELECT FamiLiFiTe, FamiMastTe, FamiMastPi, Des_famili, Cod_famili FROM FAMILI WHERE "
           "(Cod_famili >= ?) AND (Des_famili like ? ESCAPE '!') ORDER BY Cod_famili ";
   s.params = {{.filter = "Codigo"}, {.filter = "Nombre"}};
+  screens::pageByKey(s, "Cod_famili");
   s.table = "FAMILI";
   s.columns = {{"FamiLiFiTe"}, {"FamiMastTe"}, {"FamiMastPi"}, {"Des_famili"}, {"Cod_famili"}};
   s.rows = 10;

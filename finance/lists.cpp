@@ -17,6 +17,7 @@ screens::PickListSpec accountList(std::string module, std::string caption, std::
   s.sql = "SELECT Nom_rubro, Cod_rubro FROM RUBROS WHERE (Cod_rubro >= ?)" + where +
           " AND (Nom_rubro like ? ESCAPE '!') ORDER BY Cod_rubro";
   s.params = {{.filter = "Cod_rubro"}, {.filter = "Nom_rubro"}};
+  screens::pageByKey(s, "Cod_rubro");
   s.table = "RUBROS";
   s.columns = {{"Nom_rubro"}, {"Cod_rubro"}};
   s.rows = rows;

@@ -15,6 +15,7 @@ screens::PickListSpec wselmoneSpec() {
   s.sql = "SELECT Nom_moneda, Cod_moneda FROM MONEDA WHERE (Cod_moneda >= ?) AND "
           "(Nom_moneda like ? ESCAPE '!') ORDER BY Cod_moneda";
   s.params = {{.filter = "Cod_moneda"}, {.filter = "Nom_moneda"}};
+  screens::pageByKey(s, "Cod_moneda");
   s.table = "MONEDA";
   s.columns = {{"Nom_moneda"}, {"Cod_moneda"}};
   s.rows = 9;

@@ -29,6 +29,7 @@ void keyNameMtss(PickListSpec& s, const char* table, const char* mtss,
   s.filters = std::move(filters);
   const std::string key = s.filters[0].name, name = s.filters[1].name;
   s.params = {{key}, {name}};
+  screens::pageByKey(s, key);
   s.table = table;
   s.columns = {{mtss}, {name}, {key}};
   s.grid = {

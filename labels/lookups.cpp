@@ -17,6 +17,7 @@ screens::PickListSpec wselvpreSpec() {
   s.sql = "SELECT ListaTipo, Des_lista, Cod_lista FROM LISTA WHERE (Cod_lista >= ?) AND "
           "(Des_lista like ? ESCAPE '!') AND (ListaTipo <> 'C') ORDER BY Cod_lista";
   s.params = {{"Cod_lista"}, {"Des_lista"}};
+  screens::pageByKey(s, "Cod_lista");
   s.table = "LISTA";
   s.columns = {{"ListaTipo"}, {"Des_lista"}, {"Cod_lista"}};
   s.rows = 9;

@@ -21,6 +21,7 @@ screens::PickListSpec wselacreSpec() {
   s.sql = "SELECT Ruc_acreed, Nom_acreed, Nro_acreed FROM ACREED WHERE (Nro_acreed >= ?) AND "
           "(Nom_acreed like ? ESCAPE '!' and Ruc_acreed like ? ESCAPE '!') ORDER BY Nro_acreed ";
   s.params = {{"Nro_acreed"}, {"Nom_acreed"}, {"Ruc_acreed"}};
+  screens::pageByKey(s, "Nro_acreed");
   s.table = "ACREED";
   s.columns = {{"Ruc_acreed"}, {"Nom_acreed"}, {"Nro_acreed"}};
   s.rows = 9;

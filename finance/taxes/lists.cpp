@@ -20,6 +20,7 @@ PickListSpec wselivaSpec() {
   s.sql = "SELECT Des_res_iv, Cod_iva FROM IVAS WHERE (Cod_iva >= ?) AND (Des_res_iv like ? ESCAPE '!') "
           "ORDER BY Cod_iva ";
   s.params = {{"Codiva"}, {"Nomiva"}};
+  screens::pageByKey(s, "Cod_iva");
   s.table = "IVAS";
   s.columns = {{"Des_res_iv"}, {"Cod_iva"}};
   s.rows = 8;

@@ -26,6 +26,7 @@ screens::PickListSpec wselprecSpec() {
           "LEFT JOIN MONEDA m ON m.Cod_moneda = l.Cod_moneda WHERE l.Cod_lista >= ? AND "
           "l.Des_lista LIKE ? ESCAPE '!' AND l.ListaTipo = ? ORDER BY l.Cod_lista";
   s.params = {{.filter = "Cod_lista"}, {.filter = "Des_lista"}, {.filter = "ListaTipo"}};
+  screens::pageByKey(s, "Cod_lista");
   s.table = "LISTA";
   s.columns = {{"ListaTipo"}, {"Cod_moneda"}, {"MONEDA.Simbolo_mo"}, {"Des_lista"}, {"Cod_lista"}};
   s.rows = 8;

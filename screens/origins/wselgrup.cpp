@@ -16,6 +16,7 @@ PickListSpec wselgrupSpec() {
   s.sql = "SELECT ProdGrupDe, ProdGrupCo FROM GRUPOS WHERE (ProdGrupCo >= ?) AND "
           "(ProdGrupDe like ? ESCAPE '!') ORDER BY ProdGrupCo";
   s.params = {{"ProdGrupCo"}, {"ProdGrupDe"}};
+  pageByKey(s, "ProdGrupCo");
   s.table = "GRUPOS";
   s.columns = {{"ProdGrupDe"}, {"ProdGrupCo"}};
   s.rows = 9;

@@ -17,6 +17,7 @@ PickListSpec wselorigSpec() {
   s.sql = "SELECT OrigDes, OrigCod, OrigNro FROM ORIGEN WHERE (OrigNro >= ?) AND "
           "(OrigDes like ? ESCAPE '!') AND (OrigCod like ? ESCAPE '!') ORDER BY OrigNro ";
   s.params = {{"OrigNro"}, {"OrigDes"}, {"OrigCod"}};
+  pageByKey(s, "OrigNro");
   s.table = "ORIGEN";
   s.columns = {{"OrigDes"}, {"OrigCod"}, {"OrigNro"}};
   s.rows = 8;

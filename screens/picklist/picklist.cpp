@@ -124,6 +124,15 @@ PickListSpec pickListSpec(std::string module, std::string caption, std::string p
   return s;
 }
 
+void pageByKey(PickListSpec& spec, std::string key) {
+  if (spec.params.empty() || spec.params.front().filter.empty())
+    throw std::logic_error(spec.info.module + ": no filter to page " + key + " from");
+  std::string from = std::move(spec.params.front().filter);
+  spec.params.erase(spec.params.begin());
+  // The start is the filter's value; a value of its own is never read.
+  spec.paging = PickPaging{.after = {std::move(key)}, .start = {db::Value{}}, .from = {std::move(from)}};
+}
+
 void registerPickList(PickListSpec spec) {
   std::string module = spec.info.module;
   runtime::registerScreen(std::move(module), [spec = std::move(spec)] {

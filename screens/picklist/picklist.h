@@ -175,6 +175,11 @@ PickListSpec pickListSpec(std::string module, std::string caption, std::string p
 // Registers the standard list of a declaration under its module's name.
 void registerPickList(PickListSpec spec);
 
+// A code table's list read a chunk at a time, as the product lists are: its statement's
+// first mark ranges the table's key, unique and its order ("(Key >= ?) AND ... ORDER BY
+// Key"), from the filter of its first parameter, which becomes the first chunk's start.
+void pageByKey(PickListSpec& spec, std::string key);
+
 // The escape clause of every LIKE, and the pattern a text filter sends: the text without
 // its trailing blanks, filled with "%" to `width` characters (cut to them when longer),
 // the escape character doubled so that it stands for itself.

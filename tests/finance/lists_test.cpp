@@ -65,6 +65,36 @@ TEST_P(Lists, CurrenciesByCodeFromAndNamePrefix) {
   EXPECT_EQ(pick("wselmone", std::int64_t{9}, [](PickList& p) { p.key(Key::Esc); }), 9);
 }
 
+// A code table longer than the list's first read is read on from its last row: "Ultimo"
+// lists every row once, in order, from the code typed and under the name typed.
+TEST_P(Lists, ACodeTableLongerThanTheFirstReadListsEveryRowOnceInOrder) {
+  for (int code = 4; code <= 60; ++code) currency(code, code % 2 ? "IMPAR" : "PAR");
+  auto codes = [](int from, int step) {
+    std::vector<std::int64_t> out;
+    for (int code = from; code <= 60; code += step) out.push_back(code);
+    return out;
+  };
+  struct Case {
+    const char* from;
+    const char* name;
+    std::vector<std::int64_t> listed;
+  };
+  for (const Case& c : std::vector<Case>{{nullptr, nullptr, codes(1, 1)},
+                                         {"25", nullptr, codes(25, 1)},
+                                         {nullptr, "IMPAR", codes(5, 2)},
+                                         {"30", "PAR", codes(30, 2)}}) {
+    SCOPED_TRACE(std::string(c.from ? c.from : "") + "/" + (c.name ? c.name : ""));
+    pick("wselmone", std::int64_t{0}, [&](PickList& p) {
+      if (c.from) p.setFilter("Cod_moneda", c.from);
+      if (c.name) p.setFilter("Nom_moneda", c.name);
+      p.focusList();
+      p.doLast();
+      EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
+      p.key(Key::Esc);
+    });
+  }
+}
+
 TEST_P(Lists, ACurrencyAddedThroughAgregarIsListedAtOnce) {
   expect<MaintenanceScreen>("tpmoned", [&](MaintenanceScreen& s) {
     enter(s, "Cod_moneda", "4", "Nom_moneda");
