@@ -348,6 +348,37 @@ TEST_P(EditionRecords, DeleteChecksByEdition) {
   }
 }
 
+// Deleting the highest supplier leaves an empty new one: number 0, or in KODAL the number
+// proposed now; after a new supplier saved, KODAL proposes the next.
+TEST_P(EditionRecords, NextNewSupplierAfterADeleteAndAnInsert) {
+  struct Case {
+    Edition edition;
+    std::int64_t afterDelete, afterInsert;
+  };
+  const Case cases[] = {{Edition::Standard, 0, 0}, {Edition::Truvs, 0, 0}, {Edition::Kodal, 17006, 17007}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition));
+    db().exec("DELETE FROM ACREED");
+    db().exec("DELETE FROM ACRLIN");
+    stored(17005);
+    stored(17006);
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "17006");
+      dialogs.answer(true);
+      s.doDelete();
+      EXPECT_EQ(s.mode(), Mode::Insert) << dialogs.lastMessage();
+      EXPECT_EQ(s.field("Nro_acreed").integer(), c.afterDelete);
+      typeKey(s, "17006");
+      fillNew(s);
+      s.doEnter();
+      backToHeader(s);
+      EXPECT_EQ(s.mode(), Mode::Insert);
+      EXPECT_EQ(s.field("Nro_acreed").integer(), c.afterInsert);
+    });
+    EXPECT_EQ(committed("ACREED", 17006), 1);
+  }
+}
+
 // A delete that fails half done (a reference no check covers, kept by another program)
 // leaves the supplier whole, its withholdings and status notes too, at the next commit.
 TEST_P(EditionRecords, FailedDeleteLeavesTheSupplierWhole) {
