@@ -147,6 +147,58 @@ TEST_P(EditionRecords, OpeningByEdition) {
   }
 }
 
+// A new supplier's defaults by edition, given as its number is typed.
+TEST_P(EditionRecords, InsertDefaultsByEdition) {
+  struct Case {
+    Edition edition;
+    const char* opensLists;
+    std::int64_t kind;  // ProvRetTOT
+  };
+  const Case cases[] = {{Edition::Standard, "N", 45}, {Edition::Truvs, "S", 0}, {Edition::Kodal, "S", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition));
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "300");
+      ASSERT_EQ(s.mode(), Mode::Insert);
+      EXPECT_EQ(s.field("ProvApLst").trimmed(), c.opensLists);
+      EXPECT_EQ(s.field("ProvTrRent").decimal(), db::Decimal(100));
+      EXPECT_EQ(s.field("ProvRetTOT").decimal(), db::Decimal(c.kind));
+      EXPECT_EQ(s.field("Acr_fecha_").date(), db::Date::today());
+    });
+  }
+}
+
+// Without the right to create suppliers the client editions' records never show: the
+// restricted screen on a given number, which hands it back, or the refusal.
+TEST_P(EditionRecords, CreateRightOnTheRecords) {
+  db().exec("INSERT INTO OPCION (MenuCod, MenuOpt) VALUES (2150, 11)");
+  stored(42);
+  struct Case {
+    Edition edition;
+    std::int64_t given;
+    bool restricted;
+  };
+  const Case cases[] = {{Edition::Truvs, 0, false}, {Edition::Truvs, 42, true}, {Edition::Kodal, 0, false},
+                        {Edition::Kodal, 42, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition) + " given " + n(c.given));
+    dialogs.clear();
+    host.shown.clear();
+    if (c.restricted) expect<MaintenanceScreen>("tacrepa", [](MaintenanceScreen& s) { s.requestClose(); });
+    std::int64_t number = c.given;
+    ASSERT_TRUE(runtime::call(nameOf(c.edition), {&number}));
+    EXPECT_EQ(number, c.given);
+    EXPECT_EQ(host.shown, c.restricted ? std::vector<std::string>{"tacrepa"} : std::vector<std::string>{});
+    EXPECT_EQ(dialogs.messages, c.restricted ? std::vector<std::string>{}
+                                             : std::vector<std::string>{suppliers::kNoCreateRight});
+  }
+  // Granted, the record opens.
+  db().exec("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (2150, 7, 11)");
+  host.shown.clear();
+  record(Edition::Truvs, 0, [](MaintenanceScreen&) {});
+  EXPECT_EQ(host.shown, std::vector<std::string>{"ttruvcreed"});
+}
+
 // The band full: the KODAL record says so and waits in the number for one typed there.
 TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
   stored(76999);
