@@ -7,6 +7,10 @@
 #include "commercial/register.h"
 #include "finance/register.h"
 #include "finance/taxes/register.h"
+#include "labels/register.h"
+#include "labels/uetiqven2.h"
+#include "labels/wetiqvl.h"
+#include "products/selection/register.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
 #include "suppliers/editions.h"
@@ -569,6 +573,64 @@ TEST_P(EditionRecords, RoadFromTheSupplierListsAgregar) {
     EXPECT_EQ(host.shown[1], nameOf(e));
     EXPECT_EQ(host.shown[2], "wselacre");
     EXPECT_EQ(committed("ACREED", e == Edition::Kodal ? 17001 : 300), 1);
+  }
+}
+
+// The whole road in each client edition: the label screen, its hand-made list, F4 on a
+// product, F4 on the product dialog's supplier, the supplier list's Agregar; the supplier
+// made there is the one the list then gives back to the dialog.
+TEST_P(EditionRecords, FromTheLabelScreenToEachClientRecord) {
+  labels::registerLabelScreens();
+  products::registerSelectionModules();
+  for (Edition e : {Edition::Truvs, Edition::Kodal}) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACREED");
+    db().exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (20, 'ANTERIOR')");
+    install(e);
+    host.shown.clear();
+    runtime::setMainProgram("uetiqven2");
+    expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
+      s.button("Impresora")->press();
+      s.key(Key::Esc);
+    });
+    expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
+      d.list().editing().focusCell(0);
+      d.key(Key::F4);
+      d.key(Key::Esc);
+    });
+    std::int64_t chosen = -1;
+    expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
+      d.focus(d.field("Proveedor"));
+      d.key(Key::F4);
+      chosen = d.field("Proveedor").integer();
+      d.key(Key::Esc);
+    });
+    expect<PickList>("wselacre", [](PickList& p) {
+      p.focusList();
+      p.key(Key::F6);  // Agregar
+      p.focusList();
+      p.moveRow(1);  // the new supplier, after 20
+      p.key(Key::Enter);
+    });
+    const std::int64_t made = e == Edition::Kodal ? 17001 : 950;
+    expect<MaintenanceScreen>(nameOf(e), [&](MaintenanceScreen& s) {
+      if (e == Edition::Truvs) {
+        EXPECT_EQ(s.field("Nro_acreed").integer(), 20);  // the lowest, in update mode
+        typeKey(s, "950");
+      } else {
+        EXPECT_EQ(s.field("Nro_acreed").integer(), made);  // a new one, proposed
+      }
+      fillNew(s);
+      s.doEnter();
+      EXPECT_EQ(s.currentLevel().number(), 95) << dialogs.lastMessage();
+      backToHeader(s);
+      s.key(Key::Esc);
+    });
+    ASSERT_TRUE(runtime::call("uetiqven2"));
+    runtime::setMainProgram("");
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"uetiqven2", "wetiqvl", "wselprod", "wselacre", nameOf(e)}));
+    EXPECT_EQ(chosen, made);
+    EXPECT_EQ(committed("ACREED", made), 1);
   }
 }
 
