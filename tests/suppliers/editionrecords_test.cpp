@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "commercial/register.h"
+#include "finance/register.h"
 #include "finance/taxes/register.h"
+#include "labels/register.h"
+#include "labels/uetiqven2.h"
+#include "labels/wetiqvl.h"
+#include "products/selection/register.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
 #include "suppliers/editions.h"
@@ -29,6 +35,9 @@ class EditionRecords : public supplierstest::SuppliersTest {
   void registerModules() override {
     SuppliersTest::registerModules();
     finance::taxes::registerWseldgirlin();
+    finance::registerWselimpu();
+    commercial::registerWselplaz();
+    commercial::registerWselpoco();
     db().exec("UPDATE LOGIN SET WkstUsua = 7 WHERE LogiWkSt = 'TESTWKST'");
     // What a new supplier's codes find: none is typed but the country and the imputation.
     db().exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
@@ -140,6 +149,58 @@ TEST_P(EditionRecords, OpeningByEdition) {
       }
     });
   }
+}
+
+// A new supplier's defaults by edition, given as its number is typed.
+TEST_P(EditionRecords, InsertDefaultsByEdition) {
+  struct Case {
+    Edition edition;
+    const char* opensLists;
+    std::int64_t kind;  // ProvRetTOT
+  };
+  const Case cases[] = {{Edition::Standard, "N", 45}, {Edition::Truvs, "S", 0}, {Edition::Kodal, "S", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition));
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "300");
+      ASSERT_EQ(s.mode(), Mode::Insert);
+      EXPECT_EQ(s.field("ProvApLst").trimmed(), c.opensLists);
+      EXPECT_EQ(s.field("ProvTrRent").decimal(), db::Decimal(100));
+      EXPECT_EQ(s.field("ProvRetTOT").decimal(), db::Decimal(c.kind));
+      EXPECT_EQ(s.field("Acr_fecha_").date(), db::Date::today());
+    });
+  }
+}
+
+// Without the right to create suppliers the client editions' records never show: the
+// restricted screen on a given number, which hands it back, or the refusal.
+TEST_P(EditionRecords, CreateRightOnTheRecords) {
+  db().exec("INSERT INTO OPCION (MenuCod, MenuOpt) VALUES (2150, 11)");
+  stored(42);
+  struct Case {
+    Edition edition;
+    std::int64_t given;
+    bool restricted;
+  };
+  const Case cases[] = {{Edition::Truvs, 0, false}, {Edition::Truvs, 42, true}, {Edition::Kodal, 0, false},
+                        {Edition::Kodal, 42, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition) + " given " + n(c.given));
+    dialogs.clear();
+    host.shown.clear();
+    if (c.restricted) expect<MaintenanceScreen>("tacrepa", [](MaintenanceScreen& s) { s.requestClose(); });
+    std::int64_t number = c.given;
+    ASSERT_TRUE(runtime::call(nameOf(c.edition), {&number}));
+    EXPECT_EQ(number, c.given);
+    EXPECT_EQ(host.shown, c.restricted ? std::vector<std::string>{"tacrepa"} : std::vector<std::string>{});
+    EXPECT_EQ(dialogs.messages, c.restricted ? std::vector<std::string>{}
+                                             : std::vector<std::string>{suppliers::kNoCreateRight});
+  }
+  // Granted, the record opens.
+  db().exec("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (2150, 7, 11)");
+  host.shown.clear();
+  record(Edition::Truvs, 0, [](MaintenanceScreen&) {});
+  EXPECT_EQ(host.shown, std::vector<std::string>{"ttruvcreed"});
 }
 
 // The band full: the KODAL record says so and waits in the number for one typed there.
@@ -343,6 +404,37 @@ TEST_P(EditionRecords, DeleteChecksByEdition) {
   }
 }
 
+// Deleting the highest supplier leaves an empty new one: number 0, or in KODAL the number
+// proposed now; after a new supplier saved, KODAL proposes the next.
+TEST_P(EditionRecords, NextNewSupplierAfterADeleteAndAnInsert) {
+  struct Case {
+    Edition edition;
+    std::int64_t afterDelete, afterInsert;
+  };
+  const Case cases[] = {{Edition::Standard, 0, 0}, {Edition::Truvs, 0, 0}, {Edition::Kodal, 17006, 17007}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition));
+    db().exec("DELETE FROM ACREED");
+    db().exec("DELETE FROM ACRLIN");
+    stored(17005);
+    stored(17006);
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "17006");
+      dialogs.answer(true);
+      s.doDelete();
+      EXPECT_EQ(s.mode(), Mode::Insert) << dialogs.lastMessage();
+      EXPECT_EQ(s.field("Nro_acreed").integer(), c.afterDelete);
+      typeKey(s, "17006");
+      fillNew(s);
+      s.doEnter();
+      backToHeader(s);
+      EXPECT_EQ(s.mode(), Mode::Insert);
+      EXPECT_EQ(s.field("Nro_acreed").integer(), c.afterInsert);
+    });
+    EXPECT_EQ(committed("ACREED", 17006), 1);
+  }
+}
+
 // A delete that fails half done (a reference no check covers, kept by another program)
 // leaves the supplier whole, its withholdings and status notes too, at the next commit.
 TEST_P(EditionRecords, FailedDeleteLeavesTheSupplierWhole) {
@@ -481,6 +573,90 @@ TEST_P(EditionRecords, RoadFromTheSupplierListsAgregar) {
     EXPECT_EQ(host.shown[1], nameOf(e));
     EXPECT_EQ(host.shown[2], "wselacre");
     EXPECT_EQ(committed("ACREED", e == Edition::Kodal ? 17001 : 300), 1);
+  }
+}
+
+// The whole road in each client edition: the label screen, its hand-made list, F4 on a
+// product, F4 on the product dialog's supplier, the supplier list's Agregar; the supplier
+// made there is the one the list then gives back to the dialog.
+TEST_P(EditionRecords, FromTheLabelScreenToEachClientRecord) {
+  labels::registerLabelScreens();
+  products::registerSelectionModules();
+  for (Edition e : {Edition::Truvs, Edition::Kodal}) {
+    SCOPED_TRACE(nameOf(e));
+    db().exec("DELETE FROM ACREED");
+    db().exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (20, 'ANTERIOR')");
+    install(e);
+    host.shown.clear();
+    runtime::setMainProgram("uetiqven2");
+    expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
+      s.button("Impresora")->press();
+      s.key(Key::Esc);
+    });
+    expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
+      d.list().editing().focusCell(0);
+      d.key(Key::F4);
+      d.key(Key::Esc);
+    });
+    std::int64_t chosen = -1;
+    expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
+      d.focus(d.field("Proveedor"));
+      d.key(Key::F4);
+      chosen = d.field("Proveedor").integer();
+      d.key(Key::Esc);
+    });
+    expect<PickList>("wselacre", [](PickList& p) {
+      p.focusList();
+      p.key(Key::F6);  // Agregar
+      p.focusList();
+      p.moveRow(1);  // the new supplier, after 20
+      p.key(Key::Enter);
+    });
+    const std::int64_t made = e == Edition::Kodal ? 17001 : 950;
+    expect<MaintenanceScreen>(nameOf(e), [&](MaintenanceScreen& s) {
+      if (e == Edition::Truvs) {
+        EXPECT_EQ(s.field("Nro_acreed").integer(), 20);  // the lowest, in update mode
+        typeKey(s, "950");
+      } else {
+        EXPECT_EQ(s.field("Nro_acreed").integer(), made);  // a new one, proposed
+      }
+      fillNew(s);
+      s.doEnter();
+      EXPECT_EQ(s.currentLevel().number(), 95) << dialogs.lastMessage();
+      backToHeader(s);
+      s.key(Key::Esc);
+    });
+    ASSERT_TRUE(runtime::call("uetiqven2"));
+    runtime::setMainProgram("");
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"uetiqven2", "wetiqvl", "wselprod", "wselacre", nameOf(e)}));
+    EXPECT_EQ(chosen, made);
+    EXPECT_EQ(committed("ACREED", made), 1);
+  }
+}
+
+// F4 in each field of the client editions' records that has a list opens that list, the
+// withholdings' form and the status notes' code too.
+TEST_P(EditionRecords, EveryPromptOfTheClientRecordsOpensItsList) {
+  const std::vector<std::string> expected = {"wselramo", "wselpais", "wseldpto", "wselloc", "wselzona", "wselimpu",
+                                             "wselplaz", "wselpoco", "wselcpre", "wselcpre", "wselcust",
+                                             "wseldgirlin"};
+  for (Edition e : {Edition::Truvs, Edition::Kodal}) {
+    SCOPED_TRACE(nameOf(e));
+    std::vector<std::string> prompts, opened;
+    record(e, 0, [&](MaintenanceScreen& s) {
+      for (const auto& f : s.fields()) {
+        if (f.promptModule().empty()) continue;
+        prompts.push_back(f.promptModule());
+        host.shown.clear();
+        runtime::Field& field = s.field(f.name());
+        s.focus(field);
+        if (s.focused() != &field) s.setFocus(&field);
+        s.key(Key::F4);
+        opened.push_back(host.shown.empty() ? "(none)" : host.shown.back());
+      }
+    });
+    EXPECT_EQ(prompts, expected);
+    EXPECT_EQ(opened, prompts);
   }
 }
 
