@@ -65,6 +65,7 @@ struct SupplierProfile {
   bool withholdingsCascade;   // the delete empties ACRRET (by form) before ACRSTT
   bool discardQuestion;       // leaving changed page fields asks "¿Descarta modificaciones? (S/N)"
   bool showsStoredAfterUpdate;  // a saved update shows the row as stored
+  bool priceListTopics;         // the price-list fields open help topics of their own (else the screen's)
 };
 
 const SupplierProfile& supplierProfile(Edition edition);

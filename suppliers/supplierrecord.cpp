@@ -230,13 +230,14 @@ void SupplierRecord::declareTreatment() {
 
 void SupplierRecord::declarePriceLists() {
   Level& h = head_;
+  auto topic = [this](int own) { return profile_.priceListTopics ? own : profile_.number; };
   addColumn(h, "ProvApLst").label("Proveedor abre listas de precios").control(Control::Check)
-      .choices({{std::string("N"), ""}, {std::string("S"), ""}}).help(327808).at(at(kPriceLists, 0))
+      .choices({{std::string("N"), ""}, {std::string("S"), ""}}).help(topic(327808)).at(at(kPriceLists, 0))
       .rule([this](Field& f) { return opensListsRule(f); });
   auto opened = [this] { return field("ProvApLst").trimmed() == "S"; };
-  addColumn(h, "ProvLst1").label("Lista de precios en moneda nacional").mask("999999").prompt("wselcpre").help(327809)
+  addColumn(h, "ProvLst1").label("Lista de precios en moneda nacional").mask("999999").prompt("wselcpre").help(topic(327809))
       .enabledIf({"ProvApLst"}, opened).at(at(kPriceLists, 1));
-  addColumn(h, "ProvLst2").label("Lista de precios en dólares").mask("999999").prompt("wselcpre").help(327810)
+  addColumn(h, "ProvLst2").label("Lista de precios en dólares").mask("999999").prompt("wselcpre").help(topic(327810))
       .enabledIf({"ProvApLst"}, opened).at(at(kPriceLists, 2)).rule([this](Field& f) { return dollarListRule(f); });
   addLevelField(h, "NotaListas", db::text(110), false)
       .control(Control::Edit).displayOnly().initial(std::string(kListsNote)).at(at(kPriceLists, 3, 0, 2));

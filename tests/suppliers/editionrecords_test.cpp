@@ -203,6 +203,27 @@ TEST_P(EditionRecords, CreateRightOnTheRecords) {
   EXPECT_EQ(host.shown, std::vector<std::string>{"ttruvcreed"});
 }
 
+// F1's topic by field and edition: the TRUVS price-list fields open the screen's.
+TEST_P(EditionRecords, HelpTopicsByEdition) {
+  struct Case {
+    Edition edition;
+    const char* field;
+    int topic;
+  };
+  const Case cases[] = {
+      {Edition::Standard, "ProvApLst", 327808}, {Edition::Standard, "ProvLst2", 327810},
+      {Edition::Truvs, "ProvApLst", 547},       {Edition::Truvs, "ProvLst1", 547},
+      {Edition::Truvs, "ProvLst2", 547},        {Edition::Truvs, "Ruc_acreed", 327789},
+      {Edition::Kodal, "ProvApLst", 327808},    {Edition::Kodal, "ProvLst1", 327809},
+      {Edition::Kodal, "Cod_imputa", 327799},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition) + " " + c.field);
+    auto screen = runtime::makeScreen(nameOf(c.edition));
+    EXPECT_EQ(screen->field(c.field).helpTopic(), c.topic);
+  }
+}
+
 // The band full: the KODAL record says so and waits in the number for one typed there.
 TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
   stored(76999);
