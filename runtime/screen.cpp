@@ -99,6 +99,16 @@ Button& Screen::addButton(Button b) {
   return buttons_.back();
 }
 
+void Screen::addStepButtons(const std::vector<std::string>& pages, std::size_t last) {
+  for (std::size_t i = 0; i < pages.size() && i <= last; ++i) {
+    const bool back = i == last;
+    Button step{back ? "Inicio" : "Sigue" + std::to_string(i + 1), "", back ? "primero" : "ultimo",
+                back ? "Inicio" : "Sigue", [this, back] { runEvent(back ? "'INICIO'" : "'SIGUE'"); }};
+    step.page = pages[i];
+    addButton(std::move(step));
+  }
+}
+
 Button* Screen::button(std::string_view id) {
   for (auto& b : buttons_)
     if (b.id == id) return &b;

@@ -110,6 +110,9 @@ class Screen {
   // Declaration.
   Field& addField(std::string name, db::Spec spec);
   Button& addButton(Button button);
+  // The step buttons of a paged record: "Sigue1", "Sigue2", ... on each page before `last`,
+  // running 'SIGUE', and "Inicio" on page `last`, running 'INICIO'; pages after it get none.
+  void addStepButtons(const std::vector<std::string>& pages, std::size_t last);
   // A user event in menu order: its caption is the bar's ("Agregar"), its name the
   // event's ("'AGREGAR'"); an optional key runs it too.
   void addUserEvent(std::string caption, std::string name, std::function<void()> body,

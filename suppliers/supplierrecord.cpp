@@ -296,14 +296,7 @@ void SupplierRecord::declareSteps() {
   standardButtons();  // the step buttons follow them
   // The step buttons: on from the first four pages, back from the status notes'; the
   // withholdings' page has none.
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
-    const bool last = pages_[i] == kNotes;
-    runtime::Button step{last ? "Inicio" : "Sigue" + std::to_string(i + 1), "", last ? "primero" : "ultimo",
-                         last ? "Inicio" : "Sigue", [this, last] { runEvent(last ? "'INICIO'" : "'SIGUE'"); }};
-    step.page = pages_[i];
-    addButton(std::move(step));
-    if (last) break;
-  }
+  addStepButtons(pages_, static_cast<std::size_t>(std::find(pages_.begin(), pages_.end(), kNotes) - pages_.begin()));
   addUserEvent("Sigue", "'SIGUE'", [this] { stepPage(1); });
   addUserEvent("Inicio", "'INICIO'", [this] { stepPage(-1); });
 }

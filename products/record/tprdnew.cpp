@@ -134,14 +134,7 @@ class ProductRecord : public screens::MaintenanceScreen {
     addButton({"Elegir", "", "elegir", "Seleccionar producto de maestro",
                [this] { runEvent("'ELEGIR INTELIGENTE'"); }});
     // The step buttons of the pages: on to the next from each but the last, back from it.
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-      const bool last = i + 1 == pages_.size();
-      runtime::Button step{last ? "Inicio" : "Sigue" + std::to_string(i + 1), "", last ? "primero" : "ultimo",
-                           last ? "Inicio" : "Sigue",
-                           [this, last] { runEvent(last ? "'INICIO'" : "'SIGUE'"); }};
-      step.page = pages_[i];
-      addButton(std::move(step));
-    }
+    addStepButtons(pages_, pages_.size() - 1);
     if (e_.stockParameters) {
       runtime::Button supplier{"SelProveedor", "", "siguiente", "SelProveedor",
                                [this] { runEvent("'SELPROVEEDOR'"); }};

@@ -174,13 +174,7 @@ class Wverprod : public runtime::Screen {
     addButton({"PLU", "PLU", "", "", [this] { runEvent("'PLU'"); }});
     addButton({"Renovar", "Renovar", "renovar", "", [this] { doRefresh(); }});
     addButton({"Ayuda", "Ayuda", "ayuda", "", [this] { doHelp(); }});
-    for (std::size_t i = 0; i < kPages.size(); ++i) {
-      const bool last = i + 1 == kPages.size();
-      runtime::Button step{last ? "Inicio" : "Sigue" + std::to_string(i + 1), "", last ? "primero" : "ultimo",
-                           last ? "Inicio" : "Sigue", [this, last] { runEvent(last ? "'INICIO'" : "'SIGUE'"); }};
-      step.page = kPages[i];
-      addButton(std::move(step));
-    }
+    addStepButtons(kPages, kPages.size() - 1);
 
     onEvent(runtime::events::kStart, [this] { start(); });
     addUserEvent("Panel Id On/Off", runtime::events::kPanel, [this] { togglePanel(); }, runtime::Key::F2);

@@ -16,12 +16,9 @@
 #include "suppliers/editions.h"
 #include "tests/suppliers/fixture.h"
 
+namespace supplierstest {
 namespace {
 
-using runtime::Key;
-using screens::MaintenanceScreen;
-using screens::Mode;
-using screens::PickList;
 using suppliers::Edition;
 using suppliers::SupplierProfile;
 
@@ -30,7 +27,7 @@ const Edition kEditions[] = {Edition::Standard, Edition::Truvs, Edition::Kodal};
 std::string nameOf(Edition e) { return suppliers::supplierProfile(e).module; }
 bool client(Edition e) { return e != Edition::Standard; }
 
-class EditionRecords : public supplierstest::SuppliersTest {
+class EditionRecords : public SuppliersTest {
  protected:
   void registerModules() override {
     SuppliersTest::registerModules();
@@ -609,30 +606,8 @@ TEST_P(EditionRecords, FromTheLabelScreenToEachClientRecord) {
     db().exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (20, 'ANTERIOR')");
     install(e);
     host.shown.clear();
-    runtime::setMainProgram("uetiqven2");
-    expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
-      s.button("Impresora")->press();
-      s.key(Key::Esc);
-    });
-    expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
-      d.list().editing().focusCell(0);
-      d.key(Key::F4);
-      d.key(Key::Esc);
-    });
     std::int64_t chosen = -1;
-    expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
-      d.focus(d.field("Proveedor"));
-      d.key(Key::F4);
-      chosen = d.field("Proveedor").integer();
-      d.key(Key::Esc);
-    });
-    expect<PickList>("wselacre", [](PickList& p) {
-      p.focusList();
-      p.key(Key::F6);  // Agregar
-      p.focusList();
-      p.moveRow(1);  // the new supplier, after 20
-      p.key(Key::Enter);
-    });
+    roadToSupplierListsAgregar(chosen);  // the new supplier, after 20
     const std::int64_t made = e == Edition::Kodal ? 17001 : 950;
     expect<MaintenanceScreen>(nameOf(e), [&](MaintenanceScreen& s) {
       if (e == Edition::Truvs) {
@@ -684,3 +659,4 @@ TEST_P(EditionRecords, EveryPromptOfTheClientRecordsOpensItsList) {
 QUORVEL_ON_BACKENDS(EditionRecords);
 
 }  // namespace
+}  // namespace supplierstest

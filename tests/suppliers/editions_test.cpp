@@ -9,13 +9,9 @@
 #include "suppliers/editions.h"
 #include "tests/suppliers/fixture.h"
 
+namespace supplierstest {
 namespace {
 
-using runtime::Key;
-using screens::Level;
-using screens::MaintenanceScreen;
-using screens::Mode;
-using screens::PickList;
 using suppliers::Edition;
 using suppliers::SupplierProfile;
 
@@ -34,7 +30,7 @@ class Tretenc : public MaintenanceScreen {
   Level* grid = nullptr;
 };
 
-class Editions : public supplierstest::SuppliersTest {
+class Editions : public SuppliersTest {
  protected:
   void registerModules() override {
     SuppliersTest::registerModules();
@@ -265,3 +261,4 @@ TEST_P(Editions, DeletesOfWithholdings) {
 QUORVEL_ON_BACKENDS(Editions);
 
 }  // namespace
+}  // namespace supplierstest

@@ -3,15 +3,33 @@
 // services and the department and locality lists, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "geography/register.h"
+#include "labels/uetiqven2.h"
+#include "labels/wetiqvl.h"
+#include "runtime/screen.h"
+#include "screens/maintenance/maintenance.h"
+#include "screens/picklist/picklist.h"
 #include "suppliers/register.h"
 #include "tests/support/screentest.h"
 
 namespace supplierstest {
+
+using runtime::Key;
+using screens::Level;
+using screens::MaintenanceScreen;
+using screens::Mode;
+using screens::PickList;
+
+// The messages every supplier record shows alike.
+inline constexpr const char* kLocked = "Registro reservado por otro";
+inline constexpr const char* kDiscard = "¿Descarta modificaciones? (S/N)";
+inline constexpr const char* kRowDelete = "Realmente desea eliminar estos datos?";
 
 class SuppliersTest : public testsupport::ScreenTest {
  protected:
@@ -55,6 +73,43 @@ class SuppliersTest : public testsupport::ScreenTest {
     for (const db::Status* st = &q.first(); st->ok(); st = &q.fetch()) out.push_back(q.integer(1));
     q.release();
     return out;
+  }
+
+  // The road a user takes to the supplier list: the label screen, its hand-made list, F4 on
+  // a product, the product pick dialog and F4 on its supplier; `inList` runs in the list.
+  // Once the road has run, `chosen` holds the dialog's supplier. `atLabels` runs first on
+  // the label screen.
+  void roadToSupplierList(std::int64_t& chosen, std::function<void(PickList&)> inList,
+                          std::function<void(labels::Uetiqven2&)> atLabels = {}) {
+    runtime::setMainProgram("uetiqven2");
+    expect<labels::Uetiqven2>("uetiqven2", [atLabels](labels::Uetiqven2& s) {
+      if (atLabels) atLabels(s);
+      s.button("Impresora")->press();
+      s.key(Key::Esc);
+    });
+    expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
+      d.list().editing().focusCell(0);
+      d.key(Key::F4);
+      d.key(Key::Esc);
+    });
+    expect<runtime::Screen>("wselprod", [&chosen](runtime::Screen& d) {
+      d.focus(d.field("Proveedor"));
+      d.key(Key::F4);
+      chosen = d.field("Proveedor").integer();
+      d.key(Key::Esc);
+    });
+    expect<PickList>("wselacre", std::move(inList));
+  }
+  // The same road on to the list's Agregar, whose new supplier, on the row after the one
+  // supplier stored, the list then gives back.
+  void roadToSupplierListsAgregar(std::int64_t& chosen) {
+    roadToSupplierList(chosen, [](PickList& p) {
+      p.focusList();
+      p.key(Key::F6);  // Agregar
+      p.focusList();
+      p.moveRow(1);  // the new supplier, after the one stored
+      p.key(Key::Enter);
+    });
   }
 };
 

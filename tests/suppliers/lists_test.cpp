@@ -13,8 +13,6 @@
 namespace supplierstest {
 namespace {
 
-using runtime::Key;
-using screens::PickList;
 
 std::vector<std::int64_t> numbers(PickList& p, int column) {
   std::vector<std::int64_t> out;
@@ -191,32 +189,18 @@ TEST_P(SupplierList, TheLabelScreenReachesItThroughTheProductPickDialog) {
   labels::registerLabelScreens();
   products::registerSelectionModules();
   suppliers();
-  runtime::setMainProgram("uetiqven2");
-  expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
-    EXPECT_EQ(s.op.trimmed(), "L");
-    s.button("Impresora")->press();
-    s.key(Key::Esc);
-  });
-  expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
-    d.list().editing().focusCell(0);
-    d.key(Key::F4);
-    d.key(Key::Esc);
-  });
   std::int64_t chosen = -1;
-  expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
-    d.focus(d.field("Proveedor"));
-    d.key(Key::F4);
-    chosen = d.field("Proveedor").integer();
-    d.key(Key::Esc);
-  });
-  expect<PickList>("wselacre", [](PickList& p) {
-    p.setFilter("Nom_acreed", "pe");
-    p.tab();
-    p.tab();
-    p.tab();
-    p.moveRow(1);
-    p.key(Key::Enter);
-  });
+  roadToSupplierList(
+      chosen,
+      [](PickList& p) {
+        p.setFilter("Nom_acreed", "pe");
+        p.tab();
+        p.tab();
+        p.tab();
+        p.moveRow(1);
+        p.key(Key::Enter);
+      },
+      [](labels::Uetiqven2& s) { EXPECT_EQ(s.op.trimmed(), "L"); });
   ASSERT_TRUE(runtime::call("uetiqven2"));
   runtime::setMainProgram("");
   EXPECT_EQ(host.shown, (std::vector<std::string>{"uetiqven2", "wetiqvl", "wselprod", "wselacre"}));

@@ -20,18 +20,9 @@
 namespace supplierstest {
 namespace {
 
-using runtime::Key;
-using screens::Level;
-using screens::MaintenanceScreen;
-using screens::Mode;
-using screens::PickList;
-
-constexpr const char* kLocked = "Registro reservado por otro";
 constexpr const char* kNotFound = "No se encontró el registro";
-constexpr const char* kDiscard = "¿Descarta modificaciones? (S/N)";
 constexpr const char* kZero = "No puede ingresar un código de proveedor igual a cero";
 constexpr const char* kCascade = "Eliminar toda la información en Acreedor ?";
-constexpr const char* kRowDelete = "Realmente desea eliminar estos datos?";
 constexpr const char* kNoRight = "No tiene permiso para modificar imputación";
 
 class Tacreed : public SuppliersTest {
@@ -475,30 +466,8 @@ TEST_P(Tacreed, FromTheLabelScreenThroughTheSupplierListsAgregar) {
   labels::registerLabelScreens();
   products::registerSelectionModules();
   stored(20);
-  runtime::setMainProgram("uetiqven2");
-  expect<labels::Uetiqven2>("uetiqven2", [](labels::Uetiqven2& s) {
-    s.button("Impresora")->press();
-    s.key(Key::Esc);
-  });
-  expect<labels::Wetiqvl>("wetiqvl", [](labels::Wetiqvl& d) {
-    d.list().editing().focusCell(0);
-    d.key(Key::F4);
-    d.key(Key::Esc);
-  });
   std::int64_t chosen = -1;
-  expect<runtime::Screen>("wselprod", [&](runtime::Screen& d) {
-    d.focus(d.field("Proveedor"));
-    d.key(Key::F4);
-    chosen = d.field("Proveedor").integer();
-    d.key(Key::Esc);
-  });
-  expect<PickList>("wselacre", [](PickList& p) {
-    p.focusList();
-    p.key(Key::F6);  // Agregar
-    p.focusList();
-    p.moveRow(1);    // the new supplier, after 20
-    p.key(Key::Enter);
-  });
+  roadToSupplierListsAgregar(chosen);  // the new supplier, after 20
   std::int64_t selected = -1;
   expect<MaintenanceScreen>("tacreed", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.field("Nro_acreed").integer(), 20);  // the lowest, in update mode

@@ -11,17 +11,8 @@
 namespace supplierstest {
 namespace {
 
-using runtime::Key;
-using screens::Level;
-using screens::MaintenanceScreen;
-using screens::Mode;
-using screens::PickList;
-
 constexpr const char* kNoInsert = "No puede Permite Alta de Proveedores";
 constexpr const char* kNoDelete = "No puede Permite Eliminar Proveedores";
-constexpr const char* kLocked = "Registro reservado por otro";
-constexpr const char* kDelete = "Realmente desea eliminar estos datos?";
-constexpr const char* kDiscard = "¿Descarta modificaciones? (S/N)";
 
 class Tacrepa : public SuppliersTest {
  protected:
@@ -337,7 +328,7 @@ TEST_P(Tacrepa, ADeletedLineIsGoneAndItsNumberNotGivenAgain) {
     s.moveRow(2);
     dialogs.answer(false);
     s.doDelete();
-    EXPECT_EQ(dialogs.questions, std::vector<std::string>{kDelete});
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{kRowDelete});
     EXPECT_EQ(rows(s).size(), 4u);
     EXPECT_EQ(s.mode(), Mode::Update);
     dialogs.answer(true);
