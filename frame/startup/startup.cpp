@@ -78,11 +78,11 @@ ErrorHandler errorHandler;
 
 // The embedded database is new (or empty) before its first connection.
 void shutdownSequence() {
-  disconnect();                              // F.1
-  shell().restoreMenus();                    // F.2 (key assignments live with each window)
-  shell().clearMainWindow();                 // F.4
-  runtime::statusBar().setVisible(false);    // F.5
-  db::setReporter(nullptr);                  // F.6
+  disconnect();
+  shell().restoreMenus();  // key assignments live with each window
+  shell().clearMainWindow();
+  runtime::statusBar().setVisible(false);
+  db::setReporter(nullptr);
   shell().setShutdownHandler({});
 }
 
@@ -209,15 +209,15 @@ int runProgram(Shell& sh) {
   ShellScope scope(sh);
   MainProgramTest test;
   if (test.isMain()) {
-    sh.setShutdownHandler(shutdownHandler);                        // B.1
-    startlibs();                                                   // B.3
+    sh.setShutdownHandler(shutdownHandler);
+    startlibs();
     state().settings = loadSettings();
     setWorkstationNameOverride(state().settings->workstation);
     applyLibrarySettings(*state().settings);
     db::setLockPatience(std::chrono::seconds(state().settings->lockWaitSeconds));
     for (const auto& [name, step] : state().steps)
       if (step.configure) step.configure(state().settings->other);
-    if (!ensureConnection()) {                                     // B.7: the abort step
+    if (!ensureConnection()) {  // no database: the run ends here
       disconnect();
       sh.restoreMenus();
       sh.setShutdownHandler({});
@@ -226,12 +226,12 @@ int runProgram(Shell& sh) {
     }
     // The workstation's identity is read once, by the first screen, for the whole run.
     keepIdentity(true);
-    runtime::setMainProgram(kMainProgram);                         // B.8
-    // B.9: the runtime's decimal point and separator are "." and "," already.
+    runtime::setMainProgram(kMainProgram);
+    // The runtime's decimal point and separator are "." and "," already.
     sh.setMainWindow("Quorvel", "MS Sans serif", fontPointsForWidth(sh.screenWidth()));
-    db::setReporter(&errorHandler);                                // B.11
+    db::setReporter(&errorHandler);
     std::error_code ec;
-    if (std::filesystem::exists(kHelpFile, ec))                    // B.12
+    if (std::filesystem::exists(kHelpFile, ec))
       sh.setHelpFile(std::filesystem::absolute(kHelpFile, ec).string());
   }
   // The common part.
