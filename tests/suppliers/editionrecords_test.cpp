@@ -598,8 +598,6 @@ TEST_P(EditionRecords, RoadFromTheSupplierListsAgregar) {
 // product, F4 on the product dialog's supplier, the supplier list's Agregar; the supplier
 // made there is the one the list then gives back to the dialog.
 TEST_P(EditionRecords, FromTheLabelScreenToEachClientRecord) {
-  labels::registerLabelScreens();
-  products::registerSelectionModules();
   for (Edition e : {Edition::Truvs, Edition::Kodal}) {
     SCOPED_TRACE(nameOf(e));
     db().exec("DELETE FROM ACREED");

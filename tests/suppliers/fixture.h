@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "geography/register.h"
+#include "labels/register.h"
 #include "labels/uetiqven2.h"
 #include "labels/wetiqvl.h"
+#include "products/selection/register.h"
 #include "runtime/screen.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
@@ -77,10 +79,12 @@ class SuppliersTest : public testsupport::ScreenTest {
 
   // The road a user takes to the supplier list: the label screen, its hand-made list, F4 on
   // a product, the product pick dialog and F4 on its supplier; `inList` runs in the list.
-  // Once the road has run, `chosen` holds the dialog's supplier. `atLabels` runs first on
-  // the label screen.
+  // Once the caller has run the label screen, `chosen` holds the dialog's supplier.
+  // `atLabels` runs first on the label screen.
   void roadToSupplierList(std::int64_t& chosen, std::function<void(PickList&)> inList,
                           std::function<void(labels::Uetiqven2&)> atLabels = {}) {
+    labels::registerLabelScreens();
+    products::registerSelectionModules();
     runtime::setMainProgram("uetiqven2");
     expect<labels::Uetiqven2>("uetiqven2", [atLabels](labels::Uetiqven2& s) {
       if (atLabels) atLabels(s);

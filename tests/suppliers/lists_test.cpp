@@ -186,8 +186,6 @@ TEST_P(SupplierList, TheTenThousandAndFirstSupplierBringsTheCap) {
 // From the label screen: the hand-made list, its product prompt, the product pick dialog
 // and F4 on its supplier.
 TEST_P(SupplierList, TheLabelScreenReachesItThroughTheProductPickDialog) {
-  labels::registerLabelScreens();
-  products::registerSelectionModules();
   suppliers();
   std::int64_t chosen = -1;
   roadToSupplierList(
