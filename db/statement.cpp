@@ -464,12 +464,7 @@ const Status& Statement::execute(Lock action) {
     }
     Status s = bindParams(connection_.backend(), *impl_);
     if (!s.ok()) return s;
-    // A chunked read is planned at each run for its bound and values: PostgreSQL would
-    // otherwise fall after five runs of a prepared statement to one plan for any values,
-    // chosen on guessed selectivities (a pick list's "Ultimo" read 1.5x slower).
-    SQLRETURN r = shape_.limitParameter && connection_.backend() == Backend::Postgres
-                      ? SQLExecDirect(impl_->stmt, (SQLCHAR*)impl_->sql.c_str(), SQL_NTS)
-                      : SQLExecute(impl_->stmt);
+    SQLRETURN r = SQLExecute(impl_->stmt);
     impl_->rows = 0;
     if (r == SQL_NO_DATA) return {};  // a searched UPDATE or DELETE that matched nothing
     if (!SQL_SUCCEEDED(r))

@@ -46,7 +46,7 @@ struct Shape {
   // its original text): no columns are declared and the text's own are not bound.
   bool rowsOnly = false;
   // In place of limit, the bound comes with each run: the last parameter (a whole number),
-  // for a statement read a chunk at a time (planned at each run for its values).
+  // for a statement read a chunk at a time.
   bool limitParameter = false;
   friend bool operator==(const Shape&, const Shape&) = default;
 };

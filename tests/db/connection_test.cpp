@@ -260,39 +260,3 @@ TEST(Connection, AServerThatCannotBeReachedKeepsItsReason) {
 }
 
 }  // namespace
-
-namespace {
-
-// A statement read a chunk at a time is planned at every run for its bound and values (on a
-// server, never left to one plan for any values after a few runs); it reads the right rows each time.
-class ServerSession : public dbtest::DatabaseTest {};
-
-TEST_P(ServerSession, AChunkedReadIsPlannedForEachRun) {
-  for (int code = 501; code <= 530; ++code)
-    db().exec("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (" + std::to_string(code) + ", 'U')");
-  db::Shape shape{{db::integer(3)}, {db::integer(3)}};
-  shape.params.push_back(db::integer(9));
-  shape.limitParameter = true;
-  auto& s = conn().declare({"TEST", "CHUNKS"}, db::Sql("SELECT UsuaCod FROM USUARI WHERE UsuaCod >= ? ORDER BY UsuaCod"),
-                           db::Write::No, shape);
-  for (int run = 0; run < 12; ++run) {
-    const int from = 501 + run, bound = run % 2 ? 2 : 20;
-    s.set(1, std::int64_t{from});
-    s.set(2, std::int64_t{bound});
-    ASSERT_TRUE(s.execute().ok()) << db::errorText(s.status());
-    std::vector<std::int64_t> read;
-    for (db::Status f = s.fetch(); f.ok(); f = s.fetch()) read.push_back(s.integer(1));
-    std::vector<std::int64_t> expected;
-    for (int code = from; code <= 530 && static_cast<int>(expected.size()) < bound; ++code) expected.push_back(code);
-    EXPECT_EQ(read, expected) << "run " << run;
-  }
-  s.release();
-  if (GetParam() != db::Backend::Postgres) return;
-  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE generic_plans > 0 AND "
-                        "statement LIKE '%UsuaCod >= $1%' AND statement NOT LIKE '%pg_prepared_statements%'"),
-            0);
-}
-
-QUORVEL_ON_BACKENDS(ServerSession);
-
-}  // namespace
