@@ -284,6 +284,7 @@ struct StatementImpl {
 
   StatementName id;
   bool rowsOnly = false;
+  bool direct = false;  // run unprepared, planned for each run's values
 
   // A wrong index is a mistake in the program, not in the data: it must not pass unseen.
   [[noreturn]] void outOfRange(const char* what, int index, std::size_t count) const {
@@ -323,6 +324,8 @@ Statement::Statement(Connection& connection, StatementName id, Sql sql, Write wr
       impl_(std::make_unique<StatementImpl>()) {
   impl_->id = id_;
   impl_->rowsOnly = shape_.rowsOnly;
+  // Only the server may settle on one plan for any values after a few runs.
+  impl_->direct = shape_.unprepared && connection_.backend() == Backend::Postgres;
   impl_->sql = render(connection_.backend(), sql_.text(), write_, shape_);
   for (const Spec& spec : shape_.params) {
     impl_->params.emplace_back().spec = spec;
@@ -349,6 +352,17 @@ void Statement::set(int index, const Value& value) { impl_->store(index, value);
 
 namespace {
 
+Status bindColumns(Backend backend, StatementImpl& impl) {
+  SQLUSMALLINT n = 1;
+  for (StatementImpl::Column& c : impl.columns) {
+    if (!SQL_SUCCEEDED(SQLBindCol(impl.stmt, n++, SQL_C_CHAR, c.buffer.data(),
+                                  static_cast<SQLLEN>(c.buffer.size()), &c.ind)))
+      return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt);
+  }
+  impl.prepared = true;
+  return {};
+}
+
 // Prepares and binds the result columns once; a failed prepare is tried again on the next
 // execute (the table may exist by then).
 Status prepare(Connection& connection, StatementImpl& impl) {
@@ -358,6 +372,8 @@ Status prepare(Connection& connection, StatementImpl& impl) {
     impl.stmt = SQL_NULL_HSTMT;
     return odbc::diagnose(backend, SQL_HANDLE_DBC, dbc);
   }
+  // Preparing and then running a text directly on one handle hangs the PostgreSQL driver.
+  if (impl.direct) return bindColumns(backend, impl);
   if (!SQL_SUCCEEDED(SQLPrepare(impl.stmt, (SQLCHAR*)impl.sql.c_str(), SQL_NTS)))
     return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt, dbc);
   // A declaration that does not match its text would bind or read the wrong values.
@@ -376,14 +392,7 @@ Status prepare(Connection& connection, StatementImpl& impl) {
   if (impl.rowsOnly ? columns == 0 || !impl.columns.empty()
                     : static_cast<std::size_t>(columns) != impl.columns.size())
     return mismatch("columnas", columns, impl.columns.size());
-  SQLUSMALLINT n = 1;
-  for (StatementImpl::Column& c : impl.columns) {
-    if (!SQL_SUCCEEDED(SQLBindCol(impl.stmt, n++, SQL_C_CHAR, c.buffer.data(),
-                                  static_cast<SQLLEN>(c.buffer.size()), &c.ind)))
-      return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt);
-  }
-  impl.prepared = true;
-  return {};
+  return bindColumns(backend, impl);
 }
 
 // Parameters are bound before every execute: a text's buffer may have moved since.
@@ -464,7 +473,8 @@ const Status& Statement::execute(Lock action) {
     }
     Status s = bindParams(connection_.backend(), *impl_);
     if (!s.ok()) return s;
-    SQLRETURN r = SQLExecute(impl_->stmt);
+    SQLRETURN r = impl_->direct ? SQLExecDirect(impl_->stmt, (SQLCHAR*)impl_->sql.c_str(), SQL_NTS)
+                                : SQLExecute(impl_->stmt);
     impl_->rows = 0;
     if (r == SQL_NO_DATA) return {};  // a searched UPDATE or DELETE that matched nothing
     if (!SQL_SUCCEEDED(r))

@@ -324,6 +324,7 @@ void PickList::releaseStatements() {
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
   if (stmt_) stmt_->release();
+  if (large_) large_->release();
   list().clear();
 }
 
@@ -344,6 +345,16 @@ db::Statement& PickList::statement() {
                                 std::move(shape));
   }
   return *stmt_;
+}
+
+db::Statement& PickList::largeChunks() {
+  if (!large_) {
+    db::Shape shape = statement().shape();
+    shape.unprepared = true;
+    large_ = &db::conn().declare({spec_.statement.module, spec_.statement.name + "+"}, db::Sql(spec_.sql),
+                                 db::Write::No, std::move(shape));
+  }
+  return *large_;
 }
 
 std::string likePattern(std::string_view typed, int width) {
@@ -369,6 +380,15 @@ db::Value PickList::sent(int filter) {
 }
 
 void PickList::bindParams(db::Statement& s) {
+  setArguments(s);
+  if (!spec_.paging) return;
+  rereading_ = false;
+  chunkRows_ = 0;
+  chunkLimit_ = 2 * pageRows();
+  s.set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
+}
+
+void PickList::setArguments(db::Statement& s) {
   const std::size_t lead = pagingColumns_.size();
   for (std::size_t k = lead; k < bindings_.size(); ++k) {
     const Binding& b = bindings_[k];
@@ -399,10 +419,6 @@ void PickList::bindParams(db::Statement& s) {
       s.set(index, value);
     }
   }
-  rereading_ = false;
-  chunkRows_ = 0;
-  chunkLimit_ = 2 * pageRows();
-  s.set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
 }
 
 bool likeMatches(std::string_view text, std::string_view pattern) {
@@ -444,7 +460,13 @@ void PickList::reload(int keepRow) {
   rowsLoaded_ = 0;
   allLoaded_ = false;
   db::Statement& s = statement();
+  reading_ = &s;
   bindParams(s);
+  // Both read with the same arguments, whatever the filters show by the time the list scrolls.
+  if (spec_.paging) {
+    largeChunks().release();
+    setArguments(*large_);
+  }
   // A failed read counts as no row; the status check has shown it.
   if (!s.execute(db::Lock::Retry).ok()) allLoaded_ = true;
   loadRows(pageRows());
@@ -467,35 +489,41 @@ void PickList::tellCap() {
 
 // Few runs of the statement up to the cap, and none of them long before its first row.
 constexpr int kChunkGrowth = 8;
+// Larger chunks are planned for their own bound and key: a plan made for any values
+// (PostgreSQL's, after a few runs of one prepared statement) may cost far more on them.
+constexpr int kPreparedChunk = 100;
 
 bool PickList::fetchRow() {
   for (;;) {
-    const db::Status& st = stmt_->fetch(db::Lock::Retry);
+    const db::Status& st = reading_->fetch(db::Lock::Retry);
     if (st.ok()) {
       ++chunkRows_;
       if (!rereading_) return true;
       rereading_ = false;
       bool again = true;  // unless that row is gone meanwhile
       for (std::size_t k = 0; again && k < pagingColumns_.size(); ++k)
-        again = stmt_->value(pagingColumns_[k]) == lastKey_[k];
+        again = reading_->value(pagingColumns_[k]) == lastKey_[k];
       if (!again) return true;
       continue;
     }
     // A full chunk may have more after it; the columns still hold its last row.
     if (!spec_.paging || st.code != db::kNotFound || chunkRows_ < chunkLimit_) return false;
     lastKey_.clear();
-    for (std::size_t k = 0; k < pagingColumns_.size(); ++k) {
-      lastKey_.push_back(stmt_->value(pagingColumns_[k]));
-      stmt_->set(static_cast<int>(k) + 1, lastKey_.back());
-    }
+    for (std::size_t k = 0; k < pagingColumns_.size(); ++k) lastKey_.push_back(reading_->value(pagingColumns_[k]));
     rereading_ = true;
     chunkRows_ = 0;
     // No more than the cap can still take: the rows to fill it, the one that tells it is met
     // and the one read again. A load of every row ("Ultimo") asks for all of that at once.
     const int rest = kPickListCap + 2 - rowsLoaded_;
     chunkLimit_ = loadingAll_ ? rest : std::min(kChunkGrowth * chunkLimit_, rest);
-    stmt_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
-    if (!stmt_->execute(db::Lock::Retry).ok()) return false;
+    // Each on its own handle: the driver hangs when one runs both prepared and direct.
+    if (reading_ == stmt_ && chunkLimit_ > kPreparedChunk) {
+      stmt_->release();
+      reading_ = large_;
+    }
+    for (std::size_t k = 0; k < pagingColumns_.size(); ++k) reading_->set(static_cast<int>(k) + 1, lastKey_[k]);
+    reading_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
+    if (!reading_->execute(db::Lock::Retry).ok()) return false;
   }
 }
 
@@ -523,16 +551,16 @@ void PickList::loadRows(int count) {
         cell = empty_[c];
       } else if (cols[c].spec->type == db::Type::Text) {
         if (auto* text = std::get_if<std::string>(&cell))
-          text->assign(stmt_->text(source));
+          text->assign(reading_->text(source));
         else
-          cell.emplace<std::string>(stmt_->text(source));
+          cell.emplace<std::string>(reading_->text(source));
       } else if (cols[c].spec->type == db::Type::Integer) {
-        cell = stmt_->integer(source);
+        cell = reading_->integer(source);
       } else {
-        cell = stmt_->value(source);
+        cell = reading_->value(source);
       }
     }
-    const RowLoad fate = loaded(row, *stmt_);
+    const RowLoad fate = loaded(row, *reading_);
     if (fate == RowLoad::Skip) {
       grid.giveBack(std::move(row));
       continue;
@@ -540,7 +568,7 @@ void PickList::loadRows(int count) {
     if (fate == RowLoad::Stop || rowsLoaded_ >= kPickListCap) {
       capMet_ = fate != RowLoad::Stop;
       allLoaded_ = true;
-      stmt_->release();  // no further row is read: the open cursor goes now
+      reading_->release();  // no further row is read: the open cursor goes now
       grid.giveBack(std::move(row));
       break;
     }
@@ -722,7 +750,7 @@ void PickList::agregar() {
     focusedFilter_ = -1;
   }
   // The list reloads afterwards; its cursor need not stay open under the other screen.
-  if (stmt_ && spec_.addReloads) stmt_->release();
+  if (reading_ && spec_.addReloads) reading_->release();
   std::int64_t zero = 0;
   std::string blank;
   if (spec_.add) {

@@ -304,6 +304,10 @@ class PickList : public runtime::Screen {
   void takeCurrent();
   int filterIndex(const runtime::Field& field) const;
   db::Statement& statement();
+  // The same statement run unprepared, for chunks too large to share a plan made for any values.
+  db::Statement& largeChunks();
+  // The call's arguments and filters, and the start of the paging columns.
+  void setArguments(db::Statement& s);
 
   PickListSpec spec_;
   std::vector<int> sources_;  // per grid column: its result column, from 1; 0 computed
@@ -320,6 +324,8 @@ class PickList : public runtime::Screen {
   std::vector<db::Value> current_;
   std::vector<db::Value> empty_;
   db::Statement* stmt_ = nullptr;
+  db::Statement* large_ = nullptr;
+  db::Statement* reading_ = nullptr;  // the one whose cursor the list reads: stmt_ or large_
   int request_ = 1;
   int rowsLoaded_ = 0;
   bool allLoaded_ = true;

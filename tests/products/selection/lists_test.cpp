@@ -284,6 +284,31 @@ TEST_P(ProductLists, ChunksKeepTiedRowsAndTheCap) {
   });
 }
 
+// "Ultimo" again and again reads every row each time; on a server its large chunk never
+// runs through the first page's prepared statement, which after a few runs may keep one
+// plan made for any bound and key.
+TEST_P(ProductLists, UltimoTimeAfterTimeReadsEveryRowPlannedForItsOwnValues) {
+  db().exec("DELETE FROM PRODUC");
+  fillProducts(400);
+  int firstPages = 0;
+  openList("wselprd2", 0, "", "", "   ", [&](PickList& p) {
+    ++firstPages;
+    for (int run = 0; run < 8; ++run) {
+      SCOPED_TRACE(run);
+      p.doLast();
+      std::vector<std::int64_t> expected;
+      for (int i = 1; i <= 400; ++i) expected.push_back(i);
+      EXPECT_EQ(codes(p), expected);
+      p.doRefresh();
+      ++firstPages;
+    }
+  });
+  if (GetParam() != db::Backend::Postgres) return;
+  EXPECT_LE(db().scalar("SELECT COALESCE(MAX(generic_plans + custom_plans), 0) FROM pg_prepared_statements "
+                        "WHERE statement ILIKE '%FROM PRODUC%LIMIT $%'"),
+            firstPages);
+}
+
 // A later chunk begins with the last row read when it is still there; one deleted meanwhile
 // costs the row after it nothing.
 TEST_P(ProductLists, AChunkAfterARowDeletedMeanwhileLosesNoRow) {
