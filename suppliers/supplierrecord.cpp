@@ -47,16 +47,6 @@ const std::vector<Choice> kWithholdingTaxes = {{db::Decimal(0), "EXON"},
                                                {db::Decimal(47), "IRNR"},
                                                {db::Decimal(99), "IPEQUE"}};
 
-// Below zero is refused with the message given.
-Field::Rule notBelow(db::Decimal lowest, std::string message = {}) {
-  return [lowest, message](Field& f) {
-    if (!(f.decimal() < lowest)) return true;
-    if (message.empty()) return screens::outOfRange(f);
-    runtime::message(message);
-    return false;
-  };
-}
-
 }  // namespace
 
 SupplierRecord::SupplierRecord(const SupplierProfile& profile, Extension more)
@@ -206,7 +196,7 @@ void SupplierRecord::declareTreatment() {
   addColumn(h, "ProvTRMon").label("Moneda").rangeName("ProvTRMon").mask("99").at(at(kTreatment, 5 + v, 1))
       .rule(screens::rules::notNegative());
   addColumn(h, "Acr_tope_c").label("Tope Crédito").rangeName("Acr Tope Crédito").mask("999999999.99").help(327796)
-      .at(at(kTreatment, 6 + v)).rule(notBelow(db::Decimal(0)));
+      .at(at(kTreatment, 6 + v)).rule(screens::rules::notNegativeAmount());
   addColumn(h, "ProvTrRent").label("% Tributación de las rentas").mask("999.99").help(327818)
       .at(at(kTreatment, 7 + v));
   addColumn(h, "Acr_bonifi").label("Bonificación").mask("999.99").help(327797).at(at(kTreatment, 8 + v));

@@ -21,6 +21,10 @@ runtime::Field::Rule atLeast(std::int64_t lowest, std::string message) {
   return [lowest, message](runtime::Field& f) { return f.integer() >= lowest || refuse(f, message); };
 }
 
+runtime::Field::Rule notNegativeAmount() {
+  return [](runtime::Field& f) { return !(f.decimal() < db::Decimal(0)) || outOfRange(f); };
+}
+
 runtime::Field::Rule range(std::int64_t lowest, std::int64_t highest) {
   return [lowest, highest](runtime::Field& f) {
     return (f.integer() >= lowest && f.integer() <= highest) || outOfRange(f);

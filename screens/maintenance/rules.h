@@ -12,6 +12,8 @@ namespace screens::rules {
 runtime::Field::Rule notNegative();
 // Below `lowest`: the range message, or `message` when one is given.
 runtime::Field::Rule atLeast(std::int64_t lowest, std::string message = {});
+// An amount below zero: "Campo <label> fuera de rango".
+runtime::Field::Rule notNegativeAmount();
 // Outside lowest..highest: the range message.
 runtime::Field::Rule range(std::int64_t lowest, std::int64_t highest);
 // Below zero: the range message; zero: `message`.
