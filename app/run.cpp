@@ -19,6 +19,7 @@
 #include "ui/qtdesktop.h"
 #include "ui/qtdialogs.h"
 #include "ui/qthost.h"
+#include "ui/style.h"
 
 namespace app {
 
@@ -26,6 +27,9 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   app::GuardedApplication application(argc, argv);
   // The program ends when the label request screen closes, not with its last window.
   application.setQuitOnLastWindowClosed(false);
+  QApplication::setStyle(new ui::Style);
+  // The database opens on a thread of its own while the main window is built.
+  frame::openDatabaseEarly();
 
   ui::MainWindow window;
   window.bindStatusBar();

@@ -1,5 +1,6 @@
 // The program's start to the label screen beside a bare Qt main window (bench/barewindow.cpp),
-// each a process of its own, by turns, on the offscreen platform. The program runs on its
+// each a process of its own, by turns, on the offscreen platform, each ended once its window
+// is painted. The program runs on its
 // embedded database (made by an untimed first start in a folder of its own) and closes each
 // screen as soon as it is shown (QUORVEL_AUTOCLOSE=1), so that it ends once the label screen
 // is up. Goal: 1.5x.

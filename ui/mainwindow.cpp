@@ -13,7 +13,9 @@
 namespace ui {
 namespace {
 
-// Drawn once per size and kept: every screen that moves or closes over it repaints it.
+// Kept once painted twice at a size: every screen that moves or closes over it repaints
+// it. The first paint at a size draws straight on the window, so that the start does not
+// also fill a copy.
 class Wallpaper : public QWidget {
  public:
   using QWidget::QWidget;
@@ -22,17 +24,23 @@ class Wallpaper : public QWidget {
   void paintEvent(QPaintEvent*) override {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
+    QPainter p(this);
     if (drawn_.size() != pixels) {
+      if (painted_ != pixels) {
+        painted_ = pixels;
+        paintWallpaper(p, rect());
+        return;
+      }
       drawn_ = QPixmap(pixels);
       drawn_.setDevicePixelRatio(ratio);
       QPainter d(&drawn_);
       paintWallpaper(d, rect());
     }
-    QPainter p(this);
     p.drawPixmap(0, 0, drawn_);
   }
 
  private:
+  QSize painted_;
   QPixmap drawn_;
 };
 

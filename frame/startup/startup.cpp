@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,10 +33,20 @@ constexpr const char* kHelpFile = "APPHLP.CHM";
 
 Shell headless;
 
+// What opening the database found, shown by ensureConnection on the program's thread.
+struct Opened {
+  std::unique_ptr<db::Connection> connection;
+  db::Status status;
+  std::string embeddedPath;
+  bool restricted = false;   // an earlier version left the database readable by others
+  std::vector<std::string> kept;  // columns an earlier version left whose values do not fit
+};
+
 struct State {
   Shell* shell = &headless;
   bool connected = false;
   std::unique_ptr<db::Connection> connection;
+  std::future<Opened> early;  // openDatabaseEarly's, until ensureConnection takes it
   std::optional<Settings> settings;
   std::optional<bool> mainMarker;
   std::vector<std::pair<std::string, StartStep>> steps;
@@ -47,8 +58,32 @@ State& state() {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// Shows nothing, so that it can run on a thread of its own: the data source of the
+// settings, else "norv2", else the embedded database, completed.
+Opened openDatabase(const Settings& settings, const std::string& workstation) {
+  Opened o;
+  db::ConnectionSettings target;
+  if (!settings.dataSource.empty() || db::dataSourceExists(kDataSource)) {
+    target.dataSource = settings.dataSource.empty() ? kDataSource : settings.dataSource;
+    target.user = settings.user;
+    target.password = settings.password;
+  } else {
+    o.embeddedPath = db::embeddedDatabasePath();
+    o.restricted = !db::restrictToOwner(o.embeddedPath).empty();
+    target = db::embeddedSettings(o.embeddedPath);
+  }
+  // Connection::open also runs the dialect's no-wait lock setting on the new connection.
+  o.connection = db::Connection::open(target, o.status);
+  // The embedded database is completed at every start: one made by an earlier version, or
+  // by a start cut short, gets what it lacks. Existing rows stay.
+  if (o.connection && !o.embeddedPath.empty())
+    o.status = db::prepareDatabase(*o.connection, workstation, &o.kept);
+  return o;
+}
+
 void disconnect() {
   auto& s = state();
+  if (s.early.valid()) s.early.get();  // its connection goes with it
   if (s.connected) {
     db::setDefaultConnection(nullptr);
     s.connection.reset();
@@ -115,6 +150,15 @@ void Shell::abort(int code) { std::exit(code); }
 
 Shell& shell() { return *state().shell; }
 
+void openDatabaseEarly() {
+  auto& s = state();
+  if (s.connected || s.early.valid()) return;
+  s.settings = loadSettings();
+  setWorkstationNameOverride(s.settings->workstation);
+  db::setLockPatience(std::chrono::seconds(s.settings->lockWaitSeconds));
+  s.early = std::async(std::launch::async, openDatabase, *s.settings, workstationKey());
+}
+
 bool ensureConnection() {
   auto& s = state();
   if (s.connected) return s.connection != nullptr;
@@ -124,40 +168,21 @@ bool ensureConnection() {
   const Settings& settings = *s.settings;
   if (!settings.refusal.empty()) runtime::message(settings.refusal);
 
-  db::ConnectionSettings target;
-  std::string embeddedPath;
-  if (!settings.dataSource.empty() || db::dataSourceExists(kDataSource)) {
-    target.dataSource = settings.dataSource.empty() ? kDataSource : settings.dataSource;
-    target.user = settings.user;
-    target.password = settings.password;
-  } else {
-    embeddedPath = db::embeddedDatabasePath();
-    // A database an earlier version left readable by others is made the owner's alone.
-    if (!db::restrictToOwner(embeddedPath).empty())
-      runtime::statusBar().setMessage("Permisos de la base de datos restringidos al usuario: " +
-                                      std::filesystem::path(embeddedPath).parent_path().string());
-    target = db::embeddedSettings(embeddedPath);
-  }
-  db::Status status;
-  // Connection::open also runs the dialect's no-wait lock setting on the new connection.
-  auto connection = db::Connection::open(target, status);
-  if (!connection) {
-    runtime::message(connectionFailureText(status, -1));
+  Opened o = s.early.valid() ? s.early.get() : openDatabase(settings, workstationKey());
+  if (o.restricted)
+    runtime::statusBar().setMessage("Permisos de la base de datos restringidos al usuario: " +
+                                    std::filesystem::path(o.embeddedPath).parent_path().string());
+  if (!o.connection) {
+    runtime::message(connectionFailureText(o.status, -1));
     return false;
   }
-  // The embedded database is completed at every start: one made by an earlier version, or
-  // by a start cut short, gets what it lacks. Existing rows stay.
-  if (!embeddedPath.empty()) {
-    std::vector<std::string> kept;  // columns an earlier version left whose values do not fit
-    status = db::prepareDatabase(*connection, workstationKey(), &kept);
-    for (const std::string& text : kept) runtime::message(text);
-    if (!status.ok()) {
-      status.text += " (" + embeddedPath + ")";  // which file the user must look at
-      runtime::message(db::fatalText(status));
-      return false;
-    }
+  for (const std::string& text : o.kept) runtime::message(text);
+  if (!o.embeddedPath.empty() && !o.status.ok()) {
+    o.status.text += " (" + o.embeddedPath + ")";  // which file the user must look at
+    runtime::message(db::fatalText(o.status));
+    return false;
   }
-  s.connection = std::move(connection);
+  s.connection = std::move(o.connection);
   db::setDefaultConnection(s.connection.get());
   return true;
 }
@@ -211,10 +236,13 @@ int runProgram(Shell& sh) {
   if (test.isMain()) {
     sh.setShutdownHandler(shutdownHandler);
     startlibs();
-    state().settings = loadSettings();
-    setWorkstationNameOverride(state().settings->workstation);
+    // An early open loaded this run's settings already and is reading them on its thread.
+    if (!state().early.valid()) {
+      state().settings = loadSettings();
+      setWorkstationNameOverride(state().settings->workstation);
+      db::setLockPatience(std::chrono::seconds(state().settings->lockWaitSeconds));
+    }
     applyLibrarySettings(*state().settings);
-    db::setLockPatience(std::chrono::seconds(state().settings->lockWaitSeconds));
     for (const auto& [name, step] : state().steps)
       if (step.configure) step.configure(state().settings->other);
     if (!ensureConnection()) {  // no database: the run ends here

@@ -63,6 +63,12 @@ Shell& shell();
 // usable connection; the failure has been shown.
 bool ensureConnection();
 
+// Starts the connect-once step's work on a thread of its own, with the settings loaded
+// now; ensureConnection then waits for it and shows what it found. For the program's start,
+// which has its window to build meanwhile. The libraries' start steps then run after the
+// database is opened: none of them bears on it.
+void openDatabaseEarly();
+
 // The environment steps of the label request screen's START, after its own part:
 // wallpaper, then the workstation check. False when the workstation has no name: then
 // "Puesto de Trabajo no Identificado" was shown and the screen is closed.

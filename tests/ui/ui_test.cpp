@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "ui/qthost.h"
 #include "ui/icons/icons.h"
 #include "ui/screendialog.h"
+#include "ui/style.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/qtapp.h"
 
@@ -531,6 +533,29 @@ TEST_F(UiTest, MainWindowTakesTheScreensRoom) {
       << window_->frameGeometry().width() << "x" << window_->frameGeometry().height();
 }
 
+// The wallpaper's first paint at a size draws straight on the window, later ones from a
+// copy drawn at that size: all look the same, and a new size is drawn anew.
+TEST_F(UiTest, TheWallpaperLooksTheSameDrawnOrCopied) {
+  window_->showWallpaper(true);
+  QApplication::processEvents();
+  QWidget* wall = window_->centralWidget();
+  auto drawn = [wall] {
+    QPixmap expected(wall->size());
+    QPainter p(&expected);
+    p.setFont(wall->font());
+    ui::paintWallpaper(p, wall->rect());
+    p.end();
+    return expected.toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  for (int narrower : {0, 40}) {
+    SCOPED_TRACE(narrower);
+    wall->resize(wall->width() - narrower, wall->height());
+    const QImage expected = drawn();
+    for (int paint = 0; paint < 3; ++paint)
+      EXPECT_EQ(wall->grab().toImage().convertToFormat(QImage::Format_RGB32), expected) << "paint " << paint;
+  }
+}
+
 // Help without its file says so on the status bar, from F1 and from the Ayuda button.
 TEST_F(UiTest, HelpWithoutItsFileSaysSo) {
   whileShown([&](ui::ScreenDialog& d, Fixture& s) {
@@ -807,6 +832,26 @@ TEST(Icons, EachSizeAndModeIsDrawnOnceAndKept) {
     const QPixmap disabled = confirm.pixmap(c.asked, QIcon::Disabled);
     EXPECT_EQ(disabled.size(), c.given);
     EXPECT_NE(disabled.toImage(), normal.toImage()) << "the disabled look is the normal one";
+  }
+}
+
+// The program's style makes the bars' extension icons only when they are drawn; they are
+// the base style's own, and every other icon passes through.
+TEST(Style, ExtensionIconsAreTheBaseStylesOwn) {
+  application();
+  ui::Style style;
+  for (QStyle::StandardPixmap which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                                       QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_DialogOkButton}) {
+    SCOPED_TRACE(which);
+    const QIcon mine = style.standardIcon(which);
+    const QIcon base = style.baseStyle()->standardIcon(which);
+    ASSERT_FALSE(mine.isNull());
+    EXPECT_EQ(mine.availableSizes(), base.availableSizes());
+    for (int side : {16, 32}) {
+      EXPECT_EQ(mine.actualSize(QSize(side, side)), base.actualSize(QSize(side, side)));
+      EXPECT_EQ(mine.pixmap(side).toImage(), base.pixmap(side).toImage());
+      EXPECT_EQ(mine.pixmap(side, QIcon::Disabled).toImage(), base.pixmap(side, QIcon::Disabled).toImage());
+    }
   }
 }
 

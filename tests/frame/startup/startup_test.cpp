@@ -136,7 +136,20 @@ class StartupRun : public ::testing::Test {
   RecordingShell shell_;
 };
 
-TEST_F(StartupRun, OpensTheLabelScreenAndEndsWhenItCloses) {
+// The program's own start opens the database on a thread of its own while it builds its
+// window (openDatabaseEarly); a start without it opens it in the connect-once step. Both
+// show the same, in the same order.
+class StartupRunEitherWay : public StartupRun, public ::testing::WithParamInterface<bool> {
+ protected:
+  int run() {
+    if (GetParam()) frame::openDatabaseEarly();
+    return frame::runProgram(shell_);
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Start, StartupRunEitherWay, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OpenedEarly" : "OpenedOnDemand"; });
+
+TEST_P(StartupRunEitherWay, OpensTheLabelScreenAndEndsWhenItCloses) {
   settings("workstation = CAJA01\n");
   runtime::Screen* label = nullptr;
   host_.expect("uetiqven2", [&](runtime::Screen& s) {
@@ -156,7 +169,7 @@ TEST_F(StartupRun, OpensTheLabelScreenAndEndsWhenItCloses) {
     EXPECT_FALSE(runtime::eventLoopRunning());
   });
 
-  EXPECT_EQ(frame::runProgram(shell_), 0);
+  EXPECT_EQ(run(), 0);
 
   EXPECT_EQ(host_.shown, (std::vector<std::string>{"uetiqven2", "wotro"}));
   EXPECT_TRUE(dialogs_.messages.empty());
@@ -172,11 +185,11 @@ TEST_F(StartupRun, OpensTheLabelScreenAndEndsWhenItCloses) {
 // A database and folder an earlier version left open to others (0644, 0755) are the
 // owner's alone after a start, and the status bar says so; a start that finds them so
 // says nothing. (Its journals: tests/db.)
-TEST_F(StartupRun, AnOpenDatabaseIsMadeTheOwnersAlone) {
+TEST_P(StartupRunEitherWay, AnOpenDatabaseIsMadeTheOwnersAlone) {
   namespace fs = std::filesystem;
   settings("workstation = CAJA01\n");
   host_.expect("uetiqven2", [](runtime::Screen& s) { s.requestClose(); });
-  ASSERT_EQ(frame::runProgram(shell_), 0);
+  ASSERT_EQ(run(), 0);
   const std::string folder = dir_ + "/quorvel";
   fs::permissions(folder, fs::perms(0755));
   fs::permissions(databaseFile(), fs::perms(0644));
@@ -185,7 +198,7 @@ TEST_F(StartupRun, AnOpenDatabaseIsMadeTheOwnersAlone) {
     shown = runtime::statusBar().message();
     s.requestClose();
   });
-  ASSERT_EQ(frame::runProgram(shell_), 0);
+  ASSERT_EQ(run(), 0);
   auto mode = [](const std::string& path) { return static_cast<unsigned>(fs::status(path).permissions()) & 0777; };
   EXPECT_EQ(mode(folder), 0700u);
   EXPECT_EQ(mode(databaseFile()), 0600u);
@@ -196,13 +209,13 @@ TEST_F(StartupRun, AnOpenDatabaseIsMadeTheOwnersAlone) {
     shown = runtime::statusBar().message();
     s.requestClose();
   });
-  ASSERT_EQ(frame::runProgram(shell_), 0);
+  ASSERT_EQ(run(), 0);
   EXPECT_EQ(shown, "");
 }
 
-TEST_F(StartupRun, BlankWorkstationEndsBeforeTheEventLoop) {
+TEST_P(StartupRunEitherWay, BlankWorkstationEndsBeforeTheEventLoop) {
   settings("workstation = \"   \"\n");
-  EXPECT_EQ(frame::runProgram(shell_), 0);
+  EXPECT_EQ(run(), 0);
   EXPECT_EQ(dialogs_.messages, (std::vector<std::string>{"Puesto de Trabajo no Identificado"}));
   EXPECT_TRUE(host_.shown.empty());
   for (const auto& line : shell_.log) EXPECT_NE(line, "event loop");
@@ -210,9 +223,9 @@ TEST_F(StartupRun, BlankWorkstationEndsBeforeTheEventLoop) {
   EXPECT_EQ(db::defaultConnection(), nullptr);
 }
 
-TEST_F(StartupRun, FailedConnectionShowsTheErrorAndNoScreen) {
+TEST_P(StartupRunEitherWay, FailedConnectionShowsTheErrorAndNoScreen) {
   settings("dataSource = quorvel_no_such_source\nworkstation = CAJA01\n");
-  EXPECT_EQ(frame::runProgram(shell_), 1);
+  EXPECT_EQ(run(), 1);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   const std::string& m = dialogs_.messages[0];
   EXPECT_EQ(m.rfind("Error: ", 0), 0u) << m;
@@ -224,10 +237,10 @@ TEST_F(StartupRun, FailedConnectionShowsTheErrorAndNoScreen) {
 }
 
 // A database file that holds no database: the message names the file, and nothing opens.
-TEST_F(StartupRun, AFileThatIsNoDatabaseIsNamed) {
+TEST_P(StartupRunEitherWay, AFileThatIsNoDatabaseIsNamed) {
   settings("workstation = CAJA01\n");
   std::ofstream(databaseFile()) << std::string(4096, 'x');
-  EXPECT_EQ(frame::runProgram(shell_), 1);
+  EXPECT_EQ(run(), 1);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   const std::string& m = dialogs_.messages[0];
   EXPECT_NE(m.find("file is not a database"), std::string::npos) << m;
@@ -239,7 +252,7 @@ TEST_F(StartupRun, AFileThatIsNoDatabaseIsNamed) {
 
 // A library's start step: its load with the loader hook, before the settings are read;
 // its configure with the keys the frame leaves to the libraries, before the connection.
-TEST_F(StartupRun, RegisteredStartStepsRunInOrderWithTheirSettings) {
+TEST_P(StartupRunEitherWay, RegisteredStartStepsRunInOrderWithTheirSettings) {
   settings("workstation = \"   \"\ntaxdocs.dgiHost = dgi.test\nuser = ana\n");
   auto step = [this](const std::string& name) {
     return frame::StartStep{[this, name] { shell_.log.push_back("load " + name); },
@@ -254,7 +267,7 @@ TEST_F(StartupRun, RegisteredStartStepsRunInOrderWithTheirSettings) {
   frame::registerStartStep("uno", step("uno"));  // replaces its step, keeps its place
   frame::registerStartStep("tres", {});          // nothing to do
 
-  EXPECT_EQ(frame::runProgram(shell_), 0);
+  EXPECT_EQ(run(), 0);
 
   EXPECT_EQ(shell_.log, (std::vector<std::string>{
                             "handler on", "load uno", "load dos", "configure uno taxdocs.dgihost=dgi.test",
