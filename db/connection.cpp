@@ -322,30 +322,30 @@ Status Connection::rollback() {
 bool Connection::inTransaction() const { return impl_->pending; }
 
 namespace {
-const std::string& savepointName(std::string_view name) {
-  static std::string checked;
+
+std::string savepointName(std::string_view name) {
   const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
   });
   if (!plain) throw std::logic_error("savepoint name: " + std::string(name));
-  checked.assign(name);
-  return checked;
+  return std::string(name);
 }
+
+// A commit since the mark has ended it with its transaction: there is nothing left to undo
+// or keep, and the server would refuse a mark it no longer knows.
+bool marked(const std::vector<std::string>& marks, const std::string& id) {
+  return std::find(marks.begin(), marks.end(), id) != marks.end();
+}
+
 }  // namespace
 
 Status Connection::savepoint(std::string_view name) {
-  const std::string& id = savepointName(name);
+  const std::string id = savepointName(name);
   Status status = beginWrite();
   if (status.ok()) status = executeDirect("SAVEPOINT " + id);
   if (status.ok()) impl_->marks.push_back(id);
   odbc::show(status);
   return status;
-}
-
-// A commit since the mark has ended it with its transaction: there is nothing left to undo
-// or keep, and the server would refuse a mark it no longer knows.
-static bool marked(std::vector<std::string>& marks, const std::string& id) {
-  return std::find(marks.begin(), marks.end(), id) != marks.end();
 }
 
 Status Connection::rollbackToSavepoint(std::string_view name) {

@@ -1,9 +1,10 @@
 #include "db/import.h"
 
+#include "db/capitals.h"
+
 #include <csv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,19 +14,8 @@
 namespace db {
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool endsWithCsv(const std::string& name) {
-  return name.size() > 4 && upper(name.substr(name.size() - 4)) == ".CSV";
-}
-
-std::size_t characters(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return name.size() > 4 && asciiCapitals(name.substr(name.size() - 4)) == ".CSV";
 }
 
 // A value as the message shows it: short, and only when it is text one can print.
@@ -101,7 +91,7 @@ class Reader {
 // A date as the files write it: YYYY-MM-DD, or the load day with an optional number of
 // days added or taken away.
 std::optional<Date> parseDate(std::string_view v, const Date& loadDay) {
-  if (v.size() >= 3 && upper(v.substr(0, 3)) == "HOY") {
+  if (v.size() >= 3 && asciiCapitals(v.substr(0, 3)) == "HOY") {
     std::string_view rest = v.substr(3);
     if (rest.empty()) return loadDay;
     if (rest.size() < 2 || (rest[0] != '+' && rest[0] != '-') || rest.size() > 6) return std::nullopt;
@@ -137,8 +127,7 @@ bool numberParts(std::string_view v, bool decimals, std::string_view& whole, std
 // The value of a field for its column, or why it cannot be one.
 std::optional<Value> convert(const std::string& v, const Spec& spec, const Date& loadDay, std::string& why) {
   if (spec.type == Type::Text) {
-    if (v.find('\0') != std::string::npos) return why = "contiene un carácter nulo", std::nullopt;
-    if (!validUtf8(v)) return why = "no es UTF-8 válido", std::nullopt;
+    if (const char* unstorable = unstorableText(v)) return why = unstorable, std::nullopt;
     std::size_t n = characters(rtrim(v));
     if (spec.width > 0 && n > static_cast<std::size_t>(spec.width))
       return why = "demasiado largo (" + std::to_string(n) + " caracteres, caben " + std::to_string(spec.width) +
@@ -221,13 +210,13 @@ bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Check
     const ColumnDef* c = out.table->column(name);
     const std::string label = name.empty() ? "-" : name;
     if (!c) return error = where(file.name, header.line, label) + "no es una columna de " + out.table->name, false;
-    if (!seen.insert(upper(c->name)).second)
+    if (!seen.insert(asciiCapitals(c->name)).second)
       return error = where(file.name, header.line, label) + "columna repetida", false;
     out.columns.push_back(c);
   }
   for (const std::string& k : out.table->key) {
     auto it = std::find_if(out.columns.begin(), out.columns.end(),
-                           [&](const ColumnDef* c) { return upper(c->name) == upper(k); });
+                           [&](const ColumnDef* c) { return asciiCapitals(c->name) == asciiCapitals(k); });
     if (it == out.columns.end())
       return error = where(file.name, header.line, k) + "falta esta columna de la clave", false;
     out.keyAt.push_back(static_cast<std::size_t>(it - out.columns.begin()));

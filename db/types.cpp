@@ -320,6 +320,11 @@ void fitInto(std::string& out, std::string_view text, std::size_t width) {
   out.append(width - chars, ' ');
 }
 
+std::size_t characters(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string fit(std::string_view text, std::size_t width) {
   std::string out;
   fitInto(out, text, width);

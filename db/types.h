@@ -138,6 +138,8 @@ Value emptyValue(const Spec& spec);
 std::string fit(std::string_view text, std::size_t width);
 // The same into a string whose room is reused (a fetched column, row after row).
 void fitInto(std::string& out, std::string_view text, std::size_t width);
+// Characters, not bytes, of a UTF-8 text: the layer pads and cuts texts by characters.
+std::size_t characters(std::string_view text);
 // Why no column can hold a text ("contiene un carácter nulo", "no es UTF-8 válido"); nullptr
 // when one can.
 const char* unstorableText(std::string_view text);

@@ -90,30 +90,7 @@ std::string formatDateTime(const db::DateTime& t) {
 }
 
 namespace {
-std::optional<db::DateTime> dateAndTime(std::string_view datePart, std::string_view timePart);
-}  // namespace
-
-std::optional<db::DateTime> parseDateTime(std::string_view text) {
-  // The time follows the last blank before the first colon, the blank of the mask that an
-  // edit mask keeps when it gives its text without the places left blank ("// :",
-  // "05/03/24 :"); with none, it is the two places before the colon and what follows.
-  std::string_view datePart = text, timePart;
-  if (auto colon = text.find(':'); colon != std::string_view::npos) {
-    if (const std::size_t blank = text.rfind(' ', colon); blank != std::string_view::npos)
-      return dateAndTime(text.substr(0, blank), text.substr(blank + 1));
-    const std::size_t start = colon >= 2 ? colon - 2 : 0;
-    datePart = text.substr(0, start);
-    timePart = text.substr(start);
-  } else {
-    // Without a colon there is no time: what follows a blank would be read as the year.
-    auto first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-    if (first != std::string_view::npos && text.substr(first, last - first + 1).find(' ') != std::string_view::npos)
-      return std::nullopt;
-  }
-  return dateAndTime(datePart, timePart);
-}
-
-namespace {
+// A day as parseDate reads it and a time "hh:mm[:ss]" whose places left blank are zeros.
 std::optional<db::DateTime> dateAndTime(std::string_view datePart, std::string_view timePart) {
   auto date = parseDate(datePart);
   if (!date) return std::nullopt;
@@ -142,6 +119,26 @@ std::optional<db::DateTime> dateAndTime(std::string_view datePart, std::string_v
   return db::DateTime{*date, parts[0] * 3600 + parts[1] * 60 + parts[2]};
 }
 }  // namespace
+
+std::optional<db::DateTime> parseDateTime(std::string_view text) {
+  // The time follows the last blank before the first colon, the blank of the mask that an
+  // edit mask keeps when it gives its text without the places left blank ("// :",
+  // "05/03/24 :"); with none, it is the two places before the colon and what follows.
+  std::string_view datePart = text, timePart;
+  if (auto colon = text.find(':'); colon != std::string_view::npos) {
+    if (const std::size_t blank = text.rfind(' ', colon); blank != std::string_view::npos)
+      return dateAndTime(text.substr(0, blank), text.substr(blank + 1));
+    const std::size_t start = colon >= 2 ? colon - 2 : 0;
+    datePart = text.substr(0, start);
+    timePart = text.substr(start);
+  } else {
+    // Without a colon there is no time: what follows a blank would be read as the year.
+    auto first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    if (first != std::string_view::npos && text.substr(first, last - first + 1).find(' ') != std::string_view::npos)
+      return std::nullopt;
+  }
+  return dateAndTime(datePart, timePart);
+}
 
 std::string formatDecimal(const db::Decimal& value, int scale, bool separators) {
   std::string plain = value.rescaled(scale).toString();

@@ -54,7 +54,6 @@ struct SupplierProfile {
   Right imputationRight;      // a changed imputation after the entry day
   ZeroNumber zero;
   Opening opening;
-  int rowColumns;             // ACREED columns the record writes (the others as literal 0)
   bool actualizaField;        // "Actualiza" is a field of the record (KODAL)
   std::vector<int> levels;    // header, then its grids in the order Confirm and Esc walk
   SupplierDefaults defaults;
@@ -63,8 +62,6 @@ struct SupplierProfile {
   bool paymentValues;         // PlazValor1-3 (0 to 30), DPRO_DESC, DPRO_RF are fields
   int deleteChecks;           // integrity checks before a supplier's delete
   bool withholdingsCascade;   // the delete empties ACRRET (by form) before ACRSTT
-  bool discardQuestion;       // leaving changed page fields asks "¿Descarta modificaciones? (S/N)"
-  bool showsStoredAfterUpdate;  // a saved update shows the row as stored
   bool priceListTopics;         // the price-list fields open help topics of their own (else the screen's)
 };
 

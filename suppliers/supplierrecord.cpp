@@ -468,7 +468,7 @@ void SupplierRecord::afterTransaction() {
   nextIsBlank_ = writeMode() == Mode::Insert && !keyFixed();
   proposeNext_ = proposes && writeMode() == Mode::Insert;
   // An update saved shows the row as stored: the changed mark just set, what others wrote.
-  if (profile_.showsStoredAfterUpdate && writeMode() == Mode::Update && !closing_) reloadLevel(head_);
+  if (writeMode() == Mode::Update && !closing_) reloadLevel(head_);
 }
 
 // Left unsaved, the lists made for the supplier go before the closing commit.

@@ -23,14 +23,6 @@ bool isTextFilter(const PickFilter& f) { return f.like || endsWith(f.caption, ":
 
 int patternWidth(const PickFilter& f) { return f.patternWidth > 0 ? f.patternWidth : f.spec->width; }
 
-// Characters, not bytes: the layer pads and cuts texts by characters.
-std::size_t characters(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 runtime::ScreenInfo pickListInfo(runtime::ScreenInfo info) {
   info.kind = runtime::ScreenKind::PickList;
   info.background = kPickListBackground;
@@ -359,7 +351,7 @@ db::Statement& PickList::largeChunks() {
 
 std::string likePattern(std::string_view typed, int width) {
   std::string text(db::rtrim(typed));
-  std::size_t n = characters(text);
+  std::size_t n = db::characters(text);
   if (n >= static_cast<std::size_t>(width))
     text = db::fit(text, width);
   else

@@ -122,7 +122,7 @@ TEST_F(RoadsQt, ListColumnsKeepTheirWidthsAndTheLastDoesNotStretch) {
             "(100, 'QUESO DAMBO DE LA CASA', 'ALT-100', 1, 1)");
   std::int64_t code = 0;
   std::string module = "   ";
-  open("wselprod", [&](ui::ScreenDialog& d) {
+  open("wselprod", [&](ui::ScreenDialog&) {
     whenShown("wselprd2", [&](ui::ScreenDialog& l) {
       QTableView* view = list(l);
       QHeaderView* header = view->horizontalHeader();
