@@ -35,8 +35,10 @@ struct Record {
 // A file's records, through libcsv in strict mode; blanks around a value are kept.
 class Reader {
  public:
-  // False with the line where the text stops being CSV.
-  bool read(const std::string& text, std::vector<Record>& out, std::string& error, int& errorLine) {
+  // False with the line where the text stops being CSV and the position of the field
+  // there in its record (from 0).
+  bool read(const std::string& text, std::vector<Record>& out, std::string& error, int& errorLine,
+            std::size_t& errorField) {
     csv_parser p;
     if (csv_init(&p, CSV_STRICT | CSV_STRICT_FINI) != 0) return error = "sin memoria", false;
     csv_set_space_func(&p, [](unsigned char) { return 0; });
@@ -59,12 +61,14 @@ class Reader {
       ok = csv_parse(&p, piece.data(), piece.size(), field, endRecord, this) == piece.size();
       if (!ok) error = "CSV mal formado: comillas en medio de un valor sin comillas, o texto tras las comillas de cierre";
       errorLine = line;
+      errorField = current_.size();
       at = end;
     }
     if (ok && csv_fini(&p, field, endRecord, this) != 0) {
       ok = false;
       error = "CSV mal formado: comillas sin cerrar hasta el final del archivo";
       errorLine = start_;
+      errorField = current_.size();
     }
     csv_free(&p);
     return ok;
@@ -200,8 +204,16 @@ bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Check
 
   std::vector<Record> records;
   int badLine = 0;
+  std::size_t badField = 0;
   std::string why;
-  if (!Reader().read(file.text, records, why, badLine)) return error = where(file.name, badLine, "-") + why, false;
+  if (!Reader().read(file.text, records, why, badLine, badField)) {
+    // The header, when it was read whole, names the field; else its position does.
+    const std::vector<std::string>* names = records.empty() ? nullptr : &records.front().fields;
+    const std::string column = names && badField < names->size() && !(*names)[badField].empty()
+                                   ? (*names)[badField]
+                                   : "columna " + std::to_string(badField + 1);
+    return error = where(file.name, badLine, column) + why, false;
+  }
   if (records.empty()) return error = where(file.name, 1, "-") + "falta la fila de encabezado", false;
 
   const Record& header = records.front();

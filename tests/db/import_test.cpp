@@ -133,10 +133,17 @@ TEST_P(Load, ADamagedFileLoadsNothingAndNamesTheLine) {
        "ACRSTT.csv:3: Nro_acreed: clave repetida (ya en la línea 2)"},
       {{"FECHAP.csv", "Cod_lista,Cod_prod,Fecha_prec\n1,7,2024-01-01\n1,8,2024-01-01\n1,7,2024-01-01\n"},
        "FECHAP.csv:4: Cod_lista: clave repetida (ya en la línea 2)"},
+      // A quoting fault is named by the header's column, else by its position.
       {{"SECCIO.csv", "Cod_seccio,Des_seccio\n1,\"ABC\"D\n"},
-       "SECCIO.csv:2: -: CSV mal formado: comillas en medio de un valor sin comillas, o texto tras las comillas de cierre"},
+       "SECCIO.csv:2: Des_seccio: CSV mal formado: comillas en medio de un valor sin comillas, o texto tras las comillas de cierre"},
+      {{"SECCIO.csv", "Cod_seccio,Des_seccio\nA\"B,C\n"},
+       "SECCIO.csv:2: Cod_seccio: CSV mal formado: comillas en medio de un valor sin comillas, o texto tras las comillas de cierre"},
       {{"SECCIO.csv", "Cod_seccio,Des_seccio\n1,A\n2,\"B\n3,C\n"},
-       "SECCIO.csv:3: -: CSV mal formado: comillas sin cerrar hasta el final del archivo"},
+       "SECCIO.csv:3: Des_seccio: CSV mal formado: comillas sin cerrar hasta el final del archivo"},
+      {{"SECCIO.csv", "Cod_seccio,Des_seccio\n1,A,\"x\"y\n"},
+       "SECCIO.csv:2: columna 3: CSV mal formado: comillas en medio de un valor sin comillas, o texto tras las comillas de cierre"},
+      {{"SECCIO.csv", "Cod_seccio,\"Des\"_seccio\n1,A\n"},
+       "SECCIO.csv:1: columna 2: CSV mal formado: comillas en medio de un valor sin comillas, o texto tras las comillas de cierre"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.name + ": " + c.file.text);
@@ -226,7 +233,7 @@ TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
   std::ofstream(dir + "/PRODUC.csv") << "Cod_prod,Des_prod\n1001,YERBA\n1002,\"ARROZ\n";
   out = run(dir, status);
   EXPECT_NE(status, 0);
-  EXPECT_NE(out.find("PRODUC.csv:3: -: CSV mal formado: comillas sin cerrar hasta el final del archivo\n"
+  EXPECT_NE(out.find("PRODUC.csv:3: Des_prod: CSV mal formado: comillas sin cerrar hasta el final del archivo\n"
                      "No se cargó ninguna fila.\n"),
             std::string::npos)
       << out;
