@@ -13,11 +13,14 @@ $(BUILD)/build.ninja:
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# run and demo build only what they start, not the tests and benchmarks.
+run: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 	scripts/run.sh $(BUILD)
 
 # The program on a database of its own, loaded from the sample shop (examples/shop).
-demo: build
+demo: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quorvel quorvel-dbinit
 	scripts/demo.sh $(BUILD)
 
 # A throw-away PostgreSQL cluster is started for the run (and stopped after it) unless
