@@ -9,6 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 case $build in /*) ;; *) build="$root/$build" ;; esac
 demo="$build/demo"
 rm -rf "$demo"
+# Folders and database the owner's alone, as the program makes them (see run.sh).
+mask=$(umask)
+umask 077
 mkdir -p "$demo/data" "$demo/config" "$demo/odbc"
 drivers="${ODBCSYSINI:-/etc}/${ODBCINSTINI:-odbcinst.ini}"
 if [ -f "$drivers" ]; then cp "$drivers" "$demo/odbc/odbcinst.ini"; else : >"$demo/odbc/odbcinst.ini"; fi
@@ -18,5 +21,6 @@ export ODBCSYSINI="$demo/odbc" ODBCINI="$demo/odbc/user.ini" XDG_DATA_HOME="$dem
 unset ODBCINSTINI
 mkdir -p "$demo/data/quorvel"
 "$build/quorvel-dbinit" --sqlite "$demo/data/quorvel/quorvel.db" --import "$root/examples/shop" >"$demo/carga.log"
+umask "$mask"
 echo "Demo: la tienda de ejemplo cargada en $demo/data/quorvel/quorvel.db (detalle en $demo/carga.log)."
 exec "$root/scripts/run.sh" "$build"

@@ -1,0 +1,88 @@
+// The start scripts of `make run` and `make demo` make the folders the program would have
+// made: the owner's alone, so that a new database starts without the warning about one
+// that an older version left readable.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script run with only the variables given (and PATH and the tests' ODBC configuration),
+// under the usual umask; its exit status.
+int runScript(const std::string& script, const std::string& build, std::vector<std::string> env) {
+  for (const char* keep : {"PATH", "ODBCSYSINI", "ODBCINSTINI"})
+    if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = std::string(QUORVEL_SOURCE_DIR "/scripts/") + script, arg = build;
+  argv = {path.data(), arg.data(), nullptr};
+  const mode_t mask = ::umask(022);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  ::umask(mask);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The permission bits in octal, as ls shows them; "none" when missing.
+std::string mode(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return "none";
+  char text[8];
+  std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+  return text;
+}
+
+class StartScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvel-scripts-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    // The build folder as the scripts see it: the init tool, and a program that ends at once.
+    fs::create_directories(build());
+    fs::create_symlink(QUORVEL_DBINIT, build() / "quorvel-dbinit");
+    fs::create_symlink(fs::exists("/bin/true") ? "/bin/true" : "/usr/bin/true", build() / "quorvel");
+    fs::create_directories(home());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path build() const { return dir_ / "build"; }
+  fs::path home() const { return dir_ / "home"; }
+  fs::path dir_;
+};
+
+TEST_F(StartScripts, EveryFolderTheyMakeIsTheOwnersAlone) {
+  const fs::path data = home() / "data";
+  ASSERT_EQ(runScript("run.sh", build(), {"HOME=" + home().string(), "XDG_DATA_HOME=" + data.string(),
+                                           "XDG_CONFIG_HOME=" + (home() / "config").string()}),
+            0);
+  for (const fs::path& p : {data, data / "quorvel", data / "quorvel/etiquetas"})
+    EXPECT_EQ(mode(p), "700") << p;
+  EXPECT_TRUE(db::restrictToOwner((data / "quorvel/quorvel.db").string()).empty());
+
+  ASSERT_EQ(runScript("demo.sh", build(), {"HOME=" + home().string()}), 0);
+  const fs::path demo = build() / "demo/data/quorvel";
+  for (const fs::path& p : {build() / "demo", demo, demo / "etiquetas"}) EXPECT_EQ(mode(p), "700") << p;
+  EXPECT_EQ(mode(demo / "quorvel.db"), "600");
+  // What the program would tighten, and so warn of, at its start.
+  EXPECT_EQ(db::restrictToOwner((demo / "quorvel.db").string()), std::vector<std::string>{});
+}
+
+}  // namespace
