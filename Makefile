@@ -18,10 +18,12 @@ run: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 	scripts/run.sh $(BUILD)
 
-# The program on a database of its own, loaded from the sample shop (examples/shop).
+# The program on a database of its own, loaded from the sample shop (examples/shop);
+# EDITION=kodal loads that edition's row too.
+EDITION ?=
 demo: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel quorvel-dbinit
-	scripts/demo.sh $(BUILD)
+	scripts/demo.sh $(BUILD) $(EDITION)
 
 # A throw-away PostgreSQL cluster is started for the run (and stopped after it) unless
 # QUORVEL_TEST_PG_DSN names a server already; PGPORT picks its port (else the first free).

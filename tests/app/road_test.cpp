@@ -358,6 +358,74 @@ TEST_P(Road, TheSampleShopPrintsEveryRunAtOnce) {
   }
 }
 
+// On the sample shop a new supplier is saved with the shop's own codes, nothing made first;
+// with the KODAL edition's row loaded too, so is a product in every subfamily, whose
+// consumption imputation 0.000 the shop names.
+TEST_P(Road, TheSampleShopTakesASupplierAndAKodalProductAtOnce) {
+  auto load = [&](const std::string& folder) {
+    std::vector<db::CsvFile> files;
+    std::string error;
+    ASSERT_TRUE(db::readCsvFolder(folder, files, error)) << error;
+    auto loaded = db::loadCsv(conn(), files, db::LoadMode::Upsert);
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+  };
+  load(QUORVEL_SOURCE_DIR "/examples/shop");
+  // A new supplier in the edition's record, with the shop's codes; Esc from its grids to
+  // the number commits it.
+  auto supplier = [&](const char* module, const char* key,
+                      std::vector<std::pair<const char*, const char*>> more) {
+    std::int64_t number = 0;
+    open(module, [&](MaintenanceScreen& s) {
+      if (key) typeKey(s, key);
+      ASSERT_EQ(s.mode(), Mode::Insert);
+      std::vector<std::pair<const char*, const char*>> typed = {
+          {"Nom_acreed", "molino del sur"}, {"Ruc_acreed", "211234560019"}, {"Cod_ramo", "1"},
+          {"Cod_pais", "1"}, {"Cod_dep", "1"}, {"Cod_loc", "1"}, {"ZonaCod", "c"}, {"Cod_imputa", "2.101"},
+          {"PlazCod", "1"}};
+      typed.insert(typed.begin() + 1, more.begin(), more.end());
+      for (auto [field, text] : typed) typeInto(s, field, text);
+      s.doEnter();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      for (int i = 0; i < 3 && s.currentLevel().isChild(); ++i) s.key(Key::Esc);
+      s.key(Key::Esc);
+    }, {&number});
+    dialogs.clear();
+  };
+  supplier("tacreed", "1", {});
+  EXPECT_EQ(count("ACREED", "Cod_imputa = 2.101 AND Cod_ramo = 1 AND ZonaCod = 'C'"), 1);
+
+  load(QUORVEL_SOURCE_DIR "/examples/shop/kodal");
+  const std::pair<int, int> subfamilies[] = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 1}};
+  std::int64_t code = 5000000;
+  int prices = 0;
+  for (auto [family, subfamily] : subfamilies) {
+    SCOPED_TRACE(std::to_string(family) + "/" + std::to_string(subfamily));
+    ++code;
+    // Each subfamily sells: the save opens the product's prices.
+    expect<MaintenanceScreen>("tprecpa", [&](MaintenanceScreen& s) {
+      ++prices;
+      s.key(Key::Esc);
+    });
+    open("tkdlprdnew", [&](MaintenanceScreen& s) {
+      ASSERT_EQ(s.mode(), Mode::Insert);
+      typeInto(s, "Des_prod", "producto nuevo");
+      typeInto(s, "Cod_famili", std::to_string(family));
+      typeInto(s, "SFamCod", std::to_string(subfamily));
+      typeInto(s, "ProdGrupCo", "1");
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      s.key(Key::AltC);
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      s.key(Key::Esc);
+    }, {&code});
+    EXPECT_EQ(count("PRODUC", "Cod_prod = " + std::to_string(code)), 1);
+    dialogs.clear();
+  }
+  EXPECT_EQ(prices, 6);
+  // The KODAL supplier record, on the number it proposes.
+  supplier("tkdlacreed", nullptr, {{"AcreRzSoc", "molino del sur sa"}});
+  EXPECT_EQ(count("ACREED", "Cod_imputa = 2.101 AND Cod_ramo = 1 AND ZonaCod = 'C'"), 2);
+}
+
 QUORVEL_ON_BACKENDS(Road);
 
 }  // namespace

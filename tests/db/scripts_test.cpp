@@ -24,14 +24,15 @@ namespace fs = std::filesystem;
 
 // A script run with only the variables given (and PATH and the tests' ODBC configuration),
 // under the usual umask; its exit status.
-int runScript(const std::string& script, const std::string& build, std::vector<std::string> env) {
+int runScript(const std::string& script, const std::string& build, std::vector<std::string> env,
+              const std::string& edition = "") {
   for (const char* keep : {"PATH", "ODBCSYSINI", "ODBCINSTINI"})
     if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string path = std::string(QUORVEL_SOURCE_DIR "/scripts/") + script, arg = build;
-  argv = {path.data(), arg.data(), nullptr};
+  std::string path = std::string(QUORVEL_SOURCE_DIR "/scripts/") + script, arg = build, more = edition;
+  argv = {path.data(), arg.data(), more.empty() ? nullptr : more.data(), nullptr};
   const mode_t mask = ::umask(022);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
@@ -83,6 +84,27 @@ TEST_F(StartScripts, EveryFolderTheyMakeIsTheOwnersAlone) {
   EXPECT_EQ(mode(demo / "quorvel.db"), "600");
   // What the program would tighten, and so warn of, at its start.
   EXPECT_EQ(db::restrictToOwner((demo / "quorvel.db").string()), std::vector<std::string>{});
+}
+
+// The demo database holds the client edition's row only when that edition is asked for;
+// an edition the shop has no folder for starts nothing.
+TEST_F(StartScripts, TheDemoLoadsTheEditionAskedFor) {
+  auto kodalRows = [&] {
+    db::Status status;
+    auto c = db::Connection::open(db::embeddedSettings((build() / "demo/data/quorvel/quorvel.db").string()), status);
+    if (!c) return std::int64_t{-1};
+    auto& q = c->declare({"TEST", "KDL"}, db::Sql("SELECT COUNT(*) FROM FOLDER WHERE CarpTipo = 'KDL' AND CarpNro = 1"),
+                         db::Write::No, {{}, {db::integer(9)}});
+    std::int64_t n = q.first().ok() ? q.integer(1) : -1;
+    q.release();
+    return n;
+  };
+  const std::vector<std::string> env = {"HOME=" + home().string()};
+  ASSERT_EQ(runScript("demo.sh", build(), env), 0);
+  EXPECT_EQ(kodalRows(), 0);
+  ASSERT_EQ(runScript("demo.sh", build(), env, "kodal"), 0);
+  EXPECT_EQ(kodalRows(), 1);
+  EXPECT_EQ(runScript("demo.sh", build(), env, "nada"), 2);
 }
 
 }  // namespace
