@@ -1,5 +1,6 @@
 #include "labels/printing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "frame/startup/settings.h"
 #include "labels/print/barcode.h"
 #include "labels/values.h"
+#include "platform/printer.h"
 #include "runtime/dialogs.h"
 #include "runtime/errors.h"
 #include "runtime/statusbar.h"
@@ -113,6 +115,12 @@ PrintRequest::~PrintRequest() {
     report += std::to_string(withoutBarcode_) +
               (withoutBarcode_ == 1 ? " etiqueta sin código de barras" : " etiquetas sin código de barras");
   }
+  // Labels that went to a file leave nothing on paper: the status bar says where they are.
+  std::string written;
+  for (const auto& [file, labels] : files_)
+    written += (written.empty() ? "" : "; ") + std::to_string(labels) +
+               (labels == 1 ? " etiqueta escrita en " : " etiquetas escritas en ") + file;
+  if (!written.empty()) runtime::statusBar().setMessage(written);
   if (!report.empty()) runtime::message(report);
 }
 
@@ -146,6 +154,11 @@ bool PrintRequest::print(print::Job job) {
   }
   if (ok) {
     ++printed_;
+    if (platform::isPdfPrinter(job.printer)) {
+      auto it = std::find_if(files_.begin(), files_.end(), [&](const auto& f) { return f.first == job.printer; });
+      if (it == files_.end()) it = files_.insert(files_.end(), {job.printer, 0});
+      ++it->second;
+    }
     if (readable) ++withoutBarcode_;
     return true;
   }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "db/types.h"
 #include "frame/library/array.h"
@@ -43,7 +45,8 @@ std::string printerSettingsPath();
 // when it ends it finishes the session and tells the user once how many labels could not
 // be printed and why, and how many went without a bar code: a code that its symbol cannot
 // hold ("#", "_", "Ñ" in Code 39) is printed as readable text in the symbol's place. Requests do not nest: a job printed with no request
-// open makes a request of its own.
+// open makes a request of its own. Labels written to a PDF file are told on the status bar,
+// with the file and how many.
 class PrintRequest {
  public:
   PrintRequest();
@@ -67,6 +70,7 @@ class PrintRequest {
   int printed_ = 0, failed_ = 0, withoutBarcode_ = 0;
   bool abandoned_ = false;
   std::string reason_;
+  std::vector<std::pair<std::string, int>> files_;  // labels written per PDF file, in first-use order
 };
 
 // Puts a readable text in place of each bar code the job's symbols cannot hold; how many.

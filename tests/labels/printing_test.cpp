@@ -13,6 +13,7 @@
 #include "labels/print/barcode.h"
 #include "labels/values.h"
 #include "runtime/errors.h"
+#include "runtime/statusbar.h"
 #include "tests/labels/fixture.h"
 
 namespace {
@@ -241,6 +242,43 @@ TEST_F(Printing, FailedLabelsAreToldOncePerRequest) {
   }
   EXPECT_EQ(dialogs.messages,
             std::vector<std::string>{"Etiquetas no impresas: 3 de 3. impresora no disponible: FALLA"});
+  std::filesystem::remove_all(dir);
+}
+
+// Labels written to a PDF file end their request with a status-bar line naming the file and
+// how many went there; on a printer, or when none was written, no such line. (The recording
+// session prints on any name but "FALLA".)
+TEST_F(Printing, LabelsWrittenToAFileAreToldOnTheStatusBar) {
+  char pattern[] = "/tmp/quorvel-printers-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  EnvVar config("XDG_CONFIG_HOME", dir);
+  struct Case {
+    const char* printer;
+    const char* copies;  // of each of the two rows
+    std::string status;
+  };
+  const Case cases[] = {
+      {"/tmp/etiquetas/gondola.pdf", "2", "4 etiquetas escritas en /tmp/etiquetas/gondola.pdf"},
+      {"/tmp/etiquetas/GONDOLA.PDF", "1", "2 etiquetas escritas en /tmp/etiquetas/GONDOLA.PDF"},
+      {"/tmp/etiquetas/gondola.pdf", "0.5", "antes"},  // no label: nothing said
+      {"Zebra_1", "2", ""},
+      {"FALLA", "2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer + std::string(" ") + c.copies);
+    runtime::statusBar().setMessage("antes");
+    EnvVar super("ETIQUETASUPER", c.printer);
+    auto t = table({{1, "", c.copies, "10"}, {2, "", c.copies, "10"}});
+    RecordingPrinter printer;
+    labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIG", *t, 2);
+    EXPECT_EQ(runtime::statusBar().message(), c.status);
+    dialogs.clear();
+  }
+  // One label, and another request to the same file: told of that request alone.
+  EnvVar super("ETIQUETASUPER", "/tmp/etiquetas/gondola.pdf");
+  RecordingPrinter printer;
+  labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIG", *table({{1, "", "1", "10"}}), 1);
+  EXPECT_EQ(runtime::statusBar().message(), "1 etiqueta escrita en /tmp/etiquetas/gondola.pdf");
   std::filesystem::remove_all(dir);
 }
 
