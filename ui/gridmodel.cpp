@@ -1,5 +1,9 @@
 #include "ui/gridmodel.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace ui {
 
 GridModel::GridModel(runtime::Screen& screen, runtime::Grid& grid, std::function<bool()> live,
@@ -41,6 +45,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (grid_.columns()[c].spec.type == db::Type::Text)
       text.erase(text.find_last_not_of(' ') + 1);
     return QString::fromStdString(text);
+  }
+  // A cell that only shows is passed over like a disabled one, yet is read as a read-only
+  // field is: in the text colour, not the greyed one.
+  if (role == Qt::ForegroundRole && grid_.editable()) {
+    auto* field = grid_.editing().cellField(c);
+    if (field && field->isDisplayOnly()) return QBrush(QGuiApplication::palette().color(QPalette::Active, QPalette::Text));
+    return {};
   }
   if (role == Qt::TextAlignmentRole) {
     auto type = grid_.columns()[c].spec.type;

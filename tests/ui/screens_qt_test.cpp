@@ -1,9 +1,12 @@
 // Label and payment-term screens in their real Qt windows, offscreen, on SQLite: what the
 // user types and presses there reaches the screens and their printouts.
 #include <QAbstractItemView>
+#include <QColor>
+#include <QImage>
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
+#include <algorithm>
 #include <filesystem>
 
 #include "commercial/register.h"
@@ -100,6 +103,14 @@ TEST_F(ScreensQt, HandMadeLabelListTakesTypedRowsAndPrintsThem) {
     EXPECT_EQ(view->model()->index(0, 2).data().toString(), "123456");
     typeInCell(view, 0, 2, "3");  // entering the cell again selects what it holds
     EXPECT_EQ(view->model()->index(0, 1).data().toString(), "ARROZ");
+    // The description only shows: passed over, but in the text colour of a read-only field.
+    const QModelIndex shown = view->model()->index(0, 1);
+    EXPECT_FALSE(shown.flags() & Qt::ItemIsEnabled);
+    const QImage cell = view->viewport()->grab(view->visualRect(shown)).toImage();
+    int darkest = 255;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x) darkest = std::min(darkest, QColor(cell.pixel(x, y)).lightness());
+    EXPECT_EQ(darkest, view->palette().color(QPalette::Active, QPalette::Text).lightness());
     expectUserHeader(d);
     press(Qt::Key_F3);
   });
