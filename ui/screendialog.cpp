@@ -355,10 +355,23 @@ void ScreenDialog::build() {
   sync();
 }
 
+namespace {
+// A layout and the layouts nested in it forget the sizes they worked out.
+void invalidateLayout(QLayout* layout) {
+  for (int i = 0; i < layout->count(); ++i)
+    if (QLayout* nested = layout->itemAt(i)->layout()) invalidateLayout(nested);
+  layout->invalidate();
+}
+}  // namespace
+
 // The designed size, within the screen's available room; what does not fit scrolls.
 void ScreenDialog::fit() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // Fields shown or hidden since the last layout pass are measured as they now stand: a
+  // hidden field invalidates only its widget's top layout, and the nested layouts would
+  // still give the old size until the next pass.
+  invalidateLayout(body_->layout());
   QSize want = body_->sizeHint().expandedTo(body_->minimumSizeHint());
   // The frame the window system adds is known once the window is shown.
   QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);

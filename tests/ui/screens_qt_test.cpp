@@ -2,6 +2,7 @@
 // user types and presses there reaches the screens and their printouts.
 #include <QAbstractItemView>
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QDate>
 #include <QGridLayout>
@@ -296,6 +297,28 @@ TEST_F(ScreensQt, LabelRequestKeepsTheKeyboardAcrossAMessage) {
     if (QApplication::focusWidget()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(d.screen().isClosed());
     if (!d.screen().isClosed()) d.screen().close();
+  });
+}
+
+// The label request screen fits what its selection shows: taller for the prices of a date,
+// with its family and subfamily ranges, and back to its first size for the typed list.
+TEST_F(ScreensQt, TheLabelRequestFitsEachSelection) {
+  open("uetiqven2", [&](ui::ScreenDialog& d) {
+    auto* selection = qobject_cast<QComboBox*>(d.editorFor(d.screen().field("Op")));
+    ASSERT_NE(selection, nullptr);
+    auto choose = [&](const char* caption) {
+      const int at = selection->findText(QString::fromUtf8(caption));
+      selection->setCurrentIndex(at);
+      emit selection->activated(at);  // as a choice in its drop-down list
+      QApplication::processEvents();
+      return d.height();
+    };
+    const int list = choose("De una Lista Seleccionada");
+    const int dated = choose("Precios que Cambian a una Fecha");
+    EXPECT_GT(dated, list);
+    EXPECT_EQ(choose("De una Lista Seleccionada"), list);
+    EXPECT_EQ(choose("Precios que Cambian a una Fecha"), dated);
+    d.screen().close();
   });
 }
 
