@@ -82,13 +82,14 @@ int main(int argc, char** argv) {
     std::cerr << "quorvel-dbinit: cannot connect to " << where << ": " << db::errorText(status) << "\n";
     return 1;
   }
-  std::vector<std::string> kept;
-  status = db::prepareDatabase(*connection, workstation, &kept);
+  std::vector<std::string> kept, notes;
+  status = db::prepareDatabase(*connection, workstation, &kept, &notes);
   if (!status.ok()) {
     std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
     return 1;
   }
-  // The rest is done; these columns wait for their rows to be corrected and a new run.
+  for (const std::string& text : notes) std::cout << "quorvel-dbinit: " << where << ": " << text << "\n";
+  // The rest is done; these columns and keys wait for their rows to be corrected and a new run.
   for (const std::string& text : kept) std::cerr << "quorvel-dbinit: " << where << ": " << text << "\n";
   if (!kept.empty()) return 3;
   std::cout << "Schema ready in " << where << "; workstation '" << db::rtrim(workstation)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -202,6 +203,43 @@ Status describeColumns(Connection& connection, std::map<std::string, ColumnInfo>
   return s.status().notFound() ? Status{} : s.status();
 }
 
+Status describeKeys(Connection& connection, std::map<std::string, KeysInfo>& out) {
+  // One row per index column, in order: table, index, unique, 'pk' for the primary key,
+  // position, column. SQLite keeps a table's key in its columns (a one-column INTEGER key
+  // has no index of its own).
+  const char* sql =
+      connection.backend() == Backend::Postgres
+          ? "SELECT t.relname, i.relname, CASE WHEN x.indisunique THEN '1' ELSE '0' END, "
+            "CASE WHEN x.indisprimary THEN 'pk' ELSE '' END, CAST(k.n AS VARCHAR(12)), a.attname "
+            "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_namespace s ON s.oid = t.relnamespace "
+            "CROSS JOIN LATERAL unnest(CAST(x.indkey AS SMALLINT[])) WITH ORDINALITY AS k(attnum, n) "
+            "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+            "WHERE s.nspname = current_schema() ORDER BY t.relname, i.relname, k.n"
+          : "SELECT m.name, l.name, CAST(l.\"unique\" AS TEXT), '', printf('%04d', c.seqno), c.name "
+            "FROM sqlite_master m JOIN pragma_index_list(m.name) l JOIN pragma_index_info(l.name) c "
+            "WHERE m.type = 'table' AND l.origin <> 'pk' "
+            "UNION ALL SELECT m.name, '', '1', 'pk', printf('%04d', p.pk), p.name "
+            "FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type = 'table' AND p.pk > 0 "
+            "ORDER BY 1, 2, 4, 5";
+  Statement& s = connection.declare({"DBINIT", "KEYS"}, Sql(sql), Write::No, {{}, std::vector<Spec>(6, db::text(0))});
+  Cursor cursor(s);
+  for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
+    KeysInfo& table = out[upper(cell(s, 1))];
+    const std::string column = upper(cell(s, 6));
+    if (cell(s, 4) == "pk") {
+      table.primaryKey.push_back(column);
+      table.primaryName = cell(s, 2);
+      continue;
+    }
+    const std::string name = upper(cell(s, 2));
+    if (table.indexes.empty() || table.indexes.back().name != name)
+      table.indexes.push_back({name, {}, cell(s, 3) == "1"});
+    table.indexes.back().columns.push_back(column);
+  }
+  return s.status().notFound() ? Status{} : s.status();
+}
+
 namespace {
 
 enum class Kind { Number, Text, Date, Other };
@@ -258,6 +296,13 @@ Retype retype(const ColumnDef& c, const ColumnInfo& stored, Backend backend) {
   return r;
 }
 
+// The first ten of the rows a text names (eleven are read, to say there are more).
+std::string listed(const std::vector<std::string>& rows) {
+  std::string out;
+  for (std::size_t i = 0; i < rows.size() && i < 10; ++i) out += (i ? "; " : "") + rows[i];
+  return rows.size() > 10 ? out + "; y más" : out;
+}
+
 // The rows of a column whose values do not fit its current type: none (empty), or a text
 // that names the column, the types and the rows by their key.
 Status misfits(Connection& connection, const TableDef& table, const Retype& r,
@@ -294,27 +339,171 @@ Status misfits(Connection& connection, const TableDef& table, const Retype& r,
   for (std::size_t i = 0; i < shown.size(); ++i) columns += (i ? ", " : "") + shown[i];
   said = "La columna " + name + " queda como " + r.stored.type + " y no como " + target +
          ": no caben los valores de estas filas (" + columns + "): ";
-  for (std::size_t i = 0; i < rows.size() && i < 10; ++i) said += (i ? "; " : "") + rows[i];
-  if (rows.size() > 10) said += "; y más";
+  said += listed(rows);
   return {};
 }
 
+bool sameColumns(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameName);
+}
+
+// The place n of an index of this program's own naming, <TABLE>_<n>; 0 for another's.
+std::size_t ownPlace(const TableDef& table, std::string_view index) {
+  const std::string head = upper(table.name) + "_";
+  if (index.size() <= head.size() || !sameName(index.substr(0, head.size()), head)) return 0;
+  std::size_t n = 0;
+  for (char c : index.substr(head.size())) {
+    if (c < '0' || c > '9' || n > 100000) return 0;
+    n = n * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return n;
+}
+
+std::string indexName(const TableDef& table, std::size_t place) { return table.name + "_" + std::to_string(place); }
+
+// The statements that bring a table's indexes to its definition, compared by columns and
+// uniqueness, not by name: this program's own that the definition no longer has are
+// dropped, one found in another place takes its name, the missing ones are made. Another
+// program's index is left alone and named in `notes`; one on the same columns serves.
+std::vector<std::string> indexStatements(const TableDef& table, const std::vector<IndexInfo>& stored, Backend backend,
+                                         std::vector<std::string>& notes) {
+  const std::size_t wanted = table.indexes.size();
+  std::vector<int> serves(stored.size(), -1);  // the definition's index each stored one is
+  std::vector<bool> done(wanted, false);
+  auto fits = [&](const IndexInfo& index, std::size_t i) {
+    return !index.unique && sameColumns(index.columns, table.indexes[i]);
+  };
+  // This program's own first, in their place, then in another place; another's last.
+  for (int pass = 0; pass < 3; ++pass)
+    for (std::size_t i = 0; i < wanted; ++i)
+      for (std::size_t k = 0; k < stored.size() && !done[i]; ++k) {
+        const std::size_t place = ownPlace(table, stored[k].name);
+        const bool eligible = pass == 0 ? place == i + 1 : pass == 1 ? place != 0 : place == 0;
+        if (eligible && serves[k] < 0 && fits(stored[k], i)) {
+          serves[k] = static_cast<int>(i);
+          done[i] = true;
+        }
+      }
+  std::vector<std::string> out, renames, finals;
+  for (std::size_t k = 0; k < stored.size(); ++k) {
+    const std::size_t place = ownPlace(table, stored[k].name);
+    if (place == 0) {
+      notes.push_back("El índice " + stored[k].name + " de la tabla " + table.name + " (" + joined(stored[k].columns) +
+                      ") no es de este programa: queda como está");
+      continue;
+    }
+    const std::string name = indexName(table, place);
+    if (serves[k] < 0) {
+      out.push_back("DROP INDEX " + name);
+      continue;
+    }
+    const std::size_t target = static_cast<std::size_t>(serves[k]) + 1;
+    if (target == place) continue;
+    if (backend == Backend::Sqlite) {
+      // SQLite renames no index: it is made again under its name below.
+      out.push_back("DROP INDEX " + name);
+      done[target - 1] = false;
+      continue;
+    }
+    // Through a passing name: two indexes may swap places.
+    const std::string passing = indexName(table, target) + "__MOVE";
+    renames.push_back("ALTER INDEX " + name + " RENAME TO " + passing);
+    finals.push_back("ALTER INDEX " + passing + " RENAME TO " + indexName(table, target));
+  }
+  out.insert(out.end(), renames.begin(), renames.end());
+  out.insert(out.end(), finals.begin(), finals.end());
+  for (std::size_t i = 0; i < wanted; ++i)
+    if (!done[i])
+      out.push_back("CREATE INDEX IF NOT EXISTS " + indexName(table, i + 1) + " ON " + table.name + " (" +
+                    joined(table.indexes[i]) + ")");
+  return out;
+}
+
+// The rows of a table that its key, when it is not yet its key, would refuse: none (empty
+// `said`), or a text that names the table, the key and the rows. A key column the table
+// does not have yet takes one value in every row.
+Status keyBreakers(Connection& connection, const TableDef& table, const std::map<std::string, ColumnInfo>& existing,
+                   std::string& said) {
+  said.clear();
+  std::vector<std::string> shown;
+  for (const std::string& k : table.key)
+    if (existing.count(upper(table.name) + "." + upper(k))) shown.push_back(k);
+  std::string select = "SELECT ";
+  for (const std::string& k : shown) select += "CAST(" + k + " AS VARCHAR(60)), ";
+  select += "CAST(COUNT(*) AS VARCHAR(20)) FROM " + table.name;
+  if (!shown.empty()) select += " GROUP BY " + joined(shown);
+  select += " HAVING COUNT(*) > 1";
+  if (!shown.empty()) select += " ORDER BY " + joined(shown);
+  // SQLite wants a GROUP BY before HAVING: a constant groups every row.
+  if (shown.empty()) select = "SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM " + table.name + " GROUP BY 'all' HAVING COUNT(*) > 1";
+  // Named by its text: the columns a table has may differ from one upgrade to the next.
+  select += " LIMIT 11";
+  Statement& s = connection.declare({"DBINIT", select}, Sql(select), Write::No,
+                                    {{}, std::vector<Spec>(shown.size() + 1, db::text(0))});
+  Cursor cursor(s);
+  std::vector<std::string> rows;
+  for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
+    std::string row;
+    for (std::size_t i = 0; i < shown.size(); ++i) row += (i ? ", " : "") + cell(s, static_cast<int>(i + 1));
+    rows.push_back(row + (row.empty() ? "" : " ") + "(" + cell(s, static_cast<int>(shown.size() + 1)) + " filas)");
+  }
+  if (!s.status().notFound()) return s.status();
+  if (rows.empty()) return {};
+  said = "La tabla " + table.name + " queda sin la clave (" + joined(table.key) + "): la repiten estas filas";
+  said += shown.empty() ? ": " : " (" + joined(shown) + "): ";
+  said += listed(rows);
+  return {};
+}
+
+std::function<void(std::size_t)>& statementHook() {
+  static std::function<void(std::size_t)> hook;
+  return hook;
+}
+
+// A constraint name PostgreSQL's catalogue gives, safe between double quotes.
+bool plainName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
 // What a table needs: all of it when it is missing, else its missing columns, each column
-// whose values fit brought to its current type, and its indexes. Columns whose values do
-// not fit stay as they are, and `kept` says which and why.
+// whose values fit brought to its current type, its primary key and its indexes. Columns
+// whose values do not fit, and a key that stored rows repeat, stay as they are, and `kept`
+// says which and why.
 Status upgrade(Connection& connection, const TableDef& table, const std::map<std::string, ColumnInfo>& existing,
-               std::vector<std::string>& kept) {
+               const std::map<std::string, KeysInfo>& keys, std::vector<std::string>& kept,
+               std::vector<std::string>& notes, std::size_t& executed) {
   const Backend backend = connection.backend();
   const std::string prefix = upper(table.name) + ".";
   auto run = [&](const std::vector<std::string>& statements) {
-    for (const std::string& sql : statements)
+    for (const std::string& sql : statements) {
       if (Status st = connection.executeDirect(sql); !st.ok()) return st;
+      if (statementHook()) statementHook()(++executed);
+    }
     return Status{};
   };
   bool present = std::any_of(existing.begin(), existing.end(),
                              [&](const auto& c) { return c.first.starts_with(prefix); });
   if (!present) return run(tableStatements(table, backend));
 
+  const auto found = keys.find(upper(table.name));
+  const KeysInfo stored = found == keys.end() ? KeysInfo{} : found->second;
+  // A key the definition does not give is another program's: it stays.
+  bool rekey = !table.key.empty() && !sameColumns(stored.primaryKey, table.key);
+  if (rekey && backend == Backend::Postgres && !stored.primaryName.empty() && !plainName(stored.primaryName)) {
+    rekey = false;
+    kept.push_back("La tabla " + table.name + " queda con su clave (" + joined(stored.primaryKey) +
+                   ") y no con la clave (" + joined(table.key) + "): su nombre no se puede usar");
+  }
+  if (rekey) {
+    std::string said;
+    if (Status st = keyBreakers(connection, table, existing, said); !st.ok()) return st;
+    if (!said.empty()) {
+      rekey = false;
+      kept.push_back(said);
+    }
+  }
   std::vector<Retype> changes;
   for (const ColumnDef& c : table.columns) {
     auto it = existing.find(prefix + upper(c.name));
@@ -335,10 +524,25 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
   };
   const bool converts = std::any_of(changes.begin(), changes.end(), [](const Retype& r) { return !r.keep; });
   std::vector<std::string> out;
-  auto all = tableStatements(table, backend);
-  if (converts && backend == Backend::Sqlite) {
-    // SQLite changes no column's type: the table is made again and its rows copied over,
-    // every column the database has (one no longer declared, too).
+  if ((converts || rekey) && backend == Backend::Sqlite) {
+    // SQLite changes no column's type and adds no key: the table is made again and its rows
+    // copied over, every column the database has (one no longer declared, too), and the
+    // indexes of another program made again as they were.
+    std::vector<std::string> others;
+    std::vector<IndexInfo> theirs;
+    for (const IndexInfo& index : stored.indexes) {
+      if (ownPlace(table, index.name)) continue;
+      Statement& q = connection.declare({"DBINIT", "INDEXSQL"},
+                                        Sql("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ? "
+                                            "AND sql IS NOT NULL"),
+                                        Write::No, {{db::text(0)}, {db::text(0)}});
+      q.set(1, std::string_view(index.name));
+      const Status st = q.first();
+      if (st.ok()) others.push_back(std::string(rtrim(q.text(1))));
+      q.release();
+      if (!st.ok() && !st.notFound()) return st;
+      if (st.ok()) theirs.push_back(index);
+    }
     const std::string fresh = table.name + "__NEW";
     std::string definitions, names, values;
     auto add = [&](const std::string& definition, const std::string& name, const std::string& value) {
@@ -347,27 +551,30 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
       names += (names.empty() ? "" : ", ") + name;
       values += (values.empty() ? "" : ", ") + value;
     };
-    auto stored = [](const std::string& name, const ColumnInfo& info) {
+    auto asStored = [](const std::string& name, const ColumnInfo& info) {
       return name + " " + info.type + (info.notNull ? " NOT NULL" : "") +
              (info.defaultValue.empty() ? "" : " DEFAULT " + info.defaultValue);
     };
     for (const ColumnDef& c : table.columns) {
       auto it = existing.find(prefix + upper(c.name));
       const Retype* r = change(c);
-      if (r && r->keep) add(stored(c.name, it->second), c.name, c.name);
+      if (r && r->keep) add(asStored(c.name, it->second), c.name, c.name);
       else add(columnDefinition(c, backend), c.name, it == existing.end() ? "" : r ? r->value : c.name);
     }
     for (const auto& [key, info] : existing) {
       if (!key.starts_with(prefix)) continue;
       const std::string name = key.substr(prefix.size());
-      if (!table.column(name)) add(stored(name, info), name, name);
+      if (!table.column(name)) add(asStored(name, info), name, name);
     }
-    if (!table.key.empty()) definitions += ", PRIMARY KEY (" + joined(table.key) + ")";
+    const std::vector<std::string>& primary = rekey ? table.key : stored.primaryKey;
+    if (!primary.empty()) definitions += ", PRIMARY KEY (" + joined(primary) + ")";
     out.push_back("CREATE TABLE " + fresh + " (" + definitions + ")");
     out.push_back("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + table.name);
     out.push_back("DROP TABLE " + table.name);
     out.push_back("ALTER TABLE " + fresh + " RENAME TO " + table.name);
-    out.insert(out.end(), all.begin() + 1, all.end());  // the indexes
+    out.insert(out.end(), others.begin(), others.end());
+    auto indexes = indexStatements(table, theirs, backend, notes);
+    out.insert(out.end(), indexes.begin(), indexes.end());
     return run(out);
   }
   for (const ColumnDef& c : table.columns)
@@ -383,7 +590,13 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
     out.push_back(alter + " TYPE " + type + " USING " + r.value);
     out.push_back(alter + " SET DEFAULT " + columnDefault(c.spec));
   }
-  out.insert(out.end(), all.begin() + 1, all.end());  // the indexes
+  if (rekey) {
+    if (!stored.primaryName.empty())
+      out.push_back("ALTER TABLE " + table.name + " DROP CONSTRAINT \"" + stored.primaryName + "\"");
+    out.push_back("ALTER TABLE " + table.name + " ADD PRIMARY KEY (" + joined(table.key) + ")");
+  }
+  auto indexes = indexStatements(table, stored.indexes, backend, notes);
+  out.insert(out.end(), indexes.begin(), indexes.end());
   return run(out);
 }
 
@@ -401,6 +614,9 @@ void mix(std::uint32_t& hash, std::string_view text) {
 // in the file's user version once a completion left nothing as it was.
 Status fingerprint(Connection& connection, const Schema& tables, std::int64_t& out) {
   std::uint32_t hash = 2166136261u;
+  // Moves when the completion checks more than before (keys, indexes by their columns), so
+  // that files stamped by an earlier version are checked again once.
+  mix(hash, "2");
   for (const TableDef& table : tables.tables()) {
     for (const std::string& sql : tableStatements(table, connection.backend())) mix(hash, sql);
     for (const ColumnDef& c : table.columns) mix(hash, catalogueType(c, connection.backend()));
@@ -427,11 +643,12 @@ Status storedFingerprint(Connection& connection, std::int64_t& out) {
 
 }  // namespace
 
-Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept) {
-  // One transaction, so that a start cut short (a full disk) leaves no half schema behind;
-  // what an earlier version made is completed: missing tables, columns and indexes, and
-  // columns brought to their current types.
-  std::vector<std::string> notes;
+Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept,
+                    std::vector<std::string>* notes) {
+  // One transaction, so that a start cut short (a full disk, a kill) leaves no half schema
+  // behind; what an earlier version made is completed: missing tables, columns, keys and
+  // indexes, and columns brought to their current types.
+  std::vector<std::string> keptNow, notesNow;
   Status status = connection.beginWrite();
   // The embedded database that this version completed, untouched since, has nothing to
   // complete: its catalogue is not read column by column again at every start.
@@ -441,30 +658,37 @@ Status createSchema(Connection& connection, const Schema& tables, std::vector<st
   if (status.ok() && sqlite) status = storedFingerprint(connection, stored);
   if (status.ok() && sqlite && before == stored) {
     if (kept) kept->clear();
+    if (notes) notes->clear();
     return connection.commit();
   }
   std::map<std::string, ColumnInfo> existing;
+  std::map<std::string, KeysInfo> keys;
   if (status.ok()) status = describeColumns(connection, existing);
+  if (status.ok()) status = describeKeys(connection, keys);
+  std::size_t executed = 0;
   for (const TableDef& table : tables.tables()) {
     if (!status.ok()) break;
-    status = upgrade(connection, table, existing, notes);
+    status = upgrade(connection, table, existing, keys, keptNow, notesNow, executed);
   }
-  // Columns left as they were are named again at the next start: no stamp then.
+  // What was left as it was is named again at the next start: no stamp then.
   std::int64_t after = 0;
-  if (status.ok() && sqlite && notes.empty()) status = fingerprint(connection, tables, after);
-  if (status.ok() && sqlite && notes.empty())
+  if (status.ok() && sqlite && keptNow.empty()) status = fingerprint(connection, tables, after);
+  if (status.ok() && sqlite && keptNow.empty())
     status = connection.executeDirect("PRAGMA user_version = " + std::to_string(after));
   if (!status.ok()) {
     (void)connection.rollback();
     return status;
   }
-  if (kept) *kept = std::move(notes);
+  if (kept) *kept = std::move(keptNow);
+  if (notes) *notes = std::move(notesNow);
   return connection.commit();
 }
 
-Status createSchema(Connection& connection, std::vector<std::string>* kept) {
-  return createSchema(connection, schema(), kept);
+Status createSchema(Connection& connection, std::vector<std::string>* kept, std::vector<std::string>* notes) {
+  return createSchema(connection, schema(), kept, notes);
 }
+
+void setUpgradeStatementHook(std::function<void(std::size_t)> hook) { statementHook() = std::move(hook); }
 
 namespace {
 
@@ -509,8 +733,9 @@ Status createPreferenceRows(Connection& connection) {
   return insertMissing(connection, {{"SPRF", "INSERT INTO SPRF (SPrfCod) VALUES (?)", {integer(1)}, {std::int64_t{0}}}});
 }
 
-Status prepareDatabase(Connection& connection, std::string_view workstation, std::vector<std::string>* kept) {
-  Status status = createSchema(connection, kept);
+Status prepareDatabase(Connection& connection, std::string_view workstation, std::vector<std::string>* kept,
+                       std::vector<std::string>* notes) {
+  Status status = createSchema(connection, kept, notes);
   if (status.ok() && rtrim(workstation).find_first_not_of(' ') != std::string_view::npos)
     status = registerWorkstation(connection, workstation);
   if (status.ok()) status = createPreferenceRows(connection);

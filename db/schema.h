@@ -1,5 +1,6 @@
 #pragma once
 // The shared schema: one declaration per table, rendered for either backend.
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -48,13 +49,22 @@ const Schema& schema();
 // CREATE TABLE IF NOT EXISTS for every table, with its key and indexes, text columns
 // NOT NULL DEFAULT '' (COLLATE RTRIM on SQLite), numbers DEFAULT 0, dates 0001-01-01.
 // A database made by an earlier version gets its missing tables, columns (with their
-// empty values) and indexes, and every column whose type has changed is brought to its
-// current type when its stored values fit; a column with values that do not fit (or that
-// no conversion takes) keeps its type, and `kept` gets a text naming it and its rows.
-// All in one transaction: on failure nothing stays.
-Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr);
+// empty values), primary keys and indexes, and every column whose type has changed is
+// brought to its current type when its stored values fit; a column with values that do
+// not fit (or that no conversion takes) keeps its type, and a key that stored rows repeat
+// is not made: `kept` gets a text naming the column or key and its rows. Indexes are
+// compared by their columns: this program's own (<TABLE>_<n>) are made, dropped or
+// renamed to the definition; another program's stay and `notes` names them. SQLite, which
+// changes no type and adds no key, gets such a table made again with its rows.
+// All in one transaction: on failure, or cut short, nothing stays.
+Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr,
+                    std::vector<std::string>* notes = nullptr);
 // The same for the tables of another schema (tests declare tables of their own).
-Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept = nullptr);
+Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept = nullptr,
+                    std::vector<std::string>* notes = nullptr);
+// Tests stop an upgrade here, as a kill would: called after each of its statements with
+// their count so far. Empty: nothing called.
+void setUpgradeStatementHook(std::function<void(std::size_t)> hook);
 
 // A column as the database's catalogue describes it: its type in capitals as the catalogue
 // writes it ("SMALLINT", "CHARACTER(4) COLLATE C", "NUMERIC(8,3)"; on SQLite the declared
@@ -67,6 +77,20 @@ struct ColumnInfo {
 };
 // Every column of the current schema, by "TABLE.COLUMN" in capitals.
 Status describeColumns(Connection& connection, std::map<std::string, ColumnInfo>& out);
+// A table's primary key and indexes as the catalogue has them, names and columns in capitals.
+struct IndexInfo {
+  std::string name;
+  std::vector<std::string> columns;
+  bool unique = false;
+  friend bool operator==(const IndexInfo&, const IndexInfo&) = default;
+};
+struct KeysInfo {
+  std::vector<std::string> primaryKey;
+  std::string primaryName;         // the key's constraint on PostgreSQL; SQLite names none
+  std::vector<IndexInfo> indexes;  // the primary key's own index not among them
+};
+// Every table's keys and indexes, by table name in capitals.
+Status describeKeys(Connection& connection, std::map<std::string, KeysInfo>& out);
 // The type describeColumns gives for a column as it is declared now.
 std::string catalogueType(const ColumnDef& column, Backend backend);
 // CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS (<TABLE>_<n>) for one table.
@@ -83,8 +107,8 @@ Status createPreferenceRows(Connection& connection);
 // (when one is named), the preference rows and, on SQLite only, the reference rows
 // (referenceFiles(), db/import.h). Only missing rows are inserted. On PostgreSQL the firm's
 // other programs keep the reference rows; `quorvel-dbinit --import` can load them.
-// `kept` hears of the columns createSchema could not bring to their types.
+// `kept` and `notes` hear what createSchema left as it was.
 Status prepareDatabase(Connection& connection, std::string_view workstation,
-                       std::vector<std::string>* kept = nullptr);
+                       std::vector<std::string>* kept = nullptr, std::vector<std::string>* notes = nullptr);
 
 }  // namespace db

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cctype>
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -15,8 +17,46 @@ namespace {
 using db::Sql;
 using db::Write;
 
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A table as the catalogue describes it, index names aside: what an upgraded database
+// must share with a fresh one.
+struct Shape {
+  std::map<std::string, std::string> columns;  // column -> type, NOT NULL and default
+  std::vector<std::string> key;
+  std::vector<std::string> indexes;  // sorted
+};
+
+std::map<std::string, Shape> shapesOf(db::Connection& connection) {
+  std::map<std::string, db::ColumnInfo> columns;
+  std::map<std::string, db::KeysInfo> keys;
+  EXPECT_TRUE(db::describeColumns(connection, columns).ok());
+  EXPECT_TRUE(db::describeKeys(connection, keys).ok());
+  std::map<std::string, Shape> out;
+  for (const auto& [name, info] : columns) {
+    const auto dot = name.find('.');
+    out[name.substr(0, dot)].columns[name.substr(dot + 1)] =
+        info.type + (info.notNull ? " NOT NULL" : "") + " DEFAULT " + info.defaultValue;
+  }
+  for (const auto& [table, info] : keys) {
+    Shape& shape = out[table];
+    shape.key = info.primaryKey;
+    for (const db::IndexInfo& index : info.indexes) {
+      std::string text = index.unique ? "unique " : "";
+      for (std::size_t i = 0; i < index.columns.size(); ++i) text += (i ? ", " : "") + index.columns[i];
+      shape.indexes.push_back(text);
+    }
+    std::sort(shape.indexes.begin(), shape.indexes.end());
+  }
+  return out;
+}
+
 class Schema : public dbtest::DatabaseTest {
  protected:
+  std::map<std::string, Shape> shapes() { return shapesOf(conn()); }
   std::string loginRow(std::string_view workstation) {
     auto& s = conn().declare({"TEST", "LOGIN"},
                              Sql("SELECT LogiWkSt, WkstUsua, SucuCod FROM LOGIN WHERE LogiWkSt = ?"),
@@ -27,13 +67,9 @@ class Schema : public dbtest::DatabaseTest {
     s.release();
     return row;
   }
-  std::int64_t indexes(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return db().scalar(GetParam() == db::Backend::Sqlite
-                           ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + name + "'"
-                           : "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
-                             "indexname = '" + lower + "'");
+  // The table's indexes by their columns and uniqueness, names aside: "A, B" or "unique A".
+  std::vector<std::string> indexesOf(const std::string& table) {
+    return shapes()[upperCase(table)].indexes;
   }
   // 0 when the statement runs, else its status code.
   int runs(const std::string& sql) {
@@ -76,7 +112,7 @@ TEST_P(Schema, AnOlderDatabaseIsCompleted) {
                                Write::Yes, {});
   EXPECT_EQ(nulls.execute().code, db::kReferential) << "added columns are NOT NULL";
   ASSERT_TRUE(conn().commit().ok());
-  EXPECT_EQ(indexes("TUPG_1"), 1);
+  EXPECT_EQ(indexesOf("TUPG"), std::vector<std::string>{"NOTE"});
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TUPGNEW"), 0);
 }
 
@@ -153,6 +189,201 @@ TEST_P(Schema, AnUpgradedDatabaseHasTheColumnsOfAFreshOne) {
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FOLDER WHERE CarpTipo = 'KDL' AND CarpPlaCPr = 999 AND "
                         "CarpPlaCAc = -999 AND Cod_modelo = '12'"),
             1);
+}
+
+// The statements with which the program at that commit made a fresh database
+// (tests/db/layouts/snapshot.sh).
+std::vector<std::string> layout(const std::string& commit, db::Backend backend) {
+  std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/tests/db/layouts/" + commit +
+                   (backend == db::Backend::Sqlite ? ".sqlite.sql" : ".postgres.sql"));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// A database of each layout the program has had, one row in every table, ends after the
+// upgrade table for table as a fresh one: columns, primary key and indexes; no row lost.
+TEST_P(Schema, AnEarlierLayoutUpgradesToTheSchemaOfAFreshOne) {
+  const auto fresh = shapes();
+  for (const char* commit : {"2ec2df5", "84f7479"}) {
+    SCOPED_TRACE(commit);
+    for (const auto& [table, shape] : shapes()) db().exec("DROP TABLE " + table);
+    const auto statements = layout(commit, GetParam());
+    ASSERT_FALSE(statements.empty());
+    std::vector<std::string> tables;
+    for (const std::string& sql : statements) {
+      db().exec(sql);
+      const std::string create = "CREATE TABLE IF NOT EXISTS ";
+      if (sql.starts_with(create)) tables.push_back(sql.substr(create.size(), sql.find(' ', create.size()) - create.size()));
+    }
+    for (const std::string& table : tables) db().exec("INSERT INTO " + table + " DEFAULT VALUES");
+
+    std::vector<std::string> kept{"not cleared"};
+    ASSERT_TRUE(db::createSchema(conn(), &kept).ok());
+    EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+    const auto upgraded = shapes();
+    for (const auto& [table, shape] : fresh) {
+      SCOPED_TRACE(table);
+      auto it = upgraded.find(table);
+      ASSERT_NE(it, upgraded.end());
+      EXPECT_EQ(it->second.columns, shape.columns);
+      EXPECT_EQ(it->second.key, shape.key);
+      EXPECT_EQ(it->second.indexes, shape.indexes);
+    }
+    EXPECT_EQ(upgraded.size(), fresh.size());
+    for (const std::string& table : tables) EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + table), 1) << table;
+  }
+}
+
+// Indexes are compared by their columns and uniqueness: this program's own are dropped when
+// the definition no longer has them, renamed where they moved, made again where unique;
+// the missing are made; another program's stays, serves, and is named.
+TEST_P(Schema, IndexesAreBroughtToTheDefinitionByTheirColumns) {
+  db::Schema older, newer;
+  const std::vector<db::ColumnDef> columns{
+      {"A", db::integer(3)}, {"B", db::integer(3)}, {"C", db::integer(3)}, {"D", db::integer(3)}, {"E", db::integer(3)}};
+  older.add({"TIDX", columns, {"A"}, {{"A"}, {"B"}, {"C"}, {"D"}}});
+  newer.add({"TIDX", columns, {"A"}, {{"B"}, {"A", "B"}, {"C"}, {"E"}}});
+  ASSERT_TRUE(db::createSchema(conn(), older).ok());
+  db().exec("DROP INDEX TIDX_3");
+  db().exec("CREATE UNIQUE INDEX TIDX_3 ON TIDX (C)");
+  db().exec("CREATE INDEX OTHER_E ON TIDX (E)");
+  db().exec("INSERT INTO TIDX (A, B, C) VALUES (1, 1, 1), (2, 1, 2)");
+
+  std::vector<std::string> kept, notes;
+  ASSERT_TRUE(db::createSchema(conn(), newer, &kept, &notes).ok());
+  EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+  EXPECT_EQ(notes, std::vector<std::string>{"El índice OTHER_E de la tabla TIDX (E) no es de este programa: queda como está"});
+  std::map<std::string, db::KeysInfo> keys;
+  ASSERT_TRUE(db::describeKeys(conn(), keys).ok());
+  std::map<std::string, std::pair<std::vector<std::string>, bool>> byName;
+  for (const db::IndexInfo& index : keys["TIDX"].indexes) byName[index.name] = {index.columns, index.unique};
+  using Columns = std::vector<std::string>;
+  const std::map<std::string, std::pair<Columns, bool>> expected{{"TIDX_1", {{"B"}, false}},
+                                                                 {"TIDX_2", {{"A", "B"}, false}},
+                                                                 {"TIDX_3", {{"C"}, false}},
+                                                                 {"OTHER_E", {{"E"}, false}}};
+  EXPECT_EQ(byName, expected) << "the definition's fourth index is served by the other program's";
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TIDX"), 2);
+  ASSERT_TRUE(db::createSchema(conn(), newer, &kept, &notes).ok());
+  keys.clear();
+  ASSERT_TRUE(db::describeKeys(conn(), keys).ok());
+  EXPECT_EQ(keys["TIDX"].indexes.size(), 4u) << "a second start finds nothing to do";
+}
+
+// A primary key the definition gained is made on upgrade (SQLite: the table made again
+// with its rows; another program's index kept). Where stored rows repeat it, the table
+// keeps the key it had and the upgrade names the key and the rows; once they are put
+// right, the next upgrade makes it.
+TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> olderKey;
+    std::vector<db::ColumnDef> olderColumns;
+    const char* rows;
+    const char* refused;  // the upgrade's text while the rows repeat the key; null: none repeat
+    const char* fix;
+  };
+  const std::vector<db::ColumnDef> all{{"Code", db::integer(6)}, {"At", db::dateTime()}, {"Note", db::text(8)}};
+  const std::vector<Case> cases{
+      {"no key, rows apart", {}, all,
+       "(1, '2026-05-01 10:00:00', 'A'), (1, '2026-05-01 11:00:00', 'B'), (2, '2026-05-01 10:00:00', 'C')",
+       nullptr, nullptr},
+      {"a shorter key", {"Code"}, all, "(1, '2026-05-01 10:00:00', 'A'), (2, '2026-05-01 10:00:00', 'C')", nullptr,
+       nullptr},
+      {"no key, two rows at one time", {}, all,
+       "(1, '2026-05-01 10:00:00', 'A'), (1, '2026-05-01 10:00:00', 'B'), (2, '2026-05-01 10:00:00', 'C')",
+       "La tabla TKEY queda sin la clave (Code, At): la repiten estas filas (Code, At): 1, 2026-05-01 10:00:00 (2 "
+       "filas)",
+       "UPDATE TKEY SET At = '2026-05-01 10:00:01' WHERE Note = 'B'"},
+      {"the key's time is new", {}, {{"Code", db::integer(6)}, {"Note", db::text(8)}}, "(1, 'A'), (1, 'B'), (2, 'C')",
+       "La tabla TKEY queda sin la clave (Code, At): la repiten estas filas (Code): 1 (2 filas)",
+       "UPDATE TKEY SET At = '2026-05-01 10:00:01' WHERE Note = 'B'"},
+  };
+  db::Schema newer;
+  newer.add({"TKEY", all, {"Code", "At"}, {{"Note"}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec("DROP TABLE IF EXISTS TKEY");
+    db::Schema older;
+    older.add({"TKEY", c.olderColumns, c.olderKey, {{"Note"}}});
+    ASSERT_TRUE(db::createSchema(conn(), older).ok());
+    std::string names;
+    for (const auto& column : c.olderColumns) names += (names.empty() ? "" : ", ") + column.name;
+    db().exec("INSERT INTO TKEY (" + names + ") VALUES " + c.rows);
+    db().exec("CREATE INDEX OTHER_CODE ON TKEY (Code, Note)");
+    const std::int64_t rows = db().scalar("SELECT COUNT(*) FROM TKEY");
+
+    std::vector<std::string> kept, notes;
+    ASSERT_TRUE(db::createSchema(conn(), newer, &kept, &notes).ok());
+    if (c.refused) {
+      EXPECT_EQ(kept, std::vector<std::string>{c.refused});
+      EXPECT_EQ(shapes()["TKEY"].key, std::vector<std::string>{}) << "the table keeps the key it had";
+      EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TKEY"), rows);
+      db().exec(c.fix);
+      ASSERT_TRUE(db::createSchema(conn(), newer, &kept).ok());
+    }
+    EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+    const Shape shape = shapes()["TKEY"];
+    EXPECT_EQ(shape.key, (std::vector<std::string>{"CODE", "AT"}));
+    EXPECT_EQ(shape.indexes, (std::vector<std::string>{"CODE, NOTE", "NOTE"}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TKEY"), rows) << "every row kept";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TKEY WHERE Code = 1 AND Note = 'A'"), 1);
+    auto& twice = conn().declare({"TEST", "TKEYTWICE"},
+                                 Sql("INSERT INTO TKEY (Code, At, Note) SELECT Code, At, 'Z' FROM TKEY WHERE Note = 'A'"),
+                                 Write::Yes, {});
+    EXPECT_EQ(twice.execute().code, db::kDuplicate);
+    ASSERT_TRUE(conn().commit().ok());
+  }
+}
+
+// An upgrade cut short between two statements (in the middle of a table made again on
+// SQLite) leaves the database as it was, and the next one completes it, every row kept.
+TEST_P(Schema, AnUpgradeKilledHalfWayIsCompletedByTheNext) {
+  db::Schema older, newer;
+  older.add({"TCUT", {{"Code", db::integer(9)}, {"Amount", db::decimal(10, 3)}}, {}, {{"Amount"}}});
+  newer.add({"TCUT", {{"Code", db::integer(9)}, {"Amount", db::decimal(8, 2)}, {"Note", db::text(4)}}, {"Code"},
+             {{"Note"}, {"Code", "Amount"}}});
+  const db::Backend backend = GetParam();
+  for (std::size_t stop : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(stop);
+    db().exec("DROP TABLE IF EXISTS TCUT");
+    ASSERT_TRUE(db::createSchema(conn(), older).ok());
+    db().exec("INSERT INTO TCUT (Code, Amount) VALUES (1, 1.5), (2, 22.25), (3, 0)");
+    const auto before = shapes()["TCUT"];
+    EXPECT_EXIT(
+        {
+          db::Status status;
+          auto other = db::Connection::open(db().settings(), status);
+          if (!other) std::_Exit(1);
+          db::setUpgradeStatementHook([stop](std::size_t executed) {
+            if (executed == stop) std::_Exit(9);
+          });
+          (void)db::createSchema(*other, newer);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(9), "");
+    if (backend == db::Backend::Postgres) {
+      // The killed workstation's session goes when the server sees it gone: wait for its lock.
+      ASSERT_TRUE(conn().executeDirect("SET LOCAL lock_timeout = '20s'").ok());
+      ASSERT_TRUE(conn().executeDirect("LOCK TABLE TCUT IN ACCESS EXCLUSIVE MODE").ok());
+      ASSERT_TRUE(conn().commit().ok());
+    }
+    EXPECT_EQ(shapes()["TCUT"].columns, before.columns) << "nothing half made";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCUT"), 3);
+
+    std::vector<std::string> kept;
+    ASSERT_TRUE(db::createSchema(conn(), newer, &kept).ok());
+    EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+    const Shape shape = shapes()["TCUT"];
+    EXPECT_EQ(shape.key, std::vector<std::string>{"CODE"});
+    EXPECT_EQ(shape.indexes, (std::vector<std::string>{"CODE, AMOUNT", "NOTE"}));
+    EXPECT_EQ(shape.columns.at("AMOUNT").substr(0, 12), "NUMERIC(8,2)");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCUT WHERE (Code = 1 AND Amount = 1.5) OR (Code = 2 AND Amount = 22.25) "
+                          "OR (Code = 3 AND Amount = 0 AND Note = '')"),
+              3);
+  }
 }
 
 // A column whose stored values do not fit its current type keeps its type, and the upgrade
@@ -235,7 +466,7 @@ TEST_P(Schema, WhatAnotherProgramTookAwayIsCompletedAtTheNextStart) {
     db().exec(c.change);
     ASSERT_TRUE(conn().commit().ok());
     ASSERT_TRUE(db::createSchema(conn(), tables).ok());
-    EXPECT_EQ(indexes("TSTAMP_1"), 1);
+    EXPECT_EQ(indexesOf("TSTAMP"), std::vector<std::string>{"NAME"});
     if (c.check) EXPECT_EQ(runs(c.check), db::kOk);
   }
   if (sqlite) EXPECT_NE(db().scalar("SELECT user_version FROM pragma_user_version"), 0) << "no stamp kept";
@@ -303,6 +534,7 @@ TEST_P(Schema, PreferenceRowsAreMadeOnlyWhenMissing) {
 TEST_P(Schema, InitToolPreparesTheDatabase) {
   std::string command = initTool();
   command += " --workstation CAJA3 > /dev/null";
+  const auto productIndexes = indexesOf("PRODUC");
   // As an earlier version left it: a table, an index and a column missing.
   db().exec("DROP TABLE GRUPOS");
   db().exec("DROP INDEX PRODUC_1");
@@ -311,7 +543,7 @@ TEST_P(Schema, InitToolPreparesTheDatabase) {
   EXPECT_EQ(loginRow("CAJA3"), "CAJA3     |1|1");
   EXPECT_EQ(runs("SELECT COUNT(*) FROM GRUPOS"), db::kOk);
   EXPECT_EQ(runs("SELECT COUNT(*) FROM LOGIN WHERE WksSeNr = ''"), db::kOk);
-  EXPECT_EQ(indexes("PRODUC_1"), 1);
+  EXPECT_EQ(indexesOf("PRODUC"), productIndexes);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SPRF WHERE SPrfCod = 0"), 1);
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGIN"), 2);
   // The reference rows go to the embedded database only.
