@@ -122,36 +122,37 @@ db::Decimal unitPrice(const db::Decimal& listPrice, const db::Decimal& units) {
 
 LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelFlag& cancel) {
   LabelTable t;
-  // The families of the range, their subfamilies that sell and their products in
-  // description order, each product with its prices that start on the date in the sale
-  // lists of the range that hold it: one read for the whole walk, in the walk's order.
+  // The prices that start on the date in the lists of the range, read first so that the
+  // run costs what its labels cost and not the catalogue; their products in the families and
+  // subfamilies that sell of the range, in the walk's order (families, subfamilies, product
+  // descriptions). CROSS JOIN keeps SQLite from walking the catalogue to spare the sort;
+  // PostgreSQL orders the joins by its statistics either way.
   auto& walk = declare(
       "PETIQVF", "P11174",
       "SELECT FAMILI.Cod_famili, FAMILI.Des_famili, SUBFAM.SFamCod, SUBFAM.SFamDesc, "
       "PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, FECHAP.Cod_lista, "
       "PRODPR.Upre_venta, FECHAP.Precio_lis, MONEDA.Simbolo_mo "
-      "FROM FAMILI JOIN SUBFAM ON SUBFAM.Cod_famili = FAMILI.Cod_famili "
-      "JOIN PRODUC ON PRODUC.Cod_famili = SUBFAM.Cod_famili AND PRODUC.SFamCod = SUBFAM.SFamCod "
-      "JOIN FECHAP ON FECHAP.Cod_prod = PRODUC.Cod_prod "
-      "JOIN LISTA ON LISTA.Cod_lista = FECHAP.Cod_lista "
-      "JOIN PRODPR ON PRODPR.Cod_lista = FECHAP.Cod_lista AND PRODPR.Cod_prod = FECHAP.Cod_prod "
+      "FROM FECHAP CROSS JOIN PRODUC CROSS JOIN SUBFAM CROSS JOIN FAMILI CROSS JOIN LISTA CROSS JOIN PRODPR "
       "LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
-      "WHERE FAMILI.Cod_famili >= ? AND FAMILI.Cod_famili <= ? "
+      "WHERE FECHAP.Fecha_prec = ? AND FECHAP.Cod_lista >= ? AND FECHAP.Cod_lista <= ? "
+      "AND PRODUC.Cod_prod = FECHAP.Cod_prod "
+      "AND SUBFAM.Cod_famili = PRODUC.Cod_famili AND SUBFAM.SFamCod = PRODUC.SFamCod "
       "AND SUBFAM.SFamCod >= ? AND SUBFAM.SFamCod <= ? AND SUBFAM.VenActua = 'S' "
-      "AND FECHAP.Fecha_prec = ? AND FECHAP.Cod_lista >= ? AND FECHAP.Cod_lista <= ? "
-      "AND LISTA.ListaTipo = ? "
+      "AND FAMILI.Cod_famili = SUBFAM.Cod_famili AND FAMILI.Cod_famili >= ? AND FAMILI.Cod_famili <= ? "
+      "AND LISTA.Cod_lista = FECHAP.Cod_lista AND LISTA.ListaTipo = ? "
+      "AND PRODPR.Cod_lista = FECHAP.Cod_lista AND PRODPR.Cod_prod = FECHAP.Cod_prod "
       "ORDER BY FAMILI.Cod_famili, SUBFAM.SFamCod, PRODUC.Des_prod, PRODUC.Cod_prod, FECHAP.Cod_lista",
-      {{db::integer(3), db::integer(3), db::integer(6), db::integer(6), db::date(), db::integer(6),
-        db::integer(6), db::text(1)},
+      {{db::date(), db::integer(6), db::integer(6), db::integer(6), db::integer(6), db::integer(3),
+        db::integer(3), db::text(1)},
        {db::integer(3), db::text(30), db::integer(6), db::text(30), db::integer(15), db::text(15),
         db::text(40), db::date(), db::integer(6), db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
-  walk.set(1, r.firstFamily);
-  walk.set(2, r.lastFamily);
-  walk.set(3, r.firstSubfamily);
-  walk.set(4, r.lastSubfamily);
-  walk.set(5, validity);
-  walk.set(6, r.firstList);
-  walk.set(7, r.lastList);
+  walk.set(1, validity);
+  walk.set(2, r.firstList);
+  walk.set(3, r.lastList);
+  walk.set(4, r.firstSubfamily);
+  walk.set(5, r.lastSubfamily);
+  walk.set(6, r.firstFamily);
+  walk.set(7, r.lastFamily);
   walk.set(8, " ");
   db::Cursor cursor(walk);
   if (!walk.execute().ok()) return t;

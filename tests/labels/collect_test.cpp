@@ -94,6 +94,54 @@ TEST_P(Collectors, ByDateTakesThePricesThatStartOnTheDate) {
   EXPECT_TRUE(rows(byDate("2024-03-16")).empty());
 }
 
+// Each bound of the list, family and subfamily ranges keeps its rows in and the rest out,
+// in the walk's order; a subfamily whose family has no row gives nothing.
+TEST_P(Collectors, ByDateKeepsToTheRangesOfListsFamiliesAndSubfamilies) {
+  family(2);
+  family(3);
+  subfamily(2, 1);
+  subfamily(2, 2);
+  subfamily(2, 5);
+  subfamily(3, 5);
+  subfamily(4, 1);
+  const struct {
+    std::int64_t code;
+    int family, subfamily;
+    const char* description;
+  } products[] = {{10, 1, 1, "ZZ"}, {20, 2, 1, "MM"}, {22, 2, 2, "NN"}, {21, 2, 5, "AA"}, {30, 3, 5, "BB"},
+                  {40, 4, 1, "CC"}};
+  for (const auto& p : products) {
+    product(p.code, p.description, p.family, p.subfamily);
+    for (int l : {1, 3, 5}) {
+      held(l, p.code);
+      price(l, p.code, "2024-03-15", std::to_string(l));  // the price tells the list
+    }
+  }
+  using Labels = std::vector<std::pair<std::int64_t, std::string>>;
+  const struct {
+    const char* name;
+    labels::FamilyRange range;
+    Labels labels;
+  } cases[] = {
+      {"Everything", {}, {{10, "1"}, {10, "3"}, {10, "5"}, {20, "1"}, {20, "3"}, {20, "5"}, {22, "1"},
+                          {22, "3"}, {22, "5"}, {21, "1"}, {21, "3"}, {21, "5"}, {30, "1"}, {30, "3"},
+                          {30, "5"}}},
+      {"ListsTwoToFour", {2, 4, 1, 999, 1, 999}, {{10, "3"}, {20, "3"}, {22, "3"}, {21, "3"}, {30, "3"}}},
+      {"ListsThreeToFive", {3, 5, 1, 1, 1, 999}, {{10, "3"}, {10, "5"}}},
+      {"FamilyTwo", {1, 1, 2, 2, 1, 999}, {{20, "1"}, {22, "1"}, {21, "1"}}},
+      {"SubfamilyFiveOfFamiliesTwoAndThree", {1, 1, 2, 3, 5, 5}, {{21, "1"}, {30, "1"}}},
+      {"SubfamilyOne", {5, 99, 1, 999, 1, 1}, {{10, "5"}, {20, "5"}}},
+      {"SubfamiliesTwoToFive", {5, 99, 2, 2, 2, 5}, {{22, "5"}, {21, "5"}}},
+      {"AFamilyWithoutItsRow", {1, 99, 4, 4, 1, 999}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Labels got;
+    for (const auto& r : rows(byDate("2024-03-15", c.range))) got.emplace_back(r.product, r.price);
+    EXPECT_EQ(got, c.labels);
+  }
+}
+
 TEST_P(Collectors, ByDatePrintsAfterTheBoxOrSaysNothingChanged) {
   labelstest::EnvVar super("ETIQUETASUPER", "gondolas");
   // 230 prices: the table grows past its 200 rows.
