@@ -130,7 +130,7 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
   auto& walk = declare(
       "PETIQVF", "P11174",
       "SELECT FAMILI.Cod_famili, FAMILI.Des_famili, SUBFAM.SFamCod, SUBFAM.SFamDesc, "
-      "PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, FECHAP.Cod_lista, "
+      "PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, "
       "PRODPR.Upre_venta, FECHAP.Precio_lis, MONEDA.Simbolo_mo "
       "FROM FECHAP CROSS JOIN PRODUC CROSS JOIN SUBFAM CROSS JOIN FAMILI CROSS JOIN LISTA CROSS JOIN PRODPR "
       "LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
@@ -145,7 +145,7 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
       {{db::date(), db::integer(6), db::integer(6), db::integer(6), db::integer(6), db::integer(3),
         db::integer(3), db::text(1)},
        {db::integer(3), db::text(30), db::integer(6), db::text(30), db::integer(15), db::text(15),
-        db::text(40), db::date(), db::integer(6), db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
+        db::text(40), db::date(), db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
   walk.set(1, validity);
   walk.set(2, r.firstList);
   walk.set(3, r.lastList);
@@ -169,8 +169,8 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
       status("Buscando en SubFamilia : " + frame::formatPicture(sf, "999") + " - " + walk.text(4));
     family = f, subfamily = sf, product = p;
     status("Preparando Producto : " + walk.text(7));
-    t.add(p, walk.text(6), walk.text(7), walk.date(8), walk.text(12),
-          unitPrice(walk.decimal(11), walk.decimal(10)), 1);
+    t.add(p, walk.text(6), walk.text(7), walk.date(8), walk.text(11),
+          unitPrice(walk.decimal(10), walk.decimal(9)), 1);
     if (cancel.poll()) break;
   }
   if (product >= 0 && !cancel.set()) cancel.poll();
