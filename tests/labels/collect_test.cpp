@@ -219,6 +219,42 @@ TEST_P(Collectors, ByDocumentTakesThePriceInForce) {
   EXPECT_EQ(printer.recorded.jobs.size(), 5u);  // 3, 2 and none of 0.5
 }
 
+// The cancel prompt runs once for each price after the date, after each list that holds
+// the product and after each list and line: Esc and Yes at each of them keeps the labels
+// made before it.
+TEST_P(Collectors, ByDocumentStopsAtTheCancelPromptItWasAnsweredAt) {
+  product(1, "YERBA");
+  held(1, 1);
+  held(2, 1);
+  price(1, 1, "2024-03-01", "10");
+  price(1, 1, "2024-03-20", "11");  // two prices after the date in list 1
+  price(1, 1, "2024-03-25", "12");
+  price(2, 1, "2024-03-05", "20");
+  line("TMOV", 10, 1, 1, "1");
+  line("TMOV", 10, 2, 1, "1");
+  // Each line: prompts 1 and 2 for the later prices, list 1's label, 3 after list 1 held,
+  // 4 after list 1, list 2's label, 5 and 6 likewise, 7 to 10 after the lists 3, 4, 5 and 7
+  // that do not hold it, 11 after the line.
+  const struct {
+    int prompt;  // the prompt Esc waits at, 0 for none
+    std::vector<std::string> prices;
+  } cases[] = {
+      {1, {}}, {2, {}}, {3, {"10"}}, {4, {"10"}}, {5, {"10", "20"}}, {7, {"10", "20"}}, {11, {"10", "20"}},
+      {12, {"10", "20"}}, {14, {"10", "20", "10"}}, {0, {"10", "20", "10", "20"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    dialogs.clear();
+    if (c.prompt) {
+      dialogs.escAt(dialogs.escPolls + c.prompt);
+      dialogs.answer(true);
+    }
+    std::vector<std::string> got;
+    for (const auto& r : rows(byDocument("D", "2024-03-15"))) got.push_back(r.price);
+    EXPECT_EQ(got, c.prices);
+  }
+}
+
 TEST_P(Collectors, ByListPricesEachEntryWithoutThePrinterBox) {
   labelstest::EnvVar super("ETIQUETASUPER", "gondolas");
   product(1, "A");
