@@ -31,24 +31,28 @@ void finish(const LabelTable& t, const std::string& layout, bool askPrinter, con
 
 // The price in force on the validity date in each sale list of a range: the newest dated
 // price on or before the date, of a product that the list holds (unless its imputation is
-// -8). The lists of the range are read once per run.
+// -8). The lists of the range are read once per run, and a product's prices in all of them
+// in one read by key; each list's prices that start after the date are counted, as the
+// cancel prompt runs once for each of them (as it did while walking down a list's prices).
 class PriceInForce {
  public:
-  PriceInForce(const char* module, const char* lists, const char* row, const char* prices,
-               std::int64_t firstList, std::int64_t lastList, const db::Date& validity)
-      : validity_(validity),
-        row_(declare(module, row,
-                     "SELECT Upre_venta, Lista_impu, Cod_prod, Cod_lista FROM PRODPR "
-                     "WHERE Cod_lista = ? AND Cod_prod = ? AND Lista_impu <> -8 "
-                     "ORDER BY Cod_lista, Cod_prod",
-                     {{db::integer(6), db::integer(15)},
-                      {db::decimal(12, 4), db::decimal(8, 3), db::integer(15), db::integer(6)}})),
-        prices_(declare(module, prices,
-                        "SELECT Cod_prod, Cod_lista, Precio_lis, Fecha_prec FROM FECHAP "
-                        "WHERE Cod_lista = ? AND Cod_prod = ? "
-                        "ORDER BY Cod_lista, Cod_prod, Fecha_prec DESC",
-                        {{db::integer(6), db::integer(15)},
-                         {db::integer(15), db::integer(6), db::decimal(13, 4), db::date()}})) {
+  PriceInForce(const char* module, const char* lists, const char* prices, std::int64_t firstList,
+               std::int64_t lastList, const db::Date& validity)
+      : prices_(declare(module, prices,
+                        "SELECT PRODPR.Cod_lista, PRODPR.Upre_venta, "
+                        "(SELECT COUNT(*) FROM FECHAP L WHERE L.Cod_lista = PRODPR.Cod_lista "
+                        "AND L.Cod_prod = PRODPR.Cod_prod AND L.Fecha_prec > ?), "
+                        "CASE WHEN FECHAP.Cod_prod IS NULL THEN 0 ELSE 1 END, FECHAP.Fecha_prec, FECHAP.Precio_lis "
+                        "FROM LISTA CROSS JOIN PRODPR LEFT JOIN FECHAP ON FECHAP.Cod_lista = PRODPR.Cod_lista "
+                        "AND FECHAP.Cod_prod = PRODPR.Cod_prod AND FECHAP.Fecha_prec = (SELECT MAX(F.Fecha_prec) "
+                        "FROM FECHAP F WHERE F.Cod_lista = PRODPR.Cod_lista AND F.Cod_prod = PRODPR.Cod_prod "
+                        "AND F.Fecha_prec <= ?) "
+                        "WHERE LISTA.Cod_lista >= ? AND LISTA.Cod_lista <= ? AND LISTA.ListaTipo = ? "
+                        "AND PRODPR.Cod_lista = LISTA.Cod_lista AND PRODPR.Cod_prod = ? AND PRODPR.Lista_impu <> -8 "
+                        "ORDER BY PRODPR.Cod_lista",
+                        {{db::date(), db::date(), db::integer(6), db::integer(6), db::text(1), db::integer(15)},
+                         {db::integer(6), db::decimal(12, 4), db::integer(9), db::integer(1), db::date(),
+                          db::decimal(13, 4)}})) {
     auto& s = declare(module, lists,
                       "SELECT LISTA.Cod_moneda, LISTA.ListaTipo, LISTA.Cod_lista, MONEDA.Simbolo_mo "
                       "FROM LISTA LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
@@ -62,31 +66,30 @@ class PriceInForce {
     db::Cursor cursor(s);
     if (s.execute().ok())
       while (s.fetch().ok()) lists_.push_back({s.integer(3), s.text(4)});
+    prices_.set(1, validity);
+    prices_.set(2, validity);
+    prices_.set(3, firstList);
+    prices_.set(4, lastList);
+    prices_.set(5, " ");
   }
 
   void add(std::int64_t product, const std::string& alternate, const std::string& description,
            const db::Decimal& copies, LabelTable& t, CancelFlag& cancel) {
+    if (lists_.empty() || cancel.set()) return;
+    prices_.set(6, product);
+    db::Cursor cursor(prices_);
+    // One row for each list of the range that holds the product, in the lists' order.
+    bool row = prices_.execute().ok() && prices_.fetch().ok();
     for (const auto& list : lists_) {
       if (cancel.set()) return;
-      row_.set(1, list.code);
-      row_.set(2, product);
-      const bool held = row_.firstOnly().ok();
-      const db::Decimal units = held ? row_.decimal(1) : db::Decimal(0);
-      if (held) {
-        prices_.set(1, list.code);
-        prices_.set(2, product);
-        db::Cursor cursor(prices_);
-        if (prices_.execute().ok()) {
-          while (prices_.fetch().ok()) {
-            if (prices_.date(4) > validity_) {
-              if (cancel.poll()) break;
-              continue;
-            }
-            t.add(product, alternate, description, prices_.date(4), list.symbol,
-                  unitPrice(prices_.decimal(3), units), copies);
-            break;
-          }
-        }
+      while (row && prices_.integer(1) < list.code) row = prices_.fetch().ok();
+      if (row && prices_.integer(1) == list.code) {
+        bool stopped = false;
+        for (std::int64_t later = prices_.integer(3); later > 0 && !stopped; --later) stopped = cancel.poll();
+        if (!stopped && prices_.integer(4) == 1)
+          t.add(product, alternate, description, prices_.date(5), list.symbol,
+                unitPrice(prices_.decimal(6), prices_.decimal(2)), copies);
+        row = prices_.fetch().ok();
         if (cancel.poll()) return;
       }
       if (cancel.poll()) return;
@@ -98,8 +101,6 @@ class PriceInForce {
     std::int64_t code;
     std::string symbol;
   };
-  db::Date validity_;
-  db::Statement& row_;
   db::Statement& prices_;
   std::vector<List> lists_;
 };
@@ -122,36 +123,37 @@ db::Decimal unitPrice(const db::Decimal& listPrice, const db::Decimal& units) {
 
 LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelFlag& cancel) {
   LabelTable t;
-  // The families of the range, their subfamilies that sell and their products in
-  // description order, each product with its prices that start on the date in the sale
-  // lists of the range that hold it: one read for the whole walk, in the walk's order.
+  // The prices that start on the date in the lists of the range, read first so that the
+  // run costs what its labels cost and not the catalogue; their products in the families and
+  // subfamilies that sell of the range, in the walk's order (families, subfamilies, product
+  // descriptions). CROSS JOIN keeps SQLite from walking the catalogue to spare the sort;
+  // PostgreSQL orders the joins by its statistics either way.
   auto& walk = declare(
       "PETIQVF", "P11174",
       "SELECT FAMILI.Cod_famili, FAMILI.Des_famili, SUBFAM.SFamCod, SUBFAM.SFamDesc, "
-      "PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, FECHAP.Cod_lista, "
+      "PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, "
       "PRODPR.Upre_venta, FECHAP.Precio_lis, MONEDA.Simbolo_mo "
-      "FROM FAMILI JOIN SUBFAM ON SUBFAM.Cod_famili = FAMILI.Cod_famili "
-      "JOIN PRODUC ON PRODUC.Cod_famili = SUBFAM.Cod_famili AND PRODUC.SFamCod = SUBFAM.SFamCod "
-      "JOIN FECHAP ON FECHAP.Cod_prod = PRODUC.Cod_prod "
-      "JOIN LISTA ON LISTA.Cod_lista = FECHAP.Cod_lista "
-      "JOIN PRODPR ON PRODPR.Cod_lista = FECHAP.Cod_lista AND PRODPR.Cod_prod = FECHAP.Cod_prod "
+      "FROM FECHAP CROSS JOIN PRODUC CROSS JOIN SUBFAM CROSS JOIN FAMILI CROSS JOIN LISTA CROSS JOIN PRODPR "
       "LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
-      "WHERE FAMILI.Cod_famili >= ? AND FAMILI.Cod_famili <= ? "
+      "WHERE FECHAP.Fecha_prec = ? AND FECHAP.Cod_lista >= ? AND FECHAP.Cod_lista <= ? "
+      "AND PRODUC.Cod_prod = FECHAP.Cod_prod "
+      "AND SUBFAM.Cod_famili = PRODUC.Cod_famili AND SUBFAM.SFamCod = PRODUC.SFamCod "
       "AND SUBFAM.SFamCod >= ? AND SUBFAM.SFamCod <= ? AND SUBFAM.VenActua = 'S' "
-      "AND FECHAP.Fecha_prec = ? AND FECHAP.Cod_lista >= ? AND FECHAP.Cod_lista <= ? "
-      "AND LISTA.ListaTipo = ? "
+      "AND FAMILI.Cod_famili = SUBFAM.Cod_famili AND FAMILI.Cod_famili >= ? AND FAMILI.Cod_famili <= ? "
+      "AND LISTA.Cod_lista = FECHAP.Cod_lista AND LISTA.ListaTipo = ? "
+      "AND PRODPR.Cod_lista = FECHAP.Cod_lista AND PRODPR.Cod_prod = FECHAP.Cod_prod "
       "ORDER BY FAMILI.Cod_famili, SUBFAM.SFamCod, PRODUC.Des_prod, PRODUC.Cod_prod, FECHAP.Cod_lista",
-      {{db::integer(3), db::integer(3), db::integer(6), db::integer(6), db::date(), db::integer(6),
-        db::integer(6), db::text(1)},
+      {{db::date(), db::integer(6), db::integer(6), db::integer(6), db::integer(6), db::integer(3),
+        db::integer(3), db::text(1)},
        {db::integer(3), db::text(30), db::integer(6), db::text(30), db::integer(15), db::text(15),
-        db::text(40), db::date(), db::integer(6), db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
-  walk.set(1, r.firstFamily);
-  walk.set(2, r.lastFamily);
-  walk.set(3, r.firstSubfamily);
-  walk.set(4, r.lastSubfamily);
-  walk.set(5, validity);
-  walk.set(6, r.firstList);
-  walk.set(7, r.lastList);
+        db::text(40), db::date(), db::decimal(12, 4), db::decimal(13, 4), db::text(5)}});
+  walk.set(1, validity);
+  walk.set(2, r.firstList);
+  walk.set(3, r.lastList);
+  walk.set(4, r.firstSubfamily);
+  walk.set(5, r.lastSubfamily);
+  walk.set(6, r.firstFamily);
+  walk.set(7, r.lastFamily);
   walk.set(8, " ");
   db::Cursor cursor(walk);
   if (!walk.execute().ok()) return t;
@@ -168,8 +170,8 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
       status("Buscando en SubFamilia : " + frame::formatPicture(sf, "999") + " - " + walk.text(4));
     family = f, subfamily = sf, product = p;
     status("Preparando Producto : " + walk.text(7));
-    t.add(p, walk.text(6), walk.text(7), walk.date(8), walk.text(12),
-          unitPrice(walk.decimal(11), walk.decimal(10)), 1);
+    t.add(p, walk.text(6), walk.text(7), walk.date(8), walk.text(11),
+          unitPrice(walk.decimal(10), walk.decimal(9)), 1);
     if (cancel.poll()) break;
   }
   if (product >= 0 && !cancel.set()) cancel.poll();
@@ -198,7 +200,7 @@ LabelTable collectByDocument(const std::string& type, std::int64_t number, const
                         {{db::text(7), db::integer(7)},
                          {db::integer(7), db::text(7), db::text(40), db::decimal(15, 3),
                           db::integer(15), db::text(15), db::integer(4)}});
-  PriceInForce price("PETIQVT", "P11193", "P11194", "P11195", firstList, lastList, validity);
+  PriceInForce price("PETIQVT", "P11193", "P11194", firstList, lastList, validity);
   const bool byDocument = trim(mode) == "D";
   db::Decimal copies = 1;
   lines.set(1, type);
@@ -230,7 +232,7 @@ LabelTable collectByList(const frame::array& list, std::int64_t entries, const d
   auto& product = declare("PETIQVL", "P11182",
                           "SELECT Cod_prod, Des_prod, ProdCodAlt FROM PRODUC WHERE Cod_prod = ?",
                           {{db::integer(15)}, {db::integer(15), db::text(40), db::text(15)}});
-  PriceInForce price("PETIQVL", "P11183", "P11184", "P11185", firstList, lastList, validity);
+  PriceInForce price("PETIQVL", "P11183", "P11184", firstList, lastList, validity);
   for (std::int64_t i = 1; i <= entries && !cancel.set(); ++i) {
     const std::int64_t code = numberOf(frame::xget(list, static_cast<int>(i), 1)).truncated();
     const db::Decimal copies = numberOf(frame::xget(list, static_cast<int>(i), 2));

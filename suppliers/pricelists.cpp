@@ -113,15 +113,21 @@ bool PurchaseLists::pprovlst(std::int64_t supplier, std::int64_t& list1, std::in
 
 void PurchaseLists::pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
   runtime::applyModuleSettings();
-  // A list of 0 is no list: it is nobody's to share.
+  // A list of 0 is no list: it is nobody's to share. Each list is looked for through its own
+  // column's index (an OR of the two columns scans every supplier), and only whether
+  // another supplier holds one counts.
   db::Statement& other = db::declare(
       "PPROVLSN", "P23692",
-      "SELECT ProvLst2, ProvLst1, Nro_acreed FROM ACREED WHERE (Nro_acreed <> ?) AND "
-      "((ProvLst1 = ? AND ProvLst1 > 0) OR (ProvLst2 = ? AND ProvLst2 > 0)) ORDER BY Nro_acreed",
-      {{db::integer(6), db::integer(6), db::integer(6)}, {db::integer(6), db::integer(6), db::integer(6)}, 1});
-  other.set(1, supplier);
-  other.set(2, list1);
+      "SELECT ProvLst2, ProvLst1, Nro_acreed FROM ACREED WHERE ProvLst1 = ? AND ProvLst1 > 0 AND Nro_acreed <> ? "
+      "UNION ALL "
+      "SELECT ProvLst2, ProvLst1, Nro_acreed FROM ACREED WHERE ProvLst2 = ? AND ProvLst2 > 0 AND Nro_acreed <> ?",
+      {{db::integer(6), db::integer(6), db::integer(6), db::integer(6)},
+       {db::integer(6), db::integer(6), db::integer(6)},
+       1});
+  other.set(1, list1);
+  other.set(2, supplier);
   other.set(3, list2);
+  other.set(4, supplier);
   const bool shared = other.firstOnly().ok();
   if (shared) return;
   if (!runtime::dialogs().askTitled(kReleaseQuestion, kListsTitle, true)) return;

@@ -75,16 +75,16 @@ void pactualizaproveedor(std::int64_t supplier) {
 
 void pgetnroacr(std::int64_t& number) {
   runtime::applyModuleSettings();
+  // The band's highest number alone, read down the key: the walk up the whole band that it
+  // stands for ends on the same number.
   db::Statement& band = db::declare(
       "PGETNROACR", "P15302",
-      "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed > 17000 AND Nro_acreed < 77000 ORDER BY Nro_acreed",
-      {{}, {db::integer(6)}});
-  bool any = false;
-  db::Cursor cursor(band);
-  for (const db::Status* st = &band.first(db::Lock::Retry); st->ok(); st = &band.fetch(db::Lock::Retry)) {
+      "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed > 17000 AND Nro_acreed < 77000 ORDER BY Nro_acreed DESC",
+      {{}, {db::integer(6)}, 1});
+  const bool any = band.firstOnly(db::Lock::Retry).ok();
+  if (any) {
     number = band.integer(1);
-    any = true;
-    if (runtime::cancelPrompt()) break;
+    (void)runtime::cancelPrompt();  // a pending Esc is still asked about, as after each row
   }
   if (!any) number = kBandLow;
   ++number;

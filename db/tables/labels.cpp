@@ -68,8 +68,9 @@ void addLabelsTables(Schema& s) {
          {{"Cod_lista", integer(6)}, {"Cod_prod", integer(15)}, {"Fecha_prec", date()},
           {"Precio_lis", decimal(13, 4)}, {"VigHFMai", date()}},
          {"Cod_lista", "Cod_prod", "Fecha_prec"},
-         // The prices of a product that start on a date, in whatever lists.
-         {{"Cod_prod", "Fecha_prec"}}});
+         // The prices of a product that start on a date, in whatever lists; the prices that
+         // start on a date in a range of lists (the price-date labels read them first).
+         {{"Cod_prod", "Fecha_prec"}, {"Fecha_prec", "Cod_lista"}}});
   s.add({"LISTA",
          {{"Cod_lista", integer(6)}, {"Des_lista", text(10)}, {"Cod_moneda", integer(2)},
           {"ListaTipo", text(1)}, {"CodListAso", decimal(6, 0)}, {"DesListAso", text(10)},

@@ -94,6 +94,54 @@ TEST_P(Collectors, ByDateTakesThePricesThatStartOnTheDate) {
   EXPECT_TRUE(rows(byDate("2024-03-16")).empty());
 }
 
+// Each bound of the list, family and subfamily ranges keeps its rows in and the rest out,
+// in the walk's order; a subfamily whose family has no row gives nothing.
+TEST_P(Collectors, ByDateKeepsToTheRangesOfListsFamiliesAndSubfamilies) {
+  family(2);
+  family(3);
+  subfamily(2, 1);
+  subfamily(2, 2);
+  subfamily(2, 5);
+  subfamily(3, 5);
+  subfamily(4, 1);
+  const struct {
+    std::int64_t code;
+    int family, subfamily;
+    const char* description;
+  } products[] = {{10, 1, 1, "ZZ"}, {20, 2, 1, "MM"}, {22, 2, 2, "NN"}, {21, 2, 5, "AA"}, {30, 3, 5, "BB"},
+                  {40, 4, 1, "CC"}};
+  for (const auto& p : products) {
+    product(p.code, p.description, p.family, p.subfamily);
+    for (int l : {1, 3, 5}) {
+      held(l, p.code);
+      price(l, p.code, "2024-03-15", std::to_string(l));  // the price tells the list
+    }
+  }
+  using Labels = std::vector<std::pair<std::int64_t, std::string>>;
+  const struct {
+    const char* name;
+    labels::FamilyRange range;
+    Labels labels;
+  } cases[] = {
+      {"Everything", {}, {{10, "1"}, {10, "3"}, {10, "5"}, {20, "1"}, {20, "3"}, {20, "5"}, {22, "1"},
+                          {22, "3"}, {22, "5"}, {21, "1"}, {21, "3"}, {21, "5"}, {30, "1"}, {30, "3"},
+                          {30, "5"}}},
+      {"ListsTwoToFour", {2, 4, 1, 999, 1, 999}, {{10, "3"}, {20, "3"}, {22, "3"}, {21, "3"}, {30, "3"}}},
+      {"ListsThreeToFive", {3, 5, 1, 1, 1, 999}, {{10, "3"}, {10, "5"}}},
+      {"FamilyTwo", {1, 1, 2, 2, 1, 999}, {{20, "1"}, {22, "1"}, {21, "1"}}},
+      {"SubfamilyFiveOfFamiliesTwoAndThree", {1, 1, 2, 3, 5, 5}, {{21, "1"}, {30, "1"}}},
+      {"SubfamilyOne", {5, 99, 1, 999, 1, 1}, {{10, "5"}, {20, "5"}}},
+      {"SubfamiliesTwoToFive", {5, 99, 2, 2, 2, 5}, {{22, "5"}, {21, "5"}}},
+      {"AFamilyWithoutItsRow", {1, 99, 4, 4, 1, 999}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Labels got;
+    for (const auto& r : rows(byDate("2024-03-15", c.range))) got.emplace_back(r.product, r.price);
+    EXPECT_EQ(got, c.labels);
+  }
+}
+
 TEST_P(Collectors, ByDatePrintsAfterTheBoxOrSaysNothingChanged) {
   labelstest::EnvVar super("ETIQUETASUPER", "gondolas");
   // 230 prices: the table grows past its 200 rows.
@@ -169,6 +217,42 @@ TEST_P(Collectors, ByDocumentTakesThePriceInForce) {
   labels::petiqvt("TMOV   ", 10, "D", db::Date(2024, 3, 15), 1, 99, "ETIG");
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{labels::kPrinterReady});
   EXPECT_EQ(printer.recorded.jobs.size(), 5u);  // 3, 2 and none of 0.5
+}
+
+// The cancel prompt runs once for each price after the date, after each list that holds
+// the product and after each list and line: Esc and Yes at each of them keeps the labels
+// made before it.
+TEST_P(Collectors, ByDocumentStopsAtTheCancelPromptItWasAnsweredAt) {
+  product(1, "YERBA");
+  held(1, 1);
+  held(2, 1);
+  price(1, 1, "2024-03-01", "10");
+  price(1, 1, "2024-03-20", "11");  // two prices after the date in list 1
+  price(1, 1, "2024-03-25", "12");
+  price(2, 1, "2024-03-05", "20");
+  line("TMOV", 10, 1, 1, "1");
+  line("TMOV", 10, 2, 1, "1");
+  // Each line: prompts 1 and 2 for the later prices, list 1's label, 3 after list 1 held,
+  // 4 after list 1, list 2's label, 5 and 6 likewise, 7 to 10 after the lists 3, 4, 5 and 7
+  // that do not hold it, 11 after the line.
+  const struct {
+    int prompt;  // the prompt Esc waits at, 0 for none
+    std::vector<std::string> prices;
+  } cases[] = {
+      {1, {}}, {2, {}}, {3, {"10"}}, {4, {"10"}}, {5, {"10", "20"}}, {7, {"10", "20"}}, {11, {"10", "20"}},
+      {12, {"10", "20"}}, {14, {"10", "20", "10"}}, {0, {"10", "20", "10", "20"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    dialogs.clear();
+    if (c.prompt) {
+      dialogs.escAt(dialogs.escPolls + c.prompt);
+      dialogs.answer(true);
+    }
+    std::vector<std::string> got;
+    for (const auto& r : rows(byDocument("D", "2024-03-15"))) got.push_back(r.price);
+    EXPECT_EQ(got, c.prices);
+  }
 }
 
 TEST_P(Collectors, ByListPricesEachEntryWithoutThePrinterBox) {

@@ -155,6 +155,9 @@ TEST_P(PriceLists, TheReleaseAsksOnlyWhenNoOtherSupplierHoldsAListAboveZero) {
       {"DollarListHeldElsewhere", {{0, 200001}}, 100001, 200001, false, true, 100001, 200001},
       {"EachListInItsOwnColumn", {{200001, 100001}}, 100001, 200001, true, true, 0, 0},
       {"NoKeepsBoth", {}, 100001, 200001, true, false, 100001, 200001},
+      {"OnlyTheSecondListHeld", {{300001, 0}, {0, 200001}}, 100001, 200001, false, true, 100001, 200001},
+      {"BelowZeroIsNobodysList", {{-4, -5}}, -4, -5, true, true, 0, 0},
+      {"OtherListsDoNotCount", {{7, 8}}, 100001, 200001, true, true, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -96,6 +96,8 @@ TEST_P(RecordServices, TheNextNumberIsOneAboveTheBandsHighestAndNeverOutsideIt) 
       {"TheFirstOfTheBand", {17001}, 0, 17002},
       {"ThePassedValueIsOverwritten", {20000}, 500, 20001},
       {"TheTopTakenGivesNone", {17005, 76999}, 0, 0},
+      {"NumbersAboveTheBandDoNotHideIt", {17500, 999999, 77001}, 0, 17501},
+      {"ANumberBelowZeroIsOutside", {-5, 17002}, 0, 17003},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,16 +111,19 @@ TEST_P(RecordServices, TheNextNumberIsOneAboveTheBandsHighestAndNeverOutsideIt) 
   }
 }
 
-TEST_P(RecordServices, ACancelledNumberIsOneAboveTheLastReadAndNothingIsCommitted) {
+// The band is one read of its highest number: Esc is asked about once it is read, and a
+// Yes leaves that number's successor.
+TEST_P(RecordServices, ACancelledNumberIsOneAboveTheBandsHighestAndNothingIsCommitted) {
   for (std::int64_t s : {17001, 18000, 19000}) supplier(s);
   auto& pending = conn().declare({"TEST", "PEND"}, db::Sql("UPDATE ACREED SET Nom_acreed = 'X' WHERE Nro_acreed = 17001"),
                                  db::Write::Yes, {});
   ASSERT_TRUE(pending.execute().ok());
-  dialogs.escAt(dialogs.escPolls + 2);
+  dialogs.escAt(dialogs.escPolls + 1);
   dialogs.answer(true);
   std::int64_t number = 0;
   suppliers::pgetnroacr(number);
-  EXPECT_EQ(number, 18001);
+  EXPECT_EQ(dialogs.questions, std::vector<std::string>{"¿Cancela el programa? (S/N)"});
+  EXPECT_EQ(number, 19001);
   EXPECT_TRUE(conn().inTransaction());
 }
 
