@@ -1,0 +1,279 @@
+// Reading a pick list's rows: its statements and their parameters, the chunks, the load.
+#include "screens/picklist/picklist.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "db/capitals.h"
+#include "runtime/dialogs.h"
+#include "runtime/statusbar.h"
+#include "screens/picklist/filters.h"
+
+namespace screens {
+using picklist::isTextFilter;
+
+db::Statement& PickList::statement() {
+  if (!stmt_) {
+    db::Shape shape;
+    for (const auto& b : bindings_) shape.params.push_back(b.spec);
+    for (const auto& c : spec_.columns) shape.columns.push_back(*c.spec);
+    // One row past the cap, so that the cap message can be told apart from an exact fit;
+    // no driver is asked for more.
+    if (spec_.paging) {
+      shape.params.push_back(db::integer(9));
+      shape.limitParameter = true;
+    } else {
+      shape.limit = kPickListCap + 1;
+    }
+    stmt_ = &db::conn().declare(spec_.statement, db::Sql(spec_.sql), db::Write::No,
+                                std::move(shape));
+  }
+  return *stmt_;
+}
+
+db::Statement& PickList::largeChunks() {
+  if (!large_) {
+    db::Shape shape = statement().shape();
+    shape.unprepared = true;
+    large_ = &db::conn().declare({spec_.statement.module, spec_.statement.name + "+"}, db::Sql(spec_.sql),
+                                 db::Write::No, std::move(shape));
+  }
+  return *large_;
+}
+
+std::string likePattern(std::string_view typed, int width) {
+  std::string text(db::rtrim(typed));
+  std::size_t n = db::characters(text);
+  if (n >= static_cast<std::size_t>(width))
+    text = db::fit(text, width);
+  else
+    text.append(width - n, '%');
+  std::string out;
+  out.reserve(text.size() + 4);
+  for (char c : text) {
+    if (c == '!') out += '!';
+    out += c;
+  }
+  return out;
+}
+
+db::Value PickList::sent(int filter) {
+  const int argument = spec_.filters[filter].argument;
+  if (argument >= 0 && static_cast<std::size_t>(argument) < paramCount()) return param(argument);
+  return filters_[filter]->value();
+}
+
+void PickList::bindParams(db::Statement& s) {
+  setArguments(s);
+  if (!spec_.paging) return;
+  rereading_ = false;
+  chunkRows_ = 0;
+  chunkLimit_ = 2 * pageRows();
+  s.set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
+}
+
+void PickList::setArguments(db::Statement& s) {
+  const std::size_t lead = pagingColumns_.size();
+  for (std::size_t k = lead; k < bindings_.size(); ++k) {
+    const Binding& b = bindings_[k];
+    int index = static_cast<int>(k) + 1;
+    if (b.filter >= 0) {
+      const db::Value value = sent(b.filter);
+      if (const auto* text = std::get_if<std::string>(&value); text && b.pattern)
+        s.set(index, std::string_view(likePattern(*text, b.width)));
+      else
+        s.set(index, value);
+    } else if (b.argument >= 0 && static_cast<std::size_t>(b.argument) < paramCount()) {
+      s.set(index, param(b.argument));
+    } else {
+      s.set(index, db::emptyValue(b.spec));
+    }
+  }
+  if (!spec_.paging) return;
+  for (std::size_t k = 0; k < lead; ++k) {
+    const int index = static_cast<int>(k) + 1;
+    if (pagingFrom_[k] < 0) {
+      s.set(index, spec_.paging->start.at(k));
+    } else if (const db::Value value = sent(pagingFrom_[k]);
+               isTextFilter(spec_.filters[pagingFrom_[k]]) && std::holds_alternative<std::string>(value)) {
+      // Every text the pattern matches sorts at or after what comes before its first wildcard.
+      const std::string& text = std::get<std::string>(value);
+      s.set(index, std::string_view(text).substr(0, text.find_first_of("%_")));
+    } else {
+      s.set(index, value);
+    }
+  }
+}
+
+bool likeMatches(std::string_view text, std::string_view pattern) {
+  // One UTF-8 character's length at a position.
+  auto length = [](std::string_view s, std::size_t at) {
+    std::size_t n = 1;
+    while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80) ++n;
+    return n;
+  };
+  // Greedy with one point to come back to: the last "%" seen.
+  std::size_t t = 0, p = 0, starP = std::string_view::npos, starT = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '%') {
+      starP = ++p;
+      starT = t;
+    } else if (p < pattern.size() && pattern[p] == '_') {
+      p += length(pattern, p);
+      t += length(text, t);
+    } else if (p < pattern.size() && text.compare(t, length(text, t), pattern.substr(p, length(pattern, p))) == 0) {
+      p += length(pattern, p);
+      t += length(text, t);
+    } else if (starP != std::string_view::npos) {
+      starT += length(text, starT);
+      t = starT;
+      p = starP;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '%') ++p;
+  return p == pattern.size();
+}
+
+void PickList::reload(int keepRow) {
+  request_ = 0;
+  for (std::size_t i = 0; i < filters_.size(); ++i) lastLoaded_[i] = filters_[i]->value();
+  auto& grid = list();
+  grid.clear();
+  rowsLoaded_ = 0;
+  allLoaded_ = false;
+  db::Statement& s = statement();
+  reading_ = &s;
+  bindParams(s);
+  // Both read with the same arguments, whatever the filters show by the time the list scrolls.
+  if (spec_.paging) {
+    largeChunks().release();
+    setArguments(*large_);
+  }
+  // A failed read counts as no row; the status check has shown it.
+  if (!s.execute(db::Lock::Retry).ok()) allLoaded_ = true;
+  loadRows(pageRows());
+  while (!allLoaded_ && grid.rowCount() <= keepRow) loadRows(pageRows());
+  setCurrent(std::min(keepRow, grid.rowCount() - 1));
+
+  auto& bar = runtime::statusBar();
+  if (grid.rowCount() == 0)
+    bar.setMessage(kPickListEmptyMessage);
+  else if (bar.message() == kPickListEmptyMessage)
+    bar.setMessage("");
+  tellCap();
+}
+
+void PickList::tellCap() {
+  if (!capMet_) return;
+  capMet_ = false;
+  runtime::message(kPickListCapMessage);
+}
+
+// Few runs of the statement up to the cap, and none of them long before its first row.
+constexpr int kChunkGrowth = 8;
+// Larger chunks are planned for their own bound and key: a plan made for any values
+// (PostgreSQL's, after a few runs of one prepared statement) may cost far more on them.
+constexpr int kPreparedChunk = 100;
+
+bool PickList::fetchRow() {
+  for (;;) {
+    const db::Status& st = reading_->fetch(db::Lock::Retry);
+    if (st.ok()) {
+      ++chunkRows_;
+      if (!rereading_) return true;
+      rereading_ = false;
+      bool again = true;  // unless that row is gone meanwhile
+      for (std::size_t k = 0; again && k < pagingColumns_.size(); ++k)
+        again = reading_->value(pagingColumns_[k]) == lastKey_[k];
+      if (!again) return true;
+      continue;
+    }
+    // A full chunk may have more after it; the columns still hold its last row.
+    if (!spec_.paging || st.code != db::kNotFound || chunkRows_ < chunkLimit_) return false;
+    lastKey_.clear();
+    for (std::size_t k = 0; k < pagingColumns_.size(); ++k) lastKey_.push_back(reading_->value(pagingColumns_[k]));
+    rereading_ = true;
+    chunkRows_ = 0;
+    // No more than the cap can still take: the rows to fill it, the one that tells it is met
+    // and the one read again. A load of every row ("Ultimo") asks for all of that at once.
+    const int rest = kPickListCap + 2 - rowsLoaded_;
+    chunkLimit_ = loadingAll_ ? rest : std::min(kChunkGrowth * chunkLimit_, rest);
+    // Each on its own handle: the driver hangs when one runs both prepared and direct.
+    if (reading_ == stmt_ && chunkLimit_ > kPreparedChunk) {
+      stmt_->release();
+      reading_ = large_;
+    }
+    for (std::size_t k = 0; k < pagingColumns_.size(); ++k) reading_->set(static_cast<int>(k) + 1, lastKey_[k]);
+    reading_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
+    if (!reading_->execute(db::Lock::Retry).ok()) return false;
+  }
+}
+
+RowLoad PickList::loaded(std::vector<db::Value>& row, const db::Statement&) {
+  if (spec_.onLoad && !spec_.onLoad(row)) return RowLoad::Stop;
+  return RowLoad::Add;
+}
+
+void PickList::loadRows(int count) {
+  loadingAll_ = count < 0;
+  auto& grid = list();
+  const auto& cols = spec_.grid;
+  for (int added = 0; !allLoaded_ && (count < 0 || added < count);) {
+    if (!fetchRow()) {
+      allLoaded_ = true;
+      break;
+    }
+    // Filled in place: a row of the last load keeps the room of its texts.
+    runtime::Grid::Row row = grid.spareRow();
+    row.resize(cols.size());
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+      int source = sources_[c];
+      db::Value& cell = row[c];
+      if (source <= 0) {
+        cell = empty_[c];
+      } else if (cols[c].spec->type == db::Type::Text) {
+        if (auto* text = std::get_if<std::string>(&cell))
+          text->assign(reading_->text(source));
+        else
+          cell.emplace<std::string>(reading_->text(source));
+      } else if (cols[c].spec->type == db::Type::Integer) {
+        cell = reading_->integer(source);
+      } else {
+        cell = reading_->value(source);
+      }
+    }
+    const RowLoad fate = loaded(row, *reading_);
+    if (fate == RowLoad::Skip) {
+      grid.giveBack(std::move(row));
+      continue;
+    }
+    if (fate == RowLoad::Stop || rowsLoaded_ >= kPickListCap) {
+      capMet_ = fate != RowLoad::Stop;
+      allLoaded_ = true;
+      reading_->release();  // no further row is read: the open cursor goes now
+      grid.giveBack(std::move(row));
+      break;
+    }
+    ++rowsLoaded_;
+    ++added;
+    grid.append(std::move(row));
+  }
+  takeCurrent();
+}
+
+void PickList::takeCurrent() {
+  const auto& grid = list();
+  current_ = grid.current() < 0 ? empty_ : grid.row(grid.current());
+  if (spec_.onRow) spec_.onRow(current_);
+  if (grid.current() < 0) return;
+  if (std::string text = rowMessage(current_); !text.empty()) runtime::statusBar().setMessage(text);
+}
+
+void PickList::setCurrent(int row) {
+  list().setCurrent(row);
+  takeCurrent();
+}
+
+}  // namespace screens
