@@ -1,5 +1,6 @@
 // The schema on both backends, the workstation registration and the init tool.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstdio>
@@ -548,6 +549,52 @@ TEST_P(Schema, InitToolPreparesTheDatabase) {
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGIN"), 2);
   // The reference rows go to the embedded database only.
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA WHERE Cod_lista = 1"), GetParam() == db::Backend::Sqlite ? 1 : 0);
+}
+
+// The supplier status notes as the earlier upgrade left them, without their key, two notes
+// of one supplier at one time: the tool names the key and the rows, keeps both, names the
+// other program's index, and ends with status 3; once the rows differ it makes the key.
+TEST_P(Schema, InitToolNamesTheNotesThatRepeatTheirKey) {
+  const std::string command = initTool();
+  auto run = [&](int& status) {
+    std::string out;
+    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+      char buf[4096];
+      while (std::size_t k = fread(buf, 1, sizeof buf, p)) out.append(buf, k);
+      status = pclose(p);
+    }
+    return out;
+  };
+  const std::string columns = GetParam() == db::Backend::Sqlite
+                                  ? "Nro_acreed INTEGER NOT NULL DEFAULT 0, CueSCod INTEGER NOT NULL DEFAULT 0, "
+                                    "ProvFeStat TEXT NOT NULL DEFAULT '0001-01-01 00:00:00'"
+                                  : "Nro_acreed INTEGER NOT NULL DEFAULT 0, CueSCod SMALLINT NOT NULL DEFAULT 0, "
+                                    "ProvFeStat TIMESTAMP(0) NOT NULL DEFAULT '0001-01-01 00:00:00'";
+  db().exec("DROP TABLE ACRSTT");
+  db().exec("CREATE TABLE ACRSTT (" + columns + ")");
+  db().exec("CREATE INDEX ACRSTT_1 ON ACRSTT (CueSCod)");
+  db().exec("CREATE INDEX NOTAS_FECHA ON ACRSTT (ProvFeStat)");
+  db().exec("INSERT INTO ACRSTT (Nro_acreed, CueSCod, ProvFeStat) VALUES (7, 1, '2026-12-01 09:30:00'), "
+            "(7, 2, '2026-12-01 09:30:00'), (8, 1, '2026-12-01 09:30:00')");
+  int status = -1;
+  std::string out = run(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << out;
+  EXPECT_NE(out.find(": La tabla ACRSTT queda sin la clave (Nro_acreed, ProvFeStat): la repiten estas filas "
+                     "(Nro_acreed, ProvFeStat): 7, 2026-12-01 09:30:00 (2 filas)\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(": El índice NOTAS_FECHA de la tabla ACRSTT (PROVFESTAT) no es de este programa: queda como está\n"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(shapes()["ACRSTT"].key.empty());
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACRSTT"), 3);
+
+  db().exec("UPDATE ACRSTT SET ProvFeStat = '2026-12-01 09:30:01' WHERE CueSCod = 2");
+  out = run(status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(shapes()["ACRSTT"].key, (std::vector<std::string>{"NRO_ACREED", "PROVFESTAT"}));
+  EXPECT_EQ(shapes()["ACRSTT"].indexes, (std::vector<std::string>{"CUESCOD", "PROVFESTAT"}));
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACRSTT"), 3);
 }
 
 QUORVEL_ON_BACKENDS(Schema);
