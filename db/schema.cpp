@@ -434,8 +434,9 @@ Status keyBreakers(Connection& connection, const TableDef& table, const std::map
   if (!shown.empty()) select += " GROUP BY " + joined(shown);
   select += " HAVING COUNT(*) > 1";
   if (!shown.empty()) select += " ORDER BY " + joined(shown);
-  // SQLite wants a GROUP BY before HAVING: a constant groups every row.
-  if (shown.empty()) select = "SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM " + table.name + " GROUP BY 'all' HAVING COUNT(*) > 1";
+  // No key column yet: every row has the same key.
+  if (shown.empty())
+    select = "SELECT CAST(n AS VARCHAR(20)) FROM (SELECT COUNT(*) AS n FROM " + table.name + ") c WHERE n > 1";
   // Named by its text: the columns a table has may differ from one upgrade to the next.
   select += " LIMIT 11";
   Statement& s = connection.declare({"DBINIT", select}, Sql(select), Write::No,
@@ -445,13 +446,13 @@ Status keyBreakers(Connection& connection, const TableDef& table, const std::map
   for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
     std::string row;
     for (std::size_t i = 0; i < shown.size(); ++i) row += (i ? ", " : "") + cell(s, static_cast<int>(i + 1));
-    rows.push_back(row + (row.empty() ? "" : " ") + "(" + cell(s, static_cast<int>(shown.size() + 1)) + " filas)");
+    const std::string count = cell(s, static_cast<int>(shown.size() + 1));
+    rows.push_back(shown.empty() ? count : row + " (" + count + " filas)");
   }
   if (!s.status().notFound()) return s.status();
   if (rows.empty()) return {};
-  said = "La tabla " + table.name + " queda sin la clave (" + joined(table.key) + "): la repiten estas filas";
-  said += shown.empty() ? ": " : " (" + joined(shown) + "): ";
-  said += listed(rows);
+  said = "La tabla " + table.name + " queda sin la clave (" + joined(table.key) + "): la repiten " +
+         (shown.empty() ? "sus " + rows[0] + " filas" : "estas filas (" + joined(shown) + "): " + listed(rows));
   return {};
 }
 

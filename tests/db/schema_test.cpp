@@ -244,7 +244,8 @@ TEST_P(Schema, IndexesAreBroughtToTheDefinitionByTheirColumns) {
   db::Schema older, newer;
   const std::vector<db::ColumnDef> columns{
       {"A", db::integer(3)}, {"B", db::integer(3)}, {"C", db::integer(3)}, {"D", db::integer(3)}, {"E", db::integer(3)}};
-  older.add({"TIDX", columns, {"A"}, {{"A"}, {"B"}, {"C"}, {"D"}}});
+  // TIDX_5 repeats TIDX_2, as a numbering that moved left it.
+  older.add({"TIDX", columns, {"A"}, {{"A"}, {"B"}, {"C"}, {"D"}, {"B"}}});
   newer.add({"TIDX", columns, {"A"}, {{"B"}, {"A", "B"}, {"C"}, {"E"}}});
   ASSERT_TRUE(db::createSchema(conn(), older).ok());
   db().exec("DROP INDEX TIDX_3");
@@ -301,6 +302,8 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
       {"the key's time is new", {}, {{"Code", db::integer(6)}, {"Note", db::text(8)}}, "(1, 'A'), (1, 'B'), (2, 'C')",
        "La tabla TKEY queda sin la clave (Code, At): la repiten estas filas (Code): 1 (2 filas)",
        "UPDATE TKEY SET At = '2026-05-01 10:00:01' WHERE Note = 'B'"},
+      {"the whole key is new", {}, {{"Note", db::text(8)}}, "('A'), ('B')",
+       "La tabla TKEY queda sin la clave (Code, At): la repiten sus 2 filas", "UPDATE TKEY SET Code = 1 WHERE Note = 'A'"},
   };
   db::Schema newer;
   newer.add({"TKEY", all, {"Code", "At"}, {{"Note"}}});
@@ -313,7 +316,7 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
     std::string names;
     for (const auto& column : c.olderColumns) names += (names.empty() ? "" : ", ") + column.name;
     db().exec("INSERT INTO TKEY (" + names + ") VALUES " + c.rows);
-    db().exec("CREATE INDEX OTHER_CODE ON TKEY (Code, Note)");
+    db().exec("CREATE UNIQUE INDEX OTHER_NOTE ON TKEY (Note)");
     const std::int64_t rows = db().scalar("SELECT COUNT(*) FROM TKEY");
 
     std::vector<std::string> kept, notes;
@@ -328,7 +331,7 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
     EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
     const Shape shape = shapes()["TKEY"];
     EXPECT_EQ(shape.key, (std::vector<std::string>{"CODE", "AT"}));
-    EXPECT_EQ(shape.indexes, (std::vector<std::string>{"CODE, NOTE", "NOTE"}));
+    EXPECT_EQ(shape.indexes, (std::vector<std::string>{"NOTE", "unique NOTE"}));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TKEY"), rows) << "every row kept";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TKEY WHERE Code = 1 AND Note = 'A'"), 1);
     auto& twice = conn().declare({"TEST", "TKEYTWICE"},
