@@ -528,9 +528,10 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
   if ((converts || rekey) && backend == Backend::Sqlite) {
     // SQLite changes no column's type and adds no key: the table is made again and its rows
     // copied over, every column the database has (one no longer declared, too), and the
-    // indexes of another program made again as they were.
+    // indexes and unique keys of another program made again as they were.
     std::vector<std::string> others;
     std::vector<IndexInfo> theirs;
+    std::string constraints;  // another program's UNIQUE in the table's own definition
     for (const IndexInfo& index : stored.indexes) {
       if (ownPlace(table, index.name)) continue;
       Statement& q = connection.declare({"DBINIT", "INDEXSQL"},
@@ -542,7 +543,9 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
       if (st.ok()) others.push_back(std::string(rtrim(q.text(1))));
       q.release();
       if (!st.ok() && !st.notFound()) return st;
-      if (st.ok()) theirs.push_back(index);
+      if (st.notFound() && !index.unique) continue;
+      if (st.notFound()) constraints += ", UNIQUE (" + joined(index.columns) + ")";
+      theirs.push_back(index);
     }
     const std::string fresh = table.name + "__NEW";
     std::string definitions, names, values;
@@ -569,6 +572,7 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
     }
     const std::vector<std::string>& primary = rekey ? table.key : stored.primaryKey;
     if (!primary.empty()) definitions += ", PRIMARY KEY (" + joined(primary) + ")";
+    definitions += constraints;
     out.push_back("CREATE TABLE " + fresh + " (" + definitions + ")");
     out.push_back("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + table.name);
     out.push_back("DROP TABLE " + table.name);

@@ -342,6 +342,23 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
   }
 }
 
+// Another program's unique key, part of the table's own definition, outlives the table
+// being made again for its primary key (SQLite).
+TEST_P(Schema, AnotherProgramsUniqueKeyStaysWithTheTable) {
+  db().exec("CREATE TABLE TUNQ (Code INTEGER NOT NULL DEFAULT 0, Other INTEGER NOT NULL DEFAULT 0, UNIQUE (Other))");
+  db().exec("INSERT INTO TUNQ (Code, Other) VALUES (1, 10), (2, 20)");
+  db::Schema tables;
+  tables.add({"TUNQ", {{"Code", db::integer(9)}, {"Other", db::integer(9)}}, {"Code"}});
+  std::vector<std::string> kept, notes;
+  ASSERT_TRUE(db::createSchema(conn(), tables, &kept, &notes).ok());
+  EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+  EXPECT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
+  const Shape shape = shapes()["TUNQ"];
+  EXPECT_EQ(shape.key, std::vector<std::string>{"CODE"});
+  EXPECT_EQ(shape.indexes, std::vector<std::string>{"unique OTHER"});
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TUNQ"), 2);
+}
+
 // An upgrade cut short between two statements (in the middle of a table made again on
 // SQLite) leaves the database as it was, and the next one completes it, every row kept.
 TEST_P(Schema, AnUpgradeKilledHalfWayIsCompletedByTheNext) {
