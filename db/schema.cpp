@@ -434,8 +434,9 @@ Status keyBreakers(Connection& connection, const TableDef& table, const std::map
   if (!shown.empty()) select += " GROUP BY " + joined(shown);
   select += " HAVING COUNT(*) > 1";
   if (!shown.empty()) select += " ORDER BY " + joined(shown);
-  // SQLite wants a GROUP BY before HAVING: a constant groups every row.
-  if (shown.empty()) select = "SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM " + table.name + " GROUP BY 'all' HAVING COUNT(*) > 1";
+  // No key column yet: every row has the same key.
+  if (shown.empty())
+    select = "SELECT CAST(n AS VARCHAR(20)) FROM (SELECT COUNT(*) AS n FROM " + table.name + ") c WHERE n > 1";
   // Named by its text: the columns a table has may differ from one upgrade to the next.
   select += " LIMIT 11";
   Statement& s = connection.declare({"DBINIT", select}, Sql(select), Write::No,
@@ -445,13 +446,13 @@ Status keyBreakers(Connection& connection, const TableDef& table, const std::map
   for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
     std::string row;
     for (std::size_t i = 0; i < shown.size(); ++i) row += (i ? ", " : "") + cell(s, static_cast<int>(i + 1));
-    rows.push_back(row + (row.empty() ? "" : " ") + "(" + cell(s, static_cast<int>(shown.size() + 1)) + " filas)");
+    const std::string count = cell(s, static_cast<int>(shown.size() + 1));
+    rows.push_back(shown.empty() ? count : row + " (" + count + " filas)");
   }
   if (!s.status().notFound()) return s.status();
   if (rows.empty()) return {};
-  said = "La tabla " + table.name + " queda sin la clave (" + joined(table.key) + "): la repiten estas filas";
-  said += shown.empty() ? ": " : " (" + joined(shown) + "): ";
-  said += listed(rows);
+  said = "La tabla " + table.name + " queda sin la clave (" + joined(table.key) + "): la repiten " +
+         (shown.empty() ? "sus " + rows[0] + " filas" : "estas filas (" + joined(shown) + "): " + listed(rows));
   return {};
 }
 
@@ -527,9 +528,10 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
   if ((converts || rekey) && backend == Backend::Sqlite) {
     // SQLite changes no column's type and adds no key: the table is made again and its rows
     // copied over, every column the database has (one no longer declared, too), and the
-    // indexes of another program made again as they were.
+    // indexes and unique keys of another program made again as they were.
     std::vector<std::string> others;
     std::vector<IndexInfo> theirs;
+    std::string constraints;  // another program's UNIQUE in the table's own definition
     for (const IndexInfo& index : stored.indexes) {
       if (ownPlace(table, index.name)) continue;
       Statement& q = connection.declare({"DBINIT", "INDEXSQL"},
@@ -541,7 +543,9 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
       if (st.ok()) others.push_back(std::string(rtrim(q.text(1))));
       q.release();
       if (!st.ok() && !st.notFound()) return st;
-      if (st.ok()) theirs.push_back(index);
+      if (st.notFound() && !index.unique) continue;
+      if (st.notFound()) constraints += ", UNIQUE (" + joined(index.columns) + ")";
+      theirs.push_back(index);
     }
     const std::string fresh = table.name + "__NEW";
     std::string definitions, names, values;
@@ -568,6 +572,7 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
     }
     const std::vector<std::string>& primary = rekey ? table.key : stored.primaryKey;
     if (!primary.empty()) definitions += ", PRIMARY KEY (" + joined(primary) + ")";
+    definitions += constraints;
     out.push_back("CREATE TABLE " + fresh + " (" + definitions + ")");
     out.push_back("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + table.name);
     out.push_back("DROP TABLE " + table.name);

@@ -1,5 +1,6 @@
 // The schema on both backends, the workstation registration and the init tool.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstdio>
@@ -243,7 +244,8 @@ TEST_P(Schema, IndexesAreBroughtToTheDefinitionByTheirColumns) {
   db::Schema older, newer;
   const std::vector<db::ColumnDef> columns{
       {"A", db::integer(3)}, {"B", db::integer(3)}, {"C", db::integer(3)}, {"D", db::integer(3)}, {"E", db::integer(3)}};
-  older.add({"TIDX", columns, {"A"}, {{"A"}, {"B"}, {"C"}, {"D"}}});
+  // TIDX_5 repeats TIDX_2, as a numbering that moved left it.
+  older.add({"TIDX", columns, {"A"}, {{"A"}, {"B"}, {"C"}, {"D"}, {"B"}}});
   newer.add({"TIDX", columns, {"A"}, {{"B"}, {"A", "B"}, {"C"}, {"E"}}});
   ASSERT_TRUE(db::createSchema(conn(), older).ok());
   db().exec("DROP INDEX TIDX_3");
@@ -300,6 +302,8 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
       {"the key's time is new", {}, {{"Code", db::integer(6)}, {"Note", db::text(8)}}, "(1, 'A'), (1, 'B'), (2, 'C')",
        "La tabla TKEY queda sin la clave (Code, At): la repiten estas filas (Code): 1 (2 filas)",
        "UPDATE TKEY SET At = '2026-05-01 10:00:01' WHERE Note = 'B'"},
+      {"the whole key is new", {}, {{"Note", db::text(8)}}, "('A'), ('B')",
+       "La tabla TKEY queda sin la clave (Code, At): la repiten sus 2 filas", "UPDATE TKEY SET Code = 1 WHERE Note = 'A'"},
   };
   db::Schema newer;
   newer.add({"TKEY", all, {"Code", "At"}, {{"Note"}}});
@@ -312,7 +316,7 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
     std::string names;
     for (const auto& column : c.olderColumns) names += (names.empty() ? "" : ", ") + column.name;
     db().exec("INSERT INTO TKEY (" + names + ") VALUES " + c.rows);
-    db().exec("CREATE INDEX OTHER_CODE ON TKEY (Code, Note)");
+    db().exec("CREATE UNIQUE INDEX OTHER_NOTE ON TKEY (Note)");
     const std::int64_t rows = db().scalar("SELECT COUNT(*) FROM TKEY");
 
     std::vector<std::string> kept, notes;
@@ -327,7 +331,7 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
     EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
     const Shape shape = shapes()["TKEY"];
     EXPECT_EQ(shape.key, (std::vector<std::string>{"CODE", "AT"}));
-    EXPECT_EQ(shape.indexes, (std::vector<std::string>{"CODE, NOTE", "NOTE"}));
+    EXPECT_EQ(shape.indexes, (std::vector<std::string>{"NOTE", "unique NOTE"}));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TKEY"), rows) << "every row kept";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TKEY WHERE Code = 1 AND Note = 'A'"), 1);
     auto& twice = conn().declare({"TEST", "TKEYTWICE"},
@@ -336,6 +340,23 @@ TEST_P(Schema, APrimaryKeyIsMadeWhenNoStoredRowsRepeatIt) {
     EXPECT_EQ(twice.execute().code, db::kDuplicate);
     ASSERT_TRUE(conn().commit().ok());
   }
+}
+
+// Another program's unique key, part of the table's own definition, outlives the table
+// being made again for its primary key (SQLite).
+TEST_P(Schema, AnotherProgramsUniqueKeyStaysWithTheTable) {
+  db().exec("CREATE TABLE TUNQ (Code INTEGER NOT NULL DEFAULT 0, Other INTEGER NOT NULL DEFAULT 0, UNIQUE (Other))");
+  db().exec("INSERT INTO TUNQ (Code, Other) VALUES (1, 10), (2, 20)");
+  db::Schema tables;
+  tables.add({"TUNQ", {{"Code", db::integer(9)}, {"Other", db::integer(9)}}, {"Code"}});
+  std::vector<std::string> kept, notes;
+  ASSERT_TRUE(db::createSchema(conn(), tables, &kept, &notes).ok());
+  EXPECT_TRUE(kept.empty()) << ::testing::PrintToString(kept);
+  EXPECT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
+  const Shape shape = shapes()["TUNQ"];
+  EXPECT_EQ(shape.key, std::vector<std::string>{"CODE"});
+  EXPECT_EQ(shape.indexes, std::vector<std::string>{"unique OTHER"});
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TUNQ"), 2);
 }
 
 // An upgrade cut short between two statements (in the middle of a table made again on
@@ -548,6 +569,52 @@ TEST_P(Schema, InitToolPreparesTheDatabase) {
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGIN"), 2);
   // The reference rows go to the embedded database only.
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA WHERE Cod_lista = 1"), GetParam() == db::Backend::Sqlite ? 1 : 0);
+}
+
+// The supplier status notes as the earlier upgrade left them, without their key, two notes
+// of one supplier at one time: the tool names the key and the rows, keeps both, names the
+// other program's index, and ends with status 3; once the rows differ it makes the key.
+TEST_P(Schema, InitToolNamesTheNotesThatRepeatTheirKey) {
+  const std::string command = initTool();
+  auto run = [&](int& status) {
+    std::string out;
+    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+      char buf[4096];
+      while (std::size_t k = fread(buf, 1, sizeof buf, p)) out.append(buf, k);
+      status = pclose(p);
+    }
+    return out;
+  };
+  const std::string columns = GetParam() == db::Backend::Sqlite
+                                  ? "Nro_acreed INTEGER NOT NULL DEFAULT 0, CueSCod INTEGER NOT NULL DEFAULT 0, "
+                                    "ProvFeStat TEXT NOT NULL DEFAULT '0001-01-01 00:00:00'"
+                                  : "Nro_acreed INTEGER NOT NULL DEFAULT 0, CueSCod SMALLINT NOT NULL DEFAULT 0, "
+                                    "ProvFeStat TIMESTAMP(0) NOT NULL DEFAULT '0001-01-01 00:00:00'";
+  db().exec("DROP TABLE ACRSTT");
+  db().exec("CREATE TABLE ACRSTT (" + columns + ")");
+  db().exec("CREATE INDEX ACRSTT_1 ON ACRSTT (CueSCod)");
+  db().exec("CREATE INDEX NOTAS_FECHA ON ACRSTT (ProvFeStat)");
+  db().exec("INSERT INTO ACRSTT (Nro_acreed, CueSCod, ProvFeStat) VALUES (7, 1, '2026-12-01 09:30:00'), "
+            "(7, 2, '2026-12-01 09:30:00'), (8, 1, '2026-12-01 09:30:00')");
+  int status = -1;
+  std::string out = run(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << out;
+  EXPECT_NE(out.find(": La tabla ACRSTT queda sin la clave (Nro_acreed, ProvFeStat): la repiten estas filas "
+                     "(Nro_acreed, ProvFeStat): 7, 2026-12-01 09:30:00 (2 filas)\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(": El índice NOTAS_FECHA de la tabla ACRSTT (PROVFESTAT) no es de este programa: queda como está\n"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(shapes()["ACRSTT"].key.empty());
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACRSTT"), 3);
+
+  db().exec("UPDATE ACRSTT SET ProvFeStat = '2026-12-01 09:30:01' WHERE CueSCod = 2");
+  out = run(status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(shapes()["ACRSTT"].key, (std::vector<std::string>{"NRO_ACREED", "PROVFESTAT"}));
+  EXPECT_EQ(shapes()["ACRSTT"].indexes, (std::vector<std::string>{"CUESCOD", "PROVFESTAT"}));
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACRSTT"), 3);
 }
 
 QUORVEL_ON_BACKENDS(Schema);
