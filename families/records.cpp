@@ -3,6 +3,7 @@
 // and their imputations on two pages. "Familia Parametrizada" (tfamipa): the subfamilies
 // of one family its caller fixes, fewer columns on one page, and of the family only its
 // commission. Both offer a changed sales imputation to the subfamily's price rows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -687,6 +688,18 @@ class Tfamipa : public FamilyRecord {
         }
       }
       next = std::max(next, (f.place().row >= 0 ? f.place().row : next) + 1);
+    }
+    // A field alone on its line spans the flags' columns, so that a wide one (the
+    // description, the type) does not widen the first column and push the flags past the
+    // screen's edge.
+    for (Field& f : fields()) {
+      const bool lined = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+        return std::find(line.begin(), line.end(), f.name()) != line.end();
+      });
+      runtime::Place place = f.place();
+      if (lined || place.column != 0 || place.span != 1) continue;
+      place.span = 5;
+      f.at(place);
     }
   }
 };

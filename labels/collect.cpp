@@ -18,15 +18,17 @@ db::Statement& declare(const char* module, const char* name, const char* sql, db
   return db::conn().declare({module, name}, db::Sql(sql), db::Write::No, std::move(shape));
 }
 
-// Prints what was gathered, or tells that nothing was; the status bar is cleared last.
+// Prints what was gathered, or tells that nothing was. The progress is cleared before the
+// labels print (each label clears it again), so that where the labels went stays in sight.
 void finish(const LabelTable& t, const std::string& layout, bool askPrinter, const char* nothing) {
   if (t.rows > 0) {
     if (askPrinter) runtime::message(kPrinterReady);
+    runtime::statusBar().setMessage("");
     pnewtasketiq(db::Date::today(), layout, *t.table, t.rows);
   } else {
     runtime::message(nothing);
+    runtime::statusBar().setMessage("");
   }
-  runtime::statusBar().setMessage("");
 }
 
 // The price in force on the validity date in each sale list of a range: the newest dated

@@ -120,7 +120,7 @@ PrintRequest::~PrintRequest() {
   for (const auto& [file, labels] : files_)
     written += (written.empty() ? "" : "; ") + std::to_string(labels) +
                (labels == 1 ? " etiqueta escrita en " : " etiquetas escritas en ") + file;
-  if (!written.empty()) runtime::statusBar().setMessage(written);
+  if (!written.empty()) runtime::statusBar().setLastingMessage(written);
   if (!report.empty()) runtime::message(report);
 }
 

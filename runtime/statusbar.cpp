@@ -7,6 +7,11 @@ void StatusBar::setMessage(std::string_view text) {
   messageOwner_ = owner_;
   changed();
 }
+void StatusBar::setLastingMessage(std::string_view text) {
+  message_ = std::string(text);
+  messageOwner_ = nullptr;
+  changed();
+}
 void StatusBar::setMode(std::string_view word) {
   mode_ = std::string(word);
   modeOwner_ = owner_;

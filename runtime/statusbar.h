@@ -9,6 +9,9 @@ namespace runtime {
 class StatusBar {
  public:
   void setMessage(std::string_view text);  // an empty text clears panel 2
+  // A message no screen owns: it stays when the screen that wrote it closes (where the
+  // labels of a run went, told as the run's window goes).
+  void setLastingMessage(std::string_view text);
   const std::string& message() const { return message_; }
   void setMode(std::string_view word);  // " Insertar", " Modificar", " Eliminar"
   const std::string& mode() const { return mode_; }

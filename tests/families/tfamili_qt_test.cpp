@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "families/register.h"
+#include "frame/startup/startup.h"
+#include "ui/mainwindow.h"
 #include "tests/ui/window.h"
 
 namespace {
@@ -143,6 +146,33 @@ TEST_F(FamilyRecordQt, TabAndShiftTabLeaveTheFamilyListForItsFilters) {
     press(Qt::Key_Return);
   }, {&family});
   EXPECT_EQ(family, 2);
+}
+
+// The parametrized record is designed for a screen 1280 wide: its flags stand five to a line
+// and its imputations with their accounts' names, yet nothing makes it wider than that
+// screen; each flag's box shows its caption whole.
+TEST_F(FamilyRecordQt, TheParametrizedRecordFitsAScreen1280Wide) {
+  db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (4.001, 410101001)");
+  db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (410101001, 'VENTAS DE MERCADERIAS EN PLAZA')");
+  db_->exec("UPDATE SUBFAM SET Ven_Imputa = 4.001, SFamDesc = 'QUESOS DE PASTA DURA Y BLANDA' WHERE SFamCod = 3");
+  // The program's font on a screen wider than 1000 pixels.
+  const QFont before = QApplication::font();
+  QApplication::setFont(ui::mappedFont("MS Sans serif", frame::fontPointsForWidth(1280)));
+  std::int64_t family = 1;
+  open("tfamipa", [&](ui::ScreenDialog& d) {
+    QWidget* body = d.scrollArea()->widget();
+    body->adjustSize();  // laid out at its designed size, as on a screen with room for it
+    EXPECT_LE(body->sizeHint().width(), 1260);
+    for (const char* name : {"ComActua", "PdxActua", "CstActua", "StkActua", "VenActua", "LoteActua",
+                             "ORDCActua", "PPRCActua"}) {
+      QWidget* box = d.editorFor(d.screen().field(name));
+      ASSERT_NE(box, nullptr) << name;
+      EXPECT_GE(box->width(), box->sizeHint().width()) << name;
+    }
+    press(Qt::Key_Escape);
+  }, {&family});
+  QApplication::setFont(before);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 }  // namespace

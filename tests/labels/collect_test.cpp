@@ -169,6 +169,12 @@ TEST_P(Collectors, ByDatePrintsAfterTheBoxOrSaysNothingChanged) {
   EXPECT_EQ(dialogs.questions, std::vector<std::string>{"¿Cancela el programa? (S/N)"});
   EXPECT_EQ(printer.recorded.jobs.size(), 5u);
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{labels::kPrinterReady});
+
+  // To a file: the run ends naming it, after the progress is gone.
+  labelstest::EnvVar file("ETIQUETASUPER", "/tmp/gondolas.pdf");
+  dialogs.clear();
+  labels::petiqvf(db::Date(2024, 3, 15), 1, 99, 1, 999, 1, 999, "ETIG");
+  EXPECT_EQ(runtime::statusBar().message(), "230 etiquetas escritas en /tmp/gondolas.pdf");
 }
 
 TEST_P(Collectors, ByDocumentTakesThePriceInForce) {

@@ -12,6 +12,7 @@
 #include "labels/printing.h"
 #include "labels/uetiqven2.h"
 #include "labels/wetiqvl.h"
+#include "runtime/statusbar.h"
 #include "platform/launcher.h"
 #include "tests/labels/fixture.h"
 #include "tests/labels/pdfpages.h"
@@ -217,6 +218,8 @@ TEST_P(LabelPdf, HandMadeList) {
   host.expect("wetiqvl", fill);
   request("L", "ETIG");
   EXPECT_TRUE(dialogs.messages.empty());
+  // The list and the request screen closed, the status bar still says where the labels are.
+  EXPECT_EQ(runtime::statusBar().message(), "4 etiquetas escritas en " + gondola());
   auto rice = gondolaPage("$", "10", "7", "ARROZ");
   expectPages(gondola(), {rice, rice, rice, gondolaPage("$", "1234", "456", "AZUCAR")});
 
