@@ -51,7 +51,7 @@ class PriceInForce {
                         "AND F.Fecha_prec <= ?) "
                         "WHERE LISTA.Cod_lista >= ? AND LISTA.Cod_lista <= ? AND LISTA.ListaTipo = ? "
                         "AND PRODPR.Cod_lista = LISTA.Cod_lista AND PRODPR.Cod_prod = ? AND PRODPR.Lista_impu <> -8 "
-                        "ORDER BY PRODPR.Cod_lista",
+                        "ORDER BY LISTA.Cod_lista",
                         {{db::date(), db::date(), db::integer(6), db::integer(6), db::text(1), db::integer(15)},
                          {db::integer(6), db::decimal(12, 4), db::integer(9), db::integer(1), db::date(),
                           db::decimal(13, 4)}})) {
