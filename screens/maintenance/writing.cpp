@@ -166,7 +166,7 @@ void MaintenanceScreen::commitPoint() {
   for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
   clearLevel(h, true);
   setMode(Mode::Insert);
-  if (readByKey(h, h.modeRead()).ok()) setMode(Mode::Update);
+  if (!startsNew && readByKey(h, h.modeRead()).ok()) setMode(Mode::Update);
   loadChildren();
   if (Field* key = h.keyField()) {
     setFocus(key);
