@@ -44,10 +44,11 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     for (const auto& constant : level.insertConstants) s.set(at++, constant.second);
     const db::Status& st = s.execute(db::Lock::Report);
     if (!st.ok()) {
-      // Only a duplicate key is told as one; any other refusal gives its own cause, and the
-      // typed values stay unsaved so that the next Confirm writes them again, never blanks.
-      const bool duplicate = st.code == db::kDuplicate;
-      runtime::message(duplicate ? kExists : st.code == db::kLocked ? kLocked : db::errorText(st));
+      // A duplicate key, or the same new key held uncommitted by another workstation, is told
+      // as existing; any other refusal gives its own cause, and the typed values stay unsaved
+      // so that the next Confirm writes them again, never blanks.
+      const bool duplicate = st.code == db::kDuplicate || st.code == db::kLocked;
+      runtime::message(duplicate ? kExists : db::errorText(st));
       undo();
       if (duplicate && !level.refusedInsertUnsaved)
         for (auto* f : level.fields) f->markSaved();
