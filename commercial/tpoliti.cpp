@@ -75,6 +75,8 @@ class Tpoliti : public screens::MaintenanceScreen {
     Level& l = addLevel("POLMSF", 3970, &policy_);
     lines_ = &l;
     l.single = true;
+    // A line's or an item's delete waits for the next commit without asking for one.
+    l.deleteMarksPending = false;
     l.caption = "Subfamilia en Política";
     l.names = {.lock = "T03964", .navigate = "T039613", .insert = "T039614", .update = {},
                .remove = "T039615", .modeRead = "T039625"};
@@ -106,6 +108,7 @@ class Tpoliti : public screens::MaintenanceScreen {
     Level& g = addLevel("POLITE", 3971, lines_);
     // A line's delete deletes its items first.
     g.cascade = true;
+    g.deleteMarksPending = false;
     g.names = {.lock = "T03962", .navigate = {}, .insert = "T039616", .update = "T039617", .remove = "T039618",
                .modeRead = "T039624", .rows = "T039619", .cascade = "T039623"};
     g.columnOrder = {"PoliCod", "PoliMoneda", "Cod_famili", "SFamCod", "PlazSug",

@@ -170,6 +170,16 @@ Field& Field::choices(std::vector<Choice> list) {
   for (auto& c : choices_) c.value = coerce(c.value);
   return *this;
 }
+Field& Field::emptyShows(db::Value value) {
+  emptyShows_ = coerce(value);
+  return *this;
+}
+int Field::shownChoice() const {
+  const db::Value& shown = emptyShows_ && value_ == coerce(db::emptyValue(spec_)) ? *emptyShows_ : value_;
+  for (std::size_t i = 0; i < choices_.size(); ++i)
+    if (choices_[i].value == shown) return static_cast<int>(i);
+  return -1;
+}
 Field& Field::initial(db::Value value) {
   initial_ = coerce(value);
   value_ = old_ = initial_;

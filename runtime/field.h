@@ -3,6 +3,7 @@
 // unsaved-change flag, its initial value and its rules. Declared in tab order.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ class Field {
   Field& hidden(bool on = true);
   Field& control(Control kind);
   Field& choices(std::vector<Choice> list);
+  // While the value is empty, the list shows this choice (a new record's blank shown as "No").
+  Field& emptyShows(db::Value value);
   Field& initial(db::Value value);
   Field& prompt(std::string module); // pick list opened by F4
   // Fields whose values the pick list gets by reference before this field's (the model a
@@ -107,6 +110,8 @@ class Field {
   void setTooltip(std::string text) { tooltip_ = std::move(text); }
   Control controlKind() const { return control_; }
   const std::vector<Choice>& choiceList() const { return choices_; }
+  // The index of the choice the list shows for the value; -1: none.
+  int shownChoice() const;
   const std::string& promptModule() const { return prompt_; }
   const std::vector<std::string>& promptFields() const { return promptWith_; }
   const std::vector<std::string>& promptAfterFields() const { return promptThen_; }
@@ -183,6 +188,7 @@ class Field {
   bool browsable_ = false, shaded_ = false, rightAligned_ = false;
   Control control_ = Control::Text;
   std::vector<Choice> choices_;
+  std::optional<db::Value> emptyShows_;
   int help_ = 0;
   std::vector<Rule> rules_;
   std::function<void(Field&)> onChoose_;

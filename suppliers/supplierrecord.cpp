@@ -224,7 +224,11 @@ void SupplierRecord::declarePriceLists() {
   addColumn(h, "ProvApLst").label("Proveedor abre listas de precios").control(Control::Check)
       .choices({{std::string("N"), ""}, {std::string("S"), ""}}).help(topic(327808)).at(at(kPriceLists, 0))
       .rule([this](Field& f) { return opensListsRule(f); });
-  auto opened = [this] { return field("ProvApLst").trimmed() == "S"; };
+  // A blank left by another writer: TRUVS still offers the lists.
+  auto opened = [this] {
+    const std::string opens = field("ProvApLst").trimmed();
+    return profile_.listsUnlessRefused ? opens != "N" : opens == "S";
+  };
   addColumn(h, "ProvLst1").label("Lista de precios en moneda nacional").mask("999999").prompt("wselcpre").help(topic(327809))
       .enabledIf({"ProvApLst"}, opened).at(at(kPriceLists, 1));
   addColumn(h, "ProvLst2").label("Lista de precios en dólares").mask("999999").prompt("wselcpre").help(topic(327810))
@@ -309,7 +313,10 @@ void SupplierRecord::start() {
   // KODAL opens on a new supplier under the number proposed.
   if (profile_.opening == Opening::NewProposed && !keyFixed()) {
     startsAtKey = true;
-    field("Nro_acreed").load(proposeSupplierNumber());
+    const std::int64_t proposed = proposeSupplierNumber();
+    // Without a proposal the key holds 0, which may be a stored supplier's: not read.
+    startsNew = proposed == 0;
+    field("Nro_acreed").load(proposed);
     insertDefaults();
   }
 }
@@ -424,7 +431,11 @@ void SupplierRecord::cleared() {
     // The next new KODAL supplier after a save or a delete: a fresh proposal, with the
     // defaults a new supplier opens with.
     proposeNext_ = nextIsBlank_ = false;
-    if (field("Nro_acreed").integer() == 0) field("Nro_acreed").load(proposeSupplierNumber());
+    if (field("Nro_acreed").integer() == 0) {
+      const std::int64_t proposed = proposeSupplierNumber();
+      startsNew = proposed == 0;
+      field("Nro_acreed").load(proposed);
+    }
     insertDefaults();
   } else if (nextIsBlank_) {
     nextIsBlank_ = false;

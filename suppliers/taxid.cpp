@@ -46,8 +46,9 @@ int leadingNumber(std::string_view a, std::string_view b) {
 
 std::string pctrlruc(std::string_view ruc) {
   const auto c = characters(ruc);
+  // Only the field's 14 positions count: anything typed after them is never looked at.
   bool blank = true;
-  for (auto ch : c) blank &= ch == " ";
+  for (std::size_t p = 1; p <= 14; ++p) blank &= at(c, p) == " ";
   if (blank) return "El RUC no puede ser nulo";
   if (at(c, 13) != " " || at(c, 14) != " ") return "En el RUC no puede tener mas de 12 digitos";
   if (at(c, 9) != "0" || at(c, 10) != "0") return "En el RUC las posiciones 9a. y 10a. deben ser 00";

@@ -65,12 +65,7 @@ bool isChecked(const Field& f) {
   return f.integer() != 0;
 }
 
-int choiceIndex(const Field& f) {
-  const auto& list = f.choiceList();
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].value == f.value()) return static_cast<int>(i);
-  return -1;
-}
+int choiceIndex(const Field& f) { return f.shownChoice(); }
 
 // The text a line edit shows: texts without their padding blanks.
 std::string shownText(const Field& f, bool focused) {

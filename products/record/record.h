@@ -65,6 +65,8 @@ struct ProductEdition {
   std::string maximumMessage;
   bool maximumWarnsOnly = false;
   std::string colourList;
+  // "Requiere especificaciones?" shows "No" while its value is blank (else no entry).
+  bool blankSpecificationsShowNo = false;
   // The alternate code is checked at each load too.
   bool alternateAtLoad = false;
   // After each committed save of a product created today: its grouping step and its price

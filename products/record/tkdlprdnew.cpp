@@ -53,6 +53,7 @@ const ProductEdition& kodalEdition() {
     e.maximumMessage = "El Stock Máximo debe ser Mayor que el Mínimo";
     e.maximumWarnsOnly = true;
     e.colourList = "wselcolr2";
+    e.blankSpecificationsShowNo = true;
     e.sameDayPriceRows = true;
     e.withoutRight = "tprodmini";
     return e;

@@ -324,9 +324,11 @@ class ProductRecord : public screens::MaintenanceScreen {
     fixedByMaster(column("OrigNro", "Origen", kAttributes).mask("99").prompt("wselorig"));
     display("ORIGEN", "OrigDes", kAttributes).capitals();
     fixedByMaster(column("PartiCod", "Partida", kAttributes).mask("9999"));
-    column("ProdReUT", "Requiere especificaciones?", kAttributes).help(328808)
+    Field& specifications = column("ProdReUT", "Requiere especificaciones?", kAttributes).help(328808)
         .rangeName("Requiere especificaciones?").control(Control::Combo)
-        .choices({{std::string("S"), "Si"}, {std::string("N"), "No"}})
+        .choices({{std::string("S"), "Si"}, {std::string("N"), "No"}});
+    if (e_.blankSpecificationsShowNo) specifications.emptyShows(std::string("N"));
+    specifications
         .rule([](Field& f) {
           if (f.trimmed().empty()) f.set(std::string("N"));
           return true;

@@ -170,7 +170,7 @@ bool MaintenanceScreen::deleteKeyed(Level& h) {
   }
   (void)connection.releaseSavepoint(kDeleteMark);
   for (auto* f : h.fields) f->markSaved();
-  afterWrite_ = true;
+  if (!child || h.deleteMarksPending) afterWrite_ = true;
   if (child) {
     // The row at or above the deleted key, with its grid, or an empty new row where the last
     // key part stood; its mode read again.
@@ -225,7 +225,7 @@ bool MaintenanceScreen::deleteRow() {
   }
   if (c.afterDelete) c.afterDelete();
   // The delete is pending until the next commit point.
-  afterWrite_ = true;
+  if (c.deleteMarksPending) afterWrite_ = true;
   int row = currentRow_;
   loadChildren(*c.parent);
   setRow(std::min(row, c.grid->rowCount() - 1));

@@ -128,6 +128,9 @@ class Level {
   bool rereadBeforeUpdate = false;
   // A refused insert leaves the typed values counted as unsaved.
   bool refusedInsertUnsaved = false;
+  // A delete of one of this child level's rows sets the pending-write mark; false: it waits
+  // in the open transaction for the next commit, made here or by anyone on the connection.
+  bool deleteMarksPending = true;
 
   // Hooks, in the order the pattern calls them.
   std::function<bool()> afterConfirm;   // before a write; false refuses

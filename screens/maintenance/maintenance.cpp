@@ -230,7 +230,7 @@ void MaintenanceScreen::firstActivation() {
   } else {
     // Start position: the first row at or above the key the screen holds, or that key alone.
     db::Statement& start = startsAtKey ? h.modeRead() : h.navigate();
-    if (readByKey(h, start).ok()) {
+    if (!startsNew && readByKey(h, start).ok()) {
       setMode(Mode::Update);
       loadHeaderRow(start);
     } else {

@@ -88,6 +88,9 @@ class MaintenanceScreen : public runtime::Screen {
   // Opened, the header reads the key it holds by its mode read: found, update mode;
   // otherwise insert mode with every default (false: the first row at or above the key).
   bool startsAtKey = false;
+  // Opened, and after a new record's commit (the cleared hook may set it), the header waits
+  // on a new record under the key it holds, reading nothing.
+  bool startsNew = false;
 
   // The user's moves (what the view calls).
   void focus(runtime::Field& field) override;  // a field receives the focus

@@ -44,10 +44,11 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     for (const auto& constant : level.insertConstants) s.set(at++, constant.second);
     const db::Status& st = s.execute(db::Lock::Report);
     if (!st.ok()) {
-      // Only a duplicate key is told as one; any other refusal gives its own cause, and the
-      // typed values stay unsaved so that the next Confirm writes them again, never blanks.
-      const bool duplicate = st.code == db::kDuplicate;
-      runtime::message(duplicate ? kExists : st.code == db::kLocked ? kLocked : db::errorText(st));
+      // A duplicate key, or the same new key held uncommitted by another workstation, is told
+      // as existing; any other refusal gives its own cause, and the typed values stay unsaved
+      // so that the next Confirm writes them again, never blanks.
+      const bool duplicate = st.code == db::kDuplicate || st.code == db::kLocked;
+      runtime::message(duplicate ? kExists : db::errorText(st));
       undo();
       if (duplicate && !level.refusedInsertUnsaved)
         for (auto* f : level.fields) f->markSaved();
@@ -166,7 +167,7 @@ void MaintenanceScreen::commitPoint() {
   for (std::size_t i = h.fixedKeys; i < h.keys.size(); ++i) h.keys[i]->reset();
   clearLevel(h, true);
   setMode(Mode::Insert);
-  if (readByKey(h, h.modeRead()).ok()) setMode(Mode::Update);
+  if (!startsNew && readByKey(h, h.modeRead()).ok()) setMode(Mode::Update);
   loadChildren();
   if (Field* key = h.keyField()) {
     setFocus(key);

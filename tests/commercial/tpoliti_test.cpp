@@ -74,6 +74,14 @@ class PolicyScreen : public PolicyTest {
     db::Cursor cursor(lock);
     return lock.first().ok();
   }
+  // The commit point the screen makes on the way back to the policy, run where the cursor
+  // stands: the pending-write mark is cleared as a commit there would clear it.
+  static void commitHere(MaintenanceScreen& s) {
+    struct Open : MaintenanceScreen {
+      using MaintenanceScreen::commitPoint;
+    };
+    (s.*&Open::commitPoint)();
+  }
   // Types a line's three codes and goes on from the subfamily.
   static void typeLine(MaintenanceScreen& s, const Line& l) {
     enter(s, "PoliMoneda", std::to_string(l.currency), "Cod_famili");
@@ -647,6 +655,36 @@ TEST_P(PolicyScreen, ALineWhoseItemAnotherWorkstationHoldsOffersAWayOutAndStaysW
   other.reset();
 }
 
+// Line and item deletes join the open transaction and mark nothing pending: with nothing
+// written since the last commit, the way back to the policy commits neither.
+TEST_P(PolicyScreen, LineAndItemDeletesLeaveNothingMarkedPending) {
+  auto other = db().second();
+  openPolicies([&](MaintenanceScreen& s) {
+    s.focus(s.field("PlazCod"));
+    ASSERT_EQ(&s.currentLevel(), &itemLevel(s));
+    commitHere(s);
+    ASSERT_FALSE(s.afterWrite());
+    dialogs.answer(true);
+    s.doDelete();
+    ASSERT_EQ(profiles(s), (std::vector<std::int64_t>{30}));
+    EXPECT_FALSE(s.afterWrite());
+    s.focus(s.field("PoliMoneda"));
+    ASSERT_EQ(&s.currentLevel(), &lineLevel(s));
+    dialogs.answer(true);
+    s.doDelete();
+    ASSERT_EQ(lines(4), (std::vector<Line>{{1, 5, 7}, {1, 6, 1}, {2, 1, 1}}));
+    EXPECT_FALSE(s.afterWrite());
+    s.key(Key::Esc);
+    ASSERT_EQ(&s.currentLevel(), &s.header());
+    EXPECT_EQ(lines(4, other.get()).size(), 4u);
+    EXPECT_EQ(items(4, 1, 5, 3, other.get()).size(), 2u);
+  });
+  // The close commits what waited.
+  EXPECT_EQ(lines(4, other.get()).size(), 3u);
+  EXPECT_TRUE(items(4, 1, 5, 3, other.get()).empty());
+  other.reset();
+}
+
 TEST_P(PolicyScreen, AnItemIsDeletedAloneAndTheDeleteIsCommittedOnTheReturn) {
   auto other = db().second();
   openPolicies([&](MaintenanceScreen& s) {
@@ -785,6 +823,68 @@ TEST_P(PolicyScreen, AChangedPolicyIsAskedAboutBeforeAnotherComesInAndTheCloseCo
 }
 
 QUORVEL_ON_BACKENDS(PolicyScreen);
+
+// Another workstation holds the same new key uncommitted.
+class PolicyElsewhere : public PolicyScreen {
+ protected:
+  void holdElsewhere(db::Connection& other, const std::string& sql) {
+    auto& ins = other.declare({"TEST", "HELD"}, db::Sql(sql), db::Write::Yes, {});
+    ASSERT_TRUE(ins.execute().ok());
+  }
+};
+
+// On every level an insert of a key another workstation is inserting is told as existing,
+// and nothing of that insert is left pending.
+TEST_P(PolicyElsewhere, ANewKeyHeldElsewhereIsToldAsExistingOnEveryLevel) {
+  struct Case {
+    const char* level;
+    const char* held;
+    std::function<void(MaintenanceScreen&)> write;
+  };
+  const Case cases[] = {
+      {"policy", "INSERT INTO POLITI (PoliCod, PoliDes, PoliStatus) VALUES (7, 'OTRA', 0)",
+       [](MaintenanceScreen& s) {
+         typeKey(s, "7");
+         ASSERT_EQ(s.mode(), Mode::Insert);
+         typeInto(s, "PoliDes", "nueva");
+         s.doEnter();
+         EXPECT_FALSE(s.afterWrite());
+       }},
+      {"line", "INSERT INTO POLMSF (PoliCod, PoliMoneda, Cod_famili, SFamCod) VALUES (4, 1, 1, 1)",
+       [](MaintenanceScreen& s) {
+         s.focus(s.field("PoliMoneda"));
+         typeLine(s, {1, 1, 1});
+         s.tab();
+       }},
+      {"item",
+       "INSERT INTO POLITE (PoliCod, PoliMoneda, Cod_famili, SFamCod, PlazCod, PlazSug, PlazDesF, PlazRecF, "
+       "SFamVPct, SFamCPct) VALUES (4, 1, 5, 3, 5, 'S', 0, 0, 0, 0)",
+       [](MaintenanceScreen& s) {
+         s.focus(s.field("PoliMoneda"));
+         typeLine(s, {1, 5, 3});
+         s.tab();
+         ASSERT_EQ(profiles(s), (std::vector<std::int64_t>{1, 30}));
+         toNewRow(s);
+         typeItem(s, {5, "S", "1.000", "1.000", "0.10", "0.10"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    auto other = db().second();
+    holdElsewhere(*other, c.held);
+    dialogs.clear();
+    openPolicies([&](MaintenanceScreen& s) {
+      c.write(s);
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{kExists});
+      ASSERT_TRUE(other->commit().ok());
+      s.requestClose();
+    });
+    other.reset();
+  }
+  // Only the other workstation's rows are stored.
+  EXPECT_EQ(count("POLITI", "PoliCod = 7 AND PoliDes = 'OTRA'"), 1);
+  EXPECT_EQ(count("POLITE", "PlazCod = 5 AND PlazDesF = 0"), 1);
+}
 
 class PolicyEvents : public PolicyScreen {
  protected:
@@ -931,6 +1031,7 @@ TEST_P(PolicyEvents, GenerationForAPolicyNotStoredIsRefusedAndCommitsNothing) {
 }
 
 QUORVEL_ON_BACKENDS(PolicyEvents);
+QUORVEL_ON_POSTGRES(PolicyElsewhere);
 
 
 }  // namespace

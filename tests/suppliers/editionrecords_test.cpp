@@ -221,7 +221,34 @@ TEST_P(EditionRecords, HelpTopicsByEdition) {
   }
 }
 
-// The band full: the KODAL record says so and waits in the number for one typed there.
+// The price lists take input by the stored ProvApLst: TRUVS refuses them only on "N", the
+// others offer them only on "S" (a blank is what another writer may leave).
+TEST_P(EditionRecords, PriceListsEnterableByEditionAndStoredMark) {
+  struct Case {
+    Edition edition;
+    const char* opensLists;
+    bool enterable;
+  };
+  const Case cases[] = {
+      {Edition::Standard, "S", true}, {Edition::Standard, "N", false}, {Edition::Standard, " ", false},
+      {Edition::Truvs, "S", true},    {Edition::Truvs, "N", false},    {Edition::Truvs, " ", true},
+      {Edition::Kodal, "S", true},    {Edition::Kodal, "N", false},    {Edition::Kodal, " ", false},
+  };
+  stored(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition) + " '" + c.opensLists + "'");
+    db().exec(std::string("UPDATE ACREED SET ProvApLst = '") + c.opensLists + "' WHERE Nro_acreed = 20");
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "20");
+      ASSERT_EQ(s.mode(), Mode::Update);
+      EXPECT_EQ(s.field("ProvLst1").enterable(), c.enterable);
+      EXPECT_EQ(s.field("ProvLst2").enterable(), c.enterable);
+    });
+  }
+}
+
+// No number above 76999 can be proposed: the KODAL record says so and waits in the number
+// for one typed there.
 TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
   stored(76999);
   record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
@@ -237,6 +264,31 @@ TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
     EXPECT_EQ(s.field("Nro_acreed").integer(), 500);
     EXPECT_EQ(s.focused(), &s.field("Nom_acreed"));
   });
+}
+
+// A supplier 0 (which TRUVS keeps) is not what the number 0 then waits on: the record opens
+// on a new supplier, and after saving one comes back to the next new one.
+TEST_P(EditionRecords, KodalWithoutAProposalStaysOnNewSuppliersBesideSupplierZero) {
+  stored(0);
+  stored(76999);
+  record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoProposal});
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nom_acreed").trimmed(), "");
+    EXPECT_EQ(s.field("Acr_fecha_").date(), db::Date::today());
+    dialogs.clear();
+    typeKey(s, "500");
+    ASSERT_EQ(s.mode(), Mode::Insert);
+    fillNew(s);
+    s.doEnter();
+    backToHeader(s);
+    EXPECT_EQ(column(500, "COUNT(*)"), 1);
+    EXPECT_EQ(dialogs.lastMessage(), suppliers::kNoProposal);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 0);
+    EXPECT_EQ(s.field("Nom_acreed").trimmed(), "");
+  });
+  EXPECT_EQ(text(0, "Nom_acreed"), "GUARDADO");
 }
 
 // The row each edition writes: a new supplier, then a stored one updated.

@@ -37,6 +37,7 @@ TEST(TaxId, EachRuleInItsOrderTheFirstFailureAnswering) {
       {"2112345600191 ", kLong},         // thirteen, the first twelve valid
       {"21123456001919", kLong},
       {"211234560019  X", "OK"},         // past position 14 nothing is looked at
+      {"              X", kNull},        // not even for the blank rule
       {"21123456A019  ", kNineTen},      // rules 3 and 6 broken: rule 3 alone
       {"21123456 019  ", kNineTen},
       {"00123456X01   ", kNineTen},      // 9 and 10 come before 1 and 2

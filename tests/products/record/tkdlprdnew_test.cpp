@@ -86,6 +86,10 @@ TEST_P(KodalRecord, ANewCodeBringsTheDefaultsAndAClearedRecordNone) {
       probe.set(value);
       EXPECT_EQ(s.field(name).value(), probe.value()) << name;
     }
+    // Blank until validated, "Requiere especificaciones?" shows "No".
+    const runtime::Field& specifications = s.field("ProdReUT");
+    ASSERT_GE(specifications.shownChoice(), 0);
+    EXPECT_EQ(specifications.choiceList()[specifications.shownChoice()].caption, "No");
     EXPECT_FALSE(s.field("Des_prod").changed());
   });
 }

@@ -19,6 +19,8 @@ std::string today() { return db::Date::today().toIso(); }
 TEST_P(ProductRecord, ANewProductIsStoredWithItsConstantsAndItsChainAndTheScreenClears) {
   open("tprdnew", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.mode(), Mode::Insert);  // no product yet
+    // The standard record shows no entry for a blank "Requiere especificaciones?".
+    EXPECT_EQ(s.field("ProdReUT").shownChoice(), -1);
     fillNew(s, "5001");
     EXPECT_EQ(s.field("ProdFactor").decimal(), db::Decimal(1));
     EXPECT_EQ(s.field("Prod_fecha").date(), db::Date::today());

@@ -197,7 +197,7 @@ TEST_P(ChildLevelTest, CascadeOnALockedRowOffersAWayOutAndLeavesTheRecordWhole) 
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCAB"), 1);
 }
 
-TEST_P(ChildLevelTest, InsertLockedElsewhereSaysReservadoAndKeepsEarlierPendingWrites) {
+TEST_P(ChildLevelTest, InsertLockedElsewhereSaysExistsAndKeepsEarlierPendingWrites) {
   // Only PostgreSQL lets another workstation hold an uncommitted row of the same key.
   if (db().backend() != db::Backend::Postgres) return;
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
@@ -215,7 +215,7 @@ TEST_P(ChildLevelTest, InsertLockedElsewhereSaysReservadoAndKeepsEarlierPendingW
                                db::Write::Yes, {});
     ASSERT_TRUE(ins.execute().ok());
     s.tab();
-    EXPECT_EQ(dialogs.lastMessage(), "Registro reservado por otro");
+    EXPECT_EQ(dialogs.lastMessage(), "Ya existe el registro");
     EXPECT_TRUE(s.afterWrite());  // line 1 is still pending and will be committed
     ASSERT_TRUE(other->commit().ok());
     ASSERT_TRUE(s.leaveGrid());
