@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "db/folders.h"
 #include "db/odbc.h"
@@ -179,6 +180,16 @@ std::chrono::milliseconds patience{5000};
 }
 std::chrono::milliseconds lockPatience() { return patience; }
 void setLockPatience(std::chrono::milliseconds p) { patience = p.count() > 0 ? p : std::chrono::milliseconds(5000); }
+
+namespace {
+LockClock realClock() {
+  return {[] { return std::chrono::steady_clock::now(); },
+          [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }};
+}
+LockClock currentClock = realClock();
+}  // namespace
+LockClock& lockClock() { return currentClock; }
+void setLockClock(LockClock clock) { currentClock = clock.now && clock.pause ? std::move(clock) : realClock(); }
 
 std::string errorText(const Status& status) {
   // The SQLite driver's SQLSTATE says nothing; its native code is the SQLite error.

@@ -43,6 +43,14 @@ Reporter& reporter();
 // How long a locked row is retried silently before the reporter is asked; 5 s unless set.
 std::chrono::milliseconds lockPatience();
 void setLockPatience(std::chrono::milliseconds patience);
+// The time the silent wait reads and its pause between retries: the steady clock and a
+// sleep, unless another is put in (a test's own, so that a wait takes no real time).
+struct LockClock {
+  std::function<std::chrono::steady_clock::time_point()> now;
+  std::function<void(std::chrono::milliseconds)> pause;
+};
+LockClock& lockClock();
+void setLockClock(LockClock clock);  // empty: the steady clock and a sleep again
 // The texts the status check shows.
 std::string errorText(const Status& status);  // "Error: <number> <text>"
 std::string fatalText(const Status& status);  // errorText + " Aborting."

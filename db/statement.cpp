@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <type_traits>
 
 #include "db/connection.h"
@@ -488,16 +487,17 @@ const Status& Statement::execute(Lock action) {
     return {};
   };
   // A lock is waited for silently a while, then only as long as the user wants.
-  auto until = std::chrono::steady_clock::now() + lockPatience();
+  const LockClock& clock = lockClock();
+  auto until = clock.now() + lockPatience();
   for (;;) {
     status_ = attempt();
     if (status_.code != kLocked || action != Lock::Retry) break;
-    if (std::chrono::steady_clock::now() >= until) {
+    if (clock.now() >= until) {
       if (!reporter().retryLocked(lockedTable(sql_.text()))) break;
-      until = std::chrono::steady_clock::now() + lockPatience();
+      until = clock.now() + lockPatience();
     }
     reporter().lockWait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clock.pause(std::chrono::milliseconds(20));
   }
   status_.module = id_.module;
   status_.name = id_.name;

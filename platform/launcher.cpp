@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +62,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+std::atomic<unsigned long> started{0};
+
 // Starts `program` with the arguments; -1 when it could not be started. Standard input
 // comes from `stdinPath` when given; `detached` puts it in a session of its own.
 pid_t spawn(const std::string& program, const std::vector<std::string>& argv, const char* stdinPath,
@@ -87,10 +90,13 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argv, co
   const int rc = posix_spawn(&pid, program.c_str(), &fa, &attr, argp.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
+  if (rc == 0) ++started;
   return rc == 0 ? pid : -1;
 }
 
 }  // namespace
+
+unsigned long programsStarted() { return started.load(); }
 
 bool startDetached(const std::vector<std::string>& argv, std::string& error) {
   if (argv.empty()) return error = "sin programa", false;

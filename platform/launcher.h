@@ -17,6 +17,9 @@ std::string findProgram(const std::string& name);
 // Starts a program detached from this process (in a session of its own, its end collected
 // here); false when it cannot be found or executed.
 bool startDetached(const std::vector<std::string>& argv, std::string& error);
+// How many programs this process has started so far (what a caller told "not run" can
+// check without waiting for one to show up).
+unsigned long programsStarted();
 // Runs a program and waits for it: its exit status, or -1 when it could not run or was
 // stopped after the time-out (seconds; 0 waits as long as it takes). Standard input comes
 // from `stdinPath` when given, else from /dev/null.

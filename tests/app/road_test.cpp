@@ -34,7 +34,7 @@ class Road : public testsupport::ScreenTest {
   void registerModules() override { app::registerModules(); }
   void prepare() override {
     ScreenTest::prepare();
-    if (!labelstest::haveTools()) GTEST_SKIP() << "pdftoppm, pdftotext or zbarimg missing (scripts/setup.sh)";
+    if (!labelstest::haveTools()) return testsupport::missingTool("pdftoppm, pdftotext or zbarimg");
     // The database as the program and the init tool make it; on PostgreSQL the reference
     // rows come from the loader, as `quorvel-dbinit --import db/reference` loads them.
     ASSERT_TRUE(db::prepareDatabase(conn(), testsupport::kWorkstation).ok());

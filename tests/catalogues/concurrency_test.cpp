@@ -8,6 +8,7 @@
 
 #include "catalogues/reservation.h"
 #include "tests/db/dbtest.h"
+#include "tests/support/held.h"
 
 namespace cataloguestest {
 namespace {
@@ -67,9 +68,7 @@ class ConcurrentProposals : public dbtest::DatabaseTest {
   }
 
   static void hold(db::Connection& on, const char* sql) {
-    auto& s = on.declare({"TEST", sql}, db::Sql(sql), db::Write::Lock, {{}, {db::text(10)}});
-    ASSERT_TRUE(s.first(db::Lock::Report).ok());
-    s.release();
+    testsupport::holdRows(on, sql);
   }
 
   CountingReporter reporter;

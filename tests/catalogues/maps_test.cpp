@@ -3,6 +3,7 @@
 #include "catalogues/maps.h"
 #include "runtime/events.h"
 #include "tests/catalogues/fixture.h"
+#include "tests/support/held.h"
 
 namespace cataloguestest {
 namespace {
@@ -62,13 +63,8 @@ class MapsTest : public CataloguesTest {
     s.tab();  // the type's validation, then the header's write
   }
   static void lockRow(db::Connection& other, const std::string& table, const std::string& origin, int code, int n) {
-    auto& lock = other.declare({"TEST", "LOCK" + table},
-                               db::Sql("SELECT MapaCod FROM " + table + " WHERE MapaCod = ? AND " + origin + " = ?"),
-                               db::Write::Lock, {{db::integer(6), db::integer(4)}, {db::integer(6)}});
-    lock.set(1, std::int64_t{code});
-    lock.set(2, std::int64_t{n});
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(other, "SELECT MapaCod FROM " + table + " WHERE MapaCod = ? AND " + origin + " = ?",
+                          {std::int64_t{code}, std::int64_t{n}});
   }
 };
 
@@ -328,10 +324,12 @@ TEST_P(MapsTest, DeleteChecksThenTheWholeMapInOneCommit) {
   });
 }
 
+// Pairs and maps held by another workstation.
+class MapsElsewhere : public MapsTest {};
+
 // Pairs locked elsewhere: the cascade names the colours first, and giving up keeps the map
 // whole; pmapasimple likewise keeps the pairs and the stored type.
-TEST_P(MapsTest, ALockedPairOffersAWayOutAndKeepsTheMapWhole) {
-  if (db().backend() != db::Backend::Postgres) return;
+TEST_P(MapsElsewhere, ALockedPairOffersAWayOutAndKeepsTheMapWhole) {
   map(1, "E");
   pairs(1, 1);
   auto other = db().second();
@@ -569,19 +567,11 @@ TEST_P(MapsTest, SeleccionarShowsTheMapChosenOnTheHeaderOnly) {
 }
 
 // A map left for another, with nothing written, lets go of its lock before the next is read.
-TEST_P(MapsTest, AMapLeftForAnotherIsNoLongerLocked) {
-  if (db().backend() != db::Backend::Postgres) return;
+TEST_P(MapsElsewhere, AMapLeftForAnotherIsNoLongerLocked) {
   map(1, "E");
   map(2, "E");
   auto other = db().second();
-  auto locked = [&] {
-    auto& lock = other->declare({"TEST", "LOCKMAPA"}, db::Sql("SELECT MapaCod FROM MAPA WHERE MapaCod = 1"),
-                                db::Write::Lock, {{}, {db::integer(6)}});
-    const bool refused = lock.first(db::Lock::Report).code == db::kLocked;
-    lock.release();
-    (void)other->commit();
-    return refused;
-  };
+  auto locked = [&] { return testsupport::heldElsewhere(*other, "SELECT MapaCod FROM MAPA WHERE MapaCod = 1"); };
   openRecord("tmapa", [&](MaintenanceScreen& s) {
     openMap(s, "1");
     EXPECT_TRUE(locked());
@@ -668,6 +658,7 @@ TEST_P(MapsTest, ATabBroughtForwardFromTheHeaderWritesItFirst) {
 }
 
 QUORVEL_ON_BACKENDS(MapsTest);
+QUORVEL_ON_POSTGRES(MapsElsewhere);
 
 }  // namespace
 }  // namespace cataloguestest

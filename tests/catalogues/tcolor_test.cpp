@@ -3,6 +3,7 @@
 #include "catalogues/reservation.h"
 #include "catalogues/tcolor.h"
 #include "tests/catalogues/fixture.h"
+#include "tests/support/held.h"
 
 namespace cataloguestest {
 namespace {
@@ -275,10 +276,7 @@ TEST_P(ColourRecordTest, UpdateOfAGivenColourKeepsItsCodeAndMode) {
 TEST_P(ColourRecordTest, ColourLockedElsewhereIsReportedAndTheScreenCloses) {
   colour(12, "CE", "CELESTE");
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT ColrCod FROM COLOR WHERE ColrCod = 12"),
-                              db::Write::Lock, {{}, {db::integer(4)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  testsupport::holdRows(*other, "SELECT ColrCod FROM COLOR WHERE ColrCod = 12");
   openColour(12, "UPD", [&](Tcolor& s) {
     enter(s);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
@@ -394,10 +392,7 @@ TEST_P(ColourRecordTest, DeleteOfAColourHeldElsewhereOffersAWayOut) {
   colour(20, "GR", "GRIS");
   auto other = db().second();
   auto holdRow = [&] {
-    auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT ColrCod FROM COLOR WHERE ColrCod = 20"),
-                                db::Write::Lock, {{}, {db::integer(4)}});
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(*other, "SELECT ColrCod FROM COLOR WHERE ColrCod = 20");
   };
   holdRow();
   LockDialogs lockDialogs;  // replaces the fixture's dialogs while it lives

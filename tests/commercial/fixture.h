@@ -13,6 +13,7 @@
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
 #include "tests/support/screentest.h"
+#include "tests/support/held.h"
 
 namespace commercialtest {
 
@@ -63,13 +64,8 @@ class CommercialTest : public testsupport::ScreenTest {
   }
   // Another workstation locks a line of a profile until it commits.
   static void lockLine(db::Connection& other, int code, int days) {
-    auto& lock = other.declare({"TEST", "LOCK"},
-                               db::Sql("SELECT PlazDias FROM PLAZOS WHERE PlazCod = ? AND PlazDias = ?"),
-                               db::Write::Lock, {{db::integer(3), db::integer(4)}, {db::integer(4)}});
-    lock.set(1, std::int64_t{code});
-    lock.set(2, std::int64_t{days});
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(other, "SELECT PlazDias FROM PLAZOS WHERE PlazCod = ? AND PlazDias = ?",
+                          {std::int64_t{code}, std::int64_t{days}});
   }
   // The days of a profile's stored lines, in order.
   std::vector<std::int64_t> storedDays(int code) {

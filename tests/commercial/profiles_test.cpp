@@ -221,21 +221,22 @@ TEST_P(Profiles, TheRuleCountsTheStoredLinesExactly) {
   }
 }
 
-TEST_P(Profiles, PercentageLiesBetweenOneAndAHundredAndADeletedLineIsRecounted) {
+TEST_P(Profiles, DaysAreNotNegativePercentageLiesBetweenOneAndAHundredAndADeletedLineIsRecounted) {
   profile(1, 1, 0);
   open("tkplazo", [&](MaintenanceScreen& s) {
     ASSERT_TRUE(s.enterGrid(lines(s)));
+    const char* percentage = "Campo Porcentaje de Importe a Vencer fuera de rango";
     struct Case {
       const char* days;
       const char* percentage;
-      bool written;
-    } cases[] = {{"10", "0", false}, {"11", "0.5", false}, {"12", "100.0001", false},
-                 {"13", "1", true}, {"14", "100", true}};
+      const char* refusal;  // "": written
+    } cases[] = {{"10", "0", percentage}, {"11", "0.5", percentage}, {"12", "100.0001", percentage},
+                 {"-1", "50", "Campo Días de Plazo fuera de rango"}, {"13", "1", ""}, {"14", "100", ""}};
     for (const auto& c : cases) {
-      SCOPED_TRACE(c.percentage);
+      SCOPED_TRACE(std::string(c.days) + " " + c.percentage);
       dialogs.clear();
       typeLine(s, c.days, c.percentage);
-      EXPECT_EQ(dialogs.lastMessage(), c.written ? "" : "Campo Porcentaje de Importe a Vencer fuera de rango");
+      EXPECT_EQ(dialogs.lastMessage(), c.refusal);
     }
     EXPECT_EQ(lines(s).grid->rowCount(), 3);
     EXPECT_FALSE(s.leaveGrid());  // 101
@@ -444,8 +445,10 @@ TEST_P(Profiles, DeleteTakesTheLinesFirstAndCommitsAtOnce) {
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
-TEST_P(Profiles, DeleteWithALineLockedElsewhereOffersAWayOutAndLeavesTheProfileWhole) {
-  if (db().backend() != db::Backend::Postgres) return;
+// Lines held by another workstation.
+class ProfilesElsewhere : public Profiles {};
+
+TEST_P(ProfilesElsewhere, DeleteWithALineLockedElsewhereOffersAWayOutAndLeavesTheProfileWhole) {
   profile(1, 1, 2);
   line(1, 30, "50");
   line(1, 60, "50");
@@ -479,8 +482,7 @@ TEST_P(Profiles, DeleteWithALineLockedElsewhereOffersAWayOutAndLeavesTheProfileW
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
-TEST_P(Profiles, ALineLockedElsewhereIsReportedWhenItsDaysAreValidated) {
-  if (db().backend() != db::Backend::Postgres) return;
+TEST_P(ProfilesElsewhere, ALineLockedElsewhereIsReportedWhenItsDaysAreValidated) {
   profile(1, 1, 1);
   line(1, 30, "100");
   auto other = db().second();
@@ -497,6 +499,7 @@ TEST_P(Profiles, ALineLockedElsewhereIsReportedWhenItsDaysAreValidated) {
 }
 
 QUORVEL_ON_BACKENDS(Profiles);
+QUORVEL_ON_POSTGRES(ProfilesElsewhere);
 
 }  // namespace
 }  // namespace commercialtest

@@ -2,6 +2,7 @@
 // the grid below it; the moves on each level, the messages, the writes and the one commit
 // when the cursor comes back to the policy.
 #include "tests/commercial/policyfixture.h"
+#include "tests/support/held.h"
 
 namespace policytest {
 namespace {
@@ -67,12 +68,8 @@ class PolicyScreen : public PolicyTest {
   }
   // Another workstation takes the item of profile 30 under 4/1/5/3 for update.
   static bool holdItem30(db::Connection& other) {
-    auto& lock = other.declare({"TEST", "L"},
-                               db::Sql("SELECT PlazSug FROM POLITE WHERE PoliCod = 4 AND PoliMoneda = 1 AND "
-                                       "Cod_famili = 5 AND SFamCod = 3 AND PlazCod = 30"),
-                               db::Write::Lock, {{}, {db::text(1)}});
-    db::Cursor cursor(lock);
-    return lock.first().ok();
+    return testsupport::tryHold(other, "SELECT PlazSug FROM POLITE WHERE PoliCod = 4 AND PoliMoneda = 1 AND "
+                                       "Cod_famili = 5 AND SFamCod = 3 AND PlazCod = 30").ok();
   }
   // The commit point the screen makes on the way back to the policy, run where the cursor
   // stands: the pending-write mark is cleared as a commit there would clear it.
@@ -514,8 +511,10 @@ TEST_P(PolicyScreen, F4OnTheProfileCodeOpensTheProfileListAndTheRowIsCheckedAgai
   EXPECT_EQ(items(4, 1, 5, 3)[1].profile, 5);
 }
 
-TEST_P(PolicyScreen, AnItemAnotherWorkstationIsChangingIsRefusedAtTheFirstChange) {
-  if (db().backend() != db::Backend::Postgres) return;
+// Items held by another workstation.
+class PolicyScreenElsewhere : public PolicyScreen {};
+
+TEST_P(PolicyScreenElsewhere, AnItemAnotherWorkstationIsChangingIsRefusedAtTheFirstChange) {
   auto other = db().second();
   ASSERT_TRUE(holdItem30(*other));
   openPolicies([&](MaintenanceScreen& s) {
@@ -626,8 +625,7 @@ TEST_P(PolicyScreen, ALineIsDeletedWithItsItemsInProfileOrderAndTheDeleteWaitsFo
   other.reset();
 }
 
-TEST_P(PolicyScreen, ALineWhoseItemAnotherWorkstationHoldsOffersAWayOutAndStaysWhole) {
-  if (db().backend() != db::Backend::Postgres) return;
+TEST_P(PolicyScreenElsewhere, ALineWhoseItemAnotherWorkstationHoldsOffersAWayOutAndStaysWhole) {
   auto other = db().second();
   ASSERT_TRUE(holdItem30(*other));
   openPolicies([&](MaintenanceScreen& s) {
@@ -823,6 +821,7 @@ TEST_P(PolicyScreen, AChangedPolicyIsAskedAboutBeforeAnotherComesInAndTheCloseCo
 }
 
 QUORVEL_ON_BACKENDS(PolicyScreen);
+QUORVEL_ON_POSTGRES(PolicyScreenElsewhere);
 
 // Another workstation holds the same new key uncommitted.
 class PolicyElsewhere : public PolicyScreen {

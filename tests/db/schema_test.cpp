@@ -511,7 +511,7 @@ TEST_P(Schema, CreatingItAgainKeepsTablesAndRows) {
   ASSERT_TRUE(db::createSchema(conn()).ok());
   for (const auto& table : db::schema().tables()) {
     SCOPED_TRACE(table.name);
-    EXPECT_GE(db().scalar("SELECT COUNT(*) FROM " + table.name), 0);
+    EXPECT_EQ(runs("SELECT COUNT(*) FROM " + table.name), db::kOk);
   }
   EXPECT_EQ(loginRow(testsupport::kWorkstation), "TESTWKST  |1|1");
 }

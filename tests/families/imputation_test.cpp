@@ -3,6 +3,7 @@
 
 #include "runtime/call.h"
 #include "tests/families/fixture.h"
+#include "tests/support/held.h"
 
 namespace familiestest {
 namespace {
@@ -122,12 +123,8 @@ TEST_P(Pimpupr, EscAnsweredYesStopsTheWalkAndKeepsWhatChanged) {
 TEST_P(Pimpupr, APriceRowHeldElsewhereSaysSoAndMayBeCancelled) {
   auto other = db().second();
   ASSERT_TRUE(other);
-  auto& hold = other->declare({"TEST", "HOLD"},
-                              db::Sql("SELECT Lista_impu FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?"),
-                              db::Write::Lock, {{db::integer(6), db::integer(15)}, {db::decimal(8, 3)}});
-  hold.set(1, std::int64_t{1});
-  hold.set(2, std::int64_t{101});
-  ASSERT_TRUE(hold.first().ok());
+  testsupport::holdRows(*other, "SELECT Lista_impu FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?",
+                        {std::int64_t{1}, std::int64_t{101}});
   std::string seen;
   dialogs.onAsk = [&](std::string_view) { seen = runtime::statusBar().message(); };
   dialogs.choice(runtime::Reply::Yes);
@@ -136,7 +133,6 @@ TEST_P(Pimpupr, APriceRowHeldElsewhereSaysSoAndMayBeCancelled) {
   pimpupr(conn(), 1, 5, imp("4.001"), imp("4.002"));
   EXPECT_EQ(seen, "Registro reservado por otro");
   EXPECT_EQ(dialogs.questions.back(), "¿Cancela el programa? (S/N)");
-  hold.release();
   ASSERT_TRUE(other->commit().ok());
   other.reset();
   EXPECT_EQ(imputationOf(1, 101), "4.001");

@@ -4,6 +4,7 @@
 // names.
 #include "screens/picklist/picklist.h"
 #include "tests/families/fixture.h"
+#include "tests/support/held.h"
 
 namespace familiestest {
 namespace {
@@ -286,10 +287,12 @@ TEST_P(ParametrizedRecord, DeleteChecksAndTheFamilyShownAgainInInsertMode) {
   other.reset();
 }
 
+// Another workstation writing meanwhile (SQLite holds the whole file).
+class ParametrizedRecordElsewhere : public ParametrizedRecord {};
+
 // A subfamily another workstation stored meanwhile is refused; the new family written before
 // it stays pending and reaches the database with the next save.
-TEST_P(ParametrizedRecord, AFailedSubfamilyInsertKeepsTheFamilyWritePending) {
-  if (db().backend() != db::Backend::Postgres) return;  // SQLite holds the whole file meanwhile
+TEST_P(ParametrizedRecordElsewhere, AFailedSubfamilyInsertKeepsTheFamilyWritePending) {
   auto other = db().second();
   openOn(7, [&](MaintenanceScreen& s) {
     toSubfamily(s, "4");
@@ -315,10 +318,7 @@ TEST_P(ParametrizedRecord, AFailedSubfamilyInsertKeepsTheFamilyWritePending) {
 
 TEST_P(ParametrizedRecord, AFamilyHeldElsewhereClosesTheScreen) {
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCKFAM"}, db::Sql("SELECT Cod_famili FROM FAMILI WHERE Cod_famili = 1"),
-                              db::Write::Lock, {{}, {db::integer(3)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  testsupport::holdRows(*other, "SELECT Cod_famili FROM FAMILI WHERE Cod_famili = 1");
   openOn(1, [&](MaintenanceScreen& s) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
     EXPECT_TRUE(s.isClosed());
@@ -387,6 +387,7 @@ TEST_P(ParametrizedRecord, StatementsCarryTheirCatalogueNames) {
 }
 
 QUORVEL_ON_BACKENDS(ParametrizedRecord);
+QUORVEL_ON_POSTGRES(ParametrizedRecordElsewhere);
 
 }  // namespace
 }  // namespace familiestest

@@ -85,8 +85,10 @@ TEST_P(AccountProcedures, ImputationCodesAreExactDecimalsAndNeverDuplicated) {
   EXPECT_FALSE(conn().inTransaction());  // palimpu commits on every path
 }
 
-TEST_P(AccountProcedures, AnImputationTakenMeanwhileIsADuplicateNotASuccess) {
-  if (db().backend() != db::Backend::Postgres) return;
+// Another workstation writing meanwhile.
+class AccountProceduresElsewhere : public AccountProcedures {};
+
+TEST_P(AccountProceduresElsewhere, AnImputationTakenMeanwhileIsADuplicateNotASuccess) {
   // The read sees no row; another workstation commits the code before the insert.
   db().exec("CREATE FUNCTION quorvel_take() RETURNS trigger AS $$ BEGIN "
             "RAISE unique_violation USING MESSAGE = 'duplicate key'; END $$ LANGUAGE plpgsql");
@@ -119,6 +121,7 @@ TEST_P(AccountProcedures, AccountNameOfAnImputationCode) {
 }
 
 QUORVEL_ON_BACKENDS(AccountProcedures);
+QUORVEL_ON_POSTGRES(AccountProceduresElsewhere);
 
 }  // namespace
 }  // namespace financetest

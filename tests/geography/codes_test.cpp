@@ -1,6 +1,7 @@
 // Departments (added only), countries, zones (text keys), lines of business and account
 // statuses, and the screens fixed to one code.
 #include "tests/geography/fixture.h"
+#include "tests/support/held.h"
 
 namespace geotest {
 namespace {
@@ -119,8 +120,10 @@ TEST_P(Codes, ZonesMoveInCharacterCodeOrder) {
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
-TEST_P(Codes, ZoneKeyIsOrderedByCharacterCodeOnPostgres) {
-  if (db().backend() != db::Backend::Postgres) return;
+// PostgreSQL's own collation.
+class CodesOnPostgres : public Codes {};
+
+TEST_P(CodesOnPostgres, ZoneKeyIsOrderedByCharacterCodeOnPostgres) {
   // Whatever the server's collation, the key column carries its own.
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM information_schema.columns WHERE "
                         "table_schema = current_schema() AND table_name = 'zonas' AND "
@@ -230,12 +233,7 @@ TEST_P(Codes, FixedKeyThatFailsItsValidationClosesTheScreen) {
     ASSERT_TRUE(runtime::call(c.screen, {&code}));
     EXPECT_EQ(dialogs.lastMessage(), c.rangeMessage);
     // Held by another workstation.
-    auto& lock = other->declare({"TEST", c.screen},
-                                db::Sql(std::string("SELECT ") + c.key + " FROM " + c.table +
-                                        " WHERE " + c.key + " = " + std::to_string(c.existing)),
-                                db::Write::Lock, {{}, {db::integer(5)}});
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(*other, std::string("SELECT ") + c.key + " FROM " + c.table + " WHERE " + c.key + " = " + std::to_string(c.existing));
     code = c.existing;
     ASSERT_TRUE(runtime::call(c.screen, {&code}));
     EXPECT_EQ(dialogs.lastMessage(), "Registro reservado por otro");
@@ -247,6 +245,7 @@ TEST_P(Codes, FixedKeyThatFailsItsValidationClosesTheScreen) {
 }
 
 QUORVEL_ON_BACKENDS(Codes);
+QUORVEL_ON_POSTGRES(CodesOnPostgres);
 
 }  // namespace
 }  // namespace geotest

@@ -1,5 +1,6 @@
 // The locality record and the record fixed to one code.
 #include "tests/geography/fixture.h"
+#include "tests/support/held.h"
 
 namespace geotest {
 namespace {
@@ -153,10 +154,7 @@ TEST_P(Localities, TypedCodeLockedByAnotherWorkstation) {
   localities({4, 6});
   auto other = db().second();
   open("tlocali", [&](MaintenanceScreen& s) {
-    auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT Cod_loc FROM LOCALI WHERE Cod_loc = 6"),
-                                db::Write::Lock, {{}, {db::integer(5)}});
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(*other, "SELECT Cod_loc FROM LOCALI WHERE Cod_loc = 6");
     typeKey(s, "6");
     EXPECT_EQ(dialogs.lastMessage(), "Registro reservado por otro");
     EXPECT_EQ(s.focused(), &s.field("Cod_loc"));

@@ -30,7 +30,7 @@ class LabelPdf : public labelstest::LabelsTest {
  protected:
   void prepare() override {
     LabelsTest::prepare();
-    if (!haveTools()) GTEST_SKIP() << "pdftoppm, pdftotext or zbarimg missing (scripts/setup.sh)";
+    if (!haveTools()) return testsupport::missingTool("pdftoppm, pdftotext or zbarimg");
     labelstest::ensureGui();
     char pattern[] = "/tmp/quorvel-labels-XXXXXX";
     dir_ = mkdtemp(pattern);
@@ -124,7 +124,7 @@ std::vector<std::pair<double, double>> pageSizes(const std::string& pdf) {
 class LabelPdfPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (platform::findProgram("pdfinfo").empty()) GTEST_SKIP() << "pdfinfo missing (scripts/setup.sh)";
+    if (platform::findProgram("pdfinfo").empty()) return testsupport::missingTool("pdfinfo");
   }
 };
 

@@ -29,7 +29,20 @@ TEST(Library, ACallReachesTheLibrarysFunction) {
   EXPECT_STREQ(zlibVersion(), ::zlibVersion());  // the linked one, the same library
   const char text[] = "123456789";
   EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(text), 9), 0xCBF43926u);  // the check value of CRC-32
-  EXPECT_EQ(crc32.pointer(), crc32.pointer()) << "looked up once";
+}
+
+int zlibOpenings = 0;
+platform::Library& countedZlib() {
+  ++zlibOpenings;
+  return zlib();
+}
+const platform::LazyFunction<decltype(::adler32)> counted{countedZlib, "adler32"};
+
+TEST(Library, AFunctionIsLookedUpOnce) {
+  const char text[] = "Wikipedia";
+  for (int call = 0; call < 3; ++call)
+    EXPECT_EQ(counted(1, reinterpret_cast<const Bytef*>(text), 9), 0x11E60398u);  // Adler-32's worked example
+  EXPECT_EQ(zlibOpenings, 1);
 }
 
 TEST(Library, WhatCannotBeLoadedIsNamed) {

@@ -16,6 +16,7 @@
 #include "suppliers/records.h"
 #include "suppliers/supplierrecord.h"
 #include "tests/suppliers/fixture.h"
+#include "tests/support/held.h"
 
 namespace supplierstest {
 namespace {
@@ -179,9 +180,7 @@ TEST_P(Tacreed, OpenedOnANumberWorksOnThatSupplierAloneAndHandsTheNumberBack) {
             25);
   // Held by another workstation: said, and the screen closes.
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = 30"),
-                              db::Write::Lock, {{}, {db::integer(6)}});
-  ASSERT_TRUE(lock.firstOnly().ok());
+  testsupport::holdRows(*other, "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = 30");
   dialogs.clear();
   bool shown = false;
   EXPECT_EQ(openOn(30, [&](MaintenanceScreen&) { shown = true; }), 30);

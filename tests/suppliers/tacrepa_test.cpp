@@ -7,6 +7,7 @@
 #include "runtime/statusbar.h"
 #include "screens/picklist/picklist.h"
 #include "tests/suppliers/fixture.h"
+#include "tests/support/held.h"
 
 namespace supplierstest {
 namespace {
@@ -115,10 +116,7 @@ TEST_P(Tacrepa, AMissingOrHeldSupplierIsRefusedAndTheScreenCloses) {
   }
   fullSupplier();
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = 42"),
-                              db::Write::Lock, {{}, {db::integer(6)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  testsupport::holdRows(*other, "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = 42");
   dialogs.clear();
   bool shown = false;
   EXPECT_EQ(openOn(42, [&](MaintenanceScreen&) { shown = true; }), 42);
@@ -406,12 +404,7 @@ TEST_P(Tacrepa, ALineNumberedNinetyNineTakesATypedNumberAsASearch) {
 // Whether another workstation could lock the supplier's row now.
 bool heldElsewhere(testsupport::TestDatabase& db) {
   auto other = db.second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = 42"),
-                              db::Write::Lock, {{}, {db::integer(6)}});
-  const bool held = lock.first(db::Lock::Report).locked();
-  lock.release();
-  (void)other->commit();
-  return held;
+  return testsupport::heldElsewhere(*other, "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = 42");
 }
 
 TEST_P(Tacrepa, AVisitToTheGridWritesTheSupplierUnchangedAndTheRowIsLockedAgainAfter) {
@@ -582,18 +575,13 @@ TEST_P(Tacrepa, InTheGridTheMovesSelectAndF4DoNothing) {
   EXPECT_EQ(storedLines(), (Lines{{1, "LINEA 1"}, {2, "LINEA 2"}}));
 }
 
-TEST_P(Tacrepa, ALineHeldElsewhereRefusesItsChangeAndItsDelete) {
-  if (db().backend() != db::Backend::Postgres) GTEST_SKIP() << "SQLite: the screen's lock holds the whole file";
+TEST_P(TacrepaElsewhere, ALineHeldElsewhereRefusesItsChangeAndItsDelete) {
   fullSupplier(2);
   lines({1, 2});
   openOn(42, [&](MaintenanceScreen& s) {
     s.doEnter();
     auto other = db().second();
-    auto& lock = other->declare({"TEST", "LINELOCK"},
-                                db::Sql("SELECT Acr_texto FROM ACRLIN WHERE Nro_acreed = 42 AND Acr_linea = 1"),
-                                db::Write::Lock, {{}, {db::text(70)}});
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(*other, "SELECT Acr_texto FROM ACRLIN WHERE Nro_acreed = 42 AND Acr_linea = 1");
     s.moveRow(0);
     testsupport::typeInto(s, "Acr_texto", "NO ENTRA");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kLocked});

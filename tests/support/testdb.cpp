@@ -44,6 +44,11 @@ constexpr const char* kPatient = "SET LOCAL lock_timeout = '30s'";
 
 bool underCi() { return env("CI") == "true"; }
 
+void missingTool(std::string_view what) {
+  if (underCi()) FAIL() << what << " missing (CI installs it: scripts/setup.sh)";
+  GTEST_SKIP() << what << " missing (scripts/setup.sh)";
+}
+
 std::vector<db::Backend> backends() { return {db::Backend::Sqlite, db::Backend::Postgres}; }
 
 std::string backendName(const ::testing::TestParamInfo<db::Backend>& info) {

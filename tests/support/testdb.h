@@ -32,6 +32,9 @@ inline constexpr const char* kWorkstation = "TESTWKST";
 std::vector<db::Backend> backends();
 // CI=true: what a test needs and cannot reach fails it instead of skipping it.
 bool underCi();
+// A program from outside that a test needs is missing: the test is skipped, or under CI,
+// where scripts/setup.sh installs it, failed. From a set-up: `return missingTool(...);`.
+void missingTool(std::string_view what);
 std::string backendName(const ::testing::TestParamInfo<db::Backend>& info);
 
 // Records what the status check shows instead of showing it.

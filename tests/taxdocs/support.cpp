@@ -286,13 +286,12 @@ void LoopbackServer::serve() {
         requests_.push_back({data.substr(0, headEnd), data.substr(headEnd + 4, want)});
       reply = reply_;
     }
-    for (int waited = 0; waited < reply.delayMs && !stop_; waited += 10)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (reply.holds && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const char* reason = reply.status == 200 ? "OK" : reply.status == 500 ? "Internal Server Error" : "Error";
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason +
                        "\r\nContent-Type: text/xml; charset=utf-8\r\n";
     if (reply.announceLength) head += "Content-Length: " + std::to_string(reply.body.size() + reply.padding) + "\r\n";
-    bool sent = sendAll(head + "Connection: close\r\n\r\n" + reply.body);
+    bool sent = !reply.holds && sendAll(head + "Connection: close\r\n\r\n" + reply.body);
     const std::string blanks(64 * 1024, ' ');
     for (std::size_t left = reply.padding; sent && left > 0 && !stop_;) {
       std::size_t n = std::min(left, blanks.size());

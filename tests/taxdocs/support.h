@@ -59,7 +59,7 @@ class LoopbackServer {
     std::string body;
     std::size_t padding = 0;     // blanks sent after the body
     bool announceLength = true;  // a Content-Length header; else the end of the connection ends it
-    int delayMs = 0;             // waited before answering
+    bool holds = false;          // never answered: the request is kept until the server stops
   };
   // Binds address:port (0 picks one); TLS when the identity is given.
   LoopbackServer(const std::string& address, int port, const Identity* tls = nullptr);

@@ -325,7 +325,7 @@ TEST_F(Calls, EveryTransportFailureTellsItsReason) {
   EXPECT_EQ(xEnvioUCFE("<x/>"), db::Decimal(-1));
   EXPECT_NE(lastError().find("no hay punto de acceso"), std::string::npos) << lastError();
   // A server that does not answer in time (last: it is still busy with that request).
-  s->answer({.body = "<x/>", .delayMs = 2500});
+  s->answer({.body = "<x/>", .holds = true});
   EXPECT_EQ(xEnviosCFE(111, "A", 1), "");
   EXPECT_NE(lastError().find("timed out"), std::string::npos) << lastError();
 }

@@ -1,6 +1,7 @@
 // The withholding form record: a form level and, under it, a second key level with one line
 // at a time: its fields and look-ups, its own moves, deletes and pick list, and the commits.
 #include "tests/finance/taxes/fixture.h"
+#include "tests/support/held.h"
 
 namespace taxestest {
 namespace {
@@ -280,16 +281,15 @@ TEST_P(WithholdingScreen, SelectOfALineOfAnotherFormBringsThatFormIn) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM DGIRET"), 2);
 }
 
-TEST_P(WithholdingScreen, LineHeldByAnotherWorkstationIsRefusedWhenItsNumberIsLeft) {
-  if (db().backend() != db::Backend::Postgres) return;
+// Lines held by another workstation.
+class WithholdingScreenElsewhere : public WithholdingScreen {};
+
+TEST_P(WithholdingScreenElsewhere, LineHeldByAnotherWorkstationIsRefusedWhenItsNumberIsLeft) {
   form(10, "IRPF");
   line(10, 1);
   line(10, 2);
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "L"}, db::Sql("SELECT DGiRDesc FROM DGIRLIN WHERE DGIRForm = 10 AND DGIRLin = 2"),
-                              db::Write::Lock, {{}, {db::text(70)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  testsupport::holdRows(*other, "SELECT DGiRDesc FROM DGIRLIN WHERE DGIRForm = 10 AND DGIRLin = 2");
   open("tdgiret", [&](MaintenanceScreen& s) {
     ASSERT_TRUE(s.enterGrid(lines(s)));
     enter(s, "DGIRLin", "2", "DGiRDesc");
@@ -305,6 +305,7 @@ TEST_P(WithholdingScreen, LineHeldByAnotherWorkstationIsRefusedWhenItsNumberIsLe
 }
 
 QUORVEL_ON_BACKENDS(WithholdingScreen);
+QUORVEL_ON_POSTGRES(WithholdingScreenElsewhere);
 
 }  // namespace
 }  // namespace taxestest

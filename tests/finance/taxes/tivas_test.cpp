@@ -2,6 +2,7 @@
 // checks in order and the cascade, as a user drives them.
 #include "finance/taxes/rates.h"
 #include "tests/finance/taxes/fixture.h"
+#include "tests/support/held.h"
 
 namespace taxestest {
 namespace {
@@ -168,17 +169,15 @@ TEST_P(VatCodeScreen, CascadeDeletesRatesByDateThenClassesThenTheCodeInOneCommit
             0);
 }
 
-TEST_P(VatCodeScreen, RateRowHeldElsewhereDuringTheCascadeOffersAWayOut) {
-  if (db().backend() != db::Backend::Postgres) return;
+// A rate row held by another workstation.
+class VatCodeScreenElsewhere : public VatCodeScreen {};
+
+TEST_P(VatCodeScreenElsewhere, RateRowHeldElsewhereDuringTheCascadeOffersAWayOut) {
   code(3);
   db().exec("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor) VALUES (3, '2025-01-01', 22), (3, '2025-07-01', 23)");
   db().exec("INSERT INTO IVAS2 (Cod_iva, ItemIVA, IvaEqDGI, Cod_imputa) VALUES (3, 'IV', 1, 1.5)");
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "L"},
-                              db::Sql("SELECT IvaPor FROM IVAHIS WHERE Cod_iva = 3 AND IvaFchVig = '2025-07-01'"),
-                              db::Write::Lock, {{}, {db::decimal(5, 2)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  testsupport::holdRows(*other, "SELECT IvaPor FROM IVAHIS WHERE Cod_iva = 3 AND IvaFchVig = '2025-07-01'");
   open("tivas", [&](MaintenanceScreen& s) {
     dialogs.answers({true, true, false});  // delete; try again; give up
     s.doDelete();
@@ -469,6 +468,7 @@ TEST_P(VatCodeScreen, TabRunsThroughBothGridsAndAChoiceChecksTheRowsClass) {
 }
 
 QUORVEL_ON_BACKENDS(VatCodeScreen);
+QUORVEL_ON_POSTGRES(VatCodeScreenElsewhere);
 
 }  // namespace
 }  // namespace taxestest

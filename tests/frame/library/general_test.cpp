@@ -158,8 +158,8 @@ TEST(Scrambler, FixedSubstitutionOfTheSameLength) {
   std::string s = xencripta(printable);
   EXPECT_EQ(s.size(), printable.size());
   EXPECT_EQ(std::set<char>(s.begin(), s.end()).size(), printable.size()) << "a substitution, so it can be undone";
-  EXPECT_NE(s, printable);
-  EXPECT_EQ(xencripta("clave"), xencripta("clave"));
+  // Key files' passwords are derived through it: the table never changes.
+  EXPECT_EQ(s, R"(+Pu;`&Kp6[!Fk1V{Af,Qv<a'Lq7\"Gl2W|Bg-Rw=b(Mr8]#Hm3X}Ch.Sx>c)Ns9^$In4Y~Di/Ty?d*Ot:_%Jo5Z Ej0Uz@e)");
   EXPECT_EQ(xencripta("añ\n"), xencripta("a") + "ñ\n") << "what is not printable ASCII stays";
   EXPECT_EQ(encripta("abc"), xencripta("abc       "));
   EXPECT_EQ(encripta("abcdefghijkl"), xencripta("abcdefghij"));

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "db/connection.h"
 #include "frame/startup/startup.h"
 #include "tests/db/dbtest.h"
 #include "tests/support/scripted.h"
+#include "tests/support/held.h"
 
 namespace {
 
@@ -21,18 +24,23 @@ class LockWait : public dbtest::DatabaseTest {
     ASSERT_TRUE(other_);
     db::setReporter(&frame::programReporter());
     db::setLockPatience(patience);
+    // The wait's time is the test's own: each pause moves it on, and may be a step of the run.
+    db::setLockClock({[this] { return now_; },
+                      [this](std::chrono::milliseconds d) {
+                        now_ += d;
+                        ++pauses_;
+                        if (onPause) onPause();
+                      }});
   }
   void TearDown() override {
+    db::setLockClock({});
     db::setLockPatience(5s);
     if (db_ && db_->available()) db::setReporter(&db().reporter());
     other_.reset();
   }
   // The other workstation reads user 1 for update and keeps it until it commits.
   void holdUser() {
-    auto& s = other_->declare({"TEST", "HOLD"}, db::Sql("SELECT UsuaNom FROM USUARI WHERE UsuaCod = ?"),
-                              db::Write::Lock, {{db::integer(3)}, {db::text(10)}});
-    s.set(1, std::int64_t{1});
-    ASSERT_TRUE(s.firstOnly(db::Lock::Report).ok()) << db::errorText(s.status());
+    testsupport::holdRows(*other_, "SELECT UsuaNom FROM USUARI WHERE UsuaCod = ?", {std::int64_t{1}});
   }
   db::Statement& rename() {
     auto& s = conn().declare({"TEST", "RENAME"}, db::Sql("update usuari set UsuaNom = 'OTRO' where UsuaCod = ?"),
@@ -41,21 +49,31 @@ class LockWait : public dbtest::DatabaseTest {
     return s;
   }
 
-  static constexpr auto patience = 300ms;
+  std::chrono::milliseconds waited() const { return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - start_); }
+
+  static constexpr auto patience = 100ms;
   std::unique_ptr<db::Connection> other_;
   testsupport::ScriptedDialogs dialogs_;
+  const std::chrono::steady_clock::time_point start_{};
+  std::chrono::steady_clock::time_point now_{};
+  int pauses_ = 0;
+  std::function<void()> onPause;
 };
 
 TEST_P(LockWait, AskedAfterTheSilentWaitNoEndsTheStatement) {
   holdUser();
   dialogs_.answers({true, false});
-  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::chrono::milliseconds> askedAt;
+  dialogs_.onAsk = [&](std::string_view) { askedAt.push_back(waited()); };
   EXPECT_EQ(rename().execute(db::Lock::Retry).code, db::kLocked);
-  const auto waited = std::chrono::steady_clock::now() - start;
   // Silent for the patience, asked, silent again after Yes, asked, ended by No.
   const std::string question = "USUARI   reservado por otro. ¿Reintenta? (S/N)";
   EXPECT_EQ(dialogs_.questions, (std::vector<std::string>{question, question}));
-  EXPECT_GE(waited, 2 * patience);
+  ASSERT_EQ(askedAt.size(), 2u);
+  EXPECT_GE(askedAt[0], patience);
+  EXPECT_LT(askedAt[0], patience + 100ms) << "asked once the patience is over";
+  EXPECT_GE(askedAt[1], askedAt[0] + patience);
+  EXPECT_LT(askedAt[1], askedAt[0] + patience + 100ms);
   EXPECT_GT(dialogs_.processed, 2) << "the window repaints while it waits";
   EXPECT_TRUE(dialogs_.messages.empty()) << "103 is the caller's to handle";
   ASSERT_TRUE(other_->commit().ok());
@@ -71,14 +89,24 @@ TEST_P(LockWait, YesWaitsOnUntilTheRowIsFree) {
   EXPECT_EQ(dialogs_.questions.size(), 1u);
   ASSERT_TRUE(conn().commit().ok());
   EXPECT_EQ(db().scalar(*other_, "SELECT COUNT(*) FROM USUARI WHERE UsuaNom = 'OTRO'"), 1);
-  // A row freed within the silent wait asks nothing, and Report is never asked.
+  // Report is never asked.
   dialogs_.questions.clear();
   holdUser();
   EXPECT_EQ(rename().execute(db::Lock::Report).code, db::kLocked);
-  ASSERT_TRUE(other_->commit().ok());
-  EXPECT_TRUE(rename().execute(db::Lock::Retry).ok());
+  EXPECT_TRUE(dialogs_.questions.empty());
+}
+
+TEST_P(LockWait, ARowFreedWithinTheSilentWaitAsksNothing) {
+  holdUser();
+  // The other workstation lets go at the wait's first pause.
+  onPause = [&] {
+    if (pauses_ == 1) EXPECT_TRUE(other_->commit().ok());
+  };
+  EXPECT_TRUE(rename().execute(db::Lock::Retry).ok()) << db::errorText(rename().status());
+  EXPECT_EQ(pauses_, 1) << "met the lock once, then went through";
   EXPECT_TRUE(dialogs_.questions.empty());
   ASSERT_TRUE(conn().commit().ok());
+  EXPECT_EQ(db().scalar(*other_, "SELECT COUNT(*) FROM USUARI WHERE UsuaNom = 'OTRO'"), 1);
 }
 
 QUORVEL_ON_BACKENDS(LockWait);

@@ -63,11 +63,6 @@ class Recorder {
       }
     return {};
   }
-  // Whether it was started at all (waits a moment, as a detached start may take one).
-  bool started() const {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return std::filesystem::exists(out_) || std::filesystem::exists(dir_ / "writing");
-  }
   const std::filesystem::path& dir() const { return dir_; }
 
  private:

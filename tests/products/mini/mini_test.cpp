@@ -6,6 +6,7 @@
 
 #include "screens/picklist/picklist.h"
 #include "tests/products/mini/fixture.h"
+#include "tests/support/held.h"
 
 namespace minitest {
 namespace {
@@ -408,10 +409,7 @@ class MiniHeldElsewhere : public MiniTest {};
 
 TEST_P(MiniHeldElsewhere, AProductHeldByAnotherWorkstationClosesTheRecord) {
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT Des_prod FROM PRODUC WHERE Cod_prod = 1234567890"),
-                              db::Write::Lock, {{}, {db::text(40)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  testsupport::holdRows(*other, "SELECT Des_prod FROM PRODUC WHERE Cod_prod = 1234567890");
   std::int64_t code = kProduct;
   ASSERT_TRUE(runtime::call("tprodmini", {&code}));
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/launcher.h"
 #include "products/mini/mini.h"
 #include "runtime/statusbar.h"
 #include "tests/products/legacy/recorder.h"
@@ -19,9 +20,10 @@ class Borrarbar : public testsupport::ScreenTest {
     legacytest::Recorder borrarbar("borrarbar");
     runtime::statusBar().setMessage("");
     std::string c = code;
+    const unsigned long before = platform::programsStarted();
     EXPECT_TRUE(runtime::call("pborrarbar", {&product, &c}));
     // Told that it did not run: nothing may have run all the same.
-    if (!runtime::statusBar().message().empty()) return borrarbar.started() ? "started" : "";
+    if (!runtime::statusBar().message().empty()) return platform::programsStarted() != before ? "started" : "";
     return borrarbar.record();
   }
 };

@@ -10,6 +10,7 @@
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
 #include "tests/support/screentest.h"
+#include "tests/support/held.h"
 
 namespace modelstest {
 
@@ -46,9 +47,7 @@ class ModelsTest : public testsupport::ScreenTest {
   }
   // Another workstation locks a row until it commits.
   static void lockRow(db::Connection& other, const std::string& sql) {
-    auto& lock = other.declare({"TEST", sql}, db::Sql(sql), db::Write::Lock, {{}, {db::integer(15)}});
-    ASSERT_TRUE(lock.first().ok()) << sql;
-    lock.release();
+    testsupport::holdRows(other, sql);
   }
   // The texts of a grid column, without their trailing blanks, or its numbers.
   static std::vector<std::string> texts(const runtime::Grid& g, int c) {

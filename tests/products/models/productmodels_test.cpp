@@ -2,6 +2,7 @@
 // committed once on leaving; its models grid against the model catalogue, its factory
 // codes, the products it will not work on, and the product's delete.
 #include "tests/products/models/fixture.h"
+#include "tests/support/held.h"
 
 namespace modelstest {
 namespace {
@@ -62,10 +63,9 @@ TEST_P(ProductModels, AProductIsShownWithItsRowsAndLeavingCommitsItAllOnce) {
     s.doLast();
     EXPECT_EQ(s.field("Cod_prod").integer(), kBig);
     if (db().backend() == db::Backend::Postgres) {
-      auto& mine = other->declare({"TEST", "MINE"}, db::Sql("SELECT Cod_prod FROM PRODUC WHERE Cod_prod = 999999999999999"),
-                                  db::Write::Lock, {{}, {db::integer(15)}});
-      EXPECT_EQ(mine.first(db::Lock::Report).code, db::kLocked) << "the product stays locked while the screen is open";
-      mine.release();
+      EXPECT_EQ(testsupport::tryHold(*other, "SELECT Cod_prod FROM PRODUC WHERE Cod_prod = 999999999999999").code,
+                db::kLocked)
+          << "the product stays locked while the screen is open";
     }
     s.key(Key::Esc);
     EXPECT_EQ(&s.currentLevel(), &factory(s)) << "Esc in the models goes to the factory codes";
@@ -257,7 +257,12 @@ TEST_P(ProductModels, AProductItCannotWorkOnClosesTheScreenWritingNothing) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(count("PRODUC"), 2);
   }
-  if (db().backend() != db::Backend::Postgres) return;
+}
+
+// A product held by another workstation.
+class ProductModelsElsewhere : public ProductModels {};
+
+TEST_P(ProductModelsElsewhere, AProductHeldElsewhereSaysSoAndClosesTheScreen) {
   auto other = db().second();
   lockRow(*other, "SELECT Cod_prod FROM PRODUC WHERE Cod_prod = 5");
   dialogs.clear();
@@ -360,6 +365,7 @@ TEST_P(ProductModels, TheProductDeleteAsksItsChecksInOrderThenTakesItsRowsAndItI
 }
 
 QUORVEL_ON_BACKENDS(ProductModels);
+QUORVEL_ON_POSTGRES(ProductModelsElsewhere);
 
 }  // namespace
 }  // namespace modelstest

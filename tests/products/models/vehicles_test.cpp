@@ -143,13 +143,17 @@ TEST_P(Vehicles, AFixedScreenKeepsToItsModel) {
     EXPECT_TRUE(s.currentLevel().isChild());
   }, {&code});
   EXPECT_EQ(count("COMODE", "Cod_modelo = 'NUEVO' AND Des_modelo = 'NUEVO'"), 1);
+}
 
-  if (db().backend() != db::Backend::Postgres) return;
+// A model held by another workstation.
+class VehiclesElsewhere : public Vehicles {};
+
+TEST_P(VehiclesElsewhere, AFixedScreenOnAModelHeldElsewhereSaysSoAndCloses) {
+  model("KA", "KA", "FORD", {2000});
   auto other = db().second();
   lockRow(*other, "SELECT ModeAnio FROM ANIOS WHERE Cod_modelo = 'KA' AND ModeAnio = 2000");
   lockRow(*other, "SELECT 1 FROM COMODE WHERE Cod_modelo = 'KA'");
-  dialogs.clear();
-  code = "KA";
+  std::string code = "KA";
   ASSERT_TRUE(runtime::call("tmodelo", {&code}));
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"}) << "and it closes";
   other.reset();
@@ -241,6 +245,7 @@ TEST_P(Vehicles, TheYearListShowsOneModelsYearsAndAddsThroughItsRecord) {
 }
 
 QUORVEL_ON_BACKENDS(Vehicles);
+QUORVEL_ON_POSTGRES(VehiclesElsewhere);
 
 }  // namespace
 }  // namespace modelstest

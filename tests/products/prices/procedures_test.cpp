@@ -6,6 +6,7 @@
 
 #include "products/prices/prices.h"
 #include "tests/products/prices/fixture.h"
+#include "tests/support/held.h"
 
 namespace pricestest {
 namespace {
@@ -220,17 +221,14 @@ TEST_P(RecomputationElsewhere, WaitsForTheDatedPricesItWalksAndNoOlderOne) {
   dated(3, 7, "2026-03-10", "20");
   dated(3, 7, "2026-03-20", "30");
   auto other = db().second();
-  db::Statement& hold = other->declare(
-      {"TEST", "HOLD"}, db::Sql("SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 3 AND Cod_prod = 7 AND Fecha_prec = ?"),
-      db::Write::Lock, {{db::date()}, {db::decimal(13, 4)}});
   struct Case {
     db::Date held;
     bool waits;
   };
   for (const Case& c : {Case{{2026, 3, 1}, false}, Case{{2026, 3, 10}, true}, Case{{2026, 3, 20}, true}}) {
     SCOPED_TRACE(c.held.toIso());
-    hold.set(1, c.held);
-    ASSERT_TRUE(hold.firstOnly().ok());
+    testsupport::holdRows(*other, "SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 3 AND Cod_prod = 7 AND Fecha_prec = ?",
+                          {c.held});
     db().exec("UPDATE PRODPR SET Precio_vig = 0");
     db().reporter().lockWaits = 0;
     std::atomic<bool> done{false};

@@ -2,6 +2,7 @@
 // user drives them.
 #include "screens/picklist/picklist.h"
 #include "tests/products/prices/fixture.h"
+#include "tests/support/held.h"
 
 namespace pricestest {
 namespace {
@@ -298,12 +299,8 @@ TEST_P(PriceScreenElsewhere, ADatedPriceHeldElsewhereOffersAWayOutOfTheRowDelete
   dated(3, 9, iso(-7), "2");
   dated(3, 9, iso(-5), "3");
   auto other = db().second();
-  db::Statement& hold = other->declare({"TEST", "HOLD"},
-                                       db::Sql("SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 3 AND Fecha_prec = ?"),
-                                       db::Write::Lock, {{db::date()}, {db::decimal(13, 4)}});
-  hold.set(1, db::Date::today().addDays(-7));
-  ASSERT_TRUE(hold.first().ok());
-  hold.release();
+  testsupport::holdRows(*other, "SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 3 AND Fecha_prec = ?",
+                        {db::Date::today().addDays(-7)});
   openOn(9, [&](MaintenanceScreen& s) {
     showList(s, "3");
     dialogs.answers({true, true, false});  // delete, retry once, then give up

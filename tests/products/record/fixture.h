@@ -10,6 +10,7 @@
 #include "products/record/register.h"
 #include "products/services/register.h"
 #include "tests/support/screentest.h"
+#include "tests/support/held.h"
 
 namespace productstest {
 
@@ -85,11 +86,7 @@ class ProductTest : public testsupport::ScreenTest {
   }
   // Another workstation holds the product's row until it commits.
   static void lockProduct(db::Connection& other, std::int64_t code) {
-    auto& lock = other.declare({"TEST", "LOCK"}, db::Sql("SELECT Des_prod FROM PRODUC WHERE Cod_prod = ?"),
-                               db::Write::Lock, {{db::integer(15)}, {db::text(40)}});
-    lock.set(1, code);
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(other, "SELECT Des_prod FROM PRODUC WHERE Cod_prod = ?", {code});
   }
   // The fields a new product needs, typed in tab order, in subfamily `sub`.
   static void fillNew(screens::MaintenanceScreen& s, const char* code, const char* sub = "1") {

@@ -7,6 +7,7 @@
 
 #include "products/services/register.h"
 #include "tests/support/screentest.h"
+#include "tests/support/held.h"
 
 namespace productstest {
 
@@ -47,9 +48,7 @@ class ServicesTest : public testsupport::ScreenTest {
   }
   // Holds a row lock on another connection, as another workstation's open screen does.
   static void hold(db::Connection& on, const std::string& sql) {
-    auto& s = on.declare({"TEST", sql}, db::Sql(sql), db::Write::Lock, {{}, {db::integer(15)}});
-    ASSERT_TRUE(s.first(db::Lock::Report).ok()) << s.status().text;
-    s.release();
+    testsupport::holdRows(on, sql);
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include "screens/maintenance/maintenance.h"
 #include "tests/support/screentest.h"
+#include "tests/support/held.h"
 
 namespace {
 
@@ -174,16 +175,15 @@ TEST_P(ChildLevelTest, CascadeDeletesRowsThenTheHeaderInOneCommit) {
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCAB"), 1);
 }
 
-TEST_P(ChildLevelTest, CascadeOnALockedRowOffersAWayOutAndLeavesTheRecordWhole) {
-  if (db().backend() != db::Backend::Postgres) return;
+// Rows held or written by another workstation meanwhile.
+class ChildLevelElsewhere : public ChildLevelTest {};
+
+TEST_P(ChildLevelElsewhere, CascadeOnALockedRowOffersAWayOutAndLeavesTheRecordWhole) {
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
   db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 1, 10)");
   db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 2, 10)");
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "L"}, db::Sql("SELECT LinNro FROM TLIN WHERE LinCab = 1 AND LinNro = 2"),
-                              db::Write::Lock, {{}, {db::integer(4)}});
-  ASSERT_TRUE(lock.first().ok());
-  lock.release();
+  testsupport::holdRows(*other, "SELECT LinNro FROM TLIN WHERE LinCab = 1 AND LinNro = 2");
   open([&](Tcab& s) {
     dialogs.answers({true, true, false});  // delete; retry once; give up
     s.doDelete();
@@ -197,9 +197,8 @@ TEST_P(ChildLevelTest, CascadeOnALockedRowOffersAWayOutAndLeavesTheRecordWhole) 
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCAB"), 1);
 }
 
-TEST_P(ChildLevelTest, InsertLockedElsewhereSaysExistsAndKeepsEarlierPendingWrites) {
+TEST_P(ChildLevelElsewhere, InsertLockedElsewhereSaysExistsAndKeepsEarlierPendingWrites) {
   // Only PostgreSQL lets another workstation hold an uncommitted row of the same key.
-  if (db().backend() != db::Backend::Postgres) return;
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
   auto other = db().second();
   open([&](Tcab& s) {
@@ -289,6 +288,7 @@ TEST_P(ChildLevelTest, SubGridShowsWhatItsLookupsReadOfEachRow) {
 }
 
 QUORVEL_ON_BACKENDS(ChildLevelTest);
+QUORVEL_ON_POSTGRES(ChildLevelElsewhere);
 
 // Declared states on the header: "Nota" is passed over while the name reads "NO", and
 // "Otro" is hidden while "Clase" is "X"; the pattern re-evaluates them itself.

@@ -8,6 +8,7 @@
 #include "screens/maintenance/maintenance.h"
 #include "screens/origins/register.h"
 #include "tests/support/screentest.h"
+#include "tests/support/held.h"
 
 namespace {
 
@@ -252,10 +253,7 @@ TEST_P(OriginsTest, RowLockedByAnotherWorkstationIsReportedAndNothingIsLost) {
     typeInto(s, "OrigDes", "primero");
     s.doEnter();  // record 1 is saved and committed
     // The other workstation holds row 3 (on SQLite: its write transaction).
-    auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT OrigNro FROM ORIGEN WHERE OrigNro = 3"),
-                                db::Write::Lock, {{}, {db::integer(2)}});
-    ASSERT_TRUE(lock.first().ok());
-    lock.release();
+    testsupport::holdRows(*other, "SELECT OrigNro FROM ORIGEN WHERE OrigNro = 3");
     typeInto(s, "OrigNro", "3");
     s.focus(s.field("OrigCod"));
     EXPECT_EQ(dialogs.lastMessage(), "Registro reservado por otro");
@@ -268,23 +266,21 @@ TEST_P(OriginsTest, RowLockedByAnotherWorkstationIsReportedAndNothingIsLost) {
   EXPECT_EQ(count("OrigDes = 'PRIMERO'"), 1);
 }
 
-TEST_P(OriginsTest, ClosingReleasesTheLockOfARecordOnlyLookedAt) {
-  if (db().backend() != db::Backend::Postgres) return;
+// Rows held or written by another workstation meanwhile.
+class OriginsElsewhere : public OriginsTest {};
+
+TEST_P(OriginsElsewhere, ClosingReleasesTheLockOfARecordOnlyLookedAt) {
   origins({1});
   open("torigen", [&](MaintenanceScreen& s) {
     typeInto(s, "OrigNro", "1");
     s.focus(s.field("OrigCod"));
   });
   auto other = db().second();
-  auto& lock = other->declare({"TEST", "LOCK"}, db::Sql("SELECT OrigNro FROM ORIGEN WHERE OrigNro = 1"),
-                              db::Write::Lock, {{}, {db::integer(2)}});
-  EXPECT_TRUE(lock.first(db::Lock::Report).ok());
-  lock.release();
+  EXPECT_TRUE(testsupport::tryHold(*other, "SELECT OrigNro FROM ORIGEN WHERE OrigNro = 1").ok());
 }
 
-TEST_P(OriginsTest, InsertRaceGivesYaExisteThenTheOtherRow) {
+TEST_P(OriginsElsewhere, InsertRaceGivesYaExisteThenTheOtherRow) {
   // Only PostgreSQL lets a second workstation insert meanwhile.
-  if (db().backend() != db::Backend::Postgres) return;
   auto other = db().second();
   open("torigen", [&](MaintenanceScreen& s) {
     typeInto(s, "OrigNro", "9");
@@ -432,5 +428,6 @@ TEST_P(OriginsTest, ARefusedTextIsKeptAndStopsEveryRoadOutUntilMended) {
 }
 
 QUORVEL_ON_BACKENDS(OriginsTest);
+QUORVEL_ON_POSTGRES(OriginsElsewhere);
 
 }  // namespace

@@ -1,0 +1,212 @@
+// The rules every record leans on, on a fixture of the engine's own: a header TMAE with a
+// column only another program writes, and its lines TDET in a sub-grid.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "db/connection.h"
+#include "runtime/keys.h"
+#include "screens/maintenance/maintenance.h"
+#include "tests/support/held.h"
+#include "tests/support/screentest.h"
+
+namespace {
+
+using screens::Level;
+using screens::MaintenanceScreen;
+using screens::Mode;
+using testsupport::heldElsewhere;
+using testsupport::holdRows;
+
+constexpr const char* kBadName = "Nombre no válido";
+
+class Tmaes : public MaintenanceScreen {
+ public:
+  Tmaes() : MaintenanceScreen(screens::maintenanceInfo("tmaes", "Maestros", "TMaes", 904)) {
+    Level& h = addLevel("TMAE", 1);
+    h.caption = "Maestro";
+    h.rereadBeforeUpdate = true;
+    h.unreadable = "No es posible acceder al registro";
+    h.checks = {{" Referencia ", "SELECT RefMae FROM TREF WHERE RefMae = ?"}};
+    addLevelField(h, "MaeCod", db::integer(4), true, true).label("Código");
+    addLevelField(h, "MaeDes", db::text(20)).label("Nombre").rule([](runtime::Field& f) {
+      if (f.trimmed() != "malo") return true;
+      runtime::message(kBadName);
+      return false;
+    });
+    addLevelField(h, "MaeObs", db::text(10)).label("Nota");
+    addLevelField(h, "MaeCnt", db::integer(4)).hidden();  // another program's count
+    addProgramPanel(h);
+    Level& l = addLevel("TDET", 2, &h);
+    l.cascade = true;
+    addLevelField(l, "DetMae", db::integer(4), true, true).hidden();
+    addLevelField(l, "DetNro", db::integer(4), true, true).label("Línea");
+    addLevelField(l, "DetCan", db::integer(4)).label("Cantidad");
+    onEvent("AFTER TRN", [this] { ++afterTrns; });
+  }
+  Level& lines() { return *levels()[1]; }
+  int afterTrns = 0;
+};
+
+class EngineTest : public testsupport::ScreenTest {
+ protected:
+  void registerModules() override {
+    db().exec("CREATE TABLE TMAE (MaeCod INTEGER NOT NULL PRIMARY KEY, MaeDes CHAR(20) NOT NULL DEFAULT '', "
+              "MaeObs CHAR(10) NOT NULL DEFAULT '', MaeCnt INTEGER NOT NULL DEFAULT 0)");
+    db().exec("CREATE TABLE TDET (DetMae INTEGER NOT NULL, DetNro INTEGER NOT NULL, "
+              "DetCan INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (DetMae, DetNro))");
+    db().exec("CREATE TABLE TREF (RefMae INTEGER NOT NULL)");
+    runtime::registerScreen("tmaes", [] { return std::make_unique<Tmaes>(); });
+  }
+  void open(std::function<void(Tmaes&)> script) { ScreenTest::open<Tmaes>("tmaes", std::move(script)); }
+  void master(int code, const char* name, std::initializer_list<int> lines = {}) {
+    db().exec("INSERT INTO TMAE (MaeCod, MaeDes) VALUES (" + std::to_string(code) + ", '" + name + "')");
+    for (int n : lines)
+      db().exec("INSERT INTO TDET (DetMae, DetNro, DetCan) VALUES (" + std::to_string(code) + ", " +
+                std::to_string(n) + ", 1)");
+  }
+  static std::string row(int code) { return "SELECT MaeCod FROM TMAE WHERE MaeCod = " + std::to_string(code); }
+};
+
+TEST_P(EngineTest, AKeyHeldElsewhereIsRefusedAndAKeyReadIsHeldWhileShown) {
+  master(1, "UNO");
+  master(2, "DOS");
+  auto other = db().second();
+  open([&](Tmaes& s) {
+    ASSERT_TRUE(conn().commit().ok());  // another screen's commit point lets go of record 1
+    holdRows(*other, row(2));
+    typeKey(s, "2");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_EQ(s.focused(), &s.field("MaeCod"));
+    EXPECT_NE(s.field("MaeDes").trimmed(), "DOS");
+
+    ASSERT_TRUE(other->commit().ok());
+    dialogs.clear();
+    s.tab();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.field("MaeDes").trimmed(), "DOS");
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_TRUE(heldElsewhere(*other, row(2)));
+  });
+}
+
+TEST_P(EngineTest, ALockACommitEndedIsTakenAgainBeforeTheUpdate) {
+  master(1, "UNO");
+  auto other = db().second();
+  open([&](Tmaes& s) {
+    s.focus(s.field("MaeDes"));  // the key is read under its lock
+    ASSERT_TRUE(conn().commit().ok());  // another screen's commit point ends that lock
+    // Meanwhile another program counts on the record.
+    auto& count = other->declare({"TEST", "COUNT"}, db::Sql("UPDATE TMAE SET MaeCnt = 5 WHERE MaeCod = 1"),
+                                 db::Write::Yes, {});
+    ASSERT_TRUE(count.execute().ok());
+    ASSERT_TRUE(other->commit().ok());
+    typeInto(s, "MaeDes", "nuevo");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_TRUE(heldElsewhere(*other, row(1)));
+    ASSERT_TRUE(s.leaveGrid());
+  });
+  EXPECT_EQ(count("TMAE", "MaeCod = 1 AND MaeDes LIKE 'nuevo%' AND MaeCnt = 5"), 1);
+}
+
+TEST_P(EngineTest, ADeleteTheDatabaseRefusesGoesBackToItsSavepointAndLeavesEveryRow) {
+  master(1, "UNO", {1, 2, 3});
+  if (db().backend() == db::Backend::Sqlite) {
+    db().exec("CREATE TRIGGER TMAE_KEEP BEFORE DELETE ON TMAE BEGIN SELECT RAISE(ABORT, 'guardado'); END");
+  } else {
+    db().exec("CREATE FUNCTION tmae_keep() RETURNS trigger LANGUAGE plpgsql AS "
+              "$$ BEGIN RAISE EXCEPTION 'guardado'; END $$");
+    db().exec("CREATE TRIGGER tmae_keep BEFORE DELETE ON TMAE FOR EACH ROW EXECUTE FUNCTION tmae_keep()");
+  }
+  open([&](Tmaes& s) {
+    dialogs.answer(true);
+    s.doDelete();  // the lines go first, then the header is refused
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Eliminar toda la información en Maestro ?"});
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("MaeCod").integer(), 1);
+    EXPECT_EQ(count("TDET"), 3) << "the lines are back at once";
+    EXPECT_EQ(s.lines().grid->rowCount(), 4);
+  });
+  EXPECT_EQ(count("TMAE"), 1);
+  EXPECT_EQ(count("TDET"), 3);
+}
+
+TEST_P(EngineTest, ADeleteCheckRefusesAndLeavesEveryRow) {
+  master(1, "UNO", {1, 2});
+  db().exec("INSERT INTO TREF (RefMae) VALUES (1)");
+  open([&](Tmaes& s) {
+    expectRefused(s, " Referencia ");
+    EXPECT_EQ(count("TDET"), 2);
+  });
+  EXPECT_EQ(count("TMAE"), 1);
+}
+
+// Every road out of a field validates it, and a refusal keeps the focus there.
+TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
+  struct Road {
+    const char* name;
+    std::function<void(Tmaes&)> leave;
+  };
+  const Road roads[] = {
+      {"Tab", [](Tmaes& s) { s.tab(); }},
+      {"Enter", [](Tmaes& s) { s.key(runtime::Key::Enter); }},
+      {"a click on the next field", [](Tmaes& s) { s.focus(s.field("MaeObs")); }},
+      {"confirm", [](Tmaes& s) { s.doEnter(); }},
+      {"a click in the grid", [](Tmaes& s) { s.enterGrid(s.lines()); }},
+  };
+  master(1, "UNO", {1});
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    open([&](Tmaes& s) {
+      typeInto(s, "MaeDes", "malo");
+      dialogs.clear();
+      road.leave(s);
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{kBadName});
+      EXPECT_EQ(s.focused(), &s.field("MaeDes"));
+      EXPECT_FALSE(s.currentLevel().isChild());
+      EXPECT_FALSE(s.afterWrite());
+      dialogs.clear();
+      typeInto(s, "MaeDes", "bueno");
+      road.leave(s);
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_NE(s.focused(), &s.field("MaeDes"));
+      dialogs.answer(true);  // the discard question on closing
+    });
+  }
+  EXPECT_EQ(count("TMAE", "MaeDes LIKE 'malo%'"), 0);
+}
+
+TEST_P(EngineTest, WritesArePendingUntilTheCommitPointThenAfterTrnRunsOnce) {
+  auto other = db().second();
+  auto seen = [&](const char* table) { return db().scalar(*other, std::string("SELECT COUNT(*) FROM ") + table); };
+  open([&](Tmaes& s) {
+    typeKey(s, "7");
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    typeInto(s, "MaeDes", "siete");
+    s.doEnter();  // the header is written on the way into its lines
+    ASSERT_TRUE(s.currentLevel().isChild());
+    EXPECT_TRUE(s.afterWrite());
+    EXPECT_EQ(s.writeMode(), Mode::Insert);
+    typeInto(s, "DetNro", "1");
+    typeInto(s, "DetCan", "4");
+    s.tab();
+    EXPECT_TRUE(s.afterWrite());
+    EXPECT_EQ(s.afterTrns, 0);
+    EXPECT_EQ(seen("TMAE"), 0);
+    EXPECT_EQ(seen("TDET"), 0);
+    ASSERT_TRUE(s.leaveGrid());
+    EXPECT_FALSE(s.afterWrite());
+    EXPECT_EQ(s.afterTrns, 1);
+    EXPECT_EQ(seen("TMAE"), 1);
+    EXPECT_EQ(seen("TDET"), 1);
+    // After an insert the header starts the next new record.
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("MaeCod").integer(), 0);
+  });
+  EXPECT_EQ(count("TDET", "DetMae = 7 AND DetNro = 1 AND DetCan = 4"), 1);
+}
+
+QUORVEL_ON_BACKENDS(EngineTest);
+
+}  // namespace
