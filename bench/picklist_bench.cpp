@@ -1,6 +1,6 @@
 // A code table's pick list (read a chunk at a time, as every code table's list is) beside the
 // bare ODBC driver running the same statement with the same values and bound, on SQLite (a temporary
-// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the first page and
+// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the opening to its first page and
 // "Ultimo" (every row up to the cap) over a table just past the cap and over one of
 // 1,000,000 rows. Goal: within 1.2 times the driver, the first page within 5 ms. The
 // statement layer alone is shown beside the driver too.
@@ -159,19 +159,28 @@ bench::Work driver(db::Backend kind, const Table& t, Load load, int page, int bo
   return [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
 }
 
-std::pair<bench::Work, bench::Work> listBesideDriver(db::Backend kind, const Table& t, Load load) {
+bench::Works listBesideDriver(db::Backend kind, const Table& t, Load load) {
   Backend& b = backend(kind);
   b.fill(t);
   db::setDefaultConnection(&b.conn());
   auto open = std::make_shared<OpenList>(t);
   const int page = open->list.list().rowCount();
   const int bound = load == Load::FirstPage ? 2 * open->list.pageRows() : screens::kPickListCap + 1;
-  auto work = [open, load] {
+  if (load == Load::FirstPage) {
+    // The opening itself, the list made and shown as its call makes it; its closing is not timed.
+    auto opened = std::make_shared<std::unique_ptr<OpenList>>();
+    auto work = [opened, t] {
+      *opened = std::make_unique<OpenList>(t);
+      benchmark::DoNotOptimize((*opened)->list.list().rowCount());
+    };
+    return {work, driver(kind, t, load, page, bound), [opened] { opened->reset(); }};
+  }
+  auto work = [open] {
     open->list.doRefresh();
-    if (load == Load::Ultimo) open->list.doLast();
+    open->list.doLast();
     benchmark::DoNotOptimize(open->list.list().rowCount());
   };
-  return {work, driver(kind, t, load, page, bound)};
+  return {work, driver(kind, t, load, page, bound), {}};
 }
 
 // The statement layer alone, without the list: what the layer below adds to the bare driver.

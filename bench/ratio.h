@@ -51,18 +51,21 @@ inline double seconds(const Work& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// afterWork, when given, runs after each work outside its time (closing what the work opened).
 inline void compare(benchmark::State& state, const std::string& name, Goal goal, const Work& work,
-                    const Work& baseline) {
+                    const Work& baseline, const Work& afterWork = {}) {
   std::vector<double> w, b, r;
   bool workFirst = true;
   for (auto _ : state) {
     double tw, tb;
     if (workFirst) {
       tw = seconds(work);
+      if (afterWork) afterWork();
       tb = seconds(baseline);
     } else {
       tb = seconds(baseline);
       tw = seconds(work);
+      if (afterWork) afterWork();
     }
     workFirst = !workFirst;
     state.SetIterationTime(tw);
@@ -82,21 +85,34 @@ inline void compare(benchmark::State& state, const std::string& name, Goal goal,
     it->second = o;
 }
 
+// What a goal's setup returns: the work, its baseline, and what runs after each work outside
+// its time (closing what the work opened), if anything.
+struct Works {
+  Work work, baseline, afterWork;
+};
+
 // A goal benchmark: setup(state) runs once per measurement and returns the work and its
 // baseline (or throws, which skips the benchmark with the reason).
 using Setup = std::function<std::pair<Work, Work>(benchmark::State&)>;
-inline benchmark::internal::Benchmark* registerGoal(const std::string& name, Goal goal, Setup setup) {
+using SetupAfter = std::function<Works(benchmark::State&)>;
+inline benchmark::internal::Benchmark* registerGoal(const std::string& name, Goal goal, SetupAfter setup) {
   return benchmark::RegisterBenchmark(name.c_str(),
                                       [name, goal, setup](benchmark::State& state) {
                                         try {
-                                          auto [work, baseline] = setup(state);
-                                          compare(state, name, goal, work, baseline);
+                                          Works w = setup(state);
+                                          compare(state, name, goal, w.work, w.baseline, w.afterWork);
                                         } catch (const std::exception& e) {
                                           state.SkipWithError(e.what());
                                         }
                                       })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
+}
+inline benchmark::internal::Benchmark* registerGoal(const std::string& name, Goal goal, Setup setup) {
+  return registerGoal(name, goal, SetupAfter([setup](benchmark::State& state) {
+                        auto [work, baseline] = setup(state);
+                        return Works{std::move(work), std::move(baseline), {}};
+                      }));
 }
 
 // The closing table: each goal, its ratio and whether it is met. Returns how many are not.

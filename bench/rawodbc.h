@@ -1,14 +1,19 @@
 #pragma once
-// One statement straight through the ODBC C API, on a connection of its own: what a
-// benchmark sets beside the layer's figures. Prepared once; the caller binds parameters and
-// columns to buffers of its own through handle(), so nothing is converted after the fetch.
+// Statements straight through the ODBC C API: what a benchmark sets beside the program's
+// figures. Prepared once; parameters and columns are bound to buffers of their own, so
+// nothing is converted after the fetch.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "bench/benchdb.h"
 #include "bench/ratio.h"
@@ -26,45 +31,71 @@ inline void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) 
                            reinterpret_cast<char*>(text));
 }
 
-class RawStatement {
+// A connection of its own to the benchmark's database through the bare driver, its session
+// comparing as the program's does, so that the same statements return the same rows.
+// Without autocommit, commit() ends each transaction.
+class BareConnection {
  public:
-  // The statement on a connection of its own to the benchmark's database.
-  RawStatement(const BenchDatabase& database, const std::string& sql) {
+  explicit BareConnection(const BenchDatabase& database, bool autocommit = true) {
     const db::ConnectionSettings& settings = database.settings();
     const std::string connection = database.kind() == db::Backend::Sqlite
                                        ? settings.connectionString
                                        : "DSN=" + settings.dataSource + ";UID=" + settings.user +
                                              ";PWD=" + settings.password + ";Protocol=7.4-2;";
-    const std::string& searchPath = database.schemaName();
     check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, env_, "env");
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_, "dbc");
     check(SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)connection.c_str(), SQL_NTS, nullptr, 0,
                            nullptr, SQL_DRIVER_NOPROMPT),
           SQL_HANDLE_DBC, dbc_, "connect");
-    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_), SQL_HANDLE_DBC, dbc_, "stmt");
-    // The session compares as the program's does, so that the statement returns the same rows.
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_, "stmt");
     char dbms[64] = {};
     SQLGetInfo(dbc_, SQL_DBMS_NAME, dbms, sizeof dbms, nullptr);
     if (std::string(dbms).starts_with("SQLite")) {
-      check(SQLExecDirect(stmt_, (SQLCHAR*)"PRAGMA case_sensitive_like=ON", SQL_NTS), SQL_HANDLE_STMT, stmt_, "like");
-      SQLFreeStmt(stmt_, SQL_CLOSE);
+      check(SQLExecDirect(stmt, (SQLCHAR*)"PRAGMA case_sensitive_like=ON", SQL_NTS), SQL_HANDLE_STMT, stmt, "like");
+      SQLFreeStmt(stmt, SQL_CLOSE);
     }
-    if (!searchPath.empty()) {
-      std::string set = "SET search_path TO " + searchPath;  // our own schema name
-      check(SQLExecDirect(stmt_, (SQLCHAR*)set.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "path");
-      SQLFreeStmt(stmt_, SQL_CLOSE);
+    if (!database.schemaName().empty()) {
+      std::string set = "SET search_path TO " + database.schemaName();  // our own schema name
+      check(SQLExecDirect(stmt, (SQLCHAR*)set.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt, "path");
+      SQLFreeStmt(stmt, SQL_CLOSE);
     }
-    check(SQLPrepare(stmt_, (SQLCHAR*)sql.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "prepare");
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (!autocommit) {
+      SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT);  // the session's settings stand
+      check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0), SQL_HANDLE_DBC, dbc_,
+            "autocommit");
+    }
   }
-  RawStatement(const RawStatement&) = delete;
-  RawStatement& operator=(const RawStatement&) = delete;
-  ~RawStatement() {
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+  BareConnection(const BareConnection&) = delete;
+  BareConnection& operator=(const BareConnection&) = delete;
+  ~BareConnection() {
+    SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     SQLFreeHandle(SQL_HANDLE_ENV, env_);
   }
+  SQLHDBC handle() const { return dbc_; }
+  void commit() { check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit"); }
+
+ private:
+  SQLHENV env_ = SQL_NULL_HENV;
+  SQLHDBC dbc_ = SQL_NULL_HDBC;
+};
+
+class RawStatement {
+ public:
+  // The statement on a connection of its own to the benchmark's database.
+  RawStatement(const BenchDatabase& database, const std::string& sql)
+      : own_(std::make_unique<BareConnection>(database)) {
+    prepare(*own_, sql);
+  }
+  // The statement on a connection shared with others.
+  RawStatement(BareConnection& connection, const std::string& sql) { prepare(connection, sql); }
+  RawStatement(const RawStatement&) = delete;
+  RawStatement& operator=(const RawStatement&) = delete;
+  ~RawStatement() { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
 
   SQLHSTMT handle() const { return stmt_; }
   // Rows fetched: up to max, or every row when max < 0.
@@ -77,9 +108,65 @@ class RawStatement {
   }
 
  private:
-  SQLHENV env_ = SQL_NULL_HENV;
-  SQLHDBC dbc_ = SQL_NULL_HDBC;
+  void prepare(BareConnection& connection, const std::string& sql) {
+    check(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &stmt_), SQL_HANDLE_DBC, connection.handle(), "stmt");
+    check(SQLPrepare(stmt_, (SQLCHAR*)sql.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "prepare");
+  }
+
+  std::unique_ptr<BareConnection> own_;
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+};
+
+// A statement with its parameters (whole numbers, or texts: decimals and dates as their
+// text) and every result column bound to buffers of its own, as a C program would write it.
+// After a run the columns hold the last row fetched.
+class BareRead {
+ public:
+  using Param = std::variant<std::int64_t, std::string>;
+  BareRead(BareConnection& connection, const std::string& sql, std::vector<Param> params, int columns)
+      : raw_(connection, sql), params_(params.size()), cols_(columns), colInds_(columns) {
+    for (int c = 0; c < columns; ++c)
+      check(SQLBindCol(raw_.handle(), static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, cols_[c].data(), cols_[c].size(),
+                       &colInds_[c]),
+            SQL_HANDLE_STMT, raw_.handle(), "column");
+    for (std::size_t i = 0; i < params.size(); ++i) set(static_cast<int>(i) + 1, std::move(params[i]));
+  }
+  // Parameter i (from 1): a whole number changes in its buffer, a text is bound again.
+  void set(int i, Param value) {
+    Bound& p = params_.at(i - 1);
+    const auto n = static_cast<SQLUSMALLINT>(i);
+    if (auto* v = std::get_if<std::int64_t>(&value)) {
+      p.integer = *v;
+      if (p.bound == Kind::Integer) return;
+      p.bound = Kind::Integer;
+      check(SQLBindParameter(raw_.handle(), n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &p.integer, 0, &p.ind),
+            SQL_HANDLE_STMT, raw_.handle(), "param");
+      return;
+    }
+    p.text = std::move(std::get<std::string>(value));
+    p.bound = Kind::Text;
+    p.ind = static_cast<SQLLEN>(p.text.size());
+    check(SQLBindParameter(raw_.handle(), n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, std::max<std::size_t>(1, p.text.size()),
+                           0, p.text.data(), static_cast<SQLLEN>(p.text.size() + 1), &p.ind),
+          SQL_HANDLE_STMT, raw_.handle(), "param");
+  }
+  int run(int max = -1) { return raw_.load(max); }
+  // Column c (from 1) of the last row fetched.
+  const char* text(int c) const { return cols_.at(c - 1).data(); }
+  std::int64_t integer(int c) const { return std::strtoll(text(c), nullptr, 10); }
+
+ private:
+  enum class Kind { None, Integer, Text };
+  struct Bound {
+    Kind bound = Kind::None;
+    SQLBIGINT integer = 0;
+    std::string text;
+    SQLLEN ind = 0;
+  };
+  RawStatement raw_;
+  std::vector<Bound> params_;
+  std::vector<std::array<char, 4004>> cols_;
+  std::vector<SQLLEN> colInds_;
 };
 
 // The main of a benchmark set beside the bare driver: registerAll(kind, name) for SQLite and,

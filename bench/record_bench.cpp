@@ -1,15 +1,17 @@
 // The record screens on 1,000,000 products, on SQLite (a temporary file) and on PostgreSQL
-// (QUORVEL_TEST_PG_DSN, a schema of its own), each beside its baseline by turns:
-// - Navigation: the maintenance pattern's moves (the record at a code, first, next,
-//   previous, last) over the product table's 36 record columns, beside one bare keyed read
-//   of one row of those columns through the ODBC driver. Goal: 2x.
-// - ProductRecord: the product record's next, with the 19 look-ups and the procedures its
-//   load runs, beside the same reads written by hand. Shown.
+// (QUORVEL_TEST_PG_DSN, a schema of its own), each beside the least work through the bare
+// ODBC driver that shows or stores the same, by turns:
+// - ProductRecord: the product record's moves (the record at a code, first, next, previous,
+//   last) with the look-ups of its load, beside the bare reads of what it shows: the row
+//   and one keyed read per description shown. Goal: 2x.
 // - Save: the product record's save of a changed description (the key validated under its
 //   lock with the load it brings, the fields validated, the update, the commit), beside the
-//   statements the save requires written by hand through the statement layer. Goal: 2x.
+//   least statements that store the same row with the same checks: the row's locking read,
+//   each field's look-up once, the update of the description, the commit. Goal: 2x.
 // - PriceScreen: the price screen's opening on a product with 99 price rows and 50 dated
-//   prices in its first list, beside the reads it shows written by hand. Goal: 1.5x.
+//   prices in its first list, beside the bare reads of what it shows (the product, its first
+//   price row, the row's account, the list, its currency, the dated prices, the delete
+//   right). Goal: 1.5x.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -128,16 +130,6 @@ Backend& backend(db::Backend kind) {
   });
 }
 
-// The pattern over the product table: the record's 36 columns, no look-ups, no rules.
-class ProductRows : public screens::MaintenanceScreen {
- public:
-  ProductRows()
-      : MaintenanceScreen(screens::maintenanceInfo("benchrows", "Productos", "BenchRows", 9901), screens::Title::None) {
-    screens::Level& h = addLevel("PRODUC", 9901);
-    for (const auto& c : kColumns) addColumn(h, c, c == "Cod_prod");
-  }
-};
-
 // A screen open as its call leaves it after the first activation.
 struct Open {
   Open(std::unique_ptr<runtime::Screen> s, runtime::Args a) : screen(std::move(s)), args(std::move(a)) {
@@ -153,54 +145,73 @@ struct Open {
   runtime::Args args;
 };
 
-// One keyed read of one row of the record's columns through the bare driver.
-class BareKeyedRead {
- public:
-  BareKeyedRead(const Backend& b)
-      : raw_(b.database(), "SELECT " + columnList() + " FROM PRODUC WHERE Cod_prod = ?"),
-        cols_(kColumns.size()), inds_(kColumns.size()) {
-    using bench::check;
-    SQLHSTMT stmt = raw_.handle();
-    check(SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &code_, 0, &codeInd_),
-          SQL_HANDLE_STMT, stmt, "param");
-    for (std::size_t c = 0; c < kColumns.size(); ++c)
-      check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, cols_[c].data(), cols_[c].size(),
-                       &inds_[c]),
-            SQL_HANDLE_STMT, stmt, "column");
+// The descriptions the product record shows besides its row, each by one keyed read through
+// the bare driver, for a product of the bench's fill (no master product: nothing to read).
+struct BareLookups {
+  explicit BareLookups(bench::BareConnection& c) {
+    auto read = [&c, this](const std::string& sql, std::vector<bench::BareRead::Param> params, int columns) {
+      reads.push_back(std::make_unique<bench::BareRead>(c, sql, std::move(params), columns));
+    };
+    read("SELECT Des_famili FROM FAMILI WHERE Cod_famili = ?", {std::int64_t{1}}, 1);
+    read("SELECT SFamDesc, StkActua, ComActua, VenActua, CstActua, LoteActua, PdxActua, PiezActua, Cod_medida, "
+         "EmpaCod, ElabCod, Com_imputa, Ven_Imputa, Cst_Imputa, Cmo_imputa, ProdIva FROM SUBFAM WHERE Cod_famili = ? "
+         "AND SFamCod = ?",
+         {std::int64_t{1}, std::int64_t{1}}, 16);
+    read("SELECT Des_medida FROM MEDIDA WHERE Cod_medida = ?", {std::int64_t{1}}, 1);
+    read("SELECT EmpaDes FROM EMPAQU WHERE EmpaCod = ?", {std::int64_t{1}}, 1);
+    read("SELECT Des_seccio FROM SECCIO WHERE Cod_seccio = ?", {std::int64_t{1}}, 1);
+    const char* imputations[] = {"1.001", "4.001", "5.001", "6.001"};
+    const std::int64_t accounts[] = {111010001, 411010001, 511010001, 611010001};
+    for (int k = 0; k < 4; ++k) {
+      read("SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ?", {std::string(imputations[k])}, 1);
+      read("SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = ?", {accounts[k]}, 1);
+    }
+    read("SELECT ProdGrupDe FROM GRUPOS WHERE ProdGrupCo = ?", {std::int64_t{1}}, 1);
+    read("SELECT ColrDes FROM COLOR WHERE ColrCod = ?", {std::int64_t{1}}, 1);
+    read("SELECT VariCod, VariDes FROM VARIAN WHERE VariNro = ?", {std::int64_t{1}}, 2);
+    read("SELECT TalleCod, TalleDes FROM TALLES WHERE TalleNro = ?", {std::int64_t{1}}, 2);
+    read("SELECT OrigDes FROM ORIGEN WHERE OrigNro = ?", {std::int64_t{1}}, 1);
+    read("SELECT MapaDes FROM MAPA WHERE MapaCod = ?", {std::int64_t{0}}, 1);
   }
-  void read(std::int64_t code) {
-    code_ = code;
-    benchmark::DoNotOptimize(raw_.load(1));
+  // The family and subfamily come from the product's row.
+  void run(std::int64_t family, std::int64_t subfamily) {
+    reads[0]->set(1, family);
+    reads[1]->set(1, family);
+    reads[1]->set(2, subfamily);
+    for (auto& read : reads) benchmark::DoNotOptimize(read->run());
   }
+  std::vector<std::unique_ptr<bench::BareRead>> reads;
+};
 
- private:
-  bench::RawStatement raw_;
-  SQLBIGINT code_ = 0;
-  SQLLEN codeInd_ = 0;
-  std::vector<std::array<char, 4004>> cols_;
-  std::vector<SQLLEN> inds_;
+// The family and subfamily among the record's columns, from 1.
+constexpr int kFamilyColumn = 29, kSubfamilyColumn = 30;
+
+// The product record open, as the pick lists' Agregar opens it (code 0).
+struct ProductRecord {
+  std::int64_t code = 0;
+  Open open{runtime::makeScreen("tprdnew"), runtime::Args{&code}};
 };
 
 enum class Move { Open, First, Next, Previous, Last };
 
-std::pair<bench::Work, bench::Work> moveBesideKeyedRead(db::Backend kind, Move move) {
+// The product record's move beside the bare reads of what it shows: the row the move lands
+// on, then its descriptions.
+std::pair<bench::Work, bench::Work> moveBesideBareReads(db::Backend kind, Move move) {
   Backend& b = backend(kind);
-  auto open = std::make_shared<Open>(std::make_unique<ProductRows>(), runtime::Args{});
-  auto bare = std::make_shared<BareKeyedRead>(b);
-  auto code = std::make_shared<std::int64_t>(kProducts / 2);
-  // Each step lands on another product, spread over the table.
-  auto step = [code] {
-    *code = (*code * 7919 + 12345) % kProducts + 1;
-    return *code;
-  };
-  screens::MaintenanceScreen& s = open->record();
-  s.header().keyField()->set(step());
+  auto record = std::make_shared<ProductRecord>();
+  auto& s = record->open.record();
+  s.header().keyField()->set(std::int64_t{kProducts / 2});
   s.loadAtKey();
-  auto work = [open, move, step] {
-    screens::MaintenanceScreen& s = open->record();
+  // Each step at a code lands on another product, spread over the table.
+  auto spread = [](std::int64_t& code) {
+    code = (code * 7919 + 12345) % kProducts + 1;
+    return code;
+  };
+  auto work = [record, move, spread, code = std::int64_t{kProducts / 2}]() mutable {
+    screens::MaintenanceScreen& s = record->open.record();
     switch (move) {
       case Move::Open:
-        s.header().keyField()->set(step());
+        s.header().keyField()->set(spread(code));
         benchmark::DoNotOptimize(s.loadAtKey());
         break;
       case Move::First: s.doFirst(); break;
@@ -209,111 +220,31 @@ std::pair<bench::Work, bench::Work> moveBesideKeyedRead(db::Backend kind, Move m
       case Move::Last: s.doLast(); break;
     }
   };
-  auto baseline = [bare, step] { bare->read(step()); };
-  return {work, baseline};
-}
-
-// A read written by hand through the statement layer: declared once, run with its values,
-// every row fetched.
-struct Read {
-  db::Statement* s;
-  int run(const std::vector<db::Value>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) s->set(static_cast<int>(i) + 1, values[i]);
-    db::Cursor cursor(*s);
-    int rows = 0;
-    for (const db::Status* st = &s->first(db::Lock::Report); st->ok(); st = &s->fetch(db::Lock::Report)) ++rows;
-    return rows;
-  }
-};
-Read handRead(const std::string& name, std::string sql, std::vector<db::Spec> params, std::vector<db::Spec> columns,
-              db::Write write = db::Write::No, int limit = 0) {
-  return {&db::conn().declare({"BENCHHAND", name}, db::Sql(std::move(sql)), write,
-                              db::Shape{std::move(params), std::move(columns), limit})};
-}
-
-std::vector<db::Spec> recordSpecs() {
-  const db::TableDef* t = db::schema().table("PRODUC");
-  std::vector<db::Spec> out;
-  for (const auto& c : kColumns) out.push_back(t->column(c)->spec);
-  return out;
-}
-
-// The 19 look-ups of the product record's load, and of its fields' checks, in their order,
-// for a product of the bench's fill.
-struct Lookups {
-  Lookups() {
-    auto i = db::integer(9);
-    auto d = db::decimal(8, 3);
-    auto t = db::text(40);
-    reads = {
-        {handRead("FAMILI", "SELECT Des_famili FROM FAMILI WHERE Cod_famili = ?", {i}, {t}), {}},
-        {handRead("SUBFAM",
-                  "SELECT SFamDesc, StkActua, ComActua, VenActua, CstActua, LoteActua, PdxActua, PiezActua, "
-                  "Cod_medida, EmpaCod, ElabCod, Com_imputa, Ven_Imputa, Cst_Imputa, Cmo_imputa, ProdIva FROM "
-                  "SUBFAM WHERE Cod_famili = ? AND SFamCod = ?",
-                  {i, i}, {t, t, t, t, t, t, t, t, i, i, i, d, d, d, d, i}),
-         {}},
-        {handRead("MEDIDA", "SELECT Des_medida FROM MEDIDA WHERE Cod_medida = ?", {i}, {t}), {std::int64_t{1}}},
-        {handRead("EMPAQU", "SELECT EmpaDes FROM EMPAQU WHERE EmpaCod = ?", {i}, {t}), {std::int64_t{1}}},
-        {handRead("SECCIO", "SELECT Des_seccio FROM SECCIO WHERE Cod_seccio = ?", {i}, {t}), {std::int64_t{1}}},
-    };
-    const char* imputations[] = {"1.001", "4.001", "5.001", "6.001"};
-    const std::int64_t accounts[] = {111010001, 411010001, 511010001, 611010001};
-    for (int k = 0; k < 4; ++k) {
-      reads.push_back({handRead("IMPUTA" + std::to_string(k), "SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ?",
-                                {d}, {i}),
-                       {*db::Decimal::parse(imputations[k])}});
-      reads.push_back({handRead("RUBROS" + std::to_string(k), "SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = ?",
-                                {i}, {t}),
-                       {accounts[k]}});
-    }
-    struct Shown {
-      const char* table;
-      const char* sql;
-      int columns;
-    };
-    for (const Shown& r : {Shown{"GRUPOS", "SELECT ProdGrupDe FROM GRUPOS WHERE ProdGrupCo = ?", 1},
-                           Shown{"COLOR", "SELECT ColrDes FROM COLOR WHERE ColrCod = ?", 1},
-                           Shown{"VARIAN", "SELECT VariCod, VariDes FROM VARIAN WHERE VariNro = ?", 2},
-                           Shown{"TALLES", "SELECT TalleCod, TalleDes FROM TALLES WHERE TalleNro = ?", 2},
-                           Shown{"ORIGEN", "SELECT OrigDes FROM ORIGEN WHERE OrigNro = ?", 1}})
-      reads.push_back({handRead(r.table, r.sql, {i}, std::vector<db::Spec>(r.columns, t)), {std::int64_t{1}}});
-    reads.push_back({handRead("MAPA", "SELECT MapaDes FROM MAPA WHERE MapaCod = ?", {i}, {t}), {std::int64_t{0}}});
-    master = handRead("MASTER", "SELECT MastCod, MastDes FROM MASTER WHERE MastCod = ?", {db::integer(10)}, {i, t});
-  }
-  // The family and subfamily come from the product read.
-  void run(std::int64_t family, std::int64_t subfamily) {
-    reads[0].second = {family};
-    reads[1].second = {family, subfamily};
-    for (auto& [read, values] : reads) benchmark::DoNotOptimize(read.run(values));
-  }
-  std::vector<std::pair<Read, std::vector<db::Value>>> reads;
-  Read master{};
-};
-
-// The product record open, as the pick lists' Agregar opens it (code 0).
-struct ProductRecord {
-  std::int64_t code = 0;
-  Open open{runtime::makeScreen("tprdnew"), runtime::Args{&code}};
-};
-
-std::pair<bench::Work, bench::Work> nextBesideHandReads(db::Backend kind) {
-  backend(kind);
-  auto record = std::make_shared<ProductRecord>();
-  auto& s = record->open.record();
-  s.header().keyField()->set(std::int64_t{kProducts / 2});
-  s.loadAtKey();
-  auto work = [record] { record->open.record().doNext(); };
-  auto lookups = std::make_shared<Lookups>();
-  auto navigate = std::make_shared<Read>(
-      handRead("NAVIGATE", "SELECT " + columnList() + " FROM PRODUC WHERE Cod_prod >= ? ORDER BY Cod_prod",
-               {db::integer(15)}, recordSpecs(), db::Write::No, 2));
-  auto code = std::make_shared<std::int64_t>(kProducts / 2);
-  auto baseline = [lookups, navigate, code] {
-    ++*code;
-    navigate->run({*code});
-    lookups->master.run({std::int64_t{0}});
-    lookups->run(navigate->s->integer(29), navigate->s->integer(30));
+  const std::string from = "SELECT " + columnList() + " FROM PRODUC";
+  const std::string sql = move == Move::Open       ? from + " WHERE Cod_prod = ?"
+                          : move == Move::First    ? from + " ORDER BY Cod_prod LIMIT 1"
+                          : move == Move::Next     ? from + " WHERE Cod_prod > ? ORDER BY Cod_prod LIMIT 1"
+                          : move == Move::Previous ? from + " WHERE Cod_prod < ? ORDER BY Cod_prod DESC LIMIT 1"
+                                                   : from + " ORDER BY Cod_prod DESC LIMIT 1";
+  const bool keyed = move == Move::Open || move == Move::Next || move == Move::Previous;
+  struct Bare {
+    Bare(const Backend& b, const std::string& sql, bool keyed)
+        : conn(b.database()),
+          row(conn, sql, keyed ? std::vector<bench::BareRead::Param>{std::int64_t{0}} : std::vector<bench::BareRead::Param>{},
+              static_cast<int>(kColumns.size())),
+          lookups(conn) {}
+    bench::BareConnection conn;
+    bench::BareRead row;
+    BareLookups lookups;
+    std::int64_t code = kProducts / 2;
+  };
+  auto bare = std::make_shared<Bare>(b, sql, keyed);
+  auto baseline = [bare, move, spread] {
+    if (move == Move::Open) bare->row.set(1, spread(bare->code));
+    if (move == Move::Next || move == Move::Previous) bare->row.set(1, bare->code);
+    benchmark::DoNotOptimize(bare->row.run());
+    bare->code = bare->row.integer(1);
+    bare->lookups.run(bare->row.integer(kFamilyColumn), bare->row.integer(kSubfamilyColumn));
   };
   return {work, baseline};
 }
@@ -335,38 +266,35 @@ std::pair<bench::Work, bench::Work> saveBesideStatements(db::Backend kind) {
     s.type(description, text());
     s.doEnter();
   };
-  // What the Parts ask of that save, each once: the key's locking read and its load (the
-  // master's description, the 19 look-ups), the checks of the fields validated by Confirm
-  // (their 19 look-ups), the update of the 35 columns, the commit.
-  auto lookups = std::make_shared<Lookups>();
-  auto lock = std::make_shared<Read>(handRead("LOCK", "SELECT " + columnList() + " FROM PRODUC WHERE Cod_prod = ?",
-                                              {db::integer(15)}, recordSpecs(), db::Write::Lock));
-  std::string set;
-  std::vector<db::Spec> specs = recordSpecs(), params(specs.begin() + 1, specs.end());
-  for (std::size_t c = 1; c < kColumns.size(); ++c) set += (set.empty() ? "" : ", ") + kColumns[c] + " = ?";
-  params.push_back(specs.front());
-  db::Statement* update = &db::conn().declare({"BENCHHAND", "UPDATE"},
-                                              db::Sql("UPDATE PRODUC SET " + set + " WHERE Cod_prod = ?"),
-                                              db::Write::Yes, db::Shape{params, {}});
-  auto baseline = [lookups, lock, update, text] {
-    lock->run({kSaved});
-    db::Statement& row = *lock->s;
-    const std::int64_t family = row.integer(29), subfamily = row.integer(30);
-    lookups->master.run({std::int64_t{0}});
-    lookups->run(family, subfamily);
-    lookups->run(family, subfamily);
-    for (std::size_t c = 1; c < kColumns.size(); ++c)
-      update->set(static_cast<int>(c), c == 7 ? db::Value(text()) : row.value(static_cast<int>(c) + 1));
-    update->set(static_cast<int>(kColumns.size()), kSaved);
-    (void)update->execute(db::Lock::Report);
-    (void)db::conn().commit();
+  // The least that stores the same row with the same checks, on another product so that
+  // the two never wait for each other: the row read under its lock, each field's look-up
+  // once, the description's update, the commit.
+  struct Bare {
+    explicit Bare(const Backend& b)
+        : conn(b.database(), false),
+          lock(conn, "SELECT " + columnList() + " FROM PRODUC WHERE Cod_prod = ?" +
+                         (b.database().kind() == db::Backend::Postgres ? " FOR UPDATE NOWAIT" : ""),
+               {kSaved + 1}, static_cast<int>(kColumns.size())),
+          checks(conn),
+          update(conn, "UPDATE PRODUC SET Des_prod = ? WHERE Cod_prod = ?", {std::string(), kSaved + 1}, 0) {}
+    bench::BareConnection conn;
+    bench::BareRead lock;
+    BareLookups checks;
+    bench::BareRead update;
+  };
+  auto bare = std::make_shared<Bare>(backend(kind));
+  auto baseline = [bare, text] {
+    benchmark::DoNotOptimize(bare->lock.run());
+    bare->checks.run(bare->lock.integer(kFamilyColumn), bare->lock.integer(kSubfamilyColumn));
+    bare->update.set(1, text());
+    bare->update.run(0);
+    bare->conn.commit();
   };
   return {work, baseline};
 }
 
-// The price screen's opening on the product with 99 price rows, beside the reads it shows:
-// the product, its first price row, the row's imputation and account, the list and its
-// currency, the row's 50 dated prices.
+// The price screen's opening on the product with 99 price rows, beside the bare reads of what
+// it shows.
 std::pair<bench::Work, bench::Work> priceScreenBesideReads(db::Backend kind) {
   backend(kind);
   auto work = [] {
@@ -374,34 +302,31 @@ std::pair<bench::Work, bench::Work> priceScreenBesideReads(db::Backend kind) {
     Open open(runtime::makeScreen("tprecpa"), runtime::Args{&code});
     benchmark::DoNotOptimize(open.record().field("Des_prod").str());
   };
-  auto i = db::integer(15);
-  auto t = db::text(40);
-  auto d = db::decimal(13, 4);
-  auto reads = std::make_shared<std::vector<std::pair<Read, std::vector<db::Value>>>>(
-      std::vector<std::pair<Read, std::vector<db::Value>>>{
-          {handRead("P_PRODUC", "SELECT Des_prod, ProdMargen FROM PRODUC WHERE Cod_prod = ?", {i}, {t, d}),
-           {kPriced}},
-          {handRead("P_PRODPR",
-                    "SELECT Cod_prod, Cod_lista, Lista_impu, Precio_vig, VigFecha, CodCaPro, Pcod_iva FROM PRODPR "
-                    "WHERE Cod_prod = ? AND Cod_lista >= ? ORDER BY Cod_lista",
-                    {i, i}, {i, i, d, d, db::date(), i, i}, db::Write::No, 1),
-           {kPriced, std::int64_t{0}}},
-          {handRead("P_IMPUTA", "SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ?", {db::decimal(8, 3)}, {i}),
-           {*db::Decimal::parse("4.001")}},
-          {handRead("P_RUBROS", "SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = ?", {i}, {t}),
-           {std::int64_t{411010001}}},
-          {handRead("P_LISTA", "SELECT Des_lista, ListaTipo, Cod_moneda FROM LISTA WHERE Cod_lista = ?", {i},
-                    {t, t, i}),
-           {std::int64_t{1}}},
-          {handRead("P_MONEDA", "SELECT Simbolo_mo FROM MONEDA WHERE Cod_moneda = ?", {i}, {t}), {std::int64_t{1}}},
-          {handRead("P_FECHAP",
-                    "SELECT Cod_prod, Cod_lista, Fecha_prec, Precio_lis FROM FECHAP WHERE Cod_prod = ? AND "
-                    "Cod_lista = ? ORDER BY Cod_lista, Cod_prod, Fecha_prec",
-                    {i, i}, {i, i, db::date(), d}),
-           {kPriced, std::int64_t{1}}},
-      });
-  auto baseline = [reads] {
-    for (auto& [read, values] : *reads) benchmark::DoNotOptimize(read.run(values));
+  struct Bare {
+    explicit Bare(const Backend& b) : conn(b.database()) {
+      auto read = [this](const std::string& sql, std::vector<bench::BareRead::Param> params, int columns) {
+        reads.push_back(std::make_unique<bench::BareRead>(conn, sql, std::move(params), columns));
+      };
+      read("SELECT Des_prod, ProdMargen FROM PRODUC WHERE Cod_prod = ?", {kPriced}, 2);
+      read("SELECT Cod_prod, Cod_lista, Lista_impu, Precio_vig, VigFecha, CodCaPro, Pcod_iva FROM PRODPR WHERE "
+           "Cod_prod = ? ORDER BY Cod_lista LIMIT 1",
+           {kPriced}, 7);
+      read("SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ?", {std::string("4.001")}, 1);
+      read("SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = ?", {std::int64_t{411010001}}, 1);
+      read("SELECT Des_lista, ListaTipo, Cod_moneda FROM LISTA WHERE Cod_lista = ?", {std::int64_t{1}}, 3);
+      read("SELECT Simbolo_mo FROM MONEDA WHERE Cod_moneda = ?", {std::int64_t{1}}, 1);
+      read("SELECT Fecha_prec, Precio_lis FROM FECHAP WHERE Cod_prod = ? AND Cod_lista = ? ORDER BY Fecha_prec",
+           {kPriced, std::int64_t{1}}, 2);
+      // Whether Eliminar is enabled: the user's delete right.
+      read("SELECT MenuOpt FROM RIGHTS WHERE MenuCod = ? AND UsuaCod = ? AND MenuOpt = ?",
+           {std::int64_t{1120}, std::int64_t{1}, std::int64_t{6}}, 1);
+    }
+    bench::BareConnection conn;
+    std::vector<std::unique_ptr<bench::BareRead>> reads;
+  };
+  auto bare = std::make_shared<Bare>(backend(kind));
+  auto baseline = [bare] {
+    for (auto& read : bare->reads) benchmark::DoNotOptimize(read->run());
   };
   return {work, baseline};
 }
@@ -412,10 +337,8 @@ void registerAll(db::Backend kind, const char* name) {
       {Move::Open, "Open"}, {Move::First, "First"}, {Move::Next, "Next"}, {Move::Previous, "Previous"},
       {Move::Last, "Last"}};
   for (auto [move, what] : moves)
-    bench::registerGoal(std::string("Navigation/") + name + "/" + what, {2.0, 0},
-                        [kind, move = move](benchmark::State&) { return moveBesideKeyedRead(kind, move); });
-  bench::registerGoal("ProductRecord/" + backendName + "/Next", {},
-                      [kind](benchmark::State&) { return nextBesideHandReads(kind); });
+    bench::registerGoal("ProductRecord/" + backendName + "/" + what, {2.0, 0},
+                        [kind, move = move](benchmark::State&) { return moveBesideBareReads(kind, move); });
   bench::registerGoal("Save/" + backendName, {2.0, 0},
                       [kind](benchmark::State&) { return saveBesideStatements(kind); });
   bench::registerGoal("PriceScreen/" + backendName, {1.5, 0},

@@ -1,7 +1,7 @@
 // The four product lists on 1,000,000 products, each beside the bare ODBC driver running
 // the list's own statement with the same values and the same bound, on SQLite (a temporary
-// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the first page as the
-// list opens (the driver bounded by the list's first chunk), and the 10000-row cap
+// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the list's opening to
+// its first page (the driver bounded by the list's first chunk), and the 10000-row cap
 // ("Ultimo") over every product and under a description filter. Goal: within 1.2 times the
 // driver, and the first page within 5 ms.
 #include <benchmark/benchmark.h>
@@ -178,7 +178,7 @@ enum class Load { FirstPage, Ultimo };
 // The list's load beside the bare driver's run of the list's own statement with the same
 // values and the same bound: the first chunk's for the first page (two pages, of which one
 // is read), the cap for "Ultimo" (every row read).
-std::pair<bench::Work, bench::Work> listBesideDriver(db::Backend kind, const Opening& o, Load load) {
+bench::Works listBesideDriver(db::Backend kind, const Opening& o, Load load) {
   Backend& b = backend(kind);
   db::setDefaultConnection(&b.conn());
   auto open = std::make_shared<OpenList>(o);
@@ -187,13 +187,22 @@ std::pair<bench::Work, bench::Work> listBesideDriver(db::Backend kind, const Ope
   const int bound = load == Load::FirstPage && list.spec().paging ? 2 * list.pageRows() : screens::kPickListCap + 1;
   auto raw = std::make_shared<RawQuery>(b.database(), list.spec().sql + " LIMIT " + std::to_string(bound),
                                         sent(o), static_cast<int>(list.spec().columns.size()));
-  auto work = [open, load] {
+  auto baseline = [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
+  if (load == Load::FirstPage) {
+    // The opening itself, the list made and shown as its call makes it; its closing is not timed.
+    auto opened = std::make_shared<std::unique_ptr<OpenList>>();
+    auto work = [opened, o] {
+      *opened = std::make_unique<OpenList>(o);
+      benchmark::DoNotOptimize((*opened)->list().list().rowCount());
+    };
+    return {work, baseline, [opened] { opened->reset(); }};
+  }
+  auto work = [open] {
     open->list().doRefresh();
-    if (load == Load::Ultimo) open->list().doLast();
+    open->list().doLast();
     benchmark::DoNotOptimize(open->list().list().rowCount());
   };
-  auto baseline = [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
-  return {work, baseline};
+  return {work, baseline, {}};
 }
 
 void registerAll(db::Backend kind, const char* backendName) {

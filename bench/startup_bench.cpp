@@ -1,9 +1,9 @@
-// The program's start to the label screen beside a bare Qt main window (bench/barewindow.cpp),
-// each a process of its own, by turns, on the offscreen platform, each ended once its window
-// is painted. The program runs on its
-// embedded database (made by an untimed first start in a folder of its own) and closes each
-// screen as soon as it is shown (QUORVEL_AUTOCLOSE=1), so that it ends once the label screen
-// is up. Goal: 1.5x.
+// The program's start to the label screen beside a bare Qt main window (bench/barewindow.cpp:
+// a gradient wallpaper and a label), each a process of its own, by turns, on the X display
+// named by DISPLAY (an Xvfb server: `xvfb-run -a`), each ended once its window is painted.
+// The program runs on its embedded database (made by an untimed first start in a folder of
+// its own) and closes each screen as soon as it is shown (QUORVEL_AUTOCLOSE=1), so that it
+// ends once the label screen is up. Goal: 1.5x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -54,7 +54,7 @@ void runToEnd(const char* program, bool autoclose) {
     if (!v.empty()) env.push_back(v);
   }
   const auto& dir = place().dir;
-  env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.push_back("QT_QPA_PLATFORM=xcb");
   env.push_back("ODBCINI=" + (dir / "odbc.ini").string());
   env.push_back("XDG_DATA_HOME=" + (dir / "data").string());
   env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
@@ -79,6 +79,7 @@ void runToEnd(const char* program, bool autoclose) {
 }
 
 std::pair<bench::Work, bench::Work> startBesideBareWindow(benchmark::State&) {
+  if (!std::getenv("DISPLAY")) throw std::runtime_error("no DISPLAY: run under an X server (xvfb-run -a)");
   runToEnd(QUORVEL_PROGRAM, true);  // the first start makes the database
   runToEnd(BARE_WINDOW, false);
   return {[] { runToEnd(QUORVEL_PROGRAM, true); }, [] { runToEnd(BARE_WINDOW, false); }};

@@ -313,6 +313,7 @@ void PickList::releaseStatements() {
   // The list's cursor stays open while the list is shown, read as it scrolls.
   if (stmt_) stmt_->release();
   if (large_) large_->release();
+  if (rest_) rest_->release();
   list().clear();
 }
 

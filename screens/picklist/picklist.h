@@ -304,7 +304,8 @@ class PickList : public runtime::Screen {
   void takeCurrent();
   int filterIndex(const runtime::Field& field) const;
   db::Statement& statement();
-  // The same statement run unprepared, for chunks too large to share a plan made for any values.
+  // The same statement run unprepared, for chunks too large to share a plan made for any values
+  // (and beside it rest_, bounded by the cap in its text).
   db::Statement& largeChunks();
   // The call's arguments and filters, and the start of the paging columns.
   void setArguments(db::Statement& s);
@@ -325,7 +326,8 @@ class PickList : public runtime::Screen {
   std::vector<db::Value> empty_;
   db::Statement* stmt_ = nullptr;
   db::Statement* large_ = nullptr;
-  db::Statement* reading_ = nullptr;  // the one whose cursor the list reads: stmt_ or large_
+  db::Statement* rest_ = nullptr;     // a load of every row's last chunk
+  db::Statement* reading_ = nullptr;  // the one whose cursor the list reads
   int request_ = 1;
   int rowsLoaded_ = 0;
   bool allLoaded_ = true;

@@ -12,6 +12,12 @@
 namespace screens {
 using picklist::isTextFilter;
 
+namespace {
+// The last chunk of a load of every row: the rows to fill the cap, the one that tells it is
+// met and the one read again.
+constexpr int kWholeChunk = kPickListCap + 2;
+}  // namespace
+
 db::Statement& PickList::statement() {
   if (!stmt_) {
     db::Shape shape;
@@ -36,7 +42,14 @@ db::Statement& PickList::largeChunks() {
     db::Shape shape = statement().shape();
     shape.unprepared = true;
     large_ = &db::conn().declare({spec_.statement.module, spec_.statement.name + "+"}, db::Sql(spec_.sql),
-                                 db::Write::No, std::move(shape));
+                                 db::Write::No, shape);
+    // The rest of the cap at once, its bound written in the text: PostgreSQL plans a bound
+    // parameter for any number of rows, and keeps a parallel plan only for a written one.
+    shape.params.pop_back();
+    shape.limitParameter = false;
+    shape.limit = kWholeChunk;
+    rest_ = &db::conn().declare({spec_.statement.module, spec_.statement.name + "*"}, db::Sql(spec_.sql),
+                                db::Write::No, std::move(shape));
   }
   return *large_;
 }
@@ -149,7 +162,9 @@ void PickList::reload(int keepRow) {
   // Both read with the same arguments, whatever the filters show by the time the list scrolls.
   if (spec_.paging) {
     largeChunks().release();
+    rest_->release();
     setArguments(*large_);
+    setArguments(*rest_);
   }
   // A failed read counts as no row; the status check has shown it.
   if (!s.execute(db::Lock::Retry).ok()) allLoaded_ = true;
@@ -198,15 +213,17 @@ bool PickList::fetchRow() {
     chunkRows_ = 0;
     // No more than the cap can still take: the rows to fill it, the one that tells it is met
     // and the one read again. A load of every row ("Ultimo") asks for all of that at once.
+    // That chunk is bounded by the whole cap: it reads at most the rows loaded already too many.
     const int rest = kPickListCap + 2 - rowsLoaded_;
-    chunkLimit_ = loadingAll_ ? rest : std::min(kChunkGrowth * chunkLimit_, rest);
+    chunkLimit_ = loadingAll_ ? kWholeChunk : std::min(kChunkGrowth * chunkLimit_, rest);
     // Each on its own handle: the driver hangs when one runs both prepared and direct.
-    if (reading_ == stmt_ && chunkLimit_ > kPreparedChunk) {
-      stmt_->release();
-      reading_ = large_;
+    db::Statement* next = loadingAll_ ? rest_ : reading_ == stmt_ && chunkLimit_ <= kPreparedChunk ? stmt_ : large_;
+    if (next != reading_) {
+      reading_->release();
+      reading_ = next;
     }
     for (std::size_t k = 0; k < pagingColumns_.size(); ++k) reading_->set(static_cast<int>(k) + 1, lastKey_[k]);
-    reading_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
+    if (reading_ != rest_) reading_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
     if (!reading_->execute(db::Lock::Retry).ok()) return false;
   }
 }

@@ -282,6 +282,15 @@ TEST_P(ProductLists, ChunksKeepTiedRowsAndTheCap) {
     p.doLast();
     EXPECT_EQ(dialogs.messages.size(), 1u);
   });
+  // Scrolled into the large chunks first: "Ultimo" goes on from the last row read, up to the cap.
+  openList("wselprd2", 0, "", "", "   ", [&](PickList& p) {
+    for (int i = 0; i < 4; ++i) p.scroll();
+    p.doLast();
+    std::vector<std::int64_t> expected;
+    for (int i = 1; i <= screens::kPickListCap; ++i) expected.push_back(i);
+    EXPECT_EQ(codes(p), expected);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+  });
 }
 
 // "Ultimo" again and again reads every row each time; on a server its large chunk never
