@@ -372,14 +372,16 @@ void ScreenDialog::fit() {
   // hidden field invalidates only its widget's top layout, and the nested layouts would
   // still give the old size until the next pass.
   invalidateLayout(body_->layout());
-  QSize want = body_->sizeHint().expandedTo(body_->minimumSizeHint());
+  const QSize least = body_->minimumSizeHint();
+  QSize want = body_->sizeHint().expandedTo(least);
   // The frame the window system adds is known once the window is shown.
   QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
   QRect room = availableRoom().adjusted(0, 0, -frame.width(), -frame.height());
   QSize size = want.boundedTo(room.size());
+  // Down to its least size (grids with fewer rows) the body fits; below it, it scrolls.
   int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-  if (size.height() < want.height()) size.setWidth(std::min(size.width() + bar, room.width()));
-  if (size.width() < want.width()) size.setHeight(std::min(size.height() + bar, room.height()));
+  if (size.height() < least.height()) size.setWidth(std::min(size.width() + bar, room.width()));
+  if (size.width() < least.width()) size.setHeight(std::min(size.height() + bar, room.height()));
   setFixedSize(size);
   if (isVisible()) position(frameGeometry());  // grown or shrunk: still wholly on the screen
 }

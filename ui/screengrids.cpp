@@ -169,9 +169,33 @@ int designedWidth(const QWidget* widget, int pixels) {
   return static_cast<int>(pixels * scale + 0.5);
 }
 
+namespace {
+// A grid view that asks for its page of rows but, in a window with less room, gives up rows
+// down to a few: it scrolls its own rows, so that the window around it need not scroll.
+class GridTable : public QTableView {
+ public:
+  explicit GridTable(QWidget* parent) : QTableView(parent) {}
+  void setRows(int preferred, int least) {
+    preferred_ = preferred;
+    setMinimumHeight(least);
+    updateGeometry();
+  }
+  QSize sizeHint() const override {
+    QSize size = QTableView::sizeHint();
+    size.setHeight(std::max(size.height(), preferred_));
+    return size;
+  }
+
+ private:
+  int preferred_ = 0;
+};
+constexpr int kFewestRows = 3;
+}  // namespace
+
 void ScreenDialog::buildGrid(GridView& gv) {
   gv.model = new GridModel(screen_, *gv.grid, [g = &gv] { return g->inGrid; }, this);
-  gv.view = new QTableView(this);
+  auto* table = new GridTable(this);
+  gv.view = table;
   gv.view->setObjectName(qs("grid:" + gv.grid->name()));
   if (!gv.grid->bands().empty()) gv.view->setHorizontalHeader(new BandedHeader(gv.grid->bands(), gv.view));
   gv.view->setModel(gv.model);
@@ -202,8 +226,8 @@ void ScreenDialog::buildGrid(GridView& gv) {
                                      ~QAbstractItemView::EditTriggers(QAbstractItemView::SelectedClicked)
                                : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
   gv.view->verticalHeader()->setDefaultSectionSize(gv.view->fontMetrics().height() + 6);
-  gv.view->setMinimumHeight(gv.view->verticalHeader()->defaultSectionSize() *
-                                (gv.grid->pageRows() + 1) + 8);
+  const int row = gv.view->verticalHeader()->defaultSectionSize();
+  table->setRows(row * (gv.grid->pageRows() + 1) + 8, row * (std::min(gv.grid->pageRows(), kFewestRows) + 1) + 8);
   auto* header = gv.view->horizontalHeader();
   header->setSectionsClickable(true);
   // Spare width stays empty: no column grows into it.

@@ -22,11 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A script run with only the variables given (and PATH and the tests' ODBC configuration),
-// under the usual umask; its exit status.
+// A script run with only the variables given (and PATH, the tests' ODBC configuration and
+// the sanitizers' options), under the usual umask; its exit status.
 int runScript(const std::string& script, const std::string& build, std::vector<std::string> env,
               const std::string& edition = "") {
-  for (const char* keep : {"PATH", "ODBCSYSINI", "ODBCINSTINI"})
+  for (const char* keep : {"PATH", "ODBCSYSINI", "ODBCINSTINI", "ASAN_OPTIONS", "LSAN_OPTIONS",
+                           "UBSAN_OPTIONS"})
     if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());

@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
   const std::string first = module;
   return app::run(argc, argv, [&] {
     runtime::registerProcedure(frame::kMainProgram, [&](const runtime::Args&) {
+      // The main window as the label screen's start leaves it: maximised on the screen, so
+      // that the screen tried has the room it would have in the program.
+      frame::shell().showWallpaper();
+      frame::shell().processEvents();
       runtime::call(first, {&number});
       runtime::setEventLoopRunning(false);
     });

@@ -174,6 +174,17 @@ class Tall : public runtime::Screen {
   }
 };
 
+// Ten fields over a list of thirty rows a page: taller than the screen as designed, not
+// once the list shows fewer rows.
+class Listed : public runtime::Screen {
+ public:
+  Listed() : runtime::Screen(fixtureInfo("wlistada", "CW9005")) {
+    for (int i = 0; i < 10; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
+    addGrid("LISTA", {{" Código ", db::integer(6), "999999"}}).setPageRows(30);
+    addButton({"Salir", "Salir", "cerrar", "Salir", [this] { requestClose(); }});
+  }
+};
+
 // Decimal fields whose masks are narrower than their types, and one without a mask.
 class Masked : public runtime::Screen {
  public:
@@ -211,6 +222,7 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wpaginas", [] { return std::make_unique<Paged>(); });
     runtime::registerScreen("walta", [] { return std::make_unique<Tall>(); });
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
+    runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
   }
   void TearDown() override {
     runtime::setHost(nullptr);
@@ -520,6 +532,24 @@ TEST_F(UiTest, AWindowTallerThanTheScreenScrollsOnIt) {
   whileShownAs<Paged>("wpaginas", "CW9002", [&](ui::ScreenDialog& d, Paged&) {
     onScreen(d);
     EXPECT_EQ(d.scrollArea()->verticalScrollBar()->maximum(), 0);
+  });
+}
+
+// A list gives up rows before its window scrolls: a window with a list that would be taller
+// than the screen fits it whole, its buttons in sight, down to a list of a few rows.
+TEST_F(UiTest, AListGivesUpRowsBeforeItsWindowScrolls) {
+  QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  whileShownAs<Listed>("wlistada", "CW9005", [&](ui::ScreenDialog& d, Listed& s) {
+    QTableView* list = d.viewFor(s.grids().front());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(d.scrollArea()->widget()->sizeHint().height(), room.height());  // as designed
+    EXPECT_TRUE(room.contains(d.frameGeometry()));
+    EXPECT_EQ(d.scrollArea()->verticalScrollBar()->maximum(), 0);
+    EXPECT_LT(list->height(), list->sizeHint().height());
+    EXPECT_GE(list->height(), list->minimumHeight());
+    QWidget* exit = d.buttonFor("Salir");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(d.rect().contains(QRect(exit->mapTo(&d, QPoint(0, 0)), exit->size())));
   });
 }
 
