@@ -286,7 +286,7 @@ void registerAll(db::Backend kind, const char* backend) {
     for (const auto& r : runs)
       bench::registerGoal(bench::sized(std::string(r.name) + "/" + backend, size), r.goal,
                           [kind, size, run = r.run](benchmark::State&) { return run(kind, size); })
-          ->Iterations(11);
+          ->Iterations(21);
 }
 
 }  // namespace
