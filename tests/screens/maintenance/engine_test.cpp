@@ -127,6 +127,7 @@ TEST_P(EngineTest, ADeleteTheDatabaseRefusesGoesBackToItsSavepointAndLeavesEvery
     EXPECT_EQ(s.field("MaeCod").integer(), 1);
     EXPECT_EQ(count("TDET"), 3) << "the lines are back at once";
     EXPECT_EQ(s.lines().grid->rowCount(), 4);
+    EXPECT_EQ(db().reporter().errors.size() + db().reporter().fatals.size(), 1u) << "the database's refusal is told";
   });
   EXPECT_EQ(count("TMAE"), 1);
   EXPECT_EQ(count("TDET"), 3);
