@@ -68,7 +68,7 @@ Uetiqven2::Uetiqven2()
       workstation(addField("Wkst", db::text(128)).control(runtime::Control::Display).hidden()) {
   for (auto& f : fields()) f.reset();
   fecvig.set(db::Date::today());
-  op.onChoose([this](runtime::Field&) { runEvent("'CHEQUEAR'"); });
+  op.onChoose([check = raising(runtime::events::kChequear)](runtime::Field&) { check(); });
 
   // The printer and select buttons come before the exit and help buttons.
   auto event = [this](const char* name) { return [this, name] { runEvent(name); }; };

@@ -150,6 +150,11 @@ int Screen::indexOf(const Field& field) const {
 
 bool Screen::hasEvent(std::string_view name) const { return events_.count(name) > 0; }
 
+std::function<void()> Screen::raising(std::string name) {
+  raisedByScreen_.insert(name);
+  return [this, name] { runEvent(name); };
+}
+
 std::vector<std::string> Screen::eventNames() const {
   std::vector<std::string> names;
   for (const auto& [name, body] : events_) names.push_back(name);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,11 @@ class Screen {
   const std::vector<UserEvent>& userEvents() const { return userEvents_; }
   // Runs an event in the bracket; false when the screen has no such event.
   bool runEvent(std::string_view name);
+  // What a button, a choice or another step of the screen's own calls to raise an event
+  // other than a user event; the screen lists the names so raised (an event with a body
+  // that nothing raises is a mistake the structural test finds).
+  std::function<void()> raising(std::string name);
+  const std::set<std::string, std::less<>>& raisedByScreen() const { return raisedByScreen_; }
   const std::string& currentEvent() const { return currentEvent_; }
 
   // Life, driven by call() and the host.
@@ -275,6 +281,7 @@ class Screen {
   std::deque<Grid> grids_;
   std::vector<UserEvent> userEvents_;
   std::map<std::string, std::function<void()>, std::less<>> events_;
+  std::set<std::string, std::less<>> raisedByScreen_;
   std::string currentEvent_;
   MenuBar menu_;
   bool firstActivation_ = true;

@@ -89,14 +89,14 @@ std::vector<std::string> declarationProblems(MaintenanceScreen& screen) {
   return out;
 }
 
-std::vector<std::string> eventProblems(const runtime::Screen& screen,
-                                       const std::set<std::string>& raisedByCode) {
+std::vector<std::string> eventProblems(const runtime::Screen& screen) {
   std::vector<std::string> out;
   for (const auto& name : screen.eventNames()) {
     bool raised = std::any_of(std::begin(runtime::events::kStandard), std::end(runtime::events::kStandard),
                               [&](const char* s) { return name == s; });
+    raised = raised || name == runtime::events::kAgregar;  // F6 raises it wherever it has a body
     for (const auto& e : screen.userEvents()) raised = raised || e.name == name;
-    raised = raised || raisedByCode.count(name) > 0;
+    raised = raised || screen.raisedByScreen().count(name) > 0;
     if (!raised) out.push_back("the event " + name + " is raised by nothing");
   }
   return out;

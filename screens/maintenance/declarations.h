@@ -1,7 +1,6 @@
 #pragma once
 // What a screen's declarations may get wrong, found on the built screen: columns and types
 // against the schema, state inputs against the tab order, cells, and events nobody raises.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,8 @@ namespace screens {
 
 // One line per problem of a maintenance screen's fields (none: the declaration is sound).
 std::vector<std::string> declarationProblems(MaintenanceScreen& screen);
-// An event with a body that neither the run time, a menu bar, button or key, nor the
-// program (`raisedByCode`: the names its own runEvent calls raise) raises.
-std::vector<std::string> eventProblems(const runtime::Screen& screen,
-                                       const std::set<std::string>& raisedByCode = {});
+// An event with a body that neither the run time (its standard events, F6's 'AGREGAR'), a
+// user event's menu bar or key, nor the screen's own raising() raises.
+std::vector<std::string> eventProblems(const runtime::Screen& screen);
 
 }  // namespace screens

@@ -12,8 +12,8 @@
 #include "commercial/register.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
-#include "tests/support/screentest.h"
 #include "tests/support/held.h"
+#include "tests/support/screentest.h"
 
 namespace commercialtest {
 

@@ -10,8 +10,8 @@
 #include "db/connection.h"
 #include "frame/startup/startup.h"
 #include "tests/db/dbtest.h"
-#include "tests/support/scripted.h"
 #include "tests/support/held.h"
+#include "tests/support/scripted.h"
 
 namespace {
 

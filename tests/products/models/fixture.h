@@ -9,8 +9,8 @@
 #include "products/models/register.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
-#include "tests/support/screentest.h"
 #include "tests/support/held.h"
+#include "tests/support/screentest.h"
 
 namespace modelstest {
 

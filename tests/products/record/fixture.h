@@ -9,8 +9,8 @@
 
 #include "products/record/register.h"
 #include "products/services/register.h"
-#include "tests/support/screentest.h"
 #include "tests/support/held.h"
+#include "tests/support/screentest.h"
 
 namespace productstest {
 

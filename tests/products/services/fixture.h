@@ -6,8 +6,8 @@
 #include <string>
 
 #include "products/services/register.h"
-#include "tests/support/screentest.h"
 #include "tests/support/held.h"
+#include "tests/support/screentest.h"
 
 namespace productstest {
 

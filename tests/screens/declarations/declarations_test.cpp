@@ -42,6 +42,8 @@ class Faulty : public screens::MaintenanceScreen {
     addLevelField(c, "OrigCod", db::text(4)).column("OrigCod");
     c.names.lock = l.statementPrefix + "2";  // the header's lock is found for it
     onEvent("AFTER SAVE", [] {});
+    addButton({"Otro", "Otro", "", "", raising("'OTRO'")});  // raised: not reported
+    onEvent("'OTRO'", [] {});
   }
 };
 
@@ -95,25 +97,10 @@ std::set<std::string> inSources(const std::regex& pattern) {
   return out;
 }
 
-// The events the program raises itself: runEvent("name") or runEvent(events::kName).
-std::set<std::string> raisedInSources() {
-  std::set<std::string> out = inSources(std::regex(R"re(runEvent\("([^"]+)"\))re"));
-  std::ifstream in(std::filesystem::path(QUORVEL_SOURCE_DIR) / "runtime/events.h");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string s = text.str();
-  const std::set<std::string> constants = inSources(std::regex(R"re(runEvent\((?:runtime::)?events::(k\w+)\))re"));
-  const std::regex constant(R"re((k\w+) = "([^"]+)")re");
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), constant); it != std::sregex_iterator(); ++it)
-    if (constants.count((*it)[1])) out.insert((*it)[2]);
-  return out;
-}
-
 TEST_F(Declarations, EveryEventWithABodyIsRaisedBySomething) {
-  const auto raised = raisedInSources();
   for (const auto& module : runtime::registeredScreens()) {
     auto screen = runtime::makeScreen(module);
-    for (const auto& problem : screens::eventProblems(*screen, raised)) ADD_FAILURE() << module << ": " << problem;
+    for (const auto& problem : screens::eventProblems(*screen)) ADD_FAILURE() << module << ": " << problem;
   }
 }
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "screens/maintenance/maintenance.h"
-#include "tests/support/screentest.h"
 #include "tests/support/held.h"
+#include "tests/support/screentest.h"
 
 namespace {
 

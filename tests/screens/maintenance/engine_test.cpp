@@ -39,6 +39,7 @@ class Tmaes : public MaintenanceScreen {
     addProgramPanel(h);
     Level& l = addLevel("TDET", 2, &h);
     l.cascade = true;
+    l.unreadable = "No es posible acceder al registro";
     addLevelField(l, "DetMae", db::integer(4), true, true).hidden();
     addLevelField(l, "DetNro", db::integer(4), true, true).label("Línea");
     addLevelField(l, "DetCan", db::integer(4)).label("Cantidad");
@@ -127,6 +128,7 @@ TEST_P(EngineTest, ADeleteTheDatabaseRefusesGoesBackToItsSavepointAndLeavesEvery
     EXPECT_EQ(s.field("MaeCod").integer(), 1);
     EXPECT_EQ(count("TDET"), 3) << "the lines are back at once";
     EXPECT_EQ(s.lines().grid->rowCount(), 4);
+    EXPECT_EQ(db().reporter().errors.size() + db().reporter().fatals.size(), 1u) << "the database's refusal is told";
   });
   EXPECT_EQ(count("TMAE"), 1);
   EXPECT_EQ(count("TDET"), 3);
@@ -207,6 +209,29 @@ TEST_P(EngineTest, WritesArePendingUntilTheCommitPointThenAfterTrnRunsOnce) {
   EXPECT_EQ(count("TDET", "DetMae = 7 AND DetNro = 1 AND DetCan = 4"), 1);
 }
 
+// A grid row held by another workstation while the header is written: SQLite's one write
+// lock cannot have both.
+class EngineElsewhere : public EngineTest {};
+
+TEST_P(EngineElsewhere, AGridRowHeldElsewhereIsRefusedAtItsKeyAndStaysAsStored) {
+  master(1, "UNO", {1, 2});
+  auto other = db().second();
+  holdRows(*other, "SELECT DetNro FROM TDET WHERE DetMae = 1 AND DetNro = 2");
+  open([&](Tmaes& s) {
+    ASSERT_TRUE(s.enterGrid(s.lines()));
+    typeInto(s, "DetNro", "2");
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_EQ(s.focused(), &s.field("DetNro"));
+    typeInto(s, "DetCan", "9");
+    s.tab();
+    ASSERT_TRUE(other->commit().ok());
+    s.key(runtime::Key::Esc);
+  });
+  EXPECT_EQ(count("TDET", "DetCan = 9"), 0);
+}
+
 QUORVEL_ON_BACKENDS(EngineTest);
+QUORVEL_ON_POSTGRES(EngineElsewhere);
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "runtime/statusbar.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/origins/register.h"
-#include "tests/support/screentest.h"
 #include "tests/support/held.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
