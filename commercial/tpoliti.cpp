@@ -59,7 +59,7 @@ class Tpoliti : public screens::MaintenanceScreen {
         .rule(screens::rules::notNegative()).at({.row = 0});
     addColumn(h, "PoliDes").capitals().at({.row = 0, .column = 1});
     addColumn(h, "PoliStatus").label("Status").mask("99").at({.row = 1});
-    addProgramPanel(h).at({.row = 1, .column = 1});
+    addProgramPanel(h);
     h.checks = {
         {" Deudor ", "SELECT Nro_deudor FROM DEUDOR WHERE PoliCod = ? ", {}, "T039620"},
         {" Acreedor ", "SELECT Nro_acreed FROM ACREED WHERE PoliCod = ? ", {}, "T039621"},

@@ -103,6 +103,11 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   if (!screen.focused() && !grids_.empty()) grids_.front()->view->setFocus(Qt::OtherFocusReason);
 }
 
+QWidget* ScreenDialog::programNameShown() const {
+  if (panelField_) return panelField_->editor;
+  return panel_;
+}
+
 ScreenDialog::~ScreenDialog() {
   for (auto& gv : grids_) gv->grid->setObserver({});
 }
@@ -253,9 +258,29 @@ void ScreenDialog::build() {
     int page, row;
   };
   std::vector<Slot> placed;
+  // The program-name panel: the field marked so, or else the display field that the
+  // patterns declare with the program name as its initial value. It stands at the foot of
+  // the window, in the bottom right corner, whatever its place in the tab order.
+  const Field* panel = nullptr;
+  for (const auto& f : modelFields) {
+    if (std::find(cells.begin(), cells.end(), &f) != cells.end()) continue;
+    const auto* initial = std::get_if<std::string>(&f.initialValue());
+    bool namesProgram = f.isDisplayOnly() && initial && !screen_.info().programName.empty() &&
+                        trimRight(*initial) == screen_.info().programName;
+    if (f.isProgramPanel() || (namesProgram && !(panel && panel->isProgramPanel()))) panel = &f;
+  }
+  auto* panelBox = new QWidget(body_);
+  panelBox->setObjectName("programPanelCell");
+  panelBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* panelCell = new QGridLayout(panelBox);
+  panelCell->setContentsMargins(0, 0, 0, 0);
   int row = 0;
   for (auto& f : modelFields) {
     if (std::find(cells.begin(), cells.end(), &f) != cells.end()) continue;
+    if (&f == panel) {
+      placed.push_back({&f, -1, -1});
+      continue;
+    }
     int page = -1;
     int* next = &row;
     if (!f.page().empty()) {
@@ -280,6 +305,12 @@ void ScreenDialog::build() {
     FieldView& fv = fields_.back();
     fv.field = &f;
     fv.page = slot.page;
+    if (&f == panel) {
+      buildField(fv, panelCell, 0, 0, 1);
+      if (fv.line) fv.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);  // the name in the corner
+      panelField_ = &fv;
+      continue;
+    }
     QGridLayout* layout = slot.page >= 0 ? pageForms[slot.page] : form;
     const runtime::Place& place = f.place();
     int at = gridRow(slot.page, slot.row);
@@ -293,13 +324,6 @@ void ScreenDialog::build() {
       layout->addWidget(fv.heading, at - 1, column * 2, 1, span * 2);
     }
     buildField(fv, layout, at, column, span);
-    // The program-name panel: the field marked so, or else the display field that the
-    // patterns declare with the program name as its initial value.
-    const auto* initial = std::get_if<std::string>(&f.initialValue());
-    bool namesProgram = f.isDisplayOnly() && initial && !screen_.info().programName.empty() &&
-                        trimRight(*initial) == screen_.info().programName;
-    bool marked = panelField_ && panelField_->field->isProgramPanel();
-    if (f.isProgramPanel() || (namesProgram && !marked)) panelField_ = &fv;
   }
 
   if (screen_.hasSwatch()) {
@@ -338,7 +362,6 @@ void ScreenDialog::build() {
   panelPalette.setColor(QPalette::Window, QColor(255, 255, 225));
   panelPalette.setColor(QPalette::WindowText, Qt::black);
   panel_->setPalette(panelPalette);
-  bottom->addWidget(panel_);
   bottom->addStretch(1);
   for (const auto& b : screen_.buttons()) {
     if (std::find(besideBuilt_.begin(), besideBuilt_.end(), b.id) != besideBuilt_.end()) continue;
@@ -352,6 +375,8 @@ void ScreenDialog::build() {
       bottom->addWidget(button);
     }
   }
+  bottom->addWidget(panel_);
+  bottom->addWidget(panelBox);
   sync();
 }
 

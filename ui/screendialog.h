@@ -57,6 +57,8 @@ class ScreenDialog : public QDialog {
   QTableView* viewFor(const runtime::Grid& grid) const;
   QPushButton* buttonFor(std::string_view id) const;
   QLabel* programPanel() const { return panel_; }
+  // What shows the program name: the screen's panel field, else the window's own label.
+  QWidget* programNameShown() const;
   QTabWidget* pages() const { return pages_; }
   QScrollArea* scrollArea() const { return scroll_; }
   // Centres the window over area, wholly on the screen's available room.

@@ -187,4 +187,44 @@ TEST_F(SuppliersQt, ARefusalIsShownOverThePageOfItsField) {
   EXPECT_NE(std::find(boxes_.begin(), boxes_.end(), "No existe \"Pais\".."), boxes_.end());
 }
 
+// F2 shows the program-name panel at the foot of the window, in its bottom right corner:
+// below every field, grid and page the window shows, and reaching as far right.
+TEST_F(SuppliersQt, TheProgramNamePanelStandsInTheBottomRightCorner) {
+  struct Case {
+    const char* module;
+    std::int64_t number;
+    const char* programName;
+  };
+  const Case cases[] = {{"tacreed", 0, "TAcreed"},       {"ttruvcreed", 0, "TTRUVcreed"},
+                        {"tkdlacreed", 0, "TKDLAcreed"}, {"tacrepa", 42, "TAcrePa"},
+                        {"wselacre", 0, "WSelAcre"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    std::int64_t number = c.number;
+    open(c.module, [&](ui::ScreenDialog& d) {
+      QWidget* panel = d.programNameShown();
+      ASSERT_NE(panel, nullptr);
+      EXPECT_FALSE(panel->isVisible());
+      press(Qt::Key_F2);
+      ASSERT_TRUE(panel->isVisible());
+      auto* label = qobject_cast<QLabel*>(panel);
+      auto* line = qobject_cast<QLineEdit*>(panel);
+      EXPECT_EQ(label ? label->text().trimmed() : line ? line->text().trimmed() : QString(), c.programName);
+      const QRect at(panel->mapTo(&d, QPoint(0, 0)), panel->size());
+      std::vector<QWidget*> others;
+      for (auto& f : d.screen().fields())
+        if (QWidget* e = d.editorFor(f); e && e != panel && e->isVisible()) others.push_back(e);
+      for (auto& g : d.screen().grids())
+        if (QWidget* v = d.viewFor(g); v && v->isVisible()) others.push_back(v);
+      if (d.pages()) others.push_back(d.pages());
+      for (QWidget* w : others) {
+        const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
+        EXPECT_GT(at.center().y(), r.bottom()) << w->objectName().toStdString();
+        EXPECT_GE(at.right(), r.right()) << w->objectName().toStdString();
+      }
+      press(Qt::Key_Escape);
+    }, {&number});
+  }
+}
+
 }  // namespace
