@@ -144,6 +144,7 @@ Backend& backend(db::Backend kind) {
   return bench::shared<Backend>(kind, [] {
     frame::registerServices();
     products::registerSelectionModules();
+    frame::keepIdentity(true);  // as the program keeps it for its run
   });
 }
 
