@@ -436,11 +436,15 @@ ConnectionSettings embeddedSettings(const std::string& path) {
   return settings;
 }
 
-std::string embeddedDatabasePath() {
-  // The database holds the firm's data: the folder and the file are the owner's alone.
-  std::filesystem::path file = std::filesystem::path(userFolder(UserFolder::Data, true)) / "quorvel.db";
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+void createOwnerOnly(const std::string& path) {
+  // The database holds the firm's data: a new file is the owner's alone, whatever the umask.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
+}
+
+std::string embeddedDatabasePath() {
+  std::filesystem::path file = std::filesystem::path(userFolder(UserFolder::Data, true)) / "quorvel.db";
+  createOwnerOnly(file.string());
   return file.string();
 }
 

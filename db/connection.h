@@ -120,6 +120,8 @@ bool dataSourceExists(std::string_view name);
 ConnectionSettings embeddedSettings(const std::string& path);
 // $XDG_DATA_HOME/quorvel/quorvel.db (or ~/.local/share/quorvel/quorvel.db).
 std::string embeddedDatabasePath();
+// Creates an empty file readable by its owner alone, unless the path exists already.
+void createOwnerOnly(const std::string& path);
 // Takes group's and others' access away from the embedded database's folder, the file and
 // its journals where an earlier version left it; the paths it changed.
 std::vector<std::string> restrictToOwner(const std::string& databasePath);

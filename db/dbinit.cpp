@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     where = "data source " + dsn;
   } else {
     if (sqlite.empty()) sqlite = db::embeddedDatabasePath();
+    else db::createOwnerOnly(sqlite);
     settings = db::embeddedSettings(sqlite);
     where = sqlite;
   }

@@ -22,18 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A script run with only the variables given (and PATH, the tests' ODBC configuration and
+// A program run with only the variables given (and PATH, the tests' ODBC configuration and
 // the sanitizers' options), under the usual umask; its exit status.
-int runScript(const std::string& script, const std::string& build, std::vector<std::string> env,
-              const std::string& edition = "") {
+int runProgram(std::string path, std::vector<std::string> args, std::vector<std::string> env) {
   for (const char* keep : {"PATH", "ODBCSYSINI", "ODBCINSTINI", "ASAN_OPTIONS", "LSAN_OPTIONS",
                            "UBSAN_OPTIONS"})
     if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
-  std::vector<char*> envp, argv;
+  std::vector<char*> envp, argv = {path.data()};
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string path = std::string(QUORVEL_SOURCE_DIR "/scripts/") + script, arg = build, more = edition;
-  argv = {path.data(), arg.data(), more.empty() ? nullptr : more.data(), nullptr};
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const mode_t mask = ::umask(022);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
@@ -42,6 +41,13 @@ int runScript(const std::string& script, const std::string& build, std::vector<s
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+int runScript(const std::string& script, const std::string& build, std::vector<std::string> env,
+              const std::string& edition = "") {
+  std::vector<std::string> args = {build};
+  if (!edition.empty()) args.push_back(edition);
+  return runProgram(std::string(QUORVEL_SOURCE_DIR "/scripts/") + script, args, std::move(env));
 }
 
 // The permission bits in octal, as ls shows them; "none" when missing.
@@ -85,6 +91,14 @@ TEST_F(StartScripts, EveryFolderTheyMakeIsTheOwnersAlone) {
   EXPECT_EQ(mode(demo / "quorvel.db"), "600");
   // What the program would tighten, and so warn of, at its start.
   EXPECT_EQ(db::restrictToOwner((demo / "quorvel.db").string()), std::vector<std::string>{});
+}
+
+// A database file the init tool makes is the owner's alone too, whatever the umask.
+TEST_F(StartScripts, TheInitToolMakesANewFileTheOwnersAlone) {
+  const fs::path file = dir_ / "nueva.db";
+  ASSERT_EQ(runProgram(QUORVEL_DBINIT, {"--sqlite", file.string()}, {"HOME=" + home().string()}), 0);
+  EXPECT_EQ(mode(file), "600");
+  EXPECT_TRUE(db::restrictToOwner(file.string()).empty());
 }
 
 // The demo database holds the client edition's row only when that edition is asked for;
