@@ -102,7 +102,7 @@ TEST_P(MapsTest, TypeChangesAskOnlyWhenAStoredMapBecomesSimple) {
       EXPECT_EQ(dialogs.questions, c.asks ? std::vector<std::string>{kWarning} : std::vector<std::string>{});
       EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
       // OK empties and commits at once, before the header's write is committed.
-      if (c.stored) EXPECT_EQ(pairCount(*other, code), c.pairsStay ? 3 : 0);
+      if (c.stored) { EXPECT_EQ(pairCount(*other, code), c.pairsStay ? 3 : 0); }
       for (const char* table : {"MAPTAL", "MAPVAR", "MAPCOL"})  // and their grids show so
         EXPECT_EQ(level(s, table).grid->rowCount(), c.stored && c.pairsStay ? 2 : 1) << table;
       EXPECT_EQ(s.field("MapaTipo").trimmed(), c.written);

@@ -97,7 +97,7 @@ class PolicyScreen : public PolicyTest {
         {"PlazRecF", i.surcharge},            {"SFamVPct", i.saleCommission}, {"SFamCPct", i.collectionCommission}};
     for (const auto& [name, text] : cells) {
       s.focus(s.field(name));
-      if (!text.empty()) EXPECT_TRUE(s.type(s.field(name), text)) << name;
+      if (!text.empty()) { EXPECT_TRUE(s.type(s.field(name), text)) << name; }
     }
     s.tab();
   }
@@ -362,7 +362,7 @@ TEST_P(PolicyScreen, ARefusedLineKeepsThePolicysWritePendingForTheReturn) {
                                         "VALUES (4, 1, 5, 9)"),
                                 db::Write::Yes, {{}, {}});
       EXPECT_TRUE(insert.execute().ok());
-      if (&by == other.get()) EXPECT_TRUE(other->commit().ok());
+      if (&by == other.get()) { EXPECT_TRUE(other->commit().ok()); }
       return true;
     };
     typeLine(s, {1, 5, 9});
@@ -641,7 +641,7 @@ TEST_P(PolicyScreenElsewhere, ALineWhoseItemAnotherWorkstationHoldsOffersAWayOut
     dialogs.clear();
     dialogs.answers({true, true});
     dialogs.onAsk = [&](std::string_view q) {
-      if (q.find("reservado") != std::string_view::npos) EXPECT_TRUE(other->commit().ok());
+      if (q.find("reservado") != std::string_view::npos) { EXPECT_TRUE(other->commit().ok()); }
     };
     ASSERT_TRUE(holdItem30(*other));
     s.doDelete();

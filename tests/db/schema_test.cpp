@@ -488,9 +488,9 @@ TEST_P(Schema, WhatAnotherProgramTookAwayIsCompletedAtTheNextStart) {
     ASSERT_TRUE(conn().commit().ok());
     ASSERT_TRUE(db::createSchema(conn(), tables).ok());
     EXPECT_EQ(indexesOf("TSTAMP"), std::vector<std::string>{"NAME"});
-    if (c.check) EXPECT_EQ(runs(c.check), db::kOk);
+    if (c.check) { EXPECT_EQ(runs(c.check), db::kOk); }
   }
-  if (sqlite) EXPECT_NE(db().scalar("SELECT user_version FROM pragma_user_version"), 0) << "no stamp kept";
+  if (sqlite) { EXPECT_NE(db().scalar("SELECT user_version FROM pragma_user_version"), 0) << "no stamp kept"; }
   // Another version's definitions are completed although the file is stamped.
   tables.add({"TSTAMP3", {{"Y", db::integer(3)}}, {"Y"}});
   ASSERT_TRUE(db::createSchema(conn(), tables).ok());

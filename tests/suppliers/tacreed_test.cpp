@@ -353,7 +353,7 @@ TEST_P(Tacreed, TheImputationRight) {
       s.doEnter();
       EXPECT_EQ(said(dialogs.messages, kNoRight), c.refused) << ::testing::PrintToString(dialogs.messages);
       EXPECT_EQ(&s.currentLevel() == &grid(s), !c.refused);
-      if (c.refused) EXPECT_EQ(s.focused(), &s.field("Cod_imputa"));
+      if (c.refused) { EXPECT_EQ(s.focused(), &s.field("Cod_imputa")); }
       s.key(Key::Esc);
       s.key(Key::Esc);
     });

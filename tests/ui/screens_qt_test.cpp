@@ -267,8 +267,9 @@ TEST_F(ScreensQt, GroupCaptionsStandAboveTheirFields) {
       for (int i = 0; i < grid->count(); ++i) {
         int r;
         grid->getItemPosition(i, &r, &c, &rs, &cs);
-        if (i != at && grid->itemAt(i)->widget() && grid->itemAt(i)->widget()->isVisible())
+        if (i != at && grid->itemAt(i)->widget() && grid->itemAt(i)->widget()->isVisible()) {
           EXPECT_FALSE(r <= headingRow && headingRow < r + rs) << grid->itemAt(i)->widget()->objectName().toStdString();
+        }
       }
       EXPECT_LE(heading->geometry().bottom(), editor->geometry().top());
     }

@@ -100,7 +100,7 @@ TEST_P(LockWait, ARowFreedWithinTheSilentWaitAsksNothing) {
   holdUser();
   // The other workstation lets go at the wait's first pause.
   onPause = [&] {
-    if (pauses_ == 1) EXPECT_TRUE(other_->commit().ok());
+    if (pauses_ == 1) { EXPECT_TRUE(other_->commit().ok()); }
   };
   EXPECT_TRUE(rename().execute(db::Lock::Retry).ok()) << db::errorText(rename().status());
   EXPECT_EQ(pauses_, 1) << "met the lock once, then went through";

@@ -313,10 +313,11 @@ TEST_P(ProductLists, UltimoTimeAfterTimeReadsEveryRowPlannedForItsOwnValues) {
     }
   });
   // Only the server counts its plans; the rows above are checked on both.
-  if (GetParam() == db::Backend::Postgres)
+  if (GetParam() == db::Backend::Postgres) {
     EXPECT_LE(db().scalar("SELECT COALESCE(MAX(generic_plans + custom_plans), 0) FROM pg_prepared_statements "
                           "WHERE statement ILIKE '%FROM PRODUC%LIMIT $%'"),
               firstPages);
+  }
 }
 
 // A later chunk begins with the last row read when it is still there; one deleted meanwhile

@@ -27,7 +27,7 @@ class Tmaes : public MaintenanceScreen {
     h.caption = "Maestro";
     h.rereadBeforeUpdate = true;
     h.unreadable = "No es posible acceder al registro";
-    h.checks = {{" Referencia ", "SELECT RefMae FROM TREF WHERE RefMae = ?"}};
+    h.checks = {{" Referencia ", "SELECT RefMae FROM TREF WHERE RefMae = ?", {}}};
     addLevelField(h, "MaeCod", db::integer(4), true, true).label("Código");
     addLevelField(h, "MaeDes", db::text(20)).label("Nombre").rule([](runtime::Field& f) {
       if (f.trimmed() != "malo") return true;
