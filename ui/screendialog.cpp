@@ -430,6 +430,8 @@ QPushButton* ScreenDialog::makeButton(const runtime::Button& b) {
           ++syncing_;
           fv->editor->setFocus(Qt::OtherFocusReason);
           --syncing_;
+        } else {
+          refocus();  // a grid's cell
         }
       }
     }
