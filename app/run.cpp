@@ -9,6 +9,7 @@
 #include "app/guardedapp.h"
 #include "app/modules.h"
 #include "app/qtshell.h"
+#include "app/sessionend.h"
 #include "frame/library/auxiliary.h"
 #include "frame/library/desktop.h"
 #include "frame/startup/startup.h"
@@ -47,6 +48,9 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   if (registered) registered();
 
   app::QtShell shell(window, host);
+  // Nobody answers once the session ends: no box is left waiting while the screens close.
+  app::SessionEnd sessionEnd([] { runtime::setDialogs(&frame::unattendedDialogs()); },
+                             [] { frame::endSession(); });
   int code = 1;
   try {
     code = frame::runProgram(shell);

@@ -232,12 +232,22 @@ db::DateTime Field::dateTime() const {
   return {};
 }
 
-void Field::set(const db::Value& v) { value_ = coerce(v); }
+void Field::set(const db::Value& v) {
+  value_ = coerce(v);
+  refused_ = false;
+}
+
+void Field::refuse(std::string text, std::string reason) {
+  refused_ = true;
+  refusedText_ = std::move(text);
+  refusal_ = std::move(reason);
+}
 
 bool Field::type(std::string_view text) {
   std::string t = capitals_ ? toCapitals(text) : std::string(text);
   auto v = parseValue(t, spec_, mask_);
   if (!v) return false;
+  refused_ = false;
   value_ = coerce(*v);
   if (value_ != old_) changed_ = true;
   return true;
@@ -246,6 +256,7 @@ bool Field::type(std::string_view text) {
 bool Field::choose(const db::Value& v) {
   auto c = coerce(v);
   if (!allowed(c)) return false;
+  refused_ = false;
   value_ = c;
   if (value_ != old_) changed_ = true;
   if (onChoose_) onChoose_(*this);
@@ -255,6 +266,7 @@ bool Field::choose(const db::Value& v) {
 
 std::string Field::text() const { return formatValue(value_, spec_, mask_); }
 std::string Field::text(bool focused) const {
+  if (refused_) return refusedText_;
   if (blankZero_ && !focused) {
     if (spec_.type == db::Type::Integer && integer() == 0) return {};
     if (spec_.type == db::Type::Decimal && decimal().isZero()) return {};
@@ -265,6 +277,7 @@ std::string Field::text(bool focused) const {
 void Field::load(const db::Value& v) {
   value_ = old_ = coerce(v);
   changed_ = false;
+  refused_ = false;
 }
 
 void Field::markSaved() {

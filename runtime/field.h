@@ -142,11 +142,19 @@ class Field {
   // is no value of the field (the value stays). Sets the change flag when the value
   // differs from the old one.
   bool type(std::string_view text);
+  // A typed text the field refused: it stays on screen with the reason told, the value
+  // stays as it was, and the field passes no validation until a text it takes or a program
+  // write replaces it.
+  void refuse(std::string text, std::string reason);
+  bool refused() const { return refused_; }
+  const std::string& refusedText() const { return refusedText_; }
+  const std::string& refusal() const { return refusal_; }
   // The user's choice of a fixed value (combo, option, check).
   bool choose(const db::Value& value);
   // The text a control shows.
   std::string text() const;
-  // The same, with the focus on the field or away from it (blank when zero).
+  // The same, with the focus on the field or away from it (blank when zero); a refused
+  // text while it stands.
   std::string text(bool focused) const;
 
   // A load from a row: value and old value, no unsaved change.
@@ -185,6 +193,8 @@ class Field {
   std::function<bool()> enabledWhen_, hiddenWhen_;
   db::Value value_, old_, initial_;
   bool changed_ = false;
+  bool refused_ = false;
+  std::string refusedText_, refusal_;
 };
 
 // Upper-cases letters, Spanish accented letters and ñ included (UTF-8).

@@ -419,17 +419,15 @@ void Screen::backTab() {
 }
 
 bool Screen::type(Field& field, std::string_view text) {
-  if (const char* why = db::unstorableText(text)) {
-    // Refused here, with its reason, rather than by the server when the record is written.
-    message(std::string("El texto ") + why);
-    setFocus(&field);
-    return false;
-  }
-  if (field.type(text)) return true;
-  // Not a value of the field: said at once, and the cursor stays for the user to mend it.
+  // Refused here, with its reason, rather than by the server when the record is written.
+  const char* why = db::unstorableText(text);
+  if (!why && field.type(text)) return true;
+  // Not a value of the field: said at once, and the text stays for the user to mend it.
   const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
-  message(dated ? "Fecha inválida" : "Valor inválido");
+  std::string reason = why ? std::string("El texto ") + why : dated ? "Fecha inválida" : "Valor inválido";
+  field.refuse(std::string(text), reason);
   setFocus(&field);
+  message(reason);
   return false;
 }
 
@@ -463,6 +461,11 @@ void Screen::close() {
   closed_ = true;
   if (ownsEventLoop()) setEventLoopRunning(false);
   refresh();
+}
+
+void Screen::abandon() {
+  closeStepsRan_ = true;
+  close();
 }
 
 bool Screen::ownsEventLoop() const {

@@ -156,6 +156,9 @@ class Screen {
   void requestClose();
   // The close step itself (ReleaseAll).
   void close();
+  // The close step without the close steps before it (nothing committed, no AFTER TRN):
+  // the session ends past a screen's refusal, its work rolled back.
+  void abandon();
   // True when closing this screen ends the program's event loop.
   bool ownsEventLoop() const;
 

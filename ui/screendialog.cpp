@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
@@ -237,7 +238,15 @@ void ScreenDialog::build() {
     }
     // A tab the user brings forward goes to the model, which may move the focus there (or
     // keep the page it has).
+    // Qt moves the focus onto the page before it tells the change: that move is not the
+    // user's, the page chosen is.
+    connect(pages_, &QTabWidget::tabBarClicked, this, [this](int index) {
+      if (index == pages_->currentIndex()) return;
+      pageClicked_ = true;
+      QTimer::singleShot(0, this, [this] { pageClicked_ = false; });
+    });
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+      pageClicked_ = false;
       if (syncing_ || inModel_ || finished_ || index < 0) return;
       const std::string name = pages_->widget(index)->objectName().toStdString().substr(5);
       InModel busy(inModel_);

@@ -151,6 +151,7 @@ class ScreenDialog : public QDialog {
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to
   std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
+  bool pageClicked_ = false;  // a tab clicked: the focus Qt moves onto its page is not the user's
   bool finished_ = false;
 };
 

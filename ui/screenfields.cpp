@@ -294,7 +294,6 @@ bool ScreenDialog::commit(FieldView& fv) {
   InModel busy(inModel_);
   bool ok = screen_.type(*fv.field, text);
   refused_ = ok ? nullptr : fv.field;
-  if (!ok) fv.shown.clear();  // not a value: show the model's again
   modelCalled();
   return ok;
 }

@@ -273,19 +273,74 @@ int runProgram(Shell& sh) {
   return 0;
 }
 
-void shutdownHandler() {
+namespace {
+
+class Unattended : public runtime::Dialogs {
+ public:
+  void message(std::string_view text) override {
+    std::fprintf(stderr, "quorvel: %.*s\n", static_cast<int>(text.size()), text.data());
+  }
+  bool ask(std::string_view question, bool) override {
+    message(question);
+    return false;
+  }
+  runtime::Reply choose(std::string_view question, std::string_view) override {
+    message(question);
+    return runtime::Reply::Cancel;
+  }
+  bool escPending() override { return false; }
+};
+
+// The open screens, the top one first, each asked to close. False when one refused and
+// `ending` is false; ending, a refusal rolls back what is not committed and the screens
+// still open close without their close steps.
+bool closeOpenScreens(bool ending) {
+  static bool running = false;
+  if (running) return false;  // a close box clicked again while the screens close
+  running = true;
+  std::vector<runtime::Screen*> open = runtime::openScreens();
+  bool rolledBack = false;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    const auto& still = runtime::openScreens();
+    if (std::find(still.begin(), still.end(), *it) == still.end() || (*it)->isClosed()) continue;
+    if (!rolledBack) (*it)->requestClose();
+    if (!(*it)->isClosed()) {
+      if (!ending) {
+        running = false;
+        return false;
+      }
+      if (!rolledBack && db::defaultConnection()) (void)db::conn().rollback();
+      rolledBack = true;
+      (*it)->abandon();
+    }
+    shell().processEvents();
+  }
+  running = false;
+  return true;
+}
+
+void endRun() {
   shell().setShutdownHandler({});
   runtime::setEventLoopRunning(false);
   shell().restoreMenus();
-  std::vector<runtime::Screen*> open = runtime::openScreens();
-  for (auto it = open.rbegin(); it != open.rend(); ++it) {
-    const auto& still = runtime::openScreens();
-    if (std::find(still.begin(), still.end(), *it) == still.end()) continue;
-    (*it)->requestClose();
-    if (!(*it)->isClosed()) (*it)->close();
-    shell().processEvents();
-  }
   db::setReporter(nullptr);
+}
+
+}  // namespace
+
+void shutdownHandler() {
+  if (closeOpenScreens(false)) endRun();
+}
+
+runtime::Dialogs& unattendedDialogs() {
+  static Unattended dialogs;
+  return dialogs;
+}
+
+void endSession() {
+  runtime::setDialogs(&unattendedDialogs());
+  closeOpenScreens(true);
+  endRun();
 }
 
 }  // namespace frame

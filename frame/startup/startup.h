@@ -11,6 +11,7 @@ class Reporter;
 struct Status;
 }
 namespace runtime {
+class Dialogs;
 class Field;
 class Screen;
 }  // namespace runtime
@@ -112,8 +113,17 @@ void startlibs();
 // is wanted, shut-down. Returns the exit code: 0, or 1 when the connection failed.
 int runProgram(Shell& shell);
 
-// Run when the main window is closed from outside: ends the event loop and asks every
-// open screen to close, the top one first.
+// Run when the main window is closed from outside: asks every open screen to close, the
+// top one first, and ends the event loop. A screen that refuses to be left (its rule has
+// said why) stops it there: the program goes on with that screen, nothing committed for it.
 void shutdownHandler();
+
+// Run when the session ends (SIGTERM, SIGHUP), from the event loop: the screens close as by
+// the close box, with nobody there to answer (unattendedDialogs). Where a screen refuses,
+// what is not committed is rolled back and the screens left close without their close
+// steps; then the event loop ends.
+void endSession();
+// Messages go to the standard error stream; every question is answered No.
+runtime::Dialogs& unattendedDialogs();
 
 }  // namespace frame

@@ -182,6 +182,7 @@ bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
     if (h.isChild() && current_ != &h && !enterLevel(h, 0, nullptr)) return false;
     if (!runTo(h, static_cast<int>(h.fields.size()))) return false;
     current_ = &child;
+    child.newKey.clear();  // come in afresh: a new row is begun again
   }
   if (child.single) {
     linkParentKeys(child);

@@ -156,6 +156,9 @@ class Level {
   int lastValidated = -1;  // index in fields; every field up to it has passed
   bool afterInsert = false;
   bool rowTouched = false;  // a sub-grid's row counts as changed (a prompt used in it)
+  // The key of the new row the level's key validation last took: read again unchanged, it
+  // keeps what the user has typed for that row.
+  std::vector<db::Value> newKey;
   // A sub-grid's stored row left for a level above with changes not written: the focus comes
   // back to it, changes kept, until the rows are read again.
   int heldRow = -1;

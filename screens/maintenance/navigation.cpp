@@ -14,6 +14,7 @@ using runtime::Field;
 using namespace engine;
 
 void MaintenanceScreen::clearLevel(Level& level, bool keepKey) {
+  level.newKey.clear();
   for (auto* c : level.columns) {
     bool isKey = std::find(level.keys.begin(), level.keys.end(), c) != level.keys.end();
     if (isKey && keepKey)
@@ -39,6 +40,7 @@ void MaintenanceScreen::afterLoad(Level& level) {
 void MaintenanceScreen::loadHeaderRow(const db::Statement& s) {
   Level& h = header();
   h.loadRow(s);
+  h.newKey.clear();
   lastNav_ = h.values();
   afterLoad(h);
   if (auto* k = h.keyField()) h.lastValidated = h.indexOf(k) - 1;
@@ -48,6 +50,7 @@ void MaintenanceScreen::loadHeaderRow(const db::Statement& s) {
 void MaintenanceScreen::loadKeyed(Level& level, const db::Statement& s) {
   if (!level.isChild()) return loadHeaderRow(s);
   level.loadRow(s);
+  level.newKey.clear();
   level.afterInsert = false;
   afterLoad(level);
   if (auto* k = firstKey(level)) level.lastValidated = level.indexOf(k) - 1;
@@ -286,6 +289,9 @@ void MaintenanceScreen::doSelect() {
     }
     if (isClosed()) return;
     if (!shown) return focusKey();
+    // A list left without a choice hands the key back as it was: what was typed stays.
+    const bool unchanged = key->value() == v;
+    if (unchanged && anyChanged(h)) return focusKey();
     // Changes not confirmed are dropped when another record is shown.
     if (readByKey(h, h.navigate()).ok()) {
       setMode(Mode::Update);

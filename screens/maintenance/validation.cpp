@@ -89,13 +89,27 @@ void MaintenanceScreen::focusNearestBefore(Level& level, int index) {
 
 bool MaintenanceScreen::validate(Level& level, int index) {
   Field& f = *level.fields[index];
-  if (&f == level.keyField())
-    return level.isChild() && !level.single ? validateRowKey(level) : validateKey(level);
-  if (level.testChoices && !f.allowed(f.value())) return outOfRange(f);
-  bool ok = true;
-  runLookups(level, false, &f, &ok);
-  if (!ok) return false;
-  return f.checkRules();
+  // A message of the field's rules is read over the field's page; a field that passes
+  // leaves the page shown as it was.
+  const std::string page = shownPage();
+  showPage(pageOf(f));
+  auto check = [&] {
+    // A text the field refused is what the window shows: it passes nothing.
+    if (f.refused()) {
+      runtime::message(f.refusal());
+      return false;
+    }
+    if (&f == level.keyField())
+      return level.isChild() && !level.single ? validateRowKey(level) : validateKey(level);
+    if (level.testChoices && !f.allowed(f.value())) return outOfRange(f);
+    bool ok = true;
+    runLookups(level, false, &f, &ok);
+    if (!ok) return false;
+    return f.checkRules();
+  };
+  const bool ok = check();
+  if (ok && shownPage() == pageOf(f)) showPage(page);
+  return ok;
 }
 
 bool MaintenanceScreen::discardQuestion() {
@@ -159,13 +173,21 @@ bool MaintenanceScreen::validateKey(Level& h) {
       runtime::message(kNotFound);
       return false;
     }
+    std::vector<db::Value> typed;
+    for (auto* k : h.keys) typed.push_back(k->value());
+    // The same new key read again (the focus back on it, a list left without a choice):
+    // the new row keeps what was typed for it.
+    const bool same = h.mode == Mode::Insert && typed == h.newKey;
     bool exists = readByKey(h, h.modeRead()).ok();
     if (automatic) setMode(h, exists ? Mode::Update : Mode::Insert);
-    clearLevel(h, true);
-    // The names of a second key level's other key parts stay shown.
-    if (child)
-      for (std::size_t i = h.fixedKeys; i + 1 < h.keys.size(); ++i) runLookups(h, true, h.keys[i], nullptr);
-    loadChildren(h);
+    if (!same || h.mode != Mode::Insert) {
+      clearLevel(h, true);
+      // The names of a second key level's other key parts stay shown.
+      if (child)
+        for (std::size_t i = h.fixedKeys; i + 1 < h.keys.size(); ++i) runLookups(h, true, h.keys[i], nullptr);
+      loadChildren(h);
+    }
+    h.newKey = h.mode == Mode::Insert ? typed : std::vector<db::Value>{};
   } else {
     // The status check has spoken; a screen may add that the record is out of reach.
     if (!h.unreadable.empty()) runtime::message(h.unreadable);

@@ -1,5 +1,6 @@
 // The payment-term profile screen: header, instalment lines, the 100 per cent rule, the
 // instalment count, third-party modes, the delete checks and the cascade.
+#include "frame/startup/startup.h"
 #include "tests/commercial/fixture.h"
 
 namespace commercialtest {
@@ -137,6 +138,52 @@ TEST_P(Profiles, ProfileAndLinesAreCommittedTogetherOnceTheySumToAHundred) {
   EXPECT_EQ(storedDays(5), (std::vector<std::int64_t>{0, 30, 60}));
   EXPECT_EQ(instalments(5), 2);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM PERFIL WHERE PlazDesc = 'Treinta y sesenta' AND PlazSabado = ''"), 1);
+}
+
+// The program closed from outside with the profile's lines pending. The main window's close
+// box past a refusal keeps the program and the screen open with the rule's message, nothing
+// committed, and the profile can still be mended; the session's end closes the screen all
+// the same, rolling back what the rule refused, and commits lines that keep the rule.
+TEST_P(Profiles, ClosingTheProgramCommitsNothingPastTheRule) {
+  auto other = db().second();
+  struct Case {
+    const char* road;
+    std::vector<const char*> percentages;  // the lines' own, 30 days apart
+    bool closes;
+    std::int64_t stored;  // lines committed once the screen is gone
+  } cases[] = {{"close box", {"50"}, false, 2},
+               {"session end", {"50"}, true, 0},
+               {"session end, rule kept", {"50", "50"}, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    dialogs.clear();
+    open("tkplazo", [&](MaintenanceScreen& s) {
+      enterValue(s, "PlazCod", "5", "PlazDesc");
+      typeInto(s, "MPagCod", "1");
+      s.doEnter();
+      int days = 0;
+      for (const char* p : c.percentages) typeLine(s, std::to_string(days += 30), p);
+      runtime::setEventLoopRunning(true);
+      if (std::string(c.road) == "close box") frame::shutdownHandler();
+      else frame::endSession();
+      runtime::setDialogs(&dialogs);
+      EXPECT_EQ(s.isClosed(), c.closes);
+      EXPECT_EQ(runtime::eventLoopRunning(), !c.closes);
+      EXPECT_EQ(dialogs.messages, c.closes ? std::vector<std::string>{} : std::vector<std::string>{kMustSum});
+      if (c.closes) return;
+      EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), 0);
+      EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PERFIL"), 0);
+      typeLine(s, "60", "50");
+      EXPECT_TRUE(s.leaveGrid());
+    });
+    runtime::setEventLoopRunning(false);
+    // Nothing left pending on the program's connection either.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PLAZOS"), c.stored);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), c.stored);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PERFIL"), c.stored ? 1 : 0);
+    db().exec("DELETE FROM PLAZOS");
+    db().exec("DELETE FROM PERFIL");
+  }
 }
 
 TEST_P(Profiles, TheRuleCountsTheStoredLinesExactly) {

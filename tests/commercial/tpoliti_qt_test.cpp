@@ -117,4 +117,43 @@ TEST_F(PolicyQt, TheLinesDeleteAsksOnceAndTakesItsItems) {
   EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM POLMSF"), 0);
 }
 
+// Each box comes up over what the model holds by then: the refused currency's name already
+// blank (the line's items still those of the line read), and the items of a line that does
+// not exist already gone.
+TEST_F(PolicyQt, ABoxIsShownOverTheValuesOfTheRecordAsItStandsThen) {
+  db_->exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (6, 'VERDULERIA')");
+  db_->exec("INSERT INTO POLMSF (PoliCod, PoliMoneda, Cod_famili, SFamCod) VALUES (4, 1, 5, 3)");
+  db_->exec("INSERT INTO POLITE (PoliCod, PoliMoneda, Cod_famili, SFamCod, PlazCod, PlazSug, PlazDesF, PlazRecF, "
+            "SFamVPct, SFamCPct) VALUES (4, 1, 5, 3, 30, 'S', 1, 2, 3, 4)");
+  std::int64_t code = 0;
+  std::vector<std::string> atBoxes;
+  open("tpoliti", [&](ui::ScreenDialog& d) {
+    auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+    QTableView* items = d.viewFor(s.grids().front());
+    atBoxes.clear();
+    atBox = [&](QMessageBox& box) {
+      atBoxes.push_back(box.text().toStdString() + " / " + shown(d, "PoliMoneNo").trimmed().toStdString() + " / " +
+                        std::to_string(items->model()->rowCount()));
+    };
+    EXPECT_EQ(items->model()->rowCount(), 2);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), d.editorFor(s.field("PoliMoneda")));
+    EXPECT_EQ(shown(d, "PoliMoneNo").trimmed(), "PESOS");
+    retype("-3");
+    press(Qt::Key_Tab);
+    retype("1");
+    press(Qt::Key_Tab);
+    retype("6");
+    press(Qt::Key_Tab);
+    retype("3");
+    press(Qt::Key_Tab);
+    atBox = {};
+    click(d.buttonFor("Salir"));
+  }, {&code});
+  EXPECT_EQ(atBoxes, (std::vector<std::string>{"No existe \"PoliMone\".. /  / 2",
+                                               "No existe \"SubFamilia\".. / PESOS / 1"}));
+}
+
 }  // namespace

@@ -160,9 +160,10 @@ TEST_P(Codes, AccountStatusRangeAndSelect) {
     EXPECT_EQ(s.focused(), &s.field("CueSCod"));
     typeKey(s, "6");
     typeInto(s, "CueSDet", "perdido");
-    // Left without a choice: the status is read again; the change goes without a question.
+    // Left without a choice: the record stays as it was, the change kept, no question.
     s.doSelect();
-    EXPECT_EQ(s.field("CueSDet").trimmed(), "MOROSO");
+    EXPECT_EQ(s.field("CueSDet").trimmed(), "PERDIDO");
+    EXPECT_TRUE(s.field("CueSDet").changed());
     EXPECT_EQ(dialogs.questions.size(), 0u);
   });
   EXPECT_EQ(count("CUESTT", "CueSDet = 'PERDIDO'"), 0);

@@ -1,6 +1,8 @@
 // The supplier pick list, the purchase price-list pick list and the restricted supplier
 // screen in their real Qt windows, offscreen, on SQLite.
 #include <QLabel>
+#include <QMessageBox>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -193,6 +195,46 @@ TEST_F(SuppliersQt, TwoStatusNotesTypedInTurnAreBothCommitted) {
   auto other = db_->second();
   EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM ACRSTT WHERE Nro_acreed = 42 AND CueSCod = 1"), 1);
   EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM ACRSTT WHERE Nro_acreed = 42 AND CueSCod = 2"), 1);
+}
+
+// A refusal on another page is read over that page: the box of the country that does not
+// exist comes up with "Dirección" in front, whether Alt+C or a click on the tab of a page
+// with a grid ran the validation, and the page stays there once it is answered.
+TEST_F(SuppliersQt, ARefusalIsShownOverThePageOfItsField) {
+  db_->exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
+  db_->exec("INSERT INTO PERFIL (PlazCod, PlazDesc) VALUES (0, 'CONTADO')");
+  db_->exec("UPDATE ACREED SET AcreRzSoc = 'LA CASA SA', Cod_pais = 9, ProvApLst = 'N', "
+            "Ruc_acreed = '211234560019' WHERE Nro_acreed = 42");
+  for (const char* road : {"Alt+C", "Observaciones tab"}) {
+    SCOPED_TRACE(road);
+    std::int64_t number = 0;
+    std::vector<int> pagesAtBox;
+    boxes_.clear();
+    open("ttruvcreed", [&](ui::ScreenDialog& d) {
+      auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+      QTabWidget* pages = d.pages();
+      ASSERT_NE(pages, nullptr);
+      atBox = [&](QMessageBox& box) {
+        if (box.text().startsWith("No existe \"Pais\"")) pagesAtBox.push_back(pages->currentIndex());
+      };
+      d.editorFor(s.field("Nro_acreed"))->setFocus();
+      type("42");
+      press(Qt::Key_Tab);
+      EXPECT_EQ(pages->currentIndex(), 0);
+      if (std::string(road) == "Alt+C") {
+        press(Qt::Key_C, Qt::AltModifier);
+      } else {
+        QTabBar* bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+      }
+      EXPECT_EQ(pagesAtBox, std::vector<int>{1});
+      EXPECT_EQ(pages->currentIndex(), 1);
+      EXPECT_EQ(focus(), d.editorFor(s.field("Cod_pais")));
+      atBox = {};
+      press(Qt::Key_Escape);
+    }, {&number});
+    EXPECT_NE(std::find(boxes_.begin(), boxes_.end(), "No existe \"Pais\".."), boxes_.end());
+  }
 }
 
 }  // namespace

@@ -111,11 +111,14 @@ class WindowTest : public ::testing::Test {
   // The next box that asks (a question, or the Yes/No/Cancel choice) gets this answer;
   // messages are acknowledged with OK.
   void answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+  // Looks at the windows as each box comes up, before it is answered.
+  std::function<void(QMessageBox&)> atBox;
   void answerBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     boxes_.push_back(box->text().toStdString());
     titles_.push_back(box->windowTitle().toStdString());
+    if (atBox) atBox(*box);
     QMessageBox::StandardButton button = QMessageBox::Ok;
     if (!box->button(QMessageBox::Ok)) {
       button = box->escapeButton() == box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;

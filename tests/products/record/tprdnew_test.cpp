@@ -632,6 +632,31 @@ TEST_P(ProductRoad, FromThePickDialogsAgregarSeleccionarAndMultiploOpenTheDialog
                                                   "wselprd2"}));
 }
 
+// A new product's texts typed, then the pick dialog left without a choice: the record stays
+// as it was, and the key read again keeps them.
+TEST_P(ProductRoad, SeleccionarLeftWithoutAChoiceKeepsTheNewProductTyped) {
+  product(8);
+  expect<runtime::Screen>("wselprod", [](runtime::Screen& d) { d.runEvent("'AGREGAR'"); });
+  expect<MaintenanceScreen>("tprdnew", [&](MaintenanceScreen& s) {
+    typeKey(s, "1001");
+    ASSERT_EQ(s.mode(), Mode::Insert);
+    typeInto(s, "Des_prod", "queso dambo");
+    typeInto(s, "ProdDetAbr", "dambo");
+    expect<runtime::Screen>("wselprod", [](runtime::Screen& d) { d.key(runtime::Key::Esc); });
+    s.doSelect();
+    EXPECT_EQ(s.field("Cod_prod").integer(), 1001);
+    EXPECT_EQ(s.focused(), &s.field("Cod_prod"));
+    s.tab();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "QUESO DAMBO");
+    EXPECT_EQ(s.field("ProdDetAbr").trimmed(), "DAMBO");
+    dialogs.answer(true);
+  });
+  std::int64_t code = 0;
+  std::string module = "VEN";
+  ASSERT_TRUE(runtime::call("wselprod", {&code, &module}));
+}
+
 QUORVEL_ON_BACKENDS(ProductRoad);
 
 }  // namespace

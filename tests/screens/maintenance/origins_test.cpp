@@ -1,6 +1,9 @@
 // The maintenance pattern on its plainest screens: origins and groups, both backends.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "runtime/statusbar.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/origins/register.h"
@@ -9,6 +12,7 @@
 namespace {
 
 using screens::MaintenanceScreen;
+using runtime::Field;
 using screens::Mode;
 
 class OriginsTest : public testsupport::ScreenTest {
@@ -20,6 +24,16 @@ class OriginsTest : public testsupport::ScreenTest {
                 ", 'O" + std::to_string(c % 10) + "', 'ORIGEN " + std::to_string(c) + "')");
   }
   std::int64_t count(const std::string& where) { return ScreenTest::count("ORIGEN", where); }
+  // A group list that hands back what its script sets.
+  static void standInGroupList() {
+    runtime::registerScreen("wselgrup", [] {
+      runtime::ScreenInfo info;
+      info.module = "wselgrup";
+      info.className = "CW1355";
+      info.kind = runtime::ScreenKind::PickList;
+      return std::make_unique<runtime::Screen>(info);
+    });
+  }
 };
 
 TEST_P(OriginsTest, EmptyTableOpensEmptyInInsertModeAndMovesChangeNothing) {
@@ -295,13 +309,7 @@ TEST_P(OriginsTest, GroupsKeepTheirParameterAndSelectLoadsTheChosenGroup) {
   db().exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (12, 'DOCE')");
   db().exec("INSERT INTO FAMPRO (ProdGrupCo, Nro_acreed) VALUES (12, 77)");
   std::int64_t dummy = 41;
-  runtime::registerScreen("wselgrup", [] {
-    runtime::ScreenInfo info;
-    info.module = "wselgrup";
-    info.className = "CW1355";
-    info.kind = runtime::ScreenKind::PickList;
-    return std::make_unique<runtime::Screen>(info);
-  });
+  standInGroupList();
   host.expect("wselgrup", [](runtime::Screen& list) { list.param(0) = std::int64_t{12}; list.close(); });
   open("tprodgr", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.field("ProdGrupCo").integer(), 8);
@@ -334,6 +342,93 @@ TEST_P(OriginsTest, ASelectListNotThereKeepsWhatWasTyped) {
     dialogs.answer(true);
   }, {&dummy});
   EXPECT_EQ(ScreenTest::count("GRUPOS", "ProdGrupDe = 'OCHO'"), 1);
+}
+
+// A select list left without a choice hands the key back as it was: a new group with its
+// description typed stays as typed and is written so; with nothing typed but the key, the
+// first group at or above it comes in. A list that is not there keeps the new row too, also
+// once the key is read again.
+TEST_P(OriginsTest, SelectLeftWithoutAChoiceKeepsTheNewGroupTyped) {
+  db().exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (8, 'OCHO')");
+  standInGroupList();
+  struct Case {
+    const char* list;         // the select list
+    const char* description;  // typed after the new key (nullptr: nothing)
+    std::int64_t shown;
+    const char* shownDescription;
+    Mode mode;
+  } cases[] = {{"wselgrup", "siete", 7, "SIETE", Mode::Insert},
+               {"wselgrup", nullptr, 8, "OCHO", Mode::Update},
+               {"wselnohay", "siete", 7, "SIETE", Mode::Insert}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + (c.description ? " typed" : ""));
+    db().exec("DELETE FROM GRUPOS WHERE ProdGrupCo = 7");
+    std::int64_t dummy = 0;
+    open("tprodgr", [&](MaintenanceScreen& s) {
+      s.selectModule = c.list;
+      typeKey(s, "7");
+      if (c.description) typeInto(s, "ProdGrupDe", c.description);
+      s.doSelect();  // the list closes as it opened
+      EXPECT_EQ(s.field("ProdGrupCo").integer(), c.shown);
+      EXPECT_EQ(s.field("ProdGrupDe").trimmed(), c.shownDescription);
+      EXPECT_EQ(s.mode(), c.mode);
+      EXPECT_EQ(s.focused(), &s.field("ProdGrupCo"));
+      s.tab();
+      EXPECT_EQ(s.field("ProdGrupDe").trimmed(), c.shownDescription);
+      s.doEnter();
+    }, {&dummy});
+    EXPECT_EQ(ScreenTest::count("GRUPOS", "ProdGrupCo = 7 AND ProdGrupDe = 'SIETE'"), c.description ? 1 : 0);
+    EXPECT_EQ(ScreenTest::count("GRUPOS", "ProdGrupCo = 8 AND ProdGrupDe = 'OCHO'"), 1);
+  }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+// A text the field refused stays on screen with its reason: every road out of the field
+// (Tab, Alt+C, a click further on) tells it again, keeps the cursor there and writes nothing;
+// a text the field takes ends the refusal.
+TEST_P(OriginsTest, ARefusedTextIsKeptAndStopsEveryRoadOutUntilMended) {
+  struct Case {
+    const char* field;
+    std::string text;
+    const char* reason;
+  } cases[] = {{"OrigDes", std::string("X\0Y", 3), "El texto contiene un carácter nulo"},
+               {"OrigNro", "1a", "Valor inválido"}};
+  using Road = std::function<void(MaintenanceScreen&)>;
+  const std::vector<std::pair<const char*, Road>> roads = {
+      {"Tab", [](MaintenanceScreen& s) { s.tab(); }},
+      {"Alt+C", [](MaintenanceScreen& s) { s.key(runtime::Key::AltC); }},
+      {"Confirmar", [](MaintenanceScreen& s) { s.button("Confirmar")->press(); }},
+      {"click", [](MaintenanceScreen& s) { s.focus(s.field("OrigDes")); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    dialogs.clear();
+    open("torigen", [&](MaintenanceScreen& s) {
+      typeKey(s, "5");
+      typeInto(s, "OrigCod", "ab");
+      Field& f = s.field(c.field);
+      s.focus(f);
+      EXPECT_FALSE(s.type(f, c.text));
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.reason});
+      EXPECT_EQ(f.text(true), c.text);
+      for (const auto& [name, road] : roads) {
+        if (std::string(name) == "click" && std::string(c.field) == "OrigDes") continue;
+        SCOPED_TRACE(name);
+        dialogs.clear();
+        road(s);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.reason});
+        EXPECT_EQ(s.focused(), &f);
+        EXPECT_EQ(f.text(true), c.text);
+        EXPECT_EQ(count("1 = 1"), 0);
+      }
+      dialogs.clear();
+      typeInto(s, c.field, c.field == std::string("OrigNro") ? "5" : "norte");
+      if (c.field == std::string("OrigNro")) typeInto(s, "OrigDes", "norte");
+      s.doEnter();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    });
+    EXPECT_EQ(count("OrigNro = 5 AND OrigCod = 'AB' AND OrigDes = 'NORTE'"), 1);
+    db().exec("DELETE FROM ORIGEN");
+  }
 }
 
 QUORVEL_ON_BACKENDS(OriginsTest);

@@ -1,0 +1,37 @@
+// SIGTERM and SIGHUP reach the program as an event of its loop: first the quiet step, then,
+// once a box left waiting has been answered, the end itself.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "app/sessionend.h"
+
+namespace {
+
+TEST(SessionEnd, EachSignalEndsTheSessionFromTheEventLoopPastAWaitingBox) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "app_guard_test";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::vector<std::string> steps;
+    QMessageBox box(QMessageBox::Warning, "Perfiles", "Los Porcentajes Deben Sumar 100", QMessageBox::Ok);
+    app::SessionEnd end([&] { steps.push_back(box.isVisible() ? "quiet, box shown" : "quiet"); },
+                        [&] { steps.push_back(box.isVisible() ? "end, box shown" : "end"); });
+    box.open();
+    ASSERT_EQ(::raise(signal), 0);
+    // The handler ran and returned; the program is still here and nothing ran yet.
+    EXPECT_TRUE(steps.empty());
+    for (int i = 0; i < 500 && steps.size() < 2; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(steps, (std::vector<std::string>{"quiet, box shown", "end"}));
+  }
+}
+
+}  // namespace
