@@ -142,8 +142,8 @@ TEST_P(Profiles, ProfileAndLinesAreCommittedTogetherOnceTheySumToAHundred) {
 
 // The program closed from outside with the profile's lines pending. The main window's close
 // box past a refusal keeps the program and the screen open with the rule's message, nothing
-// committed, and the profile can still be mended; the session's end closes the screen all
-// the same, rolling back what the rule refused, and commits lines that keep the rule.
+// committed, and once the profile is mended it closes them; the session's end closes the
+// screen all the same, rolling back what the rule refused, and commits lines that keep it.
 TEST_P(Profiles, ClosingTheProgramCommitsNothingPastTheRule) {
   auto other = db().second();
   struct Case {
@@ -173,8 +173,11 @@ TEST_P(Profiles, ClosingTheProgramCommitsNothingPastTheRule) {
       if (c.closes) return;
       EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PLAZOS"), 0);
       EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PERFIL"), 0);
+      // Mended, the next close of the program goes through and commits the profile.
       typeLine(s, "60", "50");
-      EXPECT_TRUE(s.leaveGrid());
+      frame::shutdownHandler();
+      EXPECT_TRUE(s.isClosed());
+      EXPECT_FALSE(runtime::eventLoopRunning());
     });
     runtime::setEventLoopRunning(false);
     // Nothing left pending on the program's connection either.

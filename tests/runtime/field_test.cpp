@@ -1,6 +1,8 @@
 // Typed text read by a field's type and mask, and the text a field shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/capitals.h"
 #include "runtime/field.h"
 
@@ -142,6 +144,33 @@ namespace {
 
 // Date-times are typed day/month/two-digit year and hours:minutes; an impossible one is
 // refused, a blank one is the empty date-time.
+// A refused text is what the field shows, over a value that stays; whatever puts a value in
+// the field (the user's typing or choice, a load, a program write) ends the refusal.
+TEST(Refusal, ShownUntilAValueReplacesIt) {
+  using Step = std::function<void(runtime::Field&)>;
+  const std::pair<const char*, Step> ends[] = {
+      {"type", [](runtime::Field& f) { EXPECT_TRUE(f.type("12")); }},
+      {"choose", [](runtime::Field& f) { EXPECT_TRUE(f.choose(std::int64_t{12})); }},
+      {"load", [](runtime::Field& f) { f.load(std::int64_t{12}); }},
+      {"set", [](runtime::Field& f) { f.set(std::int64_t{12}); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    runtime::Field f("Cod", db::integer(4));
+    f.load(std::int64_t{7});
+    f.refuse("1a", "Valor inválido");
+    EXPECT_TRUE(f.refused());
+    EXPECT_EQ(f.text(true), "1a");
+    EXPECT_EQ(f.text(false), "1a");
+    EXPECT_EQ(f.integer(), 7);
+    EXPECT_FALSE(f.type("x"));  // another text refused keeps the first one's refusal
+    EXPECT_TRUE(f.refused());
+    end(f);
+    EXPECT_FALSE(f.refused());
+    EXPECT_EQ(f.text(true), "12");
+  }
+}
+
 TEST(ParseValue, DateTimesToTheMinute) {
   using db::DateTime;
   struct Case {

@@ -345,4 +345,33 @@ TEST_F(OriginsQt, TprodgrSeleccionarBringsTheGroupChosenInWselgrup) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// A pasted text the field refuses stays in its box with the cursor: Tab and Alt+C tell it
+// again and store nothing; mended, Alt+C stores what the box shows.
+TEST_F(OriginsQt, ARefusedTextStaysInItsBoxUntilMended) {
+  const QString refused = QString::fromUtf8("X\0Y", 3);
+  open("torigen", [&](ui::ScreenDialog& d) {
+    retype("7");
+    press(Qt::Key_Tab);
+    type("ab");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), line(d, "OrigDes"));
+    line(d, "OrigDes")->insert(refused);  // pasted
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_C}) {
+      boxes_.clear();
+      press(key, key == Qt::Key_C ? Qt::AltModifier : Qt::NoModifier);
+      settle();
+      EXPECT_EQ(boxes_, std::vector<std::string>{"El texto contiene un carácter nulo"});
+      EXPECT_EQ(shown(d, "OrigDes"), refused);
+      EXPECT_EQ(focus(), line(d, "OrigDes"));
+      EXPECT_EQ(count("SELECT COUNT(*) FROM ORIGEN WHERE OrigNro = 7"), 0);
+    }
+    boxes_.clear();
+    retype("norte");
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ORIGEN WHERE OrigNro = 7 AND OrigCod = 'AB' AND OrigDes = 'NORTE'"), 1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,6 +94,16 @@ runtime::ScreenInfo otherInfo() {
 class OtherScreen : public runtime::Screen {
  public:
   OtherScreen() : runtime::Screen(otherInfo()) {}
+  // While set, the screen refuses to be left, as a record whose rule does not hold.
+  bool refuses = false;
+  int closeSteps = 0;  // the close steps that ran (a maintenance screen commits there)
+
+ protected:
+  bool leaveCheck() override {
+    if (refuses) runtime::message("Los Porcentajes Deben Sumar 100");
+    return !refuses;
+  }
+  void beforeClose() override { ++closeSteps; }
 };
 
 // The program against a fresh embedded database in a folder of its own.
@@ -296,6 +307,53 @@ TEST_F(StartupRun, ShutdownHandlerClosesEveryOpenScreen) {
   EXPECT_EQ(frame::runProgram(shell_), 0);
   EXPECT_NE(other, nullptr);
   EXPECT_EQ(db::defaultConnection(), nullptr);
+}
+
+// The close box over a screen that refuses to be left: the program goes on, its handler still
+// there and no close step run; once the screen lets go, the next close ends the run. The
+// session's end closes the refusing screen without its close steps, and the label screen by
+// its own close.
+TEST_F(StartupRun, ShutdownHandlerStopsAtAScreenThatRefuses) {
+  settings("workstation = CAJA01\n");
+  for (bool sessionEnds : {false, true}) {
+    SCOPED_TRACE(sessionEnds ? "session end" : "close box");
+    runtime::Screen* label = nullptr;
+    OtherScreen* other = nullptr;
+    shell_.log.clear();
+    dialogs_.clear();
+    host_.expect("uetiqven2", [&](runtime::Screen& s) {
+      label = &s;
+      runtime::call("wotro");
+    });
+    host_.expect("wotro", [&](runtime::Screen& s) {
+      other = &dynamic_cast<OtherScreen&>(s);
+      other->refuses = true;
+      if (sessionEnds) {
+        frame::endSession();
+        runtime::setDialogs(&dialogs_);
+        EXPECT_TRUE(s.isClosed());
+        EXPECT_EQ(other->closeSteps, 0);
+        EXPECT_TRUE(label->isClosed());
+        EXPECT_FALSE(runtime::eventLoopRunning());
+        return;
+      }
+      frame::shutdownHandler();
+      EXPECT_FALSE(s.isClosed());
+      EXPECT_FALSE(label->isClosed());
+      EXPECT_TRUE(runtime::eventLoopRunning());
+      EXPECT_EQ(other->closeSteps, 0);
+      EXPECT_EQ(dialogs_.messages, std::vector<std::string>{"Los Porcentajes Deben Sumar 100"});
+      EXPECT_EQ(std::count(shell_.log.begin(), shell_.log.end(), "handler off"), 0);
+      other->refuses = false;
+      frame::shutdownHandler();
+      EXPECT_TRUE(s.isClosed());
+      EXPECT_EQ(other->closeSteps, 1);
+      EXPECT_TRUE(label->isClosed());
+      EXPECT_FALSE(runtime::eventLoopRunning());
+    });
+    EXPECT_EQ(frame::runProgram(shell_), 0);
+    ASSERT_NE(other, nullptr);
+  }
 }
 
 }  // namespace
