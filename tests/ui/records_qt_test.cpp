@@ -247,7 +247,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       t.shown = confirmed ? before : showing();
       if (!confirmed && road.then == Then::Kept && boxes_.empty()) press(Qt::Key_C, Qt::AltModifier);
       t.boxes = boxes_.size();
-      if (t.boxes > 0 && !d.finished()) EXPECT_EQ(showing(), t.shown) << "a refusal keeps the value on show";
+      if (t.boxes > 0 && !d.finished()) {
+        EXPECT_EQ(showing(), t.shown) << "a refusal keeps the value on show";
+      }
       leave(d);
       out = t;
     });
@@ -266,9 +268,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     const bool spoke = t.boxes > 0;
     auto other = db_->second();
     if (road.then == Then::Dropped) {
-      if (auto typed = literal(t.spec, t.mask, t.typed); typed && !spoke)
+      if (auto typed = literal(t.spec, t.mask, t.typed); typed && !spoke) {
         EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
             << "dropped by the road";
+      }
       return;
     }
     if (spoke) return;  // refused or asked, the value still shown
@@ -283,9 +286,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       SCOPED_TRACE(std::string(grid ? "a cell, " : "a field, ") + road.name);
       auto t = run(road, grid, ++keys_);
       if (!unopened_.empty()) GTEST_SKIP() << module() << " needs its caller's arguments: " << unopened_;
-      if (t) {
-        check(road, *t);
-      }
+      if (t) check(road, *t);
     }
   }
   int keys_ = 0;  // each road on a record of its own

@@ -213,7 +213,7 @@ class WindowTest : public ::testing::Test {
   void menuConfirm() {
     QMenuBar* bar = window_->menuBar();
     // The screen's menu comes up a moment after its window.
-    QTest::qWaitFor([bar] { return !bar->actions().isEmpty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->actions().isEmpty(); }, 5000));
     for (QAction* pad : bar->actions()) {
       QMenu* menu = pad->menu();
       const QString text = pad->text();
