@@ -54,6 +54,7 @@ class Wselmapa : public screens::PickList {
     return PickList::key(k);
   }
   void listFocused(runtime::Grid& g) override {
+    g.showCellCursor(true);
     g.setCurrentColumn(0);
     PickList::listFocused(g);
   }

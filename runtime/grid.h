@@ -69,6 +69,9 @@ class Grid {
   // The cell cursor's column in a list, as the view reports it (its rows stay whole).
   int currentColumn() const { return currentColumn_; }
   void setCurrentColumn(int c);
+  // A list whose keys walk its cells draws the cell cursor on its current row.
+  bool cellCursor() const { return cellCursor_; }
+  void showCellCursor(bool on) { cellCursor_ = on; }
   // The part of the current cell's text the user has selected, as the view reports it
   // (empty: none); a move to another cell drops it.
   const std::string& selectedText() const { return selectedText_; }
@@ -107,6 +110,7 @@ class Grid {
   std::size_t peak_ = 0;
   int current_ = -1;
   int currentColumn_ = 0;
+  bool cellCursor_ = false;
   std::string selectedText_;
   int sortColumn_ = -1;
   bool ascending_ = true;

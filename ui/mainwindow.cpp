@@ -110,7 +110,8 @@ void MainWindow::syncStatusBar() {
 
 void MainWindow::clearMenus() { menuBar()->clear(); }
 
-void MainWindow::installMenu(const runtime::MenuBar& menu, std::function<void()> ran) {
+void MainWindow::installMenu(const runtime::MenuBar& menu, std::function<void()> before,
+                             std::function<void()> ran) {
   menuBar()->clear();
   for (const auto& pad : menu.pads) {
     QMenu* m = menuBar()->addMenu(padTitle(pad));
@@ -118,7 +119,8 @@ void MainWindow::installMenu(const runtime::MenuBar& menu, std::function<void()>
     for (const auto& bar : pad.bars) {
       QAction* a = m->addAction(qs(bar.caption));
       auto run = bar.run;
-      connect(a, &QAction::triggered, this, [run, ran] {
+      connect(a, &QAction::triggered, this, [run, before, ran] {
+        if (before) before();
         if (run) run();
         if (ran) ran();
       });

@@ -29,7 +29,8 @@ class MainWindow : public QMainWindow {
   // The menu bar: emptied on every activation of a screen, filled with its pads when its
   // menu timer fires. `ran` runs after a bar's command.
   void clearMenus();
-  void installMenu(const runtime::MenuBar& menu, std::function<void()> ran);
+  // before runs ahead of a bar's command (what is being typed reaches the model), ran after.
+  void installMenu(const runtime::MenuBar& menu, std::function<void()> before, std::function<void()> ran);
   // Opens a pad's menu below the bar (Alt+A, Alt+V, Alt+Y from a screen); false when the
   // bar has no pad with that hot key letter.
   bool popupPad(QChar letter);

@@ -122,9 +122,14 @@ void QtHost::armMenuTimer(runtime::Screen& screen) {
 
 void QtHost::installMenu(runtime::Screen& screen) {
   runtime::Screen* s = &screen;
-  main_.installMenu(screen.menuBar(), [this, s] {
-    if (isOpen(s)) refresh(*s);
-  });
+  main_.installMenu(
+      screen.menuBar(),
+      [this, s] {
+        if (ScreenDialog* d = isOpen(s) ? dialogFor(*s) : nullptr) d->commitTyped();
+      },
+      [this, s] {
+        if (isOpen(s)) refresh(*s);
+      });
   menuOwner_ = s;
 }
 

@@ -247,6 +247,9 @@ void ScreenDialog::build() {
     // user's, the page chosen is.
     connect(pages_, &QTabWidget::tabBarClicked, this, [this](int index) {
       if (index == pages_->currentIndex()) return;
+      // What the focused field shows reaches the model before the page's move writes it (the
+      // tab takes no focus from the field).
+      if (!inModel_ && !finished_) commitFocused();
       pageClicked_ = true;
       QTimer::singleShot(0, this, [this] { pageClicked_ = false; });
     });
@@ -479,6 +482,8 @@ QPushButton* ScreenDialog::makeButton(const runtime::Button& b) {
           ++syncing_;
           fv->editor->setFocus(Qt::OtherFocusReason);
           --syncing_;
+        } else {
+          refocus();  // a grid's cell
         }
       }
     }

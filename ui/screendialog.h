@@ -51,6 +51,9 @@ class ScreenDialog : public QDialog {
   // The keyboard goes where the model has its focus, when no control that had it is left.
   void refocus();
   void setLoop(QEventLoop* loop) { loop_ = loop; }
+  // What the focused field or cell shows reaches the model, as before a key's command (a
+  // menu's bar runs with the keyboard still there).
+  void commitTyped() { commitFocused(); }
 
   // The widgets that show the model, for tests.
   QWidget* editorFor(const runtime::Field& field) const;

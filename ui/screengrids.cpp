@@ -110,6 +110,26 @@ class SelectableCellDelegate : public QStyledItemDelegate {
   std::function<void(QWidget*)> watch_;
 };
 
+// A list row whose keys walk its cells: the current cell is framed over the row's highlight.
+class CellCursorDelegate : public QStyledItemDelegate {
+ public:
+  CellCursorDelegate(const runtime::Grid& grid, QTableView* view)
+      : QStyledItemDelegate(view), grid_(grid), view_(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!grid_.cellCursor() || index != view_->currentIndex()) return;
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::HighlightedText), 2));
+    painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    painter->restore();
+  }
+
+ private:
+  const runtime::Grid& grid_;
+  QTableView* view_;
+};
+
 // A sub-grid's cell editor leaves the screen's keys (Esc, the function keys) to the
 // screen, as a field's editor does, instead of taking Esc to close itself.
 class CellDelegate : public QStyledItemDelegate {
@@ -146,7 +166,11 @@ class CellDelegate : public QStyledItemDelegate {
       auto* key = static_cast<QKeyEvent*>(event);
       // The screen's keys go to the screen from the cell being typed in too (Alt+C would
       // otherwise stay in the line, which takes Alt with a letter as typing).
-      if (screenKey(key->key(), key->modifiers())) return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
+      // So do the menu bar's pads (Alt with a letter).
+      const bool pad = (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && key->key() >= Qt::Key_A &&
+                       key->key() <= Qt::Key_Z;
+      if (pad || screenKey(key->key(), key->modifiers()))
+        return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
       // Tab and ENTER move as the screen moves between cells, not as the view does.
       if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;
     }
@@ -214,6 +238,8 @@ void ScreenDialog::buildGrid(GridView& gv) {
   if (!gv.grid->editable() && std::any_of(listColumns.begin(), listColumns.end(),
                                           [](const runtime::GridColumn& c) { return c.selectsText; }))
     gv.view->setItemDelegate(new SelectableCellDelegate(*gv.grid, [this](QWidget* w) { watch(w); }, gv.view));
+  else if (!gv.grid->editable())
+    gv.view->setItemDelegate(new CellCursorDelegate(*gv.grid, gv.view));
   gv.view->setSelectionBehavior(gv.grid->editable() ? QAbstractItemView::SelectItems
                                                     : QAbstractItemView::SelectRows);
   gv.view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -307,6 +333,7 @@ void ScreenDialog::buildGrid(GridView& gv) {
     });
   }
   watch(gv.view);
+  if (gv.grid->editable()) watch(gv.view->viewport());
 }
 
 void ScreenDialog::gridFocused(GridView& gv) {
@@ -320,7 +347,12 @@ void ScreenDialog::gridFocused(GridView& gv) {
   gv.inGrid = true;
   InModel busy(inModel_);
   int row = std::max(0, gv.grid->current());
-  if (gv.grid->editing().enter) gv.grid->editing().enter(row);
+  if (gv.grid->editing().enter && !gv.grid->editing().enter(row)) {
+    // Refused (the row left could not be written): the keyboard goes back where the model
+    // kept its focus, and the click that brought it here does nothing.
+    gv.inGrid = false;
+    agreedFocus_ = nullptr;
+  }
   modelCalled();
 }
 
@@ -354,6 +386,10 @@ void ScreenDialog::currentCellChanged(GridView& gv, const QModelIndex& now, cons
     return;
   }
   const auto& e = grid.editing();
+  if (!gv.inGrid) {
+    modelCalled();  // another level keeps the focus: the view goes back to the grid's row
+    return;
+  }
   if (now.row() != grid.current() && e.moveRow && !e.moveRow(now.row())) {
     modelCalled();  // refused: the view goes back to the grid's row
     return;

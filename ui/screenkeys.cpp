@@ -169,6 +169,12 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
       if (auto* fv = viewOf(widget)) fieldFocused(*fv);
       else if (auto* gv = gridOf(widget)) gridFocused(*gv);
       break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // A click into a sub-grid whose level refused to take the focus goes no further.
+      for (auto& gv : grids_)
+        if (widget == gv->view->viewport() && !gv->inGrid && !finished_) return true;
+      break;
     case QEvent::FocusOut:
       if (auto* fv = viewOf(widget); fv && fv->memo) commit(*fv);
       break;

@@ -133,6 +133,19 @@ void MaintenanceScreen::storeRow() {
 }
 
 namespace {
+// Set while it lives.
+class Escaping {
+ public:
+  explicit Escaping(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Escaping() { flag_ = was_; }
+  Escaping(const Escaping&) = delete;
+  Escaping& operator=(const Escaping&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 bool isBelow(const Level& level, const Level& above) {
   for (const Level* p = level.parent; p; p = p->parent)
     if (p == &above) return true;
@@ -141,9 +154,9 @@ bool isBelow(const Level& level, const Level& above) {
 }  // namespace
 
 bool MaintenanceScreen::leaveUpTo(Level& to) {
+  if (!holdRow()) return false;
   for (Level* l = current_; l && l != &to; l = l->parent)
     if (l->afterLevel && !l->afterLevel()) return false;
-  holdRow();
   current_ = &to;
   currentRow_ = -1;
   return true;
@@ -159,9 +172,9 @@ bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
     if (!leaveUpTo(child)) return false;
   } else if (fromParent) {
     if (current_->isChild() && !isBelow(child, *current_)) {
-      // From a sibling: its after-level step, and a new row it did not write goes.
+      // From a sibling: the row left is written, then its after-level step.
+      if (!holdRow()) return false;
       if (current_->afterLevel && !current_->afterLevel()) return false;
-      holdRow();
       currentRow_ = -1;
     }
     Level& h = *child.parent;
@@ -206,17 +219,29 @@ bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
   return true;
 }
 
-// The grid row the focus leaves for a level above: a new row not written goes; a stored
-// row's unwritten changes stay on show and are held for the way back.
-void MaintenanceScreen::holdRow() {
+// The grid row the focus leaves for another level: a changed row is written, or refuses
+// the leave, whatever the road but Esc. What is left unwritten (by Esc) goes from a new
+// row; a stored row's changes stay on show and are held for the way back.
+bool MaintenanceScreen::holdRow() {
   Level& c = *current_;
-  if (!c.grid || c.single || currentRow_ < 0) return;
+  if (!c.grid || c.single || currentRow_ < 0) return true;
+  if (!escaping_ && !writeRowLeft(c)) return false;
   if (c.mode == Mode::Insert) {
     setRow(currentRow_);
   } else if (anyChanged(c)) {
     storeRow();
     c.heldRow = currentRow_;
   }
+  return true;
+}
+
+// A changed row the cursor leaves is validated and written; a stored row whose key was
+// typed over is left as stored (the typed key is another row's).
+bool MaintenanceScreen::writeRowLeft(Level& c) {
+  if (!rowChanged(c)) return true;
+  const int last = c.grid->rowCount() - 1;
+  if (currentRow_ != last && c.keyField()->value() != c.grid->cell(currentRow_, keyColumn(c))) return true;
+  return runTo(c, static_cast<int>(c.fields.size()));
 }
 
 void MaintenanceScreen::clearAfterInsert(Level& level, Field& at) {
@@ -249,14 +274,7 @@ bool MaintenanceScreen::focusCell(int column) {
 bool MaintenanceScreen::moveRow(int row) {
   Level& c = *current_;
   if (!c.isChild() || c.single || row == currentRow_) return true;
-  int last = c.grid->rowCount() - 1;
-  // A new row left before it was written is emptied; a stored row whose key was typed
-  // over is left as stored.
-  if (currentRow_ == last || c.keyField()->value() != c.grid->cell(currentRow_, keyColumn(c))) {
-    setRow(row);
-    return true;
-  }
-  if (anyChanged(c) && !runTo(c, static_cast<int>(c.fields.size()))) return false;
+  if (!writeRowLeft(c)) return false;
   setRow(row);
   return true;
 }
@@ -264,6 +282,7 @@ bool MaintenanceScreen::moveRow(int row) {
 bool MaintenanceScreen::leaveGrid() {
   Level& c = *current_;
   if (!c.isChild()) return true;
+  Escaping escaping(escaping_);
   if (c.next) return enterGrid(*c.next, 0);
   // Below a second key level: up to its first key.
   if (!c.single && c.parent->single) return enterGrid(*c.parent, 0);

@@ -116,12 +116,11 @@ void MaintenanceScreen::doEnter() {
         runTo(l, static_cast<int>(l.fields.size()));
       return;
     }
-    // In a sub-grid the focus goes to the row's first cell that takes input, as by Tab: the
-    // rest of the row is validated, unless the cursor has not yet left that cell.
+    // In a sub-grid the row is validated and written (when changed), and the focus goes to
+    // its first cell that takes input, as by Tab.
     auto first = std::find_if(l.fields.begin(), l.fields.end(), [](Field* f) { return f->enterable(); });
     if (first == l.fields.end()) return;
     const int at = static_cast<int>(first - l.fields.begin());
-    if (focused() == *first && l.lastValidated < at) return;
     if (!runTo(l, static_cast<int>(l.fields.size()))) return;
     l.lastValidated = at - 1;
     setFocus(*first);

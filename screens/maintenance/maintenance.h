@@ -187,10 +187,11 @@ class MaintenanceScreen : public runtime::Screen {
   void clearAfterInsert(Level& level, runtime::Field& at);
   // The focus comes into a child level (a field of it, when given).
   bool enterLevel(Level& child, int row, runtime::Field* target);
-  // Up from the current level to one above it: the after-level checks of the levels left,
-  // innermost first; a new row not written goes.
+  // Up from the current level to one above it: the row left is written, then the
+  // after-level checks of the levels left, innermost first.
   bool leaveUpTo(Level& to);
-  void holdRow();
+  bool holdRow();
+  bool writeRowLeft(Level& c);
   Level* gridOn(const std::string& page);
   bool enterPage(Level& child);
   void setRow(int row);
@@ -220,6 +221,7 @@ class MaintenanceScreen : public runtime::Screen {
   Mode writeMode_ = Mode::Update;
   int currentRow_ = -1;
   bool inRowWrite_ = false;
+  bool escaping_ = false;  // Esc leaves a grid: the row left is not written
   bool unreachableRefusal_ = false;  // the last refusal found no field to take the focus
   // The row the navigation last stood on, for Anterior's reference.
   std::vector<db::Value> lastNav_;

@@ -505,12 +505,10 @@ TEST_P(MapsTest, ConfirmInAGridFinishesTheRowAndStaysInThatGrid) {
     s.focus(s.field("VariNro2"));  // a clean row: nothing is asked of it
     s.doEnter();
     EXPECT_EQ(s.focused(), &s.field("VariNro1"));
-    typeInto(s, "VariNro1", "8");  // not yet left: the cursor only stays
+    typeInto(s, "VariNro1", "8");  // not yet left: confirm checks the row all the same
     s.doEnter();
-    EXPECT_EQ(s.focused(), &s.field("VariNro1"));
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    s.tab();
     EXPECT_EQ(dialogs.lastMessage(), "No existe \"MapaVariante\"..");
+    EXPECT_EQ(s.focused(), &s.field("VariNro1"));
     dialogs.clear();
   });
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();

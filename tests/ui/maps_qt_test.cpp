@@ -1,5 +1,6 @@
 // The map record in its Qt window, offscreen, on SQLite: each list of pairs on its page,
 // and the page brought forward when its grid takes the focus.
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -215,8 +216,21 @@ TEST_F(MapsQt, WselmapaEnterChoosesOnlyFromTheTypeCell) {
       {"EnterWalksFromTheFirstCell",
        [this](QTableView* view) {
          press(Qt::Key_Down);
+         // The cell cursor is drawn where it stands, plain to see on the highlighted row: its
+         // frame stands out from the highlight by far.
+         const auto framed = [view](int c) {
+           const QImage cell = view->viewport()->grab(view->visualRect(view->model()->index(1, c))).toImage();
+           const QColor at = cell.pixelColor(1, cell.height() / 2);
+           const QColor row = view->palette().color(QPalette::Highlight);
+           return std::abs(at.red() - row.red()) + std::abs(at.green() - row.green()) +
+                      std::abs(at.blue() - row.blue()) > 200;
+         };
+         EXPECT_TRUE(framed(0));
+         EXPECT_FALSE(framed(1));
          press(Qt::Key_Return);
          EXPECT_EQ(view->currentIndex().column(), 1);
+         EXPECT_TRUE(framed(1)) << "the cursor is drawn on the description";
+         EXPECT_FALSE(framed(0)) << "and no longer on the code";
          press(Qt::Key_Return);
          EXPECT_EQ(view->currentIndex().column(), 2);
        }},

@@ -233,4 +233,78 @@ TEST_F(RoadsQt, TheTaxRecordsGridsByTabAndAltCInACell) {
   EXPECT_EQ(ran_, (std::vector<std::string>{"wseliva", "tivas"}));
 }
 
+// A class row typed in the tax record and left by any road but Esc is checked and written,
+// or refused with its cell still showing what was typed: by the keyboard, a click on the
+// rates, on a header field, on the button, the menu's Confirmar, Alt+C.
+TEST_F(RoadsQt, ATaxClassRowLeftByAnyRoadIsWrittenOrRefused) {
+  db_->exec("DELETE FROM IVAS");
+  db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (10, 'VENTAS')");
+  db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1, 10)");
+  using Road = std::function<void(ui::ScreenDialog&, screens::MaintenanceScreen&)>;
+  const auto clickCell = [](QTableView* view, int row, int column) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, column)).center());
+  };
+  const struct {
+    const char* name;
+    Road leave;
+  } roads[] = {
+      {"Tab", [&](ui::ScreenDialog&, screens::MaintenanceScreen&) { press(Qt::Key_Tab); press(Qt::Key_Tab); }},
+      {"a click on the rates",
+       [&](ui::ScreenDialog& d, screens::MaintenanceScreen& s) { clickCell(d.viewFor(s.grids()[1]), 0, 1); }},
+      {"a click on Detalle", [&](ui::ScreenDialog& d, screens::MaintenanceScreen&) { click(line(d, "Des_res_iv")); }},
+      {"the Confirmar button", [&](ui::ScreenDialog& d, screens::MaintenanceScreen&) { click(d.buttonFor("Confirmar")); }},
+      {"the menu's Confirmar", [&](ui::ScreenDialog&, screens::MaintenanceScreen&) { menuConfirm(); }},
+      {"Alt+C", [&](ui::ScreenDialog&, screens::MaintenanceScreen&) { press(Qt::Key_C, Qt::AltModifier); }},
+      {"Down, then a click on Detalle", [&](ui::ScreenDialog& d, screens::MaintenanceScreen&) {
+         press(Qt::Key_Down);
+         click(line(d, "Des_res_iv"));
+       }},
+  };
+  int code = 0;
+  for (const auto& road : roads) {
+    for (const bool valid : {true, false}) {
+      SCOPED_TRACE(std::string(road.name) + (valid ? ", a known imputation" : ", no imputation"));
+      ++code;
+      boxes_.clear();
+      std::int64_t argument = 0;
+      open("wseliva", [&](ui::ScreenDialog& list) {
+        whenShown("tivas", [&](ui::ScreenDialog& d) {
+          auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+          QTableView* classes = d.viewFor(s.grids()[0]);
+          retype(std::to_string(code).c_str());
+          press(Qt::Key_Tab);
+          type("basico");
+          press(Qt::Key_Tab);  // the code written on the way into its classes
+          ASSERT_EQ(focus(), classes);
+          type("i");  // the first key opens the cell's editor, which takes the rest
+          type("v");
+          press(Qt::Key_Tab);
+          if (valid) type("1");
+          road.leave(d, s);
+          const auto stored = count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = " + std::to_string(code) +
+                                    " AND ItemIVA = 'IV' AND Cod_imputa = 1");
+          if (valid) {
+            EXPECT_EQ(stored, 1);
+            EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+          } else {
+            ASSERT_FALSE(boxes_.empty());
+            for (const auto& box : boxes_) EXPECT_EQ(box, "No existe \"Imputacion\"..");
+            EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = " + std::to_string(code)), 0);
+            EXPECT_EQ(focus(), classes) << "the cursor stays in the row refused";
+            EXPECT_EQ(s.currentLevel().table(), "IVAS2");
+            EXPECT_EQ(classes->model()->index(0, 1).data().toString().trimmed(), "IV");
+          }
+          press(Qt::Key_Escape);  // to the rates: a row not written goes
+          press(Qt::Key_Escape);  // to the code: committed
+          press(Qt::Key_Escape);
+        });
+        click(list.buttonFor("Agregar"));
+        press(Qt::Key_Escape);
+      }, {&argument});
+      EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = " + std::to_string(code)), valid ? 1 : 0);
+    }
+  }
+}
+
 }  // namespace

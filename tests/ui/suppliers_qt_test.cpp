@@ -26,6 +26,18 @@ class SuppliersQt : public uitest::WindowTest {
     db_->exec("INSERT INTO LISTA (Cod_lista, Des_lista, Cod_moneda, ListaTipo) VALUES "
               "(3, 'PROV    42', 1, 'C'), (5, 'VENTA', 1, ' '), (200042, 'PROV    42', 2, 'C')");
   }
+  // Supplier 42 with every reference it needs to be confirmed as stored.
+  void completeSupplier42() {
+    db_->exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
+    db_->exec("INSERT INTO PAISES (Cod_pais, Des_pais) VALUES (1, 'URUGUAY')");
+    db_->exec("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (0, 'SIN DEPARTAMENTO')");
+    db_->exec("INSERT INTO ZONAS (ZonaCod, ZonaDesc) VALUES (' ', 'SIN ZONA')");
+    db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (2110, 'PROVEEDORES')");
+    db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1, 2110)");
+    db_->exec("INSERT INTO PERFIL (PlazCod, PlazDesc) VALUES (0, 'CONTADO')");
+    db_->exec("UPDATE ACREED SET AcreRzSoc = 'LA CASA SA', Cod_pais = 1, Cod_dep = 0, Cod_imputa = 1, ProvApLst = 'N', "
+              "Ruc_acreed = '211234560019' WHERE Nro_acreed = 42");
+  }
 };
 
 // Opens with an empty grid and the keyboard in "Nombre ::"; the letters typed show in
@@ -114,15 +126,7 @@ TEST_F(SuppliersQt, TacrepaKeepsAddressAndLinesFromTheKeyboard) {
 // The client editions' records: six tabs, each grid drawn on its own page, the
 // withholdings last; Alt+C on the supplier leads into them.
 TEST_F(SuppliersQt, ClientEditionRecordsDrawEachGridOnItsPage) {
-  db_->exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
-  db_->exec("INSERT INTO PAISES (Cod_pais, Des_pais) VALUES (1, 'URUGUAY')");
-  db_->exec("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (0, 'SIN DEPARTAMENTO')");
-  db_->exec("INSERT INTO ZONAS (ZonaCod, ZonaDesc) VALUES (' ', 'SIN ZONA')");
-  db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (2110, 'PROVEEDORES')");
-  db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1, 2110)");
-  db_->exec("INSERT INTO PERFIL (PlazCod, PlazDesc) VALUES (0, 'CONTADO')");
-  db_->exec("UPDATE ACREED SET AcreRzSoc = 'LA CASA SA', Cod_pais = 1, Cod_dep = 0, Cod_imputa = 1, ProvApLst = 'N', "
-            "Ruc_acreed = '211234560019' WHERE Nro_acreed = 42");
+  completeSupplier42();
   for (const char* module : {"ttruvcreed", "tkdlacreed"}) {
     SCOPED_TRACE(module);
     std::int64_t number = 0;
@@ -156,6 +160,41 @@ TEST_F(SuppliersQt, ClientEditionRecordsDrawEachGridOnItsPage) {
       press(Qt::Key_Escape);
     }, {&number});
   }
+}
+
+// The supplier record's status notes by the keyboard: two notes typed one after the other
+// (the moment, Tab, the status, Tab), then Esc to the key and Esc out: both are committed.
+TEST_F(SuppliersQt, TwoStatusNotesTypedInTurnAreBothCommitted) {
+  completeSupplier42();
+  db_->exec("INSERT INTO CUESTT (CueSCod, CueSDet) VALUES (1, 'ACTIVA'), (2, 'MOROSA')");
+  std::int64_t number = 42;
+  open("tacreed", [&](ui::ScreenDialog& d) {
+    auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+    press(Qt::Key_C, Qt::AltModifier);  // the supplier as stored, on to its notes
+    ASSERT_EQ(s.currentLevel().table(), "ACRSTT") << (boxes_.empty() ? "" : boxes_.front());
+    QTableView* notes = d.viewFor(*s.currentLevel().grid);
+    ASSERT_EQ(focus(), notes);
+    const struct {
+      const char* moment;
+      const char* status;
+    } typed[] = {{"050324 1000", "1"}, {"060324 1115", "2"}};
+    for (const auto& note : typed) {
+      SCOPED_TRACE(note.moment);
+      type(std::string(1, note.moment[0]).c_str());  // the first key opens the cell's editor
+      type(note.moment + 1);
+      press(Qt::Key_Tab);
+      type(note.status);
+      press(Qt::Key_Tab);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    }
+    EXPECT_EQ(s.currentLevel().grid->rowCount(), 3);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    if (!d.finished()) press(Qt::Key_Escape);
+  }, {&number});
+  auto other = db_->second();
+  EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM ACRSTT WHERE Nro_acreed = 42 AND CueSCod = 1"), 1);
+  EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM ACRSTT WHERE Nro_acreed = 42 AND CueSCod = 2"), 1);
 }
 
 // A refusal on another page is read over that page: the box of the country that does not

@@ -44,7 +44,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     uitest::application();
     frame::setWorkstationNameOverride(testsupport::kWorkstation);
-    db_ = std::make_unique<testsupport::TestDatabase>(db::Backend::Sqlite);
+    db_ = std::make_unique<testsupport::TestDatabase>(backend());
     if (!db_->available()) {
       // Skipped or failed already; either way the test body does not run.
       if (!IsSkipped() && !HasFailure()) FAIL() << "the test database is not available";
@@ -74,6 +74,7 @@ class WindowTest : public ::testing::Test {
   }
   // The screens to register and the rows to insert.
   virtual void seed() {}
+  virtual db::Backend backend() const { return db::Backend::Sqlite; }
   void TearDown() override {
     guard_.reset();
     runtime::setDialogs(nullptr);
@@ -121,7 +122,9 @@ class WindowTest : public ::testing::Test {
     QMessageBox::StandardButton button = QMessageBox::Ok;
     if (!box->button(QMessageBox::Ok)) {
       button = box->escapeButton() == box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
-      if (answers_.empty()) {
+      if (answers_.empty() && answerDefault_) {
+        button = box->standardButton(box->defaultButton());
+      } else if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question " << boxes_.back();
       } else {
         button = answers_.front();
@@ -206,6 +209,26 @@ class WindowTest : public ::testing::Test {
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                       QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
   }
+  // The menu bar's "Confirmar": its pad opened by its Alt key, then the bar clicked.
+  void menuConfirm() {
+    QMenuBar* bar = window_->menuBar();
+    // The screen's menu comes up a moment after its window.
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->actions().isEmpty(); }, 5000));
+    for (QAction* pad : bar->actions()) {
+      QMenu* menu = pad->menu();
+      const QString text = pad->text();
+      const int amp = text.indexOf('&');
+      if (!menu || amp < 0 || amp + 1 >= text.size()) continue;
+      for (QAction* a : menu->actions()) {
+        if (a->text() != "Confirmar") continue;
+        press(static_cast<Qt::Key>(Qt::Key_A + (text[amp + 1].toUpper().unicode() - 'A')), Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        return;
+      }
+    }
+    ADD_FAILURE() << "no Confirmar in the menu bar";
+  }
   QString mode() const { return window_->modePanel()->text(); }
   // The menu bar's pads and one pad's bars, as shown.
   QStringList pads() const {
@@ -226,6 +249,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ui::QtDialogs> dialogs_;
   std::unique_ptr<QObject> guard_;  // parent of the test's timers
   std::deque<QMessageBox::StandardButton> answers_;
+  bool answerDefault_ = false;  // a question nobody answers takes its default button
   std::vector<std::string> boxes_;  // texts of the boxes shown, in order
   std::vector<std::string> titles_;  // and their titles
   std::vector<std::string> ran_;    // modules whose body ran

@@ -105,4 +105,46 @@ TEST_F(ModelsQt, TheBrandChosenStaysInTheBrandField) {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// A year typed in the model's "Variante" grid is written whichever way its row is left:
+// Alt+C in the cell, Down then a click on the header, Tab.
+TEST_F(ModelsQt, AYearTypedInTheGridIsWrittenByEveryRoadOutOfIt) {
+  const struct {
+    const char* name;
+    const char* year;
+    std::function<void(ui::ScreenDialog&)> leave;
+  } roads[] = {
+      {"Alt+C", "2010", [this](ui::ScreenDialog&) { press(Qt::Key_C, Qt::AltModifier); }},
+      {"Down, then a click on the header", "2011",
+       [this](ui::ScreenDialog& d) {
+         press(Qt::Key_Down);
+         click(line(d, "Des_modelo"));
+       }},
+      {"Tab", "2012", [this](ui::ScreenDialog&) { press(Qt::Key_Tab); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    std::string code = " ";
+    open("tmodelo", [&](ui::ScreenDialog& d) {
+      auto& s = model(d);
+      ASSERT_EQ(s.field("Cod_modelo").trimmed(), "FIAT UNO");
+      for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);  // the model written: its years
+      ASSERT_TRUE(s.currentLevel().isChild());
+      press(Qt::Key_End, Qt::ControlModifier);  // the new row
+      ASSERT_EQ(s.currentRow(), s.levels()[1]->grid->rowCount() - 1);
+      type(std::string(1, road.year[0]).c_str());  // the first key opens the cell's editor
+      type(road.year + 1);
+      road.leave(d);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ANIOS WHERE Cod_modelo = 'FIAT UNO' AND ModeAnio = ") +
+                      road.year),
+                1);
+      press(Qt::Key_Escape);
+      press(Qt::Key_Escape);
+      if (!d.finished()) press(Qt::Key_Escape);
+    }, {&code});
+  }
+  auto other = db_->second();
+  EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM ANIOS WHERE Cod_modelo = 'FIAT UNO'"), 5) << "committed";
+}
+
 }  // namespace

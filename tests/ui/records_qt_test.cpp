@@ -1,0 +1,308 @@
+// Every record of the program, every road out of what was typed: a value typed into a
+// record's field or a sub-grid's cell, left by a key, a click, a button, the menu, a list
+// opened and closed; then confirmed and committed. What the window showed is what the
+// database holds, or the record said why not (a refusal with the value still shown, or a
+// question), or the road is one that drops what was typed (Esc before a confirm).
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/modules.h"
+#include "frame/startup/startup.h"
+#include "runtime/call.h"
+#include "screens/maintenance/maintenance.h"
+#include "tests/ui/window.h"
+
+namespace {
+
+using runtime::Field;
+using screens::Level;
+using screens::MaintenanceScreen;
+
+// The maintenance screens in the program's registry.
+std::vector<std::string> records() {
+  app::registerModules();
+  std::vector<std::string> out;
+  for (const auto& module : runtime::registeredScreens())
+    if (auto s = runtime::makeScreen(module); dynamic_cast<MaintenanceScreen*>(s.get())) out.push_back(module);
+  return out;
+}
+
+enum class Then { Kept, Dropped };
+
+// The n-th value of the field's type, one its rules are likely to take: each road types a
+// value of its own, so that what each stored is told apart.
+std::string sample(const Field& f, int n) {
+  const char letter = static_cast<char>('A' + n % 26);
+  switch (f.spec().type) {
+    case db::Type::Integer:
+    case db::Type::Decimal: return std::to_string(n);
+    case db::Type::Text: return f.spec().width >= 2 ? std::string("R") + letter : std::string(1, letter);
+    default: return {};
+  }
+}
+
+// The table column a field stands for.
+std::string columnOf(const Field& f) { return f.columnName().empty() ? f.name() : f.columnName(); }
+
+// The n-th key of the field's type.
+std::string keyFor(const Field& f, int n) {
+  switch (f.spec().type) {
+    case db::Type::Integer:
+    case db::Type::Decimal: return std::to_string(n);
+    case db::Type::Text: return f.spec().width >= 3 ? "K" + std::to_string(n) : std::string(1, static_cast<char>('A' + n % 26));
+    default: return {};
+  }
+}
+
+// The value a text shows, as an SQL literal of the test's own (none: not a value).
+std::optional<std::string> literal(const db::Spec& spec, const std::string& mask, const QString& shown) {
+  auto v = runtime::parseValue(shown.toStdString(), spec, mask);
+  if (!v) return std::nullopt;
+  if (auto* i = std::get_if<std::int64_t>(&*v)) return std::to_string(*i);
+  if (auto* d = std::get_if<db::Decimal>(&*v)) return d->toString();
+  if (auto* t = std::get_if<std::string>(&*v)) {
+    std::string out = "'";
+    for (char c : *t) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+  }
+  return std::nullopt;
+}
+
+class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterface<std::tuple<db::Backend, std::string>> {
+ protected:
+  db::Backend backend() const override { return std::get<0>(GetParam()); }
+  const std::string& module() const { return std::get<1>(GetParam()); }
+  void seed() override {
+    app::registerModules();
+    answerDefault_ = true;
+    // The close box closes the screens as the program's does.
+    window_->setShutdownHandler(frame::shutdownHandler);
+  }
+
+  // Where the value goes and how it is left; false: the road does not apply there.
+  struct Place {
+    ui::ScreenDialog& d;
+    MaintenanceScreen& s;
+    Field& f;
+    bool inGrid;
+  };
+  using Leave = std::function<bool(EveryRecord&, Place&)>;
+  struct Road {
+    const char* name;
+    Then then;
+    Leave leave;
+  };
+
+  static std::vector<Road> roads() {
+    return {
+        {"Tab", Then::Kept, [](EveryRecord& t, Place& p) { return t.tabOn(p); }},
+        {"Return", Then::Kept, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_Return); }},
+        {"Down", Then::Kept,
+         [](EveryRecord& t, Place& p) { return p.inGrid && t.pressOn(p, Qt::Key_Down); }},
+        {"a click on the key", Then::Kept,
+         [](EveryRecord&, Place& p) {
+           QWidget* key = p.d.editorFor(*p.s.levels().front()->keyField());
+           return key && key->isVisible() && (click(key), true);
+         }},
+        {"a click on another page", Then::Kept,
+         [](EveryRecord&, Place& p) {
+           QTabWidget* pages = p.d.pages();
+           if (!pages || pages->count() < 2) return false;
+           QTabBar* bar = pages->tabBar();
+           const int other = pages->currentIndex() == 0 ? 1 : 0;
+           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
+           return true;
+         }},
+        {"the Confirmar button", Then::Kept,
+         [](EveryRecord&, Place& p) {
+           QPushButton* b = p.d.buttonFor("Confirmar");
+           return b && b->isVisible() && b->isEnabled() && (click(b), true);
+         }},
+        {"the menu's Confirmar", Then::Kept, [](EveryRecord& t, Place&) { return t.menuConfirm(), true; }},
+        {"Alt+C", Then::Kept, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_C, Qt::AltModifier); }},
+        {"Seleccionar, then Esc", Then::Kept,
+         [](EveryRecord& t, Place& p) {
+           QPushButton* b = p.d.buttonFor("Seleccionar");
+           if (p.inGrid || p.s.selectModule.empty() || !b || !b->isVisible() || !b->isEnabled()) return false;
+           t.whenShown(p.s.selectModule, [&t](ui::ScreenDialog&) { t.press(Qt::Key_Escape); });
+           click(b);
+           return true;
+         }},
+        {"F4, then Esc", Then::Kept,
+         [](EveryRecord& t, Place& p) {
+           if (p.f.promptModule().empty()) return false;
+           t.whenShown(p.f.promptModule(), [&t](ui::ScreenDialog&) { t.press(Qt::Key_Escape); });
+           t.press(Qt::Key_F4);
+           return true;
+         }},
+        {"Esc", Then::Dropped, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_Escape); }},
+        {"the main window's close", Then::Dropped, [](EveryRecord& t, Place&) { return t.window_->close(), true; }},
+        {"Alt+C, then the main window's close", Then::Kept,
+         [](EveryRecord& t, Place& p) {
+           t.pressOn(p, Qt::Key_C, Qt::AltModifier);
+           return t.window_->close(), true;
+         }},
+        {"Alt+C, then the session's end", Then::Kept,
+         [](EveryRecord& t, Place& p) {
+           t.pressOn(p, Qt::Key_C, Qt::AltModifier);
+           frame::endSession();
+           runtime::setDialogs(t.dialogs_.get());
+           return true;
+         }},
+    };
+  }
+
+  bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    press(key, mods);
+    return true;
+  }
+  // Out of a field by Tab; out of a grid's row by Tab through its cells.
+  bool tabOn(Place& p) {
+    const int row = p.s.currentRow();
+    press(Qt::Key_Tab);
+    for (int i = 0; p.inGrid && i < 12 && !p.d.finished() && p.s.currentLevel().isChild() &&
+                    p.s.currentRow() == row && boxes_.empty();
+         ++i)
+      press(Qt::Key_Tab);
+    return true;
+  }
+
+  // Esc until the screen has closed (a grid's Esc goes back to the header first).
+  void leave(ui::ScreenDialog& d) {
+    for (int i = 0; i < 6 && !d.finished(); ++i) press(Qt::Key_Escape);
+    if (!d.finished()) d.screen().close();
+  }
+
+  struct Typed {
+    std::string table, column;
+    db::Spec spec;  // the field's, which goes with its screen
+    std::string mask;
+    QString typed, shown;
+    std::size_t boxes = 0;  // boxes shown up to the confirm
+  };
+
+  // Opens the record, types into the header's first field after the key (or the first
+  // sub-grid's first cell), leaves it by the road, confirms and closes.
+  std::optional<Typed> run(const Road& road, bool grid, int n) {
+    std::optional<Typed> out;
+    boxes_.clear();
+    whenShown(module(), [&](ui::ScreenDialog& d) {
+      auto& s = dynamic_cast<MaintenanceScreen&>(d.screen());
+      Level& h = *s.levels().front();
+      Field* key = h.keyField();
+      QWidget* keyEditor = key ? d.editorFor(*key) : nullptr;
+      const std::string keyText = key ? keyFor(*key, n) : std::string();
+      if (!keyEditor || focus() != keyEditor || keyText.empty() || h.keys.size() != 1) return leave(d);
+      retype(keyText.c_str());
+      press(Qt::Key_Tab);
+      // On to the first grid, a value in every empty field on the way.
+      for (int i = 0; grid && i < 40 && boxes_.empty() && !d.finished() && !s.currentLevel().isChild(); ++i) {
+        Field* at = s.focused();
+        QLineEdit* e = at ? line(d, at->name().c_str()) : nullptr;
+        if (e && e->text().trimmed().isEmpty() && !sample(*at, n).empty()) retype(sample(*at, n).c_str());
+        press(Qt::Key_Tab);
+      }
+      Field* f = s.focused();
+      Level* level = nullptr;
+      for (auto& l : s.levels())
+        if (f && l->owns(f)) level = l.get();
+      const bool inGrid = level && level->grid && !level->single;
+      if (!boxes_.empty() || d.finished() || !f || !level || inGrid != grid ||
+          std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() ||
+          sample(*f, n).empty())
+        return leave(d);
+      QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
+      QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
+      if (!inGrid && !edit) return leave(d);
+      const int row = s.currentRow();
+      int column = -1;
+      for (int c = 0; view && c < static_cast<int>(level->cells.size()); ++c)
+        if (level->cells[c] == f) column = c;
+      const auto showingKey = [&] {
+        auto* e = qobject_cast<QLineEdit*>(keyEditor);
+        return e ? e->text().trimmed() : QString();
+      };
+      // A cell shows its editor's text while it is typed in.
+      const auto showing = [&] {
+        if (!view) return edit->text().trimmed();
+        const QModelIndex at = view->model()->index(row, column);
+        if (auto* open = qobject_cast<QLineEdit*>(view->indexWidget(at))) return open->text().trimmed();
+        return at.data().toString().trimmed();
+      };
+      const std::string value = sample(*f, n);
+      if (inGrid) {
+        type(value.substr(0, 1).c_str());  // the first key opens the cell's editor
+        type(value.substr(1).c_str());
+      } else {
+        retype(value.c_str());
+      }
+      Place p{d, s, *f, inGrid};
+      Typed t{level->table(), columnOf(*f), f->spec(), f->maskText(), {}, {}, 0};
+      t.typed = view ? QString::fromStdString(value) : edit->text().trimmed();
+      const QString before = showing(), keyBefore = showingKey();
+      if (!road.leave(*this, p)) return leave(d);
+      // What the user saw last before the record was confirmed: a road that confirmed it
+      // (the key cleared for the next record) or closed the screen saw it before it left.
+      const bool confirmed = d.finished() || showingKey() != keyBefore;
+      t.shown = confirmed ? before : showing();
+      if (!confirmed && road.then == Then::Kept && boxes_.empty()) press(Qt::Key_C, Qt::AltModifier);
+      t.boxes = boxes_.size();
+      if (t.boxes > 0 && !d.finished()) {
+        EXPECT_EQ(showing(), t.shown) << "a refusal keeps the value on show";
+      }
+      leave(d);
+      out = t;
+    });
+    try {
+      runtime::call(module(), {});
+    } catch (const std::exception& e) {
+      // Opened only with what its caller passes (a product, a list): not a record of its own.
+      unopened_ = e.what();
+    }
+    return out;
+  }
+
+  void check(const Road& road, const Typed& t) {
+    SCOPED_TRACE(t.table + "." + t.column + " typed " + t.typed.toStdString() + ", shown " + t.shown.toStdString() +
+                 (boxes_.empty() ? "" : ", box: " + boxes_.front()));
+    const bool spoke = t.boxes > 0;
+    auto other = db_->second();
+    if (road.then == Then::Dropped) {
+      if (auto typed = literal(t.spec, t.mask, t.typed); typed && !spoke) {
+        EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
+            << "dropped by the road";
+      }
+      return;
+    }
+    if (spoke) return;  // refused or asked, the value still shown
+    auto shown = literal(t.spec, t.mask, t.shown);
+    ASSERT_TRUE(shown) << "the window shows no value";
+    EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *shown), 1)
+        << "the value shown is the value stored";
+  }
+
+  void everyRoad(bool grid) {
+    for (const Road& road : roads()) {
+      SCOPED_TRACE(std::string(grid ? "a cell, " : "a field, ") + road.name);
+      auto t = run(road, grid, ++keys_);
+      if (!unopened_.empty()) GTEST_SKIP() << module() << " needs its caller's arguments: " << unopened_;
+      if (t) check(road, *t);
+    }
+  }
+  int keys_ = 0;  // each road on a record of its own
+  std::string unopened_;  // why the record cannot be opened on its own
+};
+
+TEST_P(EveryRecord, WhatTheWindowShowsIsWhatIsStored) {
+  everyRoad(false);
+  everyRoad(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, EveryRecord,
+                         ::testing::Combine(::testing::ValuesIn(testsupport::backends()), ::testing::ValuesIn(records())),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == db::Backend::Sqlite ? "Sqlite" : "Postgres") +
+                                  "_" + std::get<1>(info.param);
+                         });
+
+}  // namespace
