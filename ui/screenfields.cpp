@@ -202,6 +202,7 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
     }
     case Control::Combo: {
       fv.combo = new QComboBox(this);
+      fv.combo->setFocusPolicy(Qt::StrongFocus);  // not by the wheel
       for (const auto& c : f.choiceList()) fv.combo->addItem(qs(c.caption));
       connect(fv.combo, &QComboBox::activated, this, [this, &fv](int i) { choose(fv, i); });
       fv.editor = fv.combo;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <algorithm>
@@ -177,6 +178,14 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::FocusOut:
       if (auto* fv = viewOf(widget); fv && fv->memo) commit(*fv);
+      break;
+    case QEvent::Wheel:
+      // The wheel over a list box the focus is not in scrolls the window: scrolling a long
+      // record never chooses an entry, nor moves the focus, behind the user's back.
+      if (qobject_cast<QComboBox*>(widget) && !widget->hasFocus()) {
+        QCoreApplication::sendEvent(scroll_->viewport(), event);
+        return true;
+      }
       break;
     default:
       break;

@@ -1,9 +1,12 @@
 // The roads a user takes in the real windows, offscreen, on SQLite: from the label screen
 // through F4 to a list, its Agregar to the record, and back.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "catalogues/register.h"
 #include "families/register.h"
@@ -111,6 +114,41 @@ TEST_F(RoadsQt, ATallRecordStaysInsideTheMainWindowAndItsCheckBoxShowsTheFocus) 
     press(Qt::Key_Escape);
   }, {&family});
   EXPECT_EQ(ran_, (std::vector<std::string>{"wselfami", "tfamili"}));
+}
+
+// The wheel over a list box the focus is not in scrolls the record: scrolling the tall family
+// record past "Tipo" chooses no type and leaves the focus where it was.
+TEST_F(RoadsQt, TheWheelOverAListBoxScrollsTheRecordAndChoosesNothing) {
+  std::int64_t family = 0;
+  open("wselfami", [&](ui::ScreenDialog& list) {
+    whenShown("tfamili", [&](ui::ScreenDialog& d) {
+      type("5");
+      press(Qt::Key_Tab);
+      QWidget* name = focus();
+      runtime::Field& tipo = d.screen().field("SFamTipo");
+      auto* combo = qobject_cast<QComboBox*>(d.editorFor(tipo));
+      ASSERT_NE(combo, nullptr);
+      const int index = combo->currentIndex();
+      const std::string value = tipo.text();
+      QScrollBar* bar = d.scrollArea()->verticalScrollBar();
+      bar->setValue(bar->maximum() / 2);
+      const int scrolled = bar->value();
+      const QPoint at = combo->rect().center();
+      QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(combo, &wheel);
+      EXPECT_EQ(combo->currentIndex(), index);
+      EXPECT_EQ(tipo.text(), value);
+      EXPECT_EQ(focus(), name);
+      EXPECT_GT(bar->value(), scrolled);  // the record scrolled instead
+      press(Qt::Key_Escape);
+      answer(QMessageBox::Yes);
+      press(Qt::Key_Escape);
+      if (!d.screen().isClosed()) d.screen().close();
+    });
+    click(list.buttonFor("Agregar"));
+    press(Qt::Key_Escape);
+  }, {&family});
 }
 
 // A list's columns keep their designed widths, the last one too: the product list's
