@@ -36,7 +36,7 @@ class CellTable : public Object {
   // Writes value 1 into column 1 and value k into column k while the array has k columns;
   // values left out are false; columns past 19 are never touched.
   void assign(int row, std::initializer_list<Value> values) { assign(row, std::vector<Value>(values)); }
-  void assign(int row, const std::vector<Value>& values);
+  void assign(int row, std::vector<Value> values);  // moved in: long texts are not copied again
   void addto(int row, int column, const Value& value);
   void checksize(int row);
   void copy(const std::vector<std::vector<Value>>& table);
