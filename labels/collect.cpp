@@ -115,21 +115,29 @@ class PriceInForce {
 
 }  // namespace
 
+std::shared_ptr<frame::array> labelArray() {
+  // Reserved, not written: a short run touches only the memory of its own labels, and a long
+  // one does not move them all each time the array outgrows its room.
+  constexpr int kRoom = 4000;
+  auto a = frame::xarray(200, 7);
+  a->reserve(kRoom);
+  return a;
+}
+
 void LabelTable::add(std::int64_t product, const std::string& alternate,
                      const std::string& description, const db::Date& date,
                      const std::string& symbol, const db::Decimal& price,
                      const db::Decimal& copies) {
-  ++rows;
-  std::vector<frame::Value> row;
-  row.reserve(7);
-  row.emplace_back(product);
-  row.emplace_back(db::fit(alternate, 15));
-  row.emplace_back(db::fit(description, 40));
-  row.emplace_back(date);
-  row.emplace_back(db::fit(symbol, 5));
-  row.emplace_back(price);
-  row.emplace_back(copies);
-  table->assign(static_cast<int>(rows), std::move(row));
+  // Cell by cell, each value moved in: a label's texts are made once.
+  const int row = static_cast<int>(++rows);
+  frame::array& a = *table;
+  a.set(row, 1, product);
+  a.set(row, 2, db::fit(alternate, 15));
+  a.set(row, 3, db::fit(description, 40));
+  a.set(row, 4, date);
+  a.set(row, 5, db::fit(symbol, 5));
+  a.set(row, 6, price);
+  a.set(row, 7, copies);
 }
 
 db::Decimal unitPrice(const db::Decimal& listPrice, const db::Decimal& units) {

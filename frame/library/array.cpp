@@ -36,10 +36,10 @@ void CellTable::checksize(int row) {
   if (tope_ < row) tope_ = row;
 }
 
-void CellTable::set(int row, int column, const Value& value) {
+void CellTable::set(int row, int column, Value value) {
   checkCell("set", row, column, true);
   checksize(row);
-  at(row, column) = value;
+  at(row, column) = std::move(value);
 }
 
 Value CellTable::get(int row, Opt column) const {
