@@ -4,8 +4,8 @@
 // SQLite (a temporary file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own),
 // each beside the least SQL that returns the same rows through the bare ODBC driver:
 // - ByDate: the price-date run, beside one statement that reads the dated prices of the
-//   date over their index and joins the rest by key. Goals: 1.2x, and at 1,000,000 products
-//   within 2x its time at 10,000.
+//   date over their index and joins the rest by key, returning the columns the run uses.
+//   Goals: 1.2x, and at 1,000,000 products within 2x its time at 10,000.
 // - ByDocument: a transfer document of 100 lines, beside one statement of the lines with
 //   their prices in force. ByList: a hand-made list of 100 products, beside one statement
 //   per entry. Shown, with their growth.
