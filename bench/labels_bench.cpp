@@ -4,8 +4,8 @@
 // SQLite (a temporary file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own),
 // each beside the least SQL that returns the same rows through the bare ODBC driver:
 // - ByDate: the price-date run, beside one statement that reads the dated prices of the
-//   date over their index and joins the rest by key. Goals: 1.2x, and at 1,000,000 products
-//   within 2x its time at 10,000.
+//   date over their index and joins the rest by key, returning the columns the run uses.
+//   Goals: 1.2x, and at 1,000,000 products within 2x its time at 10,000.
 // - ByDocument: a transfer document of 100 lines, beside one statement of the lines with
 //   their prices in force. ByList: a hand-made list of 100 products, beside one statement
 //   per entry. Shown, with their growth.
@@ -151,9 +151,12 @@ constexpr const char* kLabelColumns =
     "SELECT PRODUC.Cod_prod, PRODUC.ProdCodAlt, PRODUC.Des_prod, FECHAP.Fecha_prec, MONEDA.Simbolo_mo, "
     "FECHAP.Precio_lis, PRODPR.Upre_venta";
 
-// The dated prices of the date in the lists of the range, then their rows by key.
+// The dated prices of the date in the lists of the range, then their rows by key; besides
+// the label's columns, the family and subfamily codes and names that the run's status line
+// shows and its cancel prompts follow.
 std::string byDateSql() {
   return std::string(kLabelColumns) +
+         ", FAMILI.Cod_famili, FAMILI.Des_famili, SUBFAM.SFamCod, SUBFAM.SFamDesc"
          " FROM FECHAP CROSS JOIN PRODUC CROSS JOIN SUBFAM CROSS JOIN FAMILI CROSS JOIN LISTA CROSS JOIN PRODPR "
          "LEFT JOIN MONEDA ON MONEDA.Cod_moneda = LISTA.Cod_moneda "
          "WHERE FECHAP.Fecha_prec = ? AND FECHAP.Cod_lista BETWEEN ? AND ? AND PRODUC.Cod_prod = FECHAP.Cod_prod "
@@ -197,7 +200,7 @@ std::pair<bench::Work, bench::Work> byDate(db::Backend kind, long size) {
   Catalogue& c = catalogue(kind, size);
   auto bare = std::make_shared<BareLabels>(
       c, byDateSql(),
-      std::vector<Param>{date(), number(1), number(99), number(1), number(999), number(1), number(999), text(" ")}, 7);
+      std::vector<Param>{date(), number(1), number(99), number(1), number(999), number(1), number(999), text(" ")}, 11);
   labels::CancelFlag cancel;
   expectLabels(labels::collectByDate(kDate, {}, cancel).rows, "program");
   expectLabels(bare->load(), "bare");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <ctime>
 
@@ -299,11 +301,24 @@ bool validUtf8(std::string_view s) {
 }
 
 // Widths count characters, so accented letters take one place like any other.
+namespace {
+// Eight bytes at a time: every text read from the database passes here.
+bool plainAscii(std::string_view s) {
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    bits |= word;
+  }
+  for (; i < s.size(); ++i) bits |= static_cast<unsigned char>(s[i]);
+  return (bits & 0x8080808080808080ULL) == 0;
+}
+}  // namespace
+
 void fitInto(std::string& out, std::string_view text, std::size_t width) {
   // Plain ASCII (the common case) is cut or padded byte for byte.
-  bool ascii = true;
-  for (char c : text.substr(0, std::min(text.size(), width))) ascii &= static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
+  if (plainAscii(text.substr(0, std::min(text.size(), width)))) {
     out.assign(text.substr(0, std::min(text.size(), width)));
     out.resize(width, ' ');
     return;

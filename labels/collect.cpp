@@ -1,5 +1,7 @@
 #include "labels/collect.h"
 
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "db/connection.h"
@@ -12,7 +14,13 @@
 namespace labels {
 namespace {
 
-void status(const std::string& text) { runtime::statusBar().setMessage(std::string(db::rtrim(text))); }
+// The status line, its parts joined in one buffer kept between calls: it changes on every row.
+void status(std::initializer_list<std::string_view> parts) {
+  static std::string line;
+  line.clear();
+  for (std::string_view part : parts) line += part;
+  runtime::statusBar().setMessage(db::rtrim(line));
+}
 
 db::Statement& declare(const char* module, const char* name, const char* sql, db::Shape shape) {
   return db::conn().declare({module, name}, db::Sql(sql), db::Write::No, std::move(shape));
@@ -109,14 +117,29 @@ class PriceInForce {
 
 }  // namespace
 
+std::shared_ptr<frame::array> labelArray() {
+  // Reserved, not written: a short run touches only the memory of its own labels, and a long
+  // one does not move them all each time the array outgrows its room.
+  constexpr int kRoom = 4000;
+  auto a = frame::xarray(200, 7);
+  a->reserve(kRoom);
+  return a;
+}
+
 void LabelTable::add(std::int64_t product, const std::string& alternate,
                      const std::string& description, const db::Date& date,
                      const std::string& symbol, const db::Decimal& price,
                      const db::Decimal& copies) {
-  ++rows;
-  frame::xassign(*table, static_cast<int>(rows),
-                 {product, db::fit(alternate, 15), db::fit(description, 40), date,
-                  db::fit(symbol, 5), price, copies});
+  // Cell by cell, each value moved in: a label's texts are made once.
+  const int row = static_cast<int>(++rows);
+  frame::array& a = *table;
+  a.set(row, 1, product);
+  a.set(row, 2, db::fit(alternate, 15));
+  a.set(row, 3, db::fit(description, 40));
+  a.set(row, 4, date);
+  a.set(row, 5, db::fit(symbol, 5));
+  a.set(row, 6, price);
+  a.set(row, 7, copies);
 }
 
 db::Decimal unitPrice(const db::Decimal& listPrice, const db::Decimal& units) {
@@ -167,11 +190,11 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
     if (subfamily >= 0 && (sf != subfamily || f != family) && cancel.poll()) break;
     if (family >= 0 && f != family && cancel.poll()) break;
     if (f != family)
-      status("Buscando en Familia : " + frame::formatPicture(f, "999") + " - " + walk.text(2));
+      status({"Buscando en Familia : ", frame::formatPicture(f, "999"), " - ", walk.text(2)});
     if (f != family || sf != subfamily)
-      status("Buscando en SubFamilia : " + frame::formatPicture(sf, "999") + " - " + walk.text(4));
+      status({"Buscando en SubFamilia : ", frame::formatPicture(sf, "999"), " - ", walk.text(4)});
     family = f, subfamily = sf, product = p;
-    status("Preparando Producto : " + walk.text(7));
+    status({"Preparando Producto : ", walk.text(7)});
     t.add(p, walk.text(6), walk.text(7), walk.date(8), walk.text(11),
           unitPrice(walk.decimal(10), walk.decimal(9)), 1);
     if (cancel.poll()) break;
@@ -210,7 +233,7 @@ LabelTable collectByDocument(const std::string& type, std::int64_t number, const
   db::Cursor cursor(lines);
   if (lines.execute().ok()) {
     while (!cancel.set() && lines.fetch().ok()) {
-      status("Preparando Producto : " + lines.text(3));
+      status({"Preparando Producto : ", lines.text(3)});
       if (byDocument) copies = lines.decimal(4);
       if (copies > db::Decimal(0))
         price.add(lines.integer(5), lines.text(6), lines.text(3), copies, t, cancel);
@@ -243,7 +266,7 @@ LabelTable collectByList(const frame::array& list, std::int64_t entries, const d
     const std::string description = found ? product.text(2) : "";
     const std::string alternate = found ? product.text(3) : "";
     if (!found) continue;
-    status("Preparando Producto : " + description);
+    status({"Preparando Producto : ", description});
     price.add(code, alternate, description, copies, t, cancel);
     cancel.poll();
   }

@@ -13,8 +13,11 @@
 
 namespace labels {
 
+// The label array of 200 rows, growing by steps, with room reserved for some thousands.
+std::shared_ptr<frame::array> labelArray();
+
 struct LabelTable {
-  std::shared_ptr<frame::array> table = frame::xarray(200, 7);
+  std::shared_ptr<frame::array> table = labelArray();
   std::int64_t rows = 0;
   void add(std::int64_t product, const std::string& alternate, const std::string& description,
            const db::Date& date, const std::string& symbol, const db::Decimal& price,

@@ -3,7 +3,7 @@
 namespace runtime {
 
 void StatusBar::setMessage(std::string_view text) {
-  message_ = std::string(text);
+  message_.assign(text);
   messageOwner_ = owner_;
   changed();
 }

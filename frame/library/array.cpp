@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <utility>
 
 namespace frame {
 namespace {
@@ -35,10 +36,10 @@ void CellTable::checksize(int row) {
   if (tope_ < row) tope_ = row;
 }
 
-void CellTable::set(int row, int column, const Value& value) {
+void CellTable::set(int row, int column, Value value) {
   checkCell("set", row, column, true);
   checksize(row);
-  at(row, column) = value;
+  at(row, column) = std::move(value);
 }
 
 Value CellTable::get(int row, Opt column) const {
@@ -47,11 +48,11 @@ Value CellTable::get(int row, Opt column) const {
   return at(row, c);
 }
 
-void CellTable::assign(int row, const std::vector<Value>& values) {
+void CellTable::assign(int row, std::vector<Value> values) {
   checkCell("assign", row, 1, true);
   checksize(row);
   for (int k = 1; k <= 19 && k <= columns_; ++k)
-    at(row, k) = k <= static_cast<int>(values.size()) ? values[k - 1] : Value();
+    at(row, k) = k <= static_cast<int>(values.size()) ? std::move(values[k - 1]) : Value();
 }
 
 void CellTable::addto(int row, int column, const Value& value) {

@@ -31,14 +31,17 @@ class CellTable : public Object {
   int tope() const { return tope_; }
   void setTope(int n) { tope_ = n; }
 
-  void set(int row, int column, const Value& value);
+  void set(int row, int column, Value value);
   Value get(int row, Opt column = {}) const;
   // Writes value 1 into column 1 and value k into column k while the array has k columns;
   // values left out are false; columns past 19 are never touched.
   void assign(int row, std::initializer_list<Value> values) { assign(row, std::vector<Value>(values)); }
-  void assign(int row, const std::vector<Value>& values);
+  void assign(int row, std::vector<Value> values);  // moved in: long texts are not copied again
   void addto(int row, int column, const Value& value);
   void checksize(int row);
+  // Room for this many rows, so that growing up to them never moves the cells; the rows
+  // themselves still grow by steps as they are written.
+  void reserve(int rows) { cells_.reserve(static_cast<std::size_t>(rows) * columns_); }
   void copy(const std::vector<std::vector<Value>>& table);
   void cprow(int source, int target);
   void inscol(int k);

@@ -160,6 +160,8 @@ TEST(Text, FitCountsCharactersNotBytes) {
   const Case cases[] = {
       {"AB", 4, "AB  "},   {"ABCDEF", 4, "ABCD"}, {"ÑANDÚ", 3, "ÑAN"},
       {"Ñ", 3, "Ñ  "},     {"", 2, "  "},         {"AB", 0, ""},
+      // Past eight bytes, where the letters are looked at a word at a time.
+      {"ABCÑEFGHIJ", 9, "ABCÑEFGHI"}, {"ABCDEFGHIJKLMNÚPQ", 16, "ABCDEFGHIJKLMNÚP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
