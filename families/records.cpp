@@ -503,7 +503,7 @@ class FamilyRecord : public screens::MaintenanceScreen {
     const std::int64_t previous = code.integer();
     std::int64_t family = field("Cod_famili").integer();
     std::int64_t chosen = previous;
-    if (!runtime::call("wselsfam", {&family, &chosen}) || chosen == previous) return;
+    if (runtime::pick("wselsfam", {&family, &chosen}) != runtime::Pick::Chosen || chosen == previous) return;
     code.set(chosen);
     if (!validate(*sub_, sub_->indexOf(&code)) || code.integer() != chosen) {
       code.set(previous);
@@ -557,10 +557,10 @@ class Tfamili : public FamilyRecord {
     Field* f = focused();
     if (f == &field("SFamProdAj")) {
       std::string module = "   ";
-      runtime::prompt(*f, "wselprod", {}, {&module});
+      runtime::promptChoice(*f, "wselprod", {}, {&module});
     } else if (f == &field("SFamPadre")) {
       std::int64_t family = field("Cod_famili").integer();
-      runtime::prompt(*f, "wselsfam", {&family});
+      runtime::promptChoice(*f, "wselsfam", {&family});
     } else {
       return MaintenanceScreen::doPrompt();
     }

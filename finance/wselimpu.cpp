@@ -32,7 +32,7 @@ class Wselimpu : public screens::ConfirmingDialog {
     std::string name = field("Nomrubro").str();
     // The account wins over the code; with neither, every account by name.
     const char* list = account > 0 ? "wrplan" : code > db::Decimal(0) ? "wiplan" : "wrplan";
-    runtime::call(list, {&account, &code, &name});
+    if (runtime::pick(list, {&account, &code, &name}) == runtime::Pick::Chosen) markChosen();
     if (paramCount() > 0) param(0) = code;
     close();
   }

@@ -46,18 +46,29 @@ std::string unavailableText(std::string_view module) {
   return "El programa " + std::string(module) + " no está disponible en esta versión";
 }
 
-bool prompt(Field& field, std::string_view module, std::vector<Ref> before, std::vector<Ref> after,
-            std::optional<db::Value> passed) {
-  db::Value v = passed ? *passed : field.value();
+namespace {
+Pick promptField(Field& field, std::string_view module, std::vector<Ref> before, std::vector<Ref> after,
+                 const db::Value& passed, bool chosenOnly) {
   return std::visit(
       [&](auto value) {
         before.push_back(&value);
         before.insert(before.end(), after.begin(), after.end());
-        if (!call(module, Args(std::move(before)))) return false;
-        field.choose(value);
-        return true;
+        const Pick p = pick(module, Args(std::move(before)));
+        if (p == Pick::Chosen || (p == Pick::Left && !chosenOnly)) field.choose(value);
+        return p;
       },
-      v);
+      passed);
+}
+}  // namespace
+
+bool prompt(Field& field, std::string_view module, std::vector<Ref> before, std::vector<Ref> after,
+            std::optional<db::Value> passed) {
+  return promptField(field, module, std::move(before), std::move(after), passed ? *passed : field.value(),
+                     false) != Pick::Missing;
+}
+
+bool promptChoice(Field& field, std::string_view module, std::vector<Ref> before, std::vector<Ref> after) {
+  return promptField(field, module, std::move(before), std::move(after), field.value(), true) == Pick::Chosen;
 }
 
 std::vector<std::string> registeredScreens() {
@@ -73,27 +84,27 @@ std::unique_ptr<Screen> makeScreen(std::string_view module) {
 }
 
 namespace {
-bool run(std::string_view module, const Args& args, bool another) {
+Pick run(std::string_view module, const Args& args, bool another) {
   auto& r = registry();
   if (auto p = r.procedures.find(module); p != r.procedures.end()) {
     p->second(args);
-    return true;
+    return Pick::Chosen;
   }
   auto f = r.screens.find(module);
   if (f == r.screens.end()) {
     statusBar().setMessage(unavailableText(module));
-    return false;
+    return Pick::Missing;
   }
   // One instance per class: a screen whose window is open is not built a second time.
   // A pick list is the exception: it opens once per call, also over the record that its own
   // Agregar opened, so that the record's Seleccionar and F4 reach it again. The record is
   // open then, so the nested list's Agregar returns at once: the nesting stops there.
   if (!another)
-    if (auto c = r.classOf.find(module); c != r.classOf.end() && openScreen(c->second)) return true;
+    if (auto c = r.classOf.find(module); c != r.classOf.end() && openScreen(c->second)) return Pick::Left;
   std::unique_ptr<Screen> screen = f->second();
   if (screen->kind() != ScreenKind::PickList) {
     r.classOf.insert_or_assign(std::string(module), screen->info().className);
-    if (!another && openScreen(screen->info().className)) return true;
+    if (!another && openScreen(screen->info().className)) return Pick::Left;
   }
   Screen* beneath = r.open.empty() ? nullptr : r.open.back();
   r.open.push_back(screen.get());
@@ -118,16 +129,23 @@ bool run(std::string_view module, const Args& args, bool another) {
     if (!screen->isClosed()) screen->close();
     screen->unload();
   }
+  const Pick ended = screen->chose() ? Pick::Chosen : Pick::Left;
   screen.reset();
   // The screen beneath becomes active again.
   if (beneath && !beneath->isClosed()) beneath->activate();
-  return true;
+  return ended;
 }
 }  // namespace
 
-bool call(std::string_view module, const Args& args) { return run(module, args, false); }
+bool call(std::string_view module, const Args& args) { return run(module, args, false) != Pick::Missing; }
 
-bool callAnother(std::string_view module, const Args& args) { return run(module, args, true); }
+bool callAnother(std::string_view module, const Args& args) {
+  return run(module, args, true) != Pick::Missing;
+}
+
+Pick pick(std::string_view module, const Args& args) { return run(module, args, false); }
+
+Pick pickAnother(std::string_view module, const Args& args) { return run(module, args, true); }
 
 const std::vector<Screen*>& openScreens() { return registry().open; }
 Screen* activeScreen() { return registry().open.empty() ? nullptr : registry().open.back(); }

@@ -37,15 +37,26 @@ bool call(std::string_view module, const Args& args = {});
 // record opened from its pick list's Agregar opens that list again from its Seleccionar.
 // The open one keeps its parameters, filters and rows.
 bool callAnother(std::string_view module, const Args& args = {});
+// The same calls, telling how a list ended: no module of that name, left without a choice
+// (Esc, Salir, the close box), or a row handed back. The answer is the called screen's own,
+// whatever values it hands back on a cancel; a procedure always hands its results back.
+enum class Pick { Missing, Left, Chosen };
+Pick pick(std::string_view module, const Args& args = {});
+Pick pickAnother(std::string_view module, const Args& args = {});
 // "El programa <module> no está disponible en esta versión".
 std::string unavailableText(std::string_view module);
 
 class Field;
 // F4 on a field: the pick list gets the field's value (or `passed`) by reference, between
 // `before` and `after`, the list's other parameters, and the field takes the value that
-// comes back, as chosen. A module that is not there leaves the field as it was; false then.
+// comes back, as chosen, also what a list left without a choice hands back then. A module
+// that is not there leaves the field as it was; false then.
 bool prompt(Field& field, std::string_view module, std::vector<Ref> before = {},
             std::vector<Ref> after = {}, std::optional<db::Value> passed = std::nullopt);
+// The same on a record: the field takes only a row chosen; a list left without a choice
+// leaves it as it was, whatever it hands back. True only when a row was chosen.
+bool promptChoice(Field& field, std::string_view module, std::vector<Ref> before = {},
+                  std::vector<Ref> after = {});
 
 // Open screens, oldest first; the last one is the active screen.
 const std::vector<Screen*>& openScreens();

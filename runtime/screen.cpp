@@ -173,6 +173,7 @@ bool Screen::runEvent(std::string_view name) {
 
 void Screen::load(const Args& args) {
   args_ = &args;
+  chose_ = false;
   params_.clear();
   for (std::size_t i = 0; i < args.size(); ++i) params_.push_back(args.get(i));
   applyModuleSettings();

@@ -165,6 +165,10 @@ class Screen {
   // The close step without the close steps before it (nothing committed, no AFTER TRN):
   // the session ends past a screen's refusal, its work rolled back.
   void abandon();
+  // A list hands a row back: told by the list for this call alone (cleared at every load),
+  // so that a caller tells a choice from a cancel whatever the list returns on a cancel.
+  void markChosen() { chose_ = true; }
+  bool chose() const { return chose_; }
   // True when closing this screen ends the program's event loop.
   bool ownsEventLoop() const;
 
@@ -287,6 +291,7 @@ class Screen {
   bool firstActivation_ = true;
   bool menuFirstTime_ = false;
   bool closed_ = false;
+  bool chose_ = false;
   bool leaving_ = false;
   bool closeStepsRan_ = false;
   bool panelVisible_ = true;

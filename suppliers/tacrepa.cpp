@@ -102,7 +102,7 @@ class Tacrepa : public screens::MaintenanceScreen {
     Field* f = focused();
     if (!f || &currentLevel() != &head_ || f->promptModule().empty()) return;
     std::int64_t code = f->integer();
-    if (runtime::call(f->promptModule(), {&code}) && screens::lastPickChose()) f->choose(code);
+    if (runtime::pick(f->promptModule(), {&code}) == runtime::Pick::Chosen) f->choose(code);
     refresh();
   }
 

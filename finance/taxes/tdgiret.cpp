@@ -62,7 +62,7 @@ class Tdgiret : public screens::MaintenanceScreen {
   void doPrompt() override {
     if (&currentLevel() != line_ || focused() != product_) return MaintenanceScreen::doPrompt();
     std::string module = "   ";
-    runtime::prompt(*product_, "wselprod", {}, {&module});
+    runtime::promptChoice(*product_, "wselprod", {}, {&module});
     refresh();
   }
 

@@ -156,11 +156,10 @@ class ProductRecord : public screens::MaintenanceScreen {
     Field* f = focused();
     if (f == &field("ProdMult")) {
       std::string module = "   ";
-      runtime::prompt(*f, "wselprod", {}, {&module});
+      runtime::promptChoice(*f, "wselprod", {}, {&module});
     } else if (f == &field("SFamCod")) {
       std::int64_t family = field("Cod_famili").integer();
-      runtime::prompt(*f, "wselsfam", {&family});
-      field("Cod_famili").choose(family);
+      if (runtime::promptChoice(*f, "wselsfam", {&family})) field("Cod_famili").choose(family);
     } else {
       return MaintenanceScreen::doPrompt();
     }
@@ -174,10 +173,13 @@ class ProductRecord : public screens::MaintenanceScreen {
     std::int64_t code = key.integer();
     std::string module = "   ";
     // The list opens even when this record came from its Agregar; one that is not there
-    // changes nothing.
-    const bool shown = runtime::callAnother("wselprod", {&code, &module});
+    // changes nothing. Left without a choice (it may hand back -1 then), the code stays as
+    // it was, and so does whatever was typed.
+    const std::int64_t was = code;
+    const runtime::Pick picked = runtime::pickAnother("wselprod", {&code, &module});
     if (isClosed()) return;
-    if (!shown) {
+    if (picked != runtime::Pick::Chosen) code = was;
+    if (picked == runtime::Pick::Missing || (picked == runtime::Pick::Left && anyChanged(h_))) {
       focus(key);
       refresh();
       return;
@@ -696,7 +698,7 @@ class ProductRecord : public screens::MaintenanceScreen {
   // The supplier list for the supplier field, when it had the focus last.
   void pickSupplier() {
     Field& supplier = field("DSTK_PROVE");
-    if (focused() == &supplier) runtime::prompt(supplier, "wselacre");
+    if (focused() == &supplier) runtime::promptChoice(supplier, "wselacre");
     refresh();
   }
 

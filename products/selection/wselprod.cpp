@@ -97,6 +97,7 @@ class Wselprod : public screens::ConfirmingDialog {
       else
         back = chosen;
     }
+    markChosen();
     close();
   }
 

@@ -160,7 +160,8 @@ void MaintenanceScreen::doPrompt() {
   std::vector<runtime::Ref> refs, afterRefs;
   for (auto& v : before) std::visit([&refs](auto& x) { refs.push_back(&x); }, v);
   for (auto& v : after) std::visit([&afterRefs](auto& x) { afterRefs.push_back(&x); }, v);
-  if (runtime::prompt(*f, f->promptModule(), std::move(refs), std::move(afterRefs))) {
+  // Left without a choice, the list changes nothing on the record.
+  if (runtime::promptChoice(*f, f->promptModule(), std::move(refs), std::move(afterRefs))) {
     for (std::size_t i = 0; i < before.size(); ++i) field(f->promptFields()[i]).set(before[i]);
     for (std::size_t i = 0; i < after.size(); ++i) field(f->promptAfterFields()[i]).set(after[i]);
   }

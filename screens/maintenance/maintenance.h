@@ -152,6 +152,8 @@ class MaintenanceScreen : public runtime::Screen {
   void commitPoint();
   // Reads a row about to be deleted for update; locked elsewhere: asks again, "No" gives up.
   bool lockForDelete(Level& level, db::Statement& lockStmt);
+  // Changes not yet saved on the level or a level below it (the typed key not counted).
+  bool anyChanged(const Level& level) const;
 
  private:
   bool runTo(Level& level, int target);
@@ -172,7 +174,6 @@ class MaintenanceScreen : public runtime::Screen {
   void afterLoad(Level& level);
   void runLookups(Level& level, bool quiet, const runtime::Field* only, bool* ok);
   bool checkFixedValues(Level& level);
-  bool anyChanged(const Level& level) const;
   bool rowChanged(const Level& child) const;
   void discardAll(Level& level);
   bool discardQuestion();

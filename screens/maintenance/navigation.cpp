@@ -276,20 +276,21 @@ void MaintenanceScreen::doSelect() {
     std::int64_t n = 0;
     std::string t;
     // The list opens even when this screen came from its Agregar; a list that is not there
-    // shows nothing, and nothing on screen changes.
-    bool shown = false;
+    // shows nothing, and nothing on screen changes. One left without a choice counts as
+    // handing the key back as it was, whatever it hands back then.
+    runtime::Pick picked = runtime::Pick::Missing;
     if (auto* i = std::get_if<std::int64_t>(&v)) {
       n = *i;
-      shown = runtime::callAnother(selectModule, {&n});
-      if (shown) key->set(n);
+      picked = runtime::pickAnother(selectModule, {&n});
+      if (picked == runtime::Pick::Chosen) key->set(n);
     } else if (auto* x = std::get_if<std::string>(&v)) {
       t = *x;
-      shown = runtime::callAnother(selectModule, {&t});
-      if (shown) key->set(t);
+      picked = runtime::pickAnother(selectModule, {&t});
+      if (picked == runtime::Pick::Chosen) key->set(t);
     }
     if (isClosed()) return;
-    if (!shown) return focusKey();
-    // A list left without a choice hands the key back as it was: what was typed stays.
+    if (picked == runtime::Pick::Missing) return focusKey();
+    // The key as it was: what was typed stays.
     const bool unchanged = key->value() == v;
     if (unchanged && anyChanged(h)) return focusKey();
     // Changes not confirmed are dropped when another record is shown.
@@ -318,11 +319,17 @@ void MaintenanceScreen::selectRow(Level& c) {
       refs.push_back(&numbers[i]);
     }
   }
-  if (!runtime::call(c.selectModule, runtime::Args(refs))) return focusLevelKey(c);
+  const runtime::Pick picked = runtime::pick(c.selectModule, runtime::Args(refs));
+  if (picked == runtime::Pick::Missing) return focusLevelKey(c);
   if (isClosed()) return;
+  // Left without a choice, the keys stay as they went, whatever the list hands back; what
+  // was typed on the row stays too.
+  const bool chosen = picked == runtime::Pick::Chosen;
+  if (!chosen && anyChanged(c)) return focusLevelKey(c);
   discardAll(c);
-  for (std::size_t i = 0; i < c.keys.size(); ++i)
-    c.keys[i]->set(c.keys[i]->spec().type == db::Type::Text ? db::Value(texts[i]) : db::Value(numbers[i]));
+  if (chosen)
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+      c.keys[i]->set(c.keys[i]->spec().type == db::Type::Text ? db::Value(texts[i]) : db::Value(numbers[i]));
   bool sameParent = true;
   for (std::size_t i = 0; i < h.keys.size() && i < c.keys.size(); ++i)
     sameParent = sameParent && c.keys[i]->value() == h.keys[i]->value();

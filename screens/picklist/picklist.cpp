@@ -96,12 +96,6 @@ std::vector<int> resolve(PickListSpec& s) {
 
 }  // namespace
 
-namespace {
-bool chose = false;
-}  // namespace
-
-bool lastPickChose() { return chose; }
-
 PickListSpec pickListSpec(std::string module, std::string caption, std::string programName,
                           int number) {
   PickListSpec s;
@@ -214,7 +208,7 @@ PickList::PickList(PickListSpec spec)
   }
   onEvent("ENTER", [this] {
     takeCurrent();  // the row highlighted, also when the view moved it (a click, a sort)
-    chose_ = true;
+    markChosen();
     for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
       std::size_t arg = spec_.firstReturned + k;
       if (arg < paramCount()) param(arg) = current_.at(spec_.returns[k]);
@@ -282,7 +276,6 @@ void PickList::showArguments() {
 }
 
 void PickList::loadStep() {
-  chose_ = false;
   showArguments();
   if (!spec_.resultStartsEmpty) return;
   for (std::size_t k = 0; k < spec_.returns.size(); ++k) {
@@ -306,9 +299,6 @@ void PickList::firstActivation() {
 }
 
 void PickList::releaseStatements() {
-  // Told as the list unloads: a list opened over this one and closed before it has told
-  // its own already.
-  chose = chose_;
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
   if (stmt_) stmt_->release();

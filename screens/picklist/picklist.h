@@ -189,10 +189,6 @@ std::string likePattern(std::string_view text, int width);
 // characters (none too), "_" any one character, every other only itself.
 bool likeMatches(std::string_view text, std::string_view pattern);
 
-// Whether the pick list that closed last handed a row back (ENTER) rather than being left:
-// a caller whose list hands back the empty key either way tells a choice from a cancel.
-bool lastPickChose();
-
 inline constexpr int kPickListCap = 10000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
@@ -334,7 +330,6 @@ class PickList : public runtime::Screen {
   bool capMet_ = false;  // the cap stopped a load whose message is still to come
   bool listFocused_ = false;
   bool granted_ = true;
-  bool chose_ = false;  // ENTER handed a row back
   int focusedFilter_ = -1;
 };
 

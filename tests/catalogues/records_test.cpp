@@ -210,6 +210,7 @@ TEST_P(RecordsTest, ElaborationPromptPutsTheCodeBackUnread) {
   host.expect("wselelab", [](runtime::Screen& list) {
     EXPECT_EQ(std::get<std::int64_t>(list.param(0)), 0);
     list.param(0) = std::int64_t{7};
+    list.markChosen();
     list.close();
   });
   openRecord("telabor", [&](MaintenanceScreen& s) {
@@ -367,6 +368,7 @@ TEST_P(RecordsTest, SelectShowsTheFirstRecordAtOrAboveTheChosenCode) {
   auto choose = [this](std::int64_t code) {
     host.expect("wseltalle", [code](runtime::Screen& list) {
       list.param(0) = code;
+      list.markChosen();
       list.close();
     });
   };

@@ -15,6 +15,7 @@ TEST_P(Codes, DepartmentRecordOnlyAddsDepartments) {
   std::string mode = "INS";
   host.expect("wseldpto", [](runtime::Screen& l) {
     l.param(0) = std::int64_t{12};
+    l.markChosen();
     l.close();
   });
   open("tpdep", [&](MaintenanceScreen& s) {

@@ -137,6 +137,7 @@ TEST_P(Localities, SelectLoadsFromTheCodeHandedBack) {
     host.expect("wselloc", [c](runtime::Screen& list) {
       if (c.chosen >= 0) {
         list.param(0) = c.chosen;
+        list.markChosen();
         list.close();
       }
     });
@@ -186,6 +187,7 @@ TEST_P(FixedLocality, OpensInUpdateOnTheReservedCodeAndConfirmUpdatesIt) {
     EXPECT_EQ(s.field("Cod_loc").integer(), 1901);
     host.expect("wselloc", [](runtime::Screen& l) {
       l.param(0) = std::int64_t{1902};
+      l.markChosen();
       l.close();
     });
     s.doSelect();

@@ -266,13 +266,13 @@ TEST_P(WithholdingScreen, SelectOfALineOfAnotherFormBringsThatFormIn) {
     EXPECT_EQ(s.focused(), &s.field("DGIRLin"));
     typeInto(s, "DGiRDesc", "cambiada");
     s.doEnter();
-    // Closed without a choice: 0 and 0; form 0 does not exist, so the form level takes it.
+    // Closed without a choice the list hands back 0 and 0: the line shown stays.
     s.doSelect();
-    EXPECT_EQ(s.field("DGIRForm").integer(), 0);
-    EXPECT_EQ(at(s), 0);
-    EXPECT_EQ(&s.currentLevel(), &s.header());
-    EXPECT_EQ(s.mode(), Mode::Insert);
-    EXPECT_EQ(s.focused(), &s.field("DGIRForm"));
+    EXPECT_EQ(s.field("DGIRForm").integer(), 11);
+    EXPECT_EQ(at(s), 4);
+    EXPECT_EQ(&s.currentLevel(), &lines(s));
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.focused(), &s.field("DGIRLin"));
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM DGIRLIN WHERE DGIRForm = 11 AND DGIRLin = 4 AND DGiRDesc = 'cambiada'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM DGIRET WHERE (DGIRForm = 10 AND DGIRFNom = 'IRPF') OR "

@@ -306,7 +306,11 @@ TEST_P(OriginsTest, GroupsKeepTheirParameterAndSelectLoadsTheChosenGroup) {
   db().exec("INSERT INTO FAMPRO (ProdGrupCo, Nro_acreed) VALUES (12, 77)");
   std::int64_t dummy = 41;
   standInGroupList();
-  host.expect("wselgrup", [](runtime::Screen& list) { list.param(0) = std::int64_t{12}; list.close(); });
+  host.expect("wselgrup", [](runtime::Screen& list) {
+    list.param(0) = std::int64_t{12};
+    list.markChosen();
+    list.close();
+  });
   open("tprodgr", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.field("ProdGrupCo").integer(), 8);
     typeInto(s, "ProdGrupCo", "7");
