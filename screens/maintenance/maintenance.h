@@ -221,6 +221,7 @@ class MaintenanceScreen : public runtime::Screen {
   int currentRow_ = -1;
   bool inRowWrite_ = false;
   bool unreachableRefusal_ = false;  // the last refusal found no field to take the focus
+  bool reuseLookups_ = false;  // a load keeps a look-up's answer read for the same values
   // The row the navigation last stood on, for Anterior's reference.
   std::vector<db::Value> lastNav_;
 };
