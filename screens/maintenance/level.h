@@ -208,6 +208,7 @@ class Level {
 
  private:
   std::string nameOf(const std::string& given, const std::string& sequence) const;
+  db::Statement* declared(const std::string& name) const;  // already declared under that name
   db::Statement& declare(const std::string& name, const std::string& sql, db::Write w,
                          std::vector<db::Spec> params, std::vector<db::Spec> cols, int limit = 0,
                          bool rowsOnly = false);
