@@ -87,6 +87,7 @@ int Screen::helpTopic() const {
 
 Field& Screen::addField(std::string name, db::Spec spec) {
   fields_.emplace_back(std::move(name), spec);
+  byName_.try_emplace(fields_.back().name(), &fields_.back());
   return fields_.back();
 }
 
@@ -131,15 +132,13 @@ Grid& Screen::addGrid(std::string name, std::vector<GridColumn> columns) {
 }
 
 Field& Screen::field(std::string_view name) {
-  for (auto& f : fields_)
-    if (f.name() == name) return f;
+  if (auto at = byName_.find(name); at != byName_.end()) return *at->second;
   throw std::out_of_range("no field " + std::string(name));
 }
 
 const Field* Screen::findField(std::string_view name) const {
-  for (const auto& f : fields_)
-    if (f.name() == name) return &f;
-  return nullptr;
+  auto at = byName_.find(name);
+  return at == byName_.end() ? nullptr : at->second;
 }
 
 int Screen::indexOf(const Field& field) const {
@@ -398,8 +397,9 @@ std::string Screen::shownPage() const {
 }
 
 void Screen::showPage(std::string page) {
-  auto all = pages();
-  if (std::find(all.begin(), all.end(), page) != all.end()) shownPage_ = std::move(page);
+  // Only a page some field names is shown.
+  if (!page.empty() && std::any_of(fields_.begin(), fields_.end(), [&](const Field& f) { return f.page() == page; }))
+    shownPage_ = std::move(page);
 }
 
 std::vector<std::string> Screen::pages() const {

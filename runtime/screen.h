@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/args.h"
@@ -281,6 +282,13 @@ class Screen {
  private:
   ScreenInfo info_;
   std::deque<Field> fields_;
+  // The fields by name (the first declared of a name), as screens look them up by name all
+  // the time.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Field*, NameHash, std::equal_to<>> byName_;
   std::vector<Button> buttons_;
   std::deque<Grid> grids_;
   std::vector<UserEvent> userEvents_;

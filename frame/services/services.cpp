@@ -107,10 +107,10 @@ void readUserName(const char* module, const char* name, std::int64_t userCode,
   if (auto r = identityRead("USUARI", users, {userCode}); r.found) userName = textOf(r.row[1]);
 }
 
+// The edition is the database's, as the identity is: read once per run while the run keeps it.
 void editionCheck(const char* module, const char* name, const char* sql, std::int64_t& flag) {
-  flag = 0;
   db::Statement& folder = declare(module, name, sql, {{}, {db::integer(9), db::text(4)}});
-  if (folder.firstOnly().ok()) flag = 1;
+  flag = identityRead(module, folder, {}).found ? 1 : 0;
 }
 
 ClockReading localClock() {

@@ -52,10 +52,13 @@ std::string Level::nameOf(const std::string& given, const std::string& sequence)
   return given.empty() ? statementPrefix + sequence : given;
 }
 
+// Checked before a statement's text is made: the text is made once, at its first use.
+db::Statement* Level::declared(const std::string& name) const { return db::conn().find(module_, name); }
+
 db::Statement& Level::declare(const std::string& name, const std::string& sql, db::Write w,
                               std::vector<db::Spec> params, std::vector<db::Spec> cols,
                               int limit, bool rowsOnly) {
-  if (auto* s = db::conn().find(module_, name)) return *s;
+  if (auto* s = declared(name)) return *s;
   return db::conn().declare({module_, name}, db::Sql(sql), w,
                             db::Shape{std::move(params), std::move(cols), limit, rowsOnly});
 }
@@ -78,7 +81,9 @@ std::vector<std::pair<std::string, std::string>> Level::statementNames() const {
 }
 
 db::Statement& Level::lock() {
-  return declare(nameOf(names.lock, "2"), "SELECT " + list(columns) + " FROM " + table_ + " WHERE " + keyCondition(),
+  const std::string name = nameOf(names.lock, "2");
+  if (auto* s = declared(name)) return *s;
+  return declare(name, "SELECT " + list(columns) + " FROM " + table_ + " WHERE " + keyCondition(),
                  db::Write::Lock, specs(keys), specs(columns));
 }
 
@@ -116,26 +121,32 @@ std::string order(const std::vector<runtime::Field*>& keys, bool desc) {
 }  // namespace
 
 db::Statement& Level::navigate() {
+  const std::string name = nameOf(names.navigate, "3");
+  if (auto* s = declared(name)) return *s;
   // Two rows: the one at the key, and for "next" the one after it. Drivers read the whole
   // result when the statement runs, so an unbounded read would cost every row from the key on.
-  return declare(nameOf(names.navigate, "3"),
+  return declare(name,
                  "SELECT " + list(columns) + " FROM " + table_ + " WHERE " +
                      rangeCondition(keys, fixedKeys, ">=") + " ORDER BY " + order(keys, false),
                  db::Write::No, specs(keys), specs(columns), 2);
 }
 
 db::Statement& Level::previous() {
-  return declare(nameOf({}, "PRV"),
+  const std::string name = nameOf({}, "PRV");
+  if (auto* s = declared(name)) return *s;
+  return declare(name,
                  "SELECT " + list(columns) + " FROM " + table_ + " WHERE " +
                      rangeCondition(keys, fixedKeys, "<") + " ORDER BY " + order(keys, true),
                  db::Write::No, specs(keys), specs(columns), 1);
 }
 
 db::Statement& Level::last() {
+  const std::string name = nameOf({}, "LST");
+  if (auto* s = declared(name)) return *s;
   std::vector<runtime::Field*> fixed(keys.begin(), keys.begin() + fixedKeys);
   std::string where;
   for (auto* k : fixed) where += (where.empty() ? " WHERE " : " AND ") + k->columnName() + " = ?";
-  return declare(nameOf({}, "LST"),
+  return declare(name,
                  "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
                      order(keys, true),
                  db::Write::No, specs(fixed), specs(columns), 1);
@@ -155,6 +166,8 @@ std::vector<runtime::Field*> Level::insertColumns() const {
 }
 
 db::Statement& Level::insert() {
+  const std::string name = nameOf(names.insert, "4");
+  if (auto* s = declared(name)) return *s;
   const auto written = insertColumns();
   std::string marks, named = list(written);
   for (std::size_t i = 0; i < written.size(); ++i) marks += i ? ", ?" : "?";
@@ -167,12 +180,14 @@ db::Statement& Level::insert() {
     marks += ", ?";
     params.push_back(c->spec);
   }
-  return declare(nameOf(names.insert, "4"),
+  return declare(name,
                  "INSERT INTO " + table_ + " (" + named + ") VALUES (" + marks + ")", db::Write::Yes,
                  params, {});
 }
 
 db::Statement& Level::update() {
+  const std::string name = nameOf(names.update, "5");
+  if (auto* s = declared(name)) return *s;
   std::vector<runtime::Field*> rest;
   for (auto* c : columns) {
     bool isKey = false;
@@ -183,7 +198,7 @@ db::Statement& Level::update() {
   for (auto* c : rest) set += (set.empty() ? "" : ", ") + c->columnName() + " = ?";
   auto params = specs(rest);
   for (auto& s : specs(keys)) params.push_back(s);
-  return declare(nameOf(names.update, "5"), "UPDATE " + table_ + " SET " + set + " WHERE " + keyCondition(),
+  return declare(name, "UPDATE " + table_ + " SET " + set + " WHERE " + keyCondition(),
                  db::Write::Yes, params, {});
 }
 
@@ -207,16 +222,20 @@ db::Statement& Level::check(std::size_t i) {
 }
 
 db::Statement& Level::modeRead() {
-  return declare(nameOf(names.modeRead, std::to_string(7 + checks.size())),
+  const std::string name = nameOf(names.modeRead, std::to_string(7 + checks.size()));
+  if (auto* s = declared(name)) return *s;
+  return declare(name,
                  "SELECT " + list(columns) + " FROM " + table_ + " WHERE " + keyCondition(),
                  db::Write::No, specs(keys), specs(columns));
 }
 
 db::Statement& Level::rows() {
+  const std::string name = nameOf(names.rows, "ROW");
+  if (auto* s = declared(name)) return *s;
   std::vector<runtime::Field*> parentKeys(keys.begin(), keys.end() - 1);
   std::string where;
   for (auto* k : parentKeys) where += (where.empty() ? " WHERE " : " AND ") + k->columnName() + " = ?";
-  return declare(nameOf(names.rows, "ROW"), "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
+  return declare(name, "SELECT " + list(columns) + " FROM " + table_ + where + " ORDER BY " +
                             order(keys, false),
                  db::Write::No, specs(parentKeys), specs(columns));
 }
@@ -245,6 +264,8 @@ std::vector<db::Value> Level::listedKey(const db::Statement& s) const {
 
 db::Statement& Level::lookup(std::size_t i) {
   const auto& l = lookups.at(i);
+  const std::string name = nameOf(l.name, "L" + std::to_string(i + 1));
+  if (auto* s = declared(name)) return *s;
   std::vector<db::Spec> params, cols;
   auto findField = [this](const std::string& name) -> runtime::Field* {
     for (auto* f : fields)
@@ -258,7 +279,7 @@ db::Statement& Level::lookup(std::size_t i) {
   for (const auto& f : l.fill) cols.push_back(findField(f)->spec());
   if (l.tooltip) cols.push_back(*l.tooltip);
   if (cols.empty()) cols.push_back(db::integer(18));
-  return declare(nameOf(l.name, "L" + std::to_string(i + 1)), l.sql, db::Write::No, params, cols, 1);
+  return declare(name, l.sql, db::Write::No, params, cols, 1);
 }
 
 void Level::bindKeys(db::Statement& s, int first) const {

@@ -102,6 +102,14 @@ class Level {
   std::string selectModule;  // a second key level's pick list, passed every key part
   std::vector<DeleteCheck> checks;
   std::vector<Lookup> lookups;
+  // Each look-up's last read: the values it was read for and what it left in its display
+  // fields, so that the key's read under its lock can keep what the load showed.
+  struct LookupRead {
+    bool done = false;
+    std::vector<db::Value> params, fill;
+    std::string tooltip;
+  };
+  std::vector<LookupRead> lookupReads;
   // Shown when the key's locking read fails otherwise than by no row or a lock.
   std::string unreadable;
   std::string statementPrefix;  // "T0363": statement names are prefix + sequence
@@ -200,6 +208,7 @@ class Level {
 
  private:
   std::string nameOf(const std::string& given, const std::string& sequence) const;
+  db::Statement* declared(const std::string& name) const;  // already declared under that name
   db::Statement& declare(const std::string& name, const std::string& sql, db::Write w,
                          std::vector<db::Spec> params, std::vector<db::Spec> cols, int limit = 0,
                          bool rowsOnly = false);

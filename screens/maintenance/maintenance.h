@@ -224,6 +224,7 @@ class MaintenanceScreen : public runtime::Screen {
   bool inRowWrite_ = false;
   bool escaping_ = false;  // Esc leaves a grid: the row left is not written
   bool unreachableRefusal_ = false;  // the last refusal found no field to take the focus
+  bool reuseLookups_ = false;  // a load keeps a look-up's answer read for the same values
   // The row the navigation last stood on, for Anterior's reference.
   std::vector<db::Value> lastNav_;
 };

@@ -166,7 +166,11 @@ bool MaintenanceScreen::validateKey(Level& h) {
     }
     if (!keep) {
       if (automatic) setMode(h, Mode::Update);
+      // The row read under its lock is most often the one the load showed: look-ups on values
+      // that did not change keep what they showed; the validations read them all again.
+      reuseLookups_ = true;
       loadKeyed(h, h.lock());
+      reuseLookups_ = false;
     }
   } else if (st.code == db::kNotFound) {
     if (!automatic && h.mode != Mode::Insert) {
@@ -243,6 +247,15 @@ bool MaintenanceScreen::keyRulesPass(Level& level) {
 }
 
 void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {
+  auto remember = [this](Level::LookupRead& read, const Lookup& l, bool answered) {
+    read.done = answered;
+    read.params.clear();
+    if (l.params.empty()) read.params.push_back(field(l.field).value());
+    for (const auto& name : l.params) read.params.push_back(field(name).value());
+    read.fill.clear();
+    for (const auto& name : l.fill) read.fill.push_back(field(name).value());
+    read.tooltip = l.tooltip ? field(l.field).tooltipText() : std::string();
+  };
   for (std::size_t i = 0; i < level.lookups.size(); ++i) {
     const auto& l = level.lookups[i];
     if (only && l.field != only->name()) continue;
@@ -257,6 +270,21 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
       if (l.tooltip) field(l.field).setTooltip({});
       continue;
     }
+    if (level.lookupReads.size() != level.lookups.size()) level.lookupReads.assign(level.lookups.size(), {});
+    auto& read = level.lookupReads[i];
+    auto sameAsRead = [&] {
+      if (!read.done) return false;
+      if (l.params.empty() ? read.params.size() != 1 || read.params[0] != field(l.field).value()
+                           : read.params.size() != l.params.size())
+        return false;
+      for (std::size_t p = 0; p < l.params.size(); ++p)
+        if (read.params[p] != field(l.params[p]).value()) return false;
+      for (std::size_t c = 0; c < l.fill.size(); ++c)
+        if (read.fill[c] != field(l.fill[c]).value()) return false;
+      return !l.tooltip || read.tooltip == field(l.field).tooltipText();
+    };
+    // One with a hook of its own is read again, as the hook acts on what was read.
+    if (quiet && reuseLookups_ && !l.found && sameAsRead()) continue;
     auto& s = level.lookup(i);
     db::Cursor cursor(s);
     if (l.params.empty())
@@ -266,16 +294,18 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
     const db::Status& st = s.first(db::Lock::Report);
     if (l.tooltip) field(l.field).setTooltip(
           st.ok() ? std::string(db::rtrim(s.text(static_cast<int>(l.fill.size()) + 1))) : std::string());
+    if (st.ok())
+      for (std::size_t c = 0; c < l.fill.size(); ++c) field(l.fill[c]).load(s.value(static_cast<int>(c) + 1));
+    else
+      for (const auto& name : l.fill) field(name).reset();
+    remember(read, l, st.code == db::kOk || st.code == db::kNotFound);
     if (st.ok()) {
-      for (std::size_t c = 0; c < l.fill.size(); ++c)
-        field(l.fill[c]).load(s.value(static_cast<int>(c) + 1));
       if (l.found) l.found();
       if (!quiet && l.then && !l.then()) {
         if (ok) *ok = false;
         return;
       }
     } else {
-      for (const auto& name : l.fill) field(name).reset();
       const bool spared = l.emptySpared && st.code == db::kNotFound &&
                           field(l.field).value() == db::emptyValue(field(l.field).spec());
       if (!quiet && !spared) {

@@ -142,6 +142,9 @@ TEST_P(Identity, ARunThatKeepsTheIdentityReadsItOnceAndTheRightsEachTime) {
   std::string title = blanks(40);
   frame::pgetnemp(title);
   EXPECT_EQ(title, padded("PROPIA SA", 40));
+  std::int64_t kodal = 7;
+  frame::peskodal(kodal);
+  EXPECT_EQ(kodal, 0);
   db().exec("INSERT INTO OPCION (MenuCod, MenuOpt) VALUES (2150, 12)");
   std::int64_t granted = 7;
   frame::ptienepermiso(2150, 12, granted);
@@ -151,9 +154,12 @@ TEST_P(Identity, ARunThatKeepsTheIdentityReadsItOnceAndTheRightsEachTime) {
   db().exec("UPDATE USUARI SET UsuaNom = 'OTRA' WHERE UsuaCod = 7");
   db().exec("UPDATE EMPRES SET Des_empres = 'CAMBIADA'");
   db().exec("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (2150, 7, 12)");
+  db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('KDL', 1)");
   EXPECT_TRUE(header("CAJA3") == first);
   frame::pgetnemp(title);
   EXPECT_EQ(title, padded("PROPIA SA", 40));
+  frame::peskodal(kodal);
+  EXPECT_EQ(kodal, 0) << "the edition as the run first read it";
   std::int64_t user = 0;
   std::string name = blanks(10);
   frame::pgetusua(user, name);
@@ -169,6 +175,8 @@ TEST_P(Identity, ARunThatKeepsTheIdentityReadsItOnceAndTheRightsEachTime) {
   EXPECT_EQ(now.user, 9);
   EXPECT_EQ(now.branch, 4);
   EXPECT_EQ(now.title, padded("CAMBIADA", 40));
+  frame::peskodal(kodal);
+  EXPECT_EQ(kodal, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Identity, ::testing::ValuesIn(testsupport::backends()),

@@ -162,6 +162,27 @@ TEST_P(ProductRecord, TheUpdateReadsItsRowAgainUnderTheLock) {
   }
 }
 
+// The key's read under its lock keeps the names the load showed only for values that did
+// not change: a reference changed elsewhere since the load shows its own name.
+TEST_P(ProductRecord, TheKeysReadUnderItsLockShowsTheNamesOfWhatItRead) {
+  db().exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (2, 'OTRO')");
+  product(8);
+  auto other = db().second();
+  open("tprdnew", [&](MaintenanceScreen& s) {
+    ASSERT_EQ(s.field("Cod_prod").integer(), 8);
+    EXPECT_EQ(s.field("ProdGrupDe").trimmed(), "GENERAL");
+    (void)db::conn().commit();
+    ASSERT_TRUE(other->executeDirect("UPDATE PRODUC SET ProdGrupCo = 2 WHERE Cod_prod = 8").ok());
+    ASSERT_TRUE(other->commit().ok());
+    s.focus(s.field("Des_prod"));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.field("ProdGrupCo").integer(), 2);
+    EXPECT_EQ(s.field("ProdGrupDe").trimmed(), "OTRO");
+    EXPECT_EQ(s.field("Des_famili").trimmed(), "ALMACEN");
+    s.key(runtime::Key::Esc);
+  });
+}
+
 TEST_P(ProductRecord, EveryDeleteIsRefusedAndALockedProductSaysSo) {
   product(8);
   auto other = db().second();
