@@ -5,8 +5,15 @@
 // question), or the road is one that drops what was typed (Esc before a confirm).
 #include <QTabBar>
 #include <QTabWidget>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <regex>
 
 #include "app/modules.h"
+#include "db/schema.h"
+#include "db/statement.h"
 #include "frame/startup/startup.h"
 #include "runtime/call.h"
 #include "screens/maintenance/maintenance.h"
@@ -41,6 +48,12 @@ std::string sample(const Field& f, int n) {
   }
 }
 
+// Shows nothing, or the empty value of its type (a number's 0).
+bool blank(const Field& f, const QString& shown) {
+  auto v = runtime::parseValue(shown.trimmed().toStdString(), f.spec(), f.maskText());
+  return shown.trimmed().isEmpty() || (v && *v == db::emptyValue(f.spec()));
+}
+
 // The table column a field stands for.
 std::string columnOf(const Field& f) { return f.columnName().empty() ? f.name() : f.columnName(); }
 
@@ -66,6 +79,29 @@ std::optional<std::string> literal(const db::Spec& spec, const std::string& mask
     return out + "'";
   }
   return std::nullopt;
+}
+
+// The rows a look-up reads, where its text reads them plainly: "... FROM T WHERE a = ? AND b = ?".
+struct Source {
+  const db::TableDef* table;
+  std::vector<const db::ColumnDef*> columns;
+};
+std::optional<Source> sourceOf(const std::string& sql) {
+  static const std::regex from(R"(\bFROM\s+(\w+)\s+WHERE\s+(.+)$)", std::regex::icase);
+  static const std::regex equal(R"(^\s*(\w+)\s*=\s*\?\s*$)");
+  static const std::regex conjunction(R"(\s+AND\s+)", std::regex::icase);
+  std::smatch m;
+  if (!std::regex_search(sql, m, from)) return std::nullopt;
+  Source out{db::schema().table(m[1].str()), {}};
+  if (!out.table) return std::nullopt;
+  const std::string conditions = m[2].str();
+  for (std::sregex_token_iterator it(conditions.begin(), conditions.end(), conjunction, -1), end; it != end; ++it) {
+    const std::string condition = *it;
+    std::smatch c;
+    if (!std::regex_match(condition, c, equal) || !out.table->column(c[1].str())) return std::nullopt;
+    out.columns.push_back(out.table->column(c[1].str()));
+  }
+  return out;
 }
 
 class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterface<std::tuple<db::Backend, std::string>> {
@@ -145,11 +181,78 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         {"Alt+C, then the session's end", Then::Kept,
          [](EveryRecord& t, Place& p) {
            t.pressOn(p, Qt::Key_C, Qt::AltModifier);
-           frame::endSession();
+           // Nobody is there to see a refusal: it goes to the standard error, read back here.
+           for (auto& said : t.stderrOf([] { frame::endSession(); })) t.boxes_.push_back(said);
            runtime::setDialogs(t.dialogs_.get());
            return true;
          }},
     };
+  }
+
+  // Before a value is typed into a field that a look-up reads: the row it looks for, so that
+  // what is typed passes on to the write (the fixture database holds none). A look-up of
+  // the record's own tables is left alone: its row would be the record typed.
+  void seedLookups(MaintenanceScreen& s, const Field& f, const std::string& text) {
+    auto typed = runtime::parseValue(text, f.spec(), f.maskText());
+    if (!typed) return;
+    for (const auto& level : s.levels())
+      for (const auto& l : level->lookups) {
+        const std::vector<std::string> params = l.params.empty() ? std::vector<std::string>{l.field} : l.params;
+        if (std::find(params.begin(), params.end(), f.name()) == params.end()) continue;
+        auto source = sourceOf(l.sql);
+        if (!source || source->columns.size() != params.size()) continue;
+        const bool own = std::any_of(s.levels().begin(), s.levels().end(),
+                                     [&](const auto& o) { return db::schema().table(o->table()) == source->table; });
+        if (own) continue;
+        seedRow(*source, params, [&](const std::string& name) { return name == f.name() ? *typed : s.field(name).value(); });
+      }
+  }
+  void seedRow(const Source& source, const std::vector<std::string>& params,
+               const std::function<db::Value(const std::string&)>& valueOf) {
+    std::string where, names, marks;
+    db::Shape shape;
+    for (const db::ColumnDef* c : source.columns) {
+      where += (where.empty() ? "" : " AND ") + c->name + " = ?";
+      names += (names.empty() ? "" : ", ") + c->name;
+      marks += marks.empty() ? "?" : ", ?";
+      shape.params.push_back(c->spec);
+    }
+    const std::string count = "SELECT COUNT(*) FROM " + source.table->name + " WHERE " + where;
+    const std::string insert = "INSERT INTO " + source.table->name + " (" + names + ") VALUES (" + marks + ")";
+    const auto name = [](const std::string& sql) { return "S" + std::to_string(std::hash<std::string>{}(sql) % 1000000007); };
+    db::Shape counted = shape;
+    counted.columns = {db::integer()};
+    db::Statement& there = db::declare("ROADTEST", name(count).c_str(), count, counted);
+    for (std::size_t i = 0; i < params.size(); ++i) there.set(static_cast<int>(i) + 1, valueOf(params[i]));
+    if (!there.firstOnly().ok() || there.integer(1) > 0) return;
+    db::Statement& add = db::declare("ROADTEST", name(insert).c_str(), insert, shape, db::Write::Yes);
+    for (std::size_t i = 0; i < params.size(); ++i) add.set(static_cast<int>(i) + 1, valueOf(params[i]));
+    // Committed at once unless the record has writes pending: those are the record's to commit.
+    const bool pending = db::conn().inTransaction();
+    if (add.execute().ok() && !pending) {
+      EXPECT_TRUE(db::conn().commit().ok());
+    }
+  }
+
+  // The lines the program wrote to the standard error while run ran.
+  static std::vector<std::string> stderrOf(const std::function<void()>& run) {
+    std::fflush(stderr);
+    std::FILE* out = std::tmpfile();
+    const int saved = ::dup(2);
+    ::dup2(::fileno(out), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out)) {
+      std::string line(buffer);
+      if (line.rfind("quorvel: ", 0) == 0) lines.push_back(line.substr(9, line.find_last_not_of('\n') - 8));
+    }
+    std::fclose(out);
+    return lines;
   }
 
   bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -195,19 +298,33 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (!keyEditor || focus() != keyEditor || keyText.empty() || h.keys.size() != 1) return leave(d);
       retype(keyText.c_str());
       press(Qt::Key_Tab);
-      // On to the first grid, a value in every empty field on the way.
-      for (int i = 0; grid && i < 40 && boxes_.empty() && !d.finished() && !s.currentLevel().isChild(); ++i) {
-        Field* at = s.focused();
-        QLineEdit* e = at ? line(d, at->name().c_str()) : nullptr;
-        if (e && e->text().trimmed().isEmpty() && !sample(*at, n).empty()) retype(sample(*at, n).c_str());
+      // The header's value goes into its last field, so that every field before it has one.
+      Field* last = nullptr;
+      for (Field* c : h.fields)
+        if (c != key && c->enterable() && h.owns(c) &&
+            std::find(h.columns.begin(), h.columns.end(), c) != h.columns.end() && line(d, c->name().c_str()))
+          last = c;
+      // On to it (or to the first grid), a value in every field on the way that has none.
+      // A box on the way (a warning, or a sample the field refuses) does not end the walk;
+      // a field that keeps the focus does.
+      for (Field* was = nullptr; !d.finished() && !s.currentLevel().isChild() && (grid || s.focused() != last) &&
+                                 s.focused() != was && s.focused() != key && s.focused();) {
+        Field* at = was = s.focused();
+        QLineEdit* e = line(d, at->name().c_str());
+        if (e && !sample(*at, n).empty() && blank(*at, e->text())) {
+          seedLookups(s, *at, sample(*at, n));
+          retype(sample(*at, n).c_str());
+        }
         press(Qt::Key_Tab);
       }
+      boxes_.clear();
       Field* f = s.focused();
       Level* level = nullptr;
       for (auto& l : s.levels())
         if (f && l->owns(f)) level = l.get();
       const bool inGrid = level && level->grid && !level->single;
-      if (!boxes_.empty() || d.finished() || !f || !level || inGrid != grid ||
+      // A key the samples do not pass (a code's least value, a mask of parts) keeps the focus.
+      if (d.finished() || !f || f == key || !level || inGrid != grid ||
           std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() ||
           sample(*f, n).empty())
         return leave(d);
@@ -230,6 +347,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         return at.data().toString().trimmed();
       };
       const std::string value = sample(*f, n);
+      seedLookups(s, *f, value);
       if (inGrid) {
         type(value.substr(0, 1).c_str());  // the first key opens the cell's editor
         type(value.substr(1).c_str());
@@ -248,7 +366,14 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (!confirmed && road.then == Then::Kept && boxes_.empty()) press(Qt::Key_C, Qt::AltModifier);
       t.boxes = boxes_.size();
       if (t.boxes > 0 && !d.finished()) {
-        EXPECT_EQ(showing(), t.shown) << "a refusal keeps the value on show";
+        // As values: a masked number is shown in its mask once left.
+        const QString now = showing();
+        auto a = literal(t.spec, t.mask, now), b = literal(t.spec, t.mask, t.shown);
+        if (a && b) {
+          EXPECT_EQ(*a, *b) << "a refusal keeps the value on show";
+        } else {
+          EXPECT_EQ(now, t.shown) << "a refusal keeps the value on show";
+        }
       }
       leave(d);
       out = t;
