@@ -35,6 +35,8 @@ std::vector<std::string> records() {
 }
 
 enum class Then { Kept, Dropped };
+// A road that closes the record: by the main window's close box, or at the session's end.
+enum class Closes { No, Box, Session };
 
 // The n-th value of the field's type, one its rules are likely to take: each road types a
 // value of its own, so that what each stored is told apart.
@@ -111,6 +113,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   void seed() override {
     app::registerModules();
     answerDefault_ = true;
+    atBox = [this](QMessageBox& box) {
+      if (box.button(QMessageBox::Ok)) ++messages_;
+    };
     // The close box closes the screens as the program's does.
     window_->setShutdownHandler(frame::shutdownHandler);
   }
@@ -127,6 +132,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     const char* name;
     Then then;
     Leave leave;
+    Closes closes = Closes::No;
   };
 
   static std::vector<Road> roads() {
@@ -172,20 +178,27 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            return true;
          }},
         {"Esc", Then::Dropped, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_Escape); }},
-        {"the main window's close", Then::Dropped, [](EveryRecord& t, Place&) { return t.window_->close(), true; }},
+        {"the main window's close", Then::Dropped, [](EveryRecord& t, Place&) { return t.closeWindow(), true; },
+         Closes::Box},
         {"Alt+C, then the main window's close", Then::Kept,
          [](EveryRecord& t, Place& p) {
            t.pressOn(p, Qt::Key_C, Qt::AltModifier);
-           return t.window_->close(), true;
-         }},
+           return t.closeWindow(), true;
+         },
+         Closes::Box},
         {"Alt+C, then the session's end", Then::Kept,
          [](EveryRecord& t, Place& p) {
            t.pressOn(p, Qt::Key_C, Qt::AltModifier);
            // Nobody is there to see a refusal: it goes to the standard error, read back here.
-           for (auto& said : t.stderrOf([] { frame::endSession(); })) t.boxes_.push_back(said);
+           t.closeFrom_ = t.messages_;
+           for (auto& said : t.stderrOf([] { frame::endSession(); })) {
+             t.boxes_.push_back(said);
+             ++t.messages_;
+           }
            runtime::setDialogs(t.dialogs_.get());
            return true;
-         }},
+         },
+         Closes::Session},
     };
   }
 
@@ -255,6 +268,13 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return lines;
   }
 
+  void closeWindow() {
+    closeFrom_ = messages_;
+    window_->close();
+  }
+  std::size_t messages_ = 0;  // boxes with an OK: said, not asked
+  std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
+
   bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     press(key, mods);
     return true;
@@ -282,6 +302,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     std::string mask;
     QString typed, shown;
     std::size_t boxes = 0;  // boxes shown up to the confirm
+    bool refusedClose = false;  // the record said something as it was closed
+    bool openAfter = false;     // still open after the road
   };
 
   // Opens the record, types into the header's first field after the key (or the first
@@ -358,7 +380,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       Typed t{level->table(), columnOf(*f), f->spec(), f->maskText(), {}, {}, 0};
       t.typed = view ? QString::fromStdString(value) : edit->text().trimmed();
       const QString before = showing(), keyBefore = showingKey();
+      closeFrom_.reset();
       if (!road.leave(*this, p)) return leave(d);
+      t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
+      t.openAfter = !d.finished();
       // What the user saw last before the record was confirmed: a road that confirmed it
       // (the key cleared for the next record) or closed the screen saw it before it left.
       const bool confirmed = d.finished() || showingKey() != keyBefore;
@@ -392,6 +417,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
                  (boxes_.empty() ? "" : ", box: " + boxes_.front()));
     const bool spoke = t.boxes > 0;
     auto other = db_->second();
+    // A close the record refuses: the close box leaves it open; the session's end, which
+    // cannot wait, rolls back what it had not committed.
+    if (t.refusedClose && road.closes == Closes::Box) {
+      EXPECT_TRUE(t.openAfter) << "a refused close keeps the record open";
+    }
+    if (auto typed = literal(t.spec, t.mask, t.typed); typed && t.refusedClose && road.closes == Closes::Session) {
+      EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
+          << "a refused end of the session commits nothing";
+    }
     if (road.then == Then::Dropped) {
       if (auto typed = literal(t.spec, t.mask, t.typed); typed && !spoke) {
         EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
