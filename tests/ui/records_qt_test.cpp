@@ -196,6 +196,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
              ++t.messages_;
            }
            runtime::setDialogs(t.dialogs_.get());
+           // The program ends here: whatever is not committed by now is lost.
+           const auto& open = runtime::openScreens();
+           EXPECT_TRUE(std::all_of(open.begin(), open.end(), [](runtime::Screen* s) { return s->isClosed(); }))
+               << "the session's end closes every record";
            return true;
          },
          Closes::Session},
