@@ -34,7 +34,9 @@ std::vector<std::string> records() {
   return out;
 }
 
-enum class Then { Kept, Dropped };
+// Kept: what the window shows is stored; Dropped: the road drops it; Refused: the road
+// ends on a text the field refuses, and the record is not stored.
+enum class Then { Kept, Dropped, Refused };
 // A road that closes the record: by the main window's close box, or at the session's end.
 enum class Closes { No, Box, Session };
 
@@ -177,6 +179,22 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            t.press(Qt::Key_F4);
            return true;
          }},
+        {"a text the field refuses pasted, Tab, then Alt+C", Then::Refused,
+         [](EveryRecord& t, Place& p) {
+           auto* e = qobject_cast<QLineEdit*>(t.focus());
+           if (p.inGrid || p.f.spec().type != db::Type::Text || !e) return false;
+           const QString nul = QString::fromUtf8("\0", 1);
+           e->end(false);
+           e->insert(nul);
+           // A full field takes it in place of its last character.
+           if (!e->text().contains(nul)) {
+             e->cursorBackward(true, 1);
+             e->insert(nul);
+           }
+           t.press(Qt::Key_Tab);
+           t.press(Qt::Key_C, Qt::AltModifier);
+           return true;
+         }},
         {"Esc", Then::Dropped, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_Escape); }},
         {"the main window's close", Then::Dropped, [](EveryRecord& t, Place&) { return t.closeWindow(), true; },
          Closes::Box},
@@ -302,6 +320,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
 
   struct Typed {
     std::string table, column;
+    std::string header, key, keyText;  // the record's table, key column and key
     db::Spec spec;  // the field's, which goes with its screen
     std::string mask;
     QString typed, shown;
@@ -381,7 +400,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         retype(value.c_str());
       }
       Place p{d, s, *f, inGrid};
-      Typed t{level->table(), columnOf(*f), f->spec(), f->maskText(), {}, {}, 0};
+      Typed t{level->table(), columnOf(*f), h.table(), columnOf(*key), keyText, f->spec(), f->maskText(), {}, {}, 0};
       t.typed = view ? QString::fromStdString(value) : edit->text().trimmed();
       const QString before = showing(), keyBefore = showingKey();
       closeFrom_.reset();
@@ -429,6 +448,14 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     if (auto typed = literal(t.spec, t.mask, t.typed); typed && t.refusedClose && road.closes == Closes::Session) {
       EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
           << "a refused end of the session commits nothing";
+    }
+    if (road.then == Then::Refused) {
+      EXPECT_GT(t.boxes, 0u) << "the text is refused";
+      if (auto k = literal(db::text(static_cast<int>(t.keyText.size())), {}, QString::fromStdString(t.keyText)); k) {
+        EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.header + " WHERE " + t.key + " = " + *k), 0)
+            << "a record the window shows with a refused text is not stored";
+      }
+      return;
     }
     if (road.then == Then::Dropped) {
       if (auto typed = literal(t.spec, t.mask, t.typed); typed && !spoke) {
