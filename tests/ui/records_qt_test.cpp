@@ -359,6 +359,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         if (e && !sample(*at, n).empty() && blank(*at, e->text())) {
           seedLookups(s, *at, sample(*at, n));
           retype(sample(*at, n).c_str());
+        } else if (e) {
+          seedLookups(s, *at, e->text().trimmed().toStdString());  // what it came with
         }
         press(Qt::Key_Tab);
       }
