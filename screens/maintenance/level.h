@@ -80,7 +80,7 @@ class Level {
   Level* parent = nullptr;
   bool cascade = false;  // a header delete deletes this level's rows first
   // A cascade level whose rows the screen deletes itself, in place of the pattern's locking
-  // of them all and deleting; false stops the header's delete (what it deleted stays).
+  // of them all and deleting; false stops the header's delete, and what the delete did is undone.
   std::function<bool()> cascadeRows;
   // Set by a hook while a sub-grid row is written (what the write changed elsewhere in the
   // level's rows): the grid is read again once the write is done.
