@@ -1,15 +1,26 @@
 // Every record of the program, every road out of what was typed: a value typed into a
 // record's field or a sub-grid's cell, left by a key, a click, a button, the menu, a list
-// opened and closed; then confirmed and committed. What the window showed is what the
-// database holds, or the record said why not (a refusal with the value still shown, or a
-// question), or the road is one that drops what was typed (Esc before a confirm).
+// opened and closed, a question answered No; then confirmed and committed. Every run ends
+// in a verdict on what was stored: what the window showed is what the database holds, or
+// nothing is stored where the road drops it or the record refused, the value still shown
+// and the reason said. A run that ends before a verdict says why, and only a road that the
+// record has no way for passes so; a record on which no road stores fails.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
-#include <regex>
+#include <map>
+#include <set>
 
 #include "app/modules.h"
 #include "db/schema.h"
@@ -17,6 +28,8 @@
 #include "frame/startup/startup.h"
 #include "runtime/call.h"
 #include "screens/maintenance/maintenance.h"
+#include "tests/ui/records_rows.h"
+#include "tests/ui/records_values.h"
 #include "tests/ui/window.h"
 
 namespace {
@@ -24,6 +37,7 @@ namespace {
 using runtime::Field;
 using screens::Level;
 using screens::MaintenanceScreen;
+using namespace roadtest;
 
 // The maintenance screens in the program's registry.
 std::vector<std::string> records() {
@@ -39,73 +53,25 @@ std::vector<std::string> records() {
 enum class Then { Kept, Dropped, Refused };
 // A road that closes the record: by the main window's close box, or at the session's end.
 enum class Closes { No, Box, Session };
+// How the road puts its values into the record's text fields: typed, or pasted with a
+// trailing line break (dropped: the field takes the rest), or with a tab inside (refused at
+// the field: the walk then types the value, and the road's own field is left refused).
+enum class Entry { Typed, PastedWithBreak, PastedWithTab };
 
-// The n-th value of the field's type, one its rules are likely to take: each road types a
-// value of its own, so that what each stored is told apart.
-std::string sample(const Field& f, int n) {
-  const char letter = static_cast<char>('A' + n % 26);
-  switch (f.spec().type) {
-    case db::Type::Integer:
-    case db::Type::Decimal: return std::to_string(n);
-    case db::Type::Text: return f.spec().width >= 2 ? std::string("R") + letter : std::string(1, letter);
-    default: return {};
+// What a run ends in.
+enum class Verdict { Stored, NotStored, Refused };
+// The only reasons a run may end without a verdict: the record has no sub-grid, or the
+// road has no way at the place reached (a grid's arrow in a field, a page tab on a record
+// of one page, F4 on a field without a list, a paste into a number).
+// A header that takes nothing after its key (a product's models, kept in grids alone).
+enum class Absent { NoGrid, NoWayHere, NoInput };
+const char* nameOf(Verdict v) {
+  switch (v) {
+    case Verdict::Stored: return "stored";
+    case Verdict::NotStored: return "not stored";
+    case Verdict::Refused: return "refused";
   }
-}
-
-// Shows nothing, or the empty value of its type (a number's 0).
-bool blank(const Field& f, const QString& shown) {
-  auto v = runtime::parseValue(shown.trimmed().toStdString(), f.spec(), f.maskText());
-  return shown.trimmed().isEmpty() || (v && *v == db::emptyValue(f.spec()));
-}
-
-// The table column a field stands for.
-std::string columnOf(const Field& f) { return f.columnName().empty() ? f.name() : f.columnName(); }
-
-// The n-th key of the field's type.
-std::string keyFor(const Field& f, int n) {
-  switch (f.spec().type) {
-    case db::Type::Integer:
-    case db::Type::Decimal: return std::to_string(n);
-    case db::Type::Text: return f.spec().width >= 3 ? "K" + std::to_string(n) : std::string(1, static_cast<char>('A' + n % 26));
-    default: return {};
-  }
-}
-
-// The value a text shows, as an SQL literal of the test's own (none: not a value).
-std::optional<std::string> literal(const db::Spec& spec, const std::string& mask, const QString& shown) {
-  auto v = runtime::parseValue(shown.toStdString(), spec, mask);
-  if (!v) return std::nullopt;
-  if (auto* i = std::get_if<std::int64_t>(&*v)) return std::to_string(*i);
-  if (auto* d = std::get_if<db::Decimal>(&*v)) return d->toString();
-  if (auto* t = std::get_if<std::string>(&*v)) {
-    std::string out = "'";
-    for (char c : *t) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-  }
-  return std::nullopt;
-}
-
-// The rows a look-up reads, where its text reads them plainly: "... FROM T WHERE a = ? AND b = ?".
-struct Source {
-  const db::TableDef* table;
-  std::vector<const db::ColumnDef*> columns;
-};
-std::optional<Source> sourceOf(const std::string& sql) {
-  static const std::regex from(R"(\bFROM\s+(\w+)\s+WHERE\s+(.+)$)", std::regex::icase);
-  static const std::regex equal(R"(^\s*(\w+)\s*=\s*\?\s*$)");
-  static const std::regex conjunction(R"(\s+AND\s+)", std::regex::icase);
-  std::smatch m;
-  if (!std::regex_search(sql, m, from)) return std::nullopt;
-  Source out{db::schema().table(m[1].str()), {}};
-  if (!out.table) return std::nullopt;
-  const std::string conditions = m[2].str();
-  for (std::sregex_token_iterator it(conditions.begin(), conditions.end(), conjunction, -1), end; it != end; ++it) {
-    const std::string condition = *it;
-    std::smatch c;
-    if (!std::regex_match(condition, c, equal) || !out.table->column(c[1].str())) return std::nullopt;
-    out.columns.push_back(out.table->column(c[1].str()));
-  }
-  return out;
+  return "";
 }
 
 class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterface<std::tuple<db::Backend, std::string>> {
@@ -114,15 +80,21 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   const std::string& module() const { return std::get<1>(GetParam()); }
   void seed() override {
     app::registerModules();
-    answerDefault_ = true;
     atBox = [this](QMessageBox& box) {
-      if (box.button(QMessageBox::Ok)) ++messages_;
+      if (box.button(QMessageBox::Ok)) {
+        ++messages_;
+        return;
+      }
+      // A question takes its default answer, or No where the road says so.
+      questions_.push_back(box.text().toStdString());
+      if (answers_.empty() && noToAll_) answer(QMessageBox::No);
     };
+    answerDefault_ = true;
     // The close box closes the screens as the program's does.
     window_->setShutdownHandler(frame::shutdownHandler);
   }
 
-  // Where the value goes and how it is left; false: the road does not apply there.
+  // Where the value goes and how it is left; false: the road has no way there.
   struct Place {
     ui::ScreenDialog& d;
     MaintenanceScreen& s;
@@ -135,6 +107,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     Then then;
     Leave leave;
     Closes closes = Closes::No;
+    Entry entry = Entry::Typed;
+    bool answersNo = false;  // every question the record asks is answered No
   };
 
   static std::vector<Road> roads() {
@@ -146,7 +120,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         {"a click on the key", Then::Kept,
          [](EveryRecord&, Place& p) {
            QWidget* key = p.d.editorFor(*p.s.levels().front()->keyField());
-           return key && key->isVisible() && (click(key), true);
+           return key && key->isVisible() && key->isEnabled() && key->focusPolicy() != Qt::NoFocus &&
+                  (click(key), true);
          }},
         {"a click on another page", Then::Kept,
          [](EveryRecord&, Place& p) {
@@ -179,6 +154,21 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            t.press(Qt::Key_F4);
            return true;
          }},
+        {"F8, answered No", Then::Kept, [](EveryRecord& t, Place& p) { return t.moveAnsweredNo(p, Qt::Key_F8); }},
+        {"Ctrl+Home, answered No", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.moveAnsweredNo(p, Qt::Key_Home, Qt::ControlModifier); }},
+        {"Alt+C, every question answered No", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_C, Qt::AltModifier); }, Closes::No, Entry::Typed,
+         true},
+        {"pasted with a trailing line break, then Tab", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.tabOn(p); }, Closes::No, Entry::PastedWithBreak},
+        {"pasted with a tab, Tab, then Alt+C", Then::Refused,
+         [](EveryRecord& t, Place&) {
+           t.press(Qt::Key_Tab);
+           t.press(Qt::Key_C, Qt::AltModifier);
+           return true;
+         },
+         Closes::No, Entry::PastedWithTab},
         {"a text the field refuses pasted, Tab, then Alt+C", Then::Refused,
          [](EveryRecord& t, Place& p) {
            auto* e = qobject_cast<QLineEdit*>(t.focus());
@@ -224,51 +214,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     };
   }
 
-  // Before a value is typed into a field that a look-up reads: the row it looks for, so that
-  // what is typed passes on to the write (the fixture database holds none). A look-up of
-  // the record's own tables is left alone: its row would be the record typed.
-  void seedLookups(MaintenanceScreen& s, const Field& f, const std::string& text) {
-    auto typed = runtime::parseValue(text, f.spec(), f.maskText());
-    if (!typed) return;
-    for (const auto& level : s.levels())
-      for (const auto& l : level->lookups) {
-        const std::vector<std::string> params = l.params.empty() ? std::vector<std::string>{l.field} : l.params;
-        if (std::find(params.begin(), params.end(), f.name()) == params.end()) continue;
-        auto source = sourceOf(l.sql);
-        if (!source || source->columns.size() != params.size()) continue;
-        const bool own = std::any_of(s.levels().begin(), s.levels().end(),
-                                     [&](const auto& o) { return db::schema().table(o->table()) == source->table; });
-        if (own) continue;
-        seedRow(*source, params, [&](const std::string& name) { return name == f.name() ? *typed : s.field(name).value(); });
-      }
-  }
-  void seedRow(const Source& source, const std::vector<std::string>& params,
-               const std::function<db::Value(const std::string&)>& valueOf) {
-    std::string where, names, marks;
-    db::Shape shape;
-    for (const db::ColumnDef* c : source.columns) {
-      where += (where.empty() ? "" : " AND ") + c->name + " = ?";
-      names += (names.empty() ? "" : ", ") + c->name;
-      marks += marks.empty() ? "?" : ", ?";
-      shape.params.push_back(c->spec);
-    }
-    const std::string count = "SELECT COUNT(*) FROM " + source.table->name + " WHERE " + where;
-    const std::string insert = "INSERT INTO " + source.table->name + " (" + names + ") VALUES (" + marks + ")";
-    const auto name = [](const std::string& sql) { return "S" + std::to_string(std::hash<std::string>{}(sql) % 1000000007); };
-    db::Shape counted = shape;
-    counted.columns = {db::integer()};
-    db::Statement& there = db::declare("ROADTEST", name(count).c_str(), count, counted);
-    for (std::size_t i = 0; i < params.size(); ++i) there.set(static_cast<int>(i) + 1, valueOf(params[i]));
-    if (!there.firstOnly().ok() || there.integer(1) > 0) return;
-    db::Statement& add = db::declare("ROADTEST", name(insert).c_str(), insert, shape, db::Write::Yes);
-    for (std::size_t i = 0; i < params.size(); ++i) add.set(static_cast<int>(i) + 1, valueOf(params[i]));
-    // Committed at once unless the record has writes pending: those are the record's to commit.
-    const bool pending = db::conn().inTransaction();
-    if (add.execute().ok() && !pending) {
-      EXPECT_TRUE(db::conn().commit().ok());
-    }
-  }
-
   // The lines the program wrote to the standard error while run ran.
   static std::vector<std::string> stderrOf(const std::function<void()>& run) {
     std::fflush(stderr);
@@ -295,6 +240,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     window_->close();
   }
   std::size_t messages_ = 0;  // boxes with an OK: said, not asked
+  std::vector<std::string> questions_;  // the questions asked, in order
+  bool noToAll_ = false;
   std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
 
   bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -304,11 +251,65 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   // Out of a field by Tab; out of a grid's row by Tab through its cells.
   bool tabOn(Place& p) {
     const int row = p.s.currentRow();
+    const std::size_t said = messages_;
     press(Qt::Key_Tab);
     for (int i = 0; p.inGrid && i < 12 && !p.d.finished() && p.s.currentLevel().isChild() &&
-                    p.s.currentRow() == row && boxes_.empty();
+                    p.s.currentRow() == row && messages_ == said;
          ++i)
       press(Qt::Key_Tab);
+    return true;
+  }
+
+  // What the window and the record show at the focus: the widget, its text and cursor, the
+  // field and its value.
+  struct Seen {
+    QWidget* widget;
+    QString text;
+    int cursor;
+    Field* field;
+    db::Value value;
+    bool changed;
+    int row;
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
+  Seen seen(Place& p) {
+    QWidget* w = focus();
+    auto* e = qobject_cast<QLineEdit*>(w);
+    Field* f = p.s.focused();
+    return {w, e ? e->text() : QString(), e ? e->cursorPosition() : -1, f, f ? f->value() : db::Value{},
+            f && f->changed(), p.s.currentRow()};
+  }
+  static bool changedOn(MaintenanceScreen& s) {
+    for (const auto& l : s.levels())
+      for (const Field* f : l->fields)
+        if (f->changed()) return true;
+    return false;
+  }
+  // A move with changes on the record asks whether to drop them; No leaves the window and
+  // the record as they were, and the road goes on.
+  bool moveAnsweredNo(Place& p, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // What is typed reaches the record first, as before any key's command.
+    p.d.commitTyped();
+    const Seen before = seen(p);
+    const std::size_t asked = questions_.size();
+    answer(QMessageBox::No);
+    press(key, mods);
+    const bool onHeader = !p.s.currentLevel().isChild();
+    if (questions_.size() == asked) {
+      answers_.clear();
+      // Moves do nothing in a grid; on the header, changes are there to be asked about.
+      EXPECT_FALSE(onHeader && changedOn(p.s)) << "no discard question";
+    } else {
+      EXPECT_EQ(questions_.back(), "¿Descarta modificaciones? (S/N)");
+      const Seen after = seen(p);
+      EXPECT_EQ(after.widget, before.widget) << "No leaves the cursor where it was";
+      EXPECT_EQ(after.text, before.text) << "No leaves the text shown";
+      EXPECT_EQ(after.cursor, before.cursor) << "No leaves the cursor where it was";
+      EXPECT_EQ(after.field, before.field) << "No leaves the record's focus";
+      EXPECT_TRUE(after.value == before.value && after.changed == before.changed) << "No leaves the value typed";
+      EXPECT_EQ(after.row, before.row) << "No leaves the row";
+    }
+    press(Qt::Key_C, Qt::AltModifier);
     return true;
   }
 
@@ -318,66 +319,246 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     if (!d.finished()) d.screen().close();
   }
 
+  // Pastes text into the focused line edit in place of what it shows, as Ctrl+V does.
+  void paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+  }
+  static bool pastesInto(const Field& f, QWidget* editor) {
+    return f.spec().type == db::Type::Text && f.choiceList().empty() && qobject_cast<QLineEdit*>(editor) &&
+           qobject_cast<QLineEdit*>(editor)->inputMask().isEmpty();
+  }
+  // A sample with a tab inside it (or before it, where the field holds one character).
+  static QString withTab(const Field& f, const std::string& value) {
+    const QString v = QString::fromStdString(value);
+    return f.spec().width >= 3 && v.size() >= 2 ? v.left(1) + '\t' + v.mid(1) : QString('\t');
+  }
+
+  // Puts a value into the focused line edit by the road's entry; what it then shows.
+  QString enter(Field& f, QLineEdit* e, const std::string& value, Entry entry) {
+    const QString v = QString::fromStdString(value);
+    if (entry == Entry::Typed || !pastesInto(f, e)) {
+      retype(value.c_str());
+    } else if (entry == Entry::PastedWithBreak) {
+      paste(v + '\n');
+      EXPECT_EQ(e->text(), v) << f.name() << ": a paste's trailing line break is dropped";
+    } else {
+      paste(withTab(f, value));
+    }
+    return e->text();
+  }
+
+  // The walk's step at a field: a value where it has none (a line edit), another entry of a
+  // list, the other state of a box; then Tab. A value the field refuses gives way to the
+  // next sample. False: the focus stays there.
+  // Back at a field (a rule after it sent the cursor back), the next samples.
+  // A choice that takes the walk's target field away (a box that disables it) is undone.
+  bool fillAndLeave(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n, Entry entry, int again,
+                    const std::function<bool()>& keeps) {
+    QWidget* editor = d.editorFor(at);
+    const auto moved = [&] { return d.finished() || s.focused() != &at; };
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+      std::vector<std::string> values = samples(at, n);
+      if (again > 0 && !values.empty()) {
+        std::rotate(values.begin(), values.begin() + again % values.size(), values.end());
+      } else if (!blank(at, e->text())) {
+        if (auto v = valueOf(at, e->text().trimmed())) makeRows(s, at, *v);  // what it came with
+        press(Qt::Key_Tab);
+        return moved();
+      }
+      for (const std::string& value : values) {
+        if (auto v = runtime::parseValue(value, at.spec(), at.maskText())) makeRows(s, at, *v);
+        if (entry == Entry::PastedWithTab && pastesInto(at, e)) {
+          // Refused at the field, with the text and the cursor kept; then typed.
+          const std::size_t said = messages_;
+          enter(at, e, value, entry);
+          press(Qt::Key_Tab);
+          EXPECT_GT(messages_, said) << at.name() << ": a pasted tab is refused at the field";
+          EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the field";
+          if (moved()) return true;
+        }
+        enter(at, e, value, entry == Entry::PastedWithTab ? Entry::Typed : entry);
+        press(Qt::Key_Tab);
+        if (moved()) return true;
+      }
+      return false;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      const int was = combo->currentIndex();
+      for (int i = 1 + again; i < combo->count() + again; ++i) {
+        press(combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        if (!keeps()) continue;
+        press(Qt::Key_Tab);
+        if (moved()) return true;
+      }
+      while (!keeps() && combo->currentIndex() != was && combo->currentIndex() > 0) press(Qt::Key_Up);
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    if (qobject_cast<QCheckBox*>(editor)) {
+      press(Qt::Key_Space);
+      if (!keeps()) press(Qt::Key_Space);
+      press(Qt::Key_Tab);
+      if (moved()) return true;
+      press(Qt::Key_Space);
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(editor)) {
+      const auto radios = box->findChildren<QRadioButton*>();
+      for (QRadioButton* r : radios) {
+        if (r->isChecked() || !r->isEnabled()) continue;
+        click(r);
+        press(Qt::Key_Tab);
+        if (moved()) return true;
+      }
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor); memo && memo->toPlainText().trimmed().isEmpty()) {
+      const auto values = samples(at, n);
+      if (!values.empty()) type(values.front().c_str());
+    }
+    press(Qt::Key_Tab);
+    return moved();
+  }
+
+  // What a field's widget shows, as a value of the field (none: it shows none).
+  static std::optional<db::Value> shownValue(ui::ScreenDialog& d, const Field& f) {
+    QWidget* w = d.editorFor(f);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return valueOf(f, e->text().trimmed());
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return valueOf(f, m->toPlainText());
+    const auto& list = f.choiceList();
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      const int i = c->currentIndex();
+      if (i >= 0 && i < static_cast<int>(list.size())) return list[i].value;
+      return std::nullopt;
+    }
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+      if (list.size() >= 2) return list[c->isChecked() ? 1 : 0].value;
+      if (f.spec().type == db::Type::Text) return db::Value(std::string(c->isChecked() ? "S" : "N"));
+      return db::Value(std::int64_t{c->isChecked() ? 1 : 0});
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      const auto radios = g->findChildren<QRadioButton*>();
+      for (qsizetype i = 0; i < radios.size() && i < static_cast<qsizetype>(list.size()); ++i)
+        if (radios[i]->isChecked()) return list[static_cast<std::size_t>(i)].value;
+    }
+    return std::nullopt;
+  }
+
+  struct Shown {
+    const Field* field;
+    std::string column;
+    db::Value value;
+  };
   struct Typed {
     std::string table, column;
-    std::string header, key, keyText;  // the record's table, key column and key
-    db::Spec spec;  // the field's, which goes with its screen
+    const Field* field;  // the road's; alive while the record is open only
+    db::Spec spec;
     std::string mask;
+    std::string header;                    // the record's table
+    std::vector<std::pair<std::string, db::Value>> key;  // its key columns and values
+    std::size_t parentKeys = 0;            // the level's leading keys that are the record's
+    std::vector<std::string> levelKeys;    // the level's key columns
     QString typed, shown;
-    std::size_t boxes = 0;  // boxes shown up to the confirm
-    bool refusedClose = false;  // the record said something as it was closed
-    bool openAfter = false;     // still open after the road
+    std::optional<db::Value> typedValue, shownValue;
+    std::vector<Shown> header_;            // the record's other fields, as shown before the road
+    std::size_t boxes = 0;                 // messages shown up to the confirm
+    std::string said;                      // the first of them
+    bool refusedClose = false;             // the record said something as it was closed
+    bool openAfter = false;                // still open after the road
+    bool stillShown = true;                // a refusal kept the value on show
+    bool existed = false;                  // the record was stored before the road
+    std::size_t asked = 0;                 // questions asked from the road on
+  };
+  struct Run {
+    std::optional<Typed> typed;
+    std::optional<Absent> absent;
+    std::string unreached;  // why no verdict, when no legitimate reason
   };
 
-  // Opens the record, types into the header's first field after the key (or the first
-  // sub-grid's first cell), leaves it by the road, confirms and closes.
-  std::optional<Typed> run(const Road& road, bool grid, int n) {
-    std::optional<Typed> out;
+  // Opens the record, types into the header's last line edit (or the first sub-grid's
+  // first cell), a value in every field on the way, leaves it by the road, confirms and
+  // closes.
+  Run run(const Road& road, bool grid, int n) {
+    Run out;
     boxes_.clear();
+    noToAll_ = road.answersNo;
+    Caller caller = callerOf(n);
     whenShown(module(), [&](ui::ScreenDialog& d) {
       auto& s = dynamic_cast<MaintenanceScreen&>(d.screen());
+      const auto stop = [&](std::string why) {
+        if (out.unreached.empty()) out.unreached = std::move(why);
+        leave(d);
+      };
+      const auto absent = [&](Absent why) {
+        out.absent = why;
+        leave(d);
+      };
+      if (grid && std::none_of(s.levels().begin(), s.levels().end(), [](const auto& l) { return l->grid && !l->single; }))
+        return absent(Absent::NoGrid);
+      const auto lastSaid = [&] { return boxes_.empty() ? std::string() : ": " + boxes_.back(); };
       Level& h = *s.levels().front();
       Field* key = h.keyField();
-      QWidget* keyEditor = key ? d.editorFor(*key) : nullptr;
-      const std::string keyText = key ? keyFor(*key, n) : std::string();
-      if (!keyEditor || focus() != keyEditor || keyText.empty() || h.keys.size() != 1) return leave(d);
-      retype(keyText.c_str());
-      press(Qt::Key_Tab);
-      // The header's value goes into its last field, so that every field before it has one.
-      Field* last = nullptr;
-      for (Field* c : h.fields)
-        if (c != key && c->enterable() && h.owns(c) &&
-            std::find(h.columns.begin(), h.columns.end(), c) != h.columns.end() && line(d, c->name().c_str()))
-          last = c;
-      // On to it (or to the first grid), a value in every field on the way that has none.
-      // A box on the way (a warning, or a sample the field refuses) does not end the walk;
-      // a field that keeps the focus does.
-      for (Field* was = nullptr; !d.finished() && !s.currentLevel().isChild() && (grid || s.focused() != last) &&
+      if (!key) return stop("the record has no key");
+      QWidget* keyEditor = d.editorFor(*key);
+      // A key the record takes from its caller or proposes itself is not typed.
+      const bool keyTyped = keyEditor && focus() == keyEditor;
+      if (!keyTyped && !s.keyFixed() && !caller.opens) return stop("the record does not open on its key field");
+      // The header's value goes into its last line edit, so that every field before it has
+      // one; a record that keeps its key alone takes the road's value in the key.
+      // (What the walk chooses may disable a field: it is looked for at each step.)
+      const auto lastField = [&] {
+        Field* out = nullptr;
+        for (Field* c : h.fields)
+          if (c != key && c->enterable() && h.owns(c) &&
+              std::find(h.columns.begin(), h.columns.end(), c) != h.columns.end() && line(d, c->name().c_str()))
+            out = c;
+        return out;
+      };
+      Field* last = lastField();
+      const bool keyAlone = !grid && !last && keyTyped;
+      if (!grid && !last && !keyAlone) return absent(Absent::NoInput);
+      if (keyTyped && !keyAlone && !typeKey(d, s, *key, n))
+        return stop("the record takes none of the keys typed" + lastSaid());
+      // On to it (or to the first grid, past a second key level), a value in every field on
+      // the way. A box on the way (a warning, or a sample the field refuses) does not end the
+      // walk; a field that keeps the focus does.
+      const auto onGrid = [&] { return s.currentLevel().grid && !s.currentLevel().single; };
+      std::map<Field*, int> visits;
+      for (Field* was = nullptr; !keyAlone && !d.finished() && !onGrid() && (grid || s.focused() != last) &&
                                  s.focused() != was && s.focused() != key && s.focused();) {
         Field* at = was = s.focused();
-        QLineEdit* e = line(d, at->name().c_str());
-        if (e && !sample(*at, n).empty() && blank(*at, e->text())) {
-          seedLookups(s, *at, sample(*at, n));
-          retype(sample(*at, n).c_str());
-        } else if (e) {
-          seedLookups(s, *at, e->text().trimmed().toStdString());  // what it came with
-        }
-        press(Qt::Key_Tab);
+        last = lastField();
+        if (!grid && at == last) break;
+        // A field the walk comes back to, again and again: the record sends the cursor round.
+        if (++visits[at] > 3) return stop("the walk goes round at " + at->name() + lastSaid());
+        const auto keeps = [&] { return grid || lastField() == last; };
+        if (!fillAndLeave(d, s, *at, n, road.entry, visits[at] - 1, keeps)) return stop("the walk stops at " + at->name() + lastSaid());
       }
-      boxes_.clear();
       Field* f = s.focused();
       Level* level = nullptr;
       for (auto& l : s.levels())
-        if (f && l->owns(f)) level = l.get();
+        if (f && !level && std::find(l->columns.begin(), l->columns.end(), f) != l->columns.end()) level = l.get();
       const bool inGrid = level && level->grid && !level->single;
-      // A key the samples do not pass (a code's least value, a mask of parts) keeps the focus.
-      if (d.finished() || !f || f == key || !level || inGrid != grid ||
-          std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() ||
-          sample(*f, n).empty())
-        return leave(d);
+      if (d.finished()) return stop("the record closed on the way" + lastSaid());
+      if (grid && !inGrid) {
+        const bool hasGrid = std::any_of(s.levels().begin(), s.levels().end(),
+                                         [](const auto& l) { return l->grid && !l->single; });
+        if (!hasGrid) return absent(Absent::NoGrid);
+        return stop("the walk does not reach the grid (at " + (f ? f->name() : std::string("no field")) + ")" +
+                    lastSaid());
+      }
+      if (!f || (f == key && !keyAlone) || !level || inGrid != grid)
+        return stop("the walk ends off the field (at " + (f ? f->name() : std::string("no field")) + ")" + lastSaid());
+      if (std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() || samples(*f, n).empty())
+        return stop("the walk ends on a field that is no column: " + f->name());
       QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
       QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
-      if (!inGrid && !edit) return leave(d);
+      if (!inGrid && !edit) return stop("the field has no line edit: " + f->name());
+      if (road.entry != Entry::Typed && !inGrid && !pastesInto(*f, edit)) return absent(Absent::NoWayHere);
       const int row = s.currentRow();
       int column = -1;
       for (int c = 0; view && c < static_cast<int>(level->cells.size()); ++c)
@@ -393,101 +574,283 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         if (auto* open = qobject_cast<QLineEdit*>(view->indexWidget(at))) return open->text().trimmed();
         return at.data().toString().trimmed();
       };
-      const std::string value = sample(*f, n);
-      seedLookups(s, *f, value);
+      const std::string value = keyAlone ? keyFor(*f, n + 500) : samples(*f, n).front();
+      if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) makeRows(s, *f, *v);
       if (inGrid) {
         type(value.substr(0, 1).c_str());  // the first key opens the cell's editor
-        type(value.substr(1).c_str());
+        if (road.entry == Entry::Typed || f->spec().type != db::Type::Text) {
+          type(value.substr(1).c_str());
+        } else if (auto* open = qobject_cast<QLineEdit*>(focus())) {
+          enter(*f, open, value, road.entry);
+        }
       } else {
-        retype(value.c_str());
+        enter(*f, edit, value, road.entry);
       }
       Place p{d, s, *f, inGrid};
-      Typed t{level->table(), columnOf(*f), h.table(), columnOf(*key), keyText, f->spec(), f->maskText(), {}, {}, 0};
+      Typed t;
+      t.table = level->table();
+      t.column = columnOf(*f);
+      t.field = f;
+      t.spec = f->spec();
+      t.mask = f->maskText();
+      t.header = h.table();
+      // The record's key as the walk left it (typed, given, or proposed by the record).
+      for (Field* k : h.keys) t.key.emplace_back(columnOf(*k), k->value());
+      if (keyAlone) {
+        if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) t.key.back().second = *v;
+      }
+      t.existed = h.mode == screens::Mode::Update;
+      t.parentKeys = level == &h ? 0 : std::min(h.keys.size(), level->keys.size());
+      for (Field* k : level->keys) t.levelKeys.push_back(columnOf(*k));
       t.typed = view ? QString::fromStdString(value) : edit->text().trimmed();
+      t.typedValue = runtime::parseValue(value, f->spec(), f->maskText());
+      // The header's other fields as the window shows them now: the record as confirmed.
+      for (Field* c : h.columns)
+        if (c != f && !c->isHidden() && d.editorFor(*c) && d.editorFor(*c)->isVisible())
+          if (auto v = shownValue(d, *c)) t.header_.push_back({c, columnOf(*c), *v});
       const QString before = showing(), keyBefore = showingKey();
       closeFrom_.reset();
-      if (!road.leave(*this, p)) return leave(d);
+      const std::size_t saidBefore = messages_, askedBefore = questions_.size();
+      boxes_.clear();
+      if (!road.leave(*this, p)) return absent(Absent::NoWayHere);
       t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
       t.openAfter = !d.finished();
       // What the user saw last before the record was confirmed: a road that confirmed it
       // (the key cleared for the next record) or closed the screen saw it before it left.
-      const bool confirmed = d.finished() || showingKey() != keyBefore;
+      const bool confirmed = d.finished() || (!keyAlone && showingKey() != keyBefore);
       t.shown = confirmed ? before : showing();
-      if (!confirmed && road.then == Then::Kept && boxes_.empty()) press(Qt::Key_C, Qt::AltModifier);
-      t.boxes = boxes_.size();
-      if (t.boxes > 0 && !d.finished()) {
+      if (!confirmed && road.then == Then::Kept && messages_ == saidBefore) press(Qt::Key_C, Qt::AltModifier);
+      t.boxes = messages_ - saidBefore;
+      t.asked = questions_.size() - askedBefore;
+      if (!boxes_.empty()) t.said = boxes_.front();
+      t.shownValue = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask);
+      if ((t.boxes > 0 || t.asked > 0) && !d.finished()) {
         // As values: a masked number is shown in its mask once left.
         const QString now = showing();
-        auto a = literal(t.spec, t.mask, now), b = literal(t.spec, t.mask, t.shown);
-        if (a && b) {
-          EXPECT_EQ(*a, *b) << "a refusal keeps the value on show";
-        } else {
-          EXPECT_EQ(now, t.shown) << "a refusal keeps the value on show";
-        }
+        auto a = runtime::parseValue(now.toStdString(), t.spec, t.mask);
+        t.stillShown = a && t.shownValue ? *a == *t.shownValue : now == t.shown;
       }
+      if (t.shownValue && controlIn(t.shown)) t.shownValue.reset();
       leave(d);
-      out = t;
+      out.typed = t;
     });
     try {
-      runtime::call(module(), {});
+      arrangeCaller(caller);
+      runtime::call(module(), caller.args);
     } catch (const std::exception& e) {
-      // Opened only with what its caller passes (a product, a list): not a record of its own.
-      unopened_ = e.what();
+      ADD_FAILURE() << module() << " throws: " << e.what();
+      out.typed.reset();
+      out.unreached = std::string("an exception: ") + e.what();
     }
+    noToAll_ = false;
+    answers_.clear();
     return out;
   }
 
-  void check(const Road& road, const Typed& t) {
+  // Types the n-th key, or another the key's rules take: a code of one digit, a code from a
+  // least value up, an account's first level (its digit, then zeros).
+  bool typeKey(ui::ScreenDialog& d, MaintenanceScreen& s, Field& key, int n) {
+    std::vector<std::string> keys = {keyFor(key, n)};
+    if (key.spec().type != db::Type::Text)
+      for (std::int64_t k : {std::int64_t{n % 9 + 1}, 1000000 + std::int64_t{n}, (n % 9 + 1) * std::int64_t{100000000}})
+        keys.push_back(std::to_string(k));
+    for (const std::string& k : keys) {
+      auto v = runtime::parseValue(k, key.spec(), key.maskText());
+      if (!v) continue;
+      arrangeKey(s, *v);
+      makeRows(s, key, *v);
+      retype(k.c_str());
+      press(Qt::Key_Tab);
+      if (d.finished() || s.focused() != &key) return !d.finished();
+    }
+    return false;
+  }
+
+  // The rows a value typed into a field reads.
+  void makeRows(MaintenanceScreen& s, const Field& f, const db::Value& v) {
+    makeLookedUpRows(s, f, v);
+    makeRuleRows(module(), f, v);
+  }
+
+  // How the record's callers open it: with no arguments, or with what the caller passes
+  // and the rows it names, made first.
+  struct Caller {
+    bool opens = false;  // a caller's arguments name the record's key
+    std::int64_t code = 0;
+    std::string mode;
+    runtime::Args args;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, db::Value>>>> rows;
+  };
+  Caller callerOf(int n) {
+    Caller c;
+    if (module() == "tcolor") {
+      // The colour list's Agregar: a new colour, its code proposed from the preferences row.
+      c.code = -1;
+      c.mode = "INS";
+      c.rows = {{"SPRF", {{"SPrfCod", db::Value(std::int64_t{0})}}}};
+      return c;
+    }
+    if (!openedByCaller(module())) return c;
+    c.opens = true;
+    c.code = n;
+    auto screen = runtime::makeScreen(module());
+    Level& h = *dynamic_cast<MaintenanceScreen&>(*screen).levels().front();
+    // The price screen's key goes on from the product its caller passes.
+    if (h.fixedKeys > 0 && h.fixedKeys < static_cast<int>(h.keys.size())) {
+      c.opens = false;
+      c.rows = {{"PRODUC", {{"Cod_prod", db::Value(c.code)}}}};
+    } else {
+      c.rows = {{h.table(), {{columnOf(*h.keys.front()), db::Value(c.code)}}}};
+    }
+    return c;
+  }
+  void arrangeCaller(Caller& c) {
+    for (const auto& [table, row] : c.rows) makeRow(table, row);
+    if (!c.mode.empty()) c.args = runtime::Args{&c.code, &c.mode};
+    else if (!c.rows.empty()) c.args = runtime::Args{&c.code};
+  }
+  // The price screen keeps a product's price rows, made when the product is saved: the key
+  // typed names one.
+  void arrangeKey(MaintenanceScreen& s, const db::Value& key) {
+    Level& h = *s.levels().front();
+    if (h.fixedKeys == 0 || h.fixedKeys >= static_cast<int>(h.keys.size())) return;
+    std::vector<std::pair<std::string, db::Value>> row;
+    for (Field* k : h.keys) row.emplace_back(columnOf(*k), k->value());
+    row.back().second = key;
+    // As the product's save makes it: with the list's sale imputation, whose account is there.
+    row.emplace_back("Lista_impu", db::Value(db::Decimal(1)));
+    makeRow(h.table(), row, h.keys.size());
+    makeRow("IMPUTA", {{"Cod_imputa", db::Value(db::Decimal(1))}, {"Cod_rubro", db::Value(std::int64_t{100000000})}}, 1);
+    makeRow("RUBROS", {{"Cod_rubro", db::Value(std::int64_t{100000000})}});
+    makeRows(s, *h.keyField(), key);
+  }
+
+  // Rows of the level's table with the column at value, under the record's key.
+  std::int64_t countWith(db::Connection& on, const Typed& t, const std::string& column, const db::Spec& spec,
+                         const db::Value& value, const std::string& table) {
+    std::string where = column + " = ?";
+    db::Shape shape{{spec}, {db::integer()}};
+    std::vector<db::Value> values{value};
+    const bool header = table == t.header;
+    for (std::size_t i = 0; i < (header ? t.key.size() : t.parentKeys); ++i) {
+      if (!header && i >= t.levelKeys.size()) break;
+      const std::string& c = header ? t.key[i].first : t.levelKeys[i];
+      if (c == column) continue;
+      const db::TableDef* def = db::schema().table(table);
+      const db::ColumnDef* cd = def ? def->column(c) : nullptr;
+      if (!cd) continue;
+      where += " AND " + c + " = ?";
+      shape.params.push_back(cd->spec);
+      values.push_back(t.key[i].second);
+    }
+    const std::string sql = "SELECT COUNT(*) FROM " + table + " WHERE " + where;
+    db::Statement& s = on.declare({"ROADTEST", statementName(sql)}, db::Sql(sql), db::Write::No, shape);
+    for (std::size_t i = 0; i < values.size(); ++i) s.set(static_cast<int>(i) + 1, values[i]);
+    const db::Status& st = s.firstOnly();
+    EXPECT_TRUE(st.ok()) << sql << ": " << st.text;
+    return st.ok() ? s.integer(1) : -1;
+  }
+  std::int64_t stored(db::Connection& on, const Typed& t) {
+    if (!t.shownValue) return 0;
+    return countWith(on, t, t.column, t.spec, *t.shownValue, t.table);
+  }
+  std::int64_t storedTyped(db::Connection& on, const Typed& t) {
+    if (!t.typedValue) return 0;
+    return countWith(on, t, t.column, t.spec, *t.typedValue, t.table);
+  }
+  std::int64_t recordsStored(db::Connection& on, const Typed& t) {
+    if (t.key.empty()) return 0;
+    const auto& [column, value] = t.key.back();
+    const db::ColumnDef* c = db::schema().table(t.header)->column(column);
+    return countWith(on, t, column, c->spec, value, t.header);
+  }
+
+  // The verdict on what was stored.
+  Verdict check(const Road& road, const Typed& t) {
     SCOPED_TRACE(t.table + "." + t.column + " typed " + t.typed.toStdString() + ", shown " + t.shown.toStdString() +
-                 (boxes_.empty() ? "" : ", box: " + boxes_.front()));
-    const bool spoke = t.boxes > 0;
+                 (t.said.empty() ? "" : ", box: " + t.said));
     auto other = db_->second();
     // A close the record refuses: the close box leaves it open; the session's end, which
     // cannot wait, rolls back what it had not committed.
     if (t.refusedClose && road.closes == Closes::Box) {
       EXPECT_TRUE(t.openAfter) << "a refused close keeps the record open";
     }
-    if (auto typed = literal(t.spec, t.mask, t.typed); typed && t.refusedClose && road.closes == Closes::Session) {
-      EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
-          << "a refused end of the session commits nothing";
+    if (t.refusedClose && road.closes == Closes::Session) {
+      EXPECT_EQ(storedTyped(*other, t), 0) << "a refused end of the session commits nothing";
+      return Verdict::NotStored;
     }
     if (road.then == Then::Refused) {
       EXPECT_GT(t.boxes, 0u) << "the text is refused";
-      if (auto k = literal(db::text(static_cast<int>(t.keyText.size())), {}, QString::fromStdString(t.keyText)); k) {
-        EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.header + " WHERE " + t.key + " = " + *k), 0)
-            << "a record the window shows with a refused text is not stored";
+      EXPECT_TRUE(t.stillShown) << "a refusal keeps the text on show";
+      if (t.parentKeys == 0 && !t.existed) {
+        EXPECT_EQ(recordsStored(*other, t), 0) << "a record the window shows with a refused text is not stored";
+      } else if (auto refused = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask)) {
+        EXPECT_EQ(countWith(*other, t, t.column, t.spec, *refused, t.table), 0)
+            << "a row the window shows with a refused text is not stored with it";
       }
-      return;
+      return Verdict::Refused;
     }
     if (road.then == Then::Dropped) {
-      if (auto typed = literal(t.spec, t.mask, t.typed); typed && !spoke) {
-        EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
-            << "dropped by the road";
-      }
-      return;
+      EXPECT_EQ(storedTyped(*other, t), 0) << "dropped by the road";
+      return Verdict::NotStored;
     }
-    if (spoke) return;  // refused or asked, the value still shown
-    auto shown = literal(t.spec, t.mask, t.shown);
-    ASSERT_TRUE(shown) << "the window shows no value";
-    EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *shown), 1)
-        << "the value shown is the value stored";
+    EXPECT_FALSE(controlIn(t.shown)) << "a field shows no control character";
+    EXPECT_TRUE(t.shownValue) << "the window shows no value";
+    const std::int64_t n = stored(*other, t);
+    if (n == 0 && (t.boxes > 0 || t.asked > 0)) {
+      // Refused, and said why: the value still on show, and not stored.
+      EXPECT_TRUE(t.stillShown) << "a refusal keeps the value on show";
+      return Verdict::Refused;
+    }
+    EXPECT_EQ(n, 1) << "the value shown is the value stored";
+    if (n != 1) return Verdict::NotStored;
+    // The record's other fields as they were shown.
+    if (!t.key.empty()) {
+      for (const Shown& c : t.header_) {
+        const db::ColumnDef* def = db::schema().table(t.header)->column(c.column);
+        if (!def) continue;
+        EXPECT_EQ(countWith(*other, t, c.column, def->spec, c.value, t.header), 1)
+            << t.header << "." << c.column << ": what the window showed, " << asShown(*c.field, c.value)
+            << ", is what is stored";
+      }
+    }
+    return Verdict::Stored;
   }
 
+  // Every road, on a field and on a cell; what each ended in.
   void everyRoad(bool grid) {
     for (const Road& road : roads()) {
-      SCOPED_TRACE(std::string(grid ? "a cell, " : "a field, ") + road.name);
-      auto t = run(road, grid, ++keys_);
-      if (!unopened_.empty()) GTEST_SKIP() << module() << " needs its caller's arguments: " << unopened_;
-      if (t) check(road, *t);
+      const std::string where = std::string(grid ? "a cell, " : "a field, ") + road.name;
+      SCOPED_TRACE(where);
+      Run r = run(road, grid, ++keys_);
+      if (r.typed && r.unreached.empty()) {
+        const Verdict v = check(road, *r.typed);
+        ++verdicts_[v];
+        if (v == Verdict::Refused && road.then == Then::Kept) refusals_.insert(r.typed->said.empty() ? "a question answered No" : r.typed->said);
+      } else if (r.absent && r.unreached.empty()) {
+        ++absent_[*r.absent];
+      } else {
+        ADD_FAILURE() << where << ": no verdict: " << r.unreached;
+        ++unreached_;
+      }
     }
   }
   int keys_ = 0;  // each road on a record of its own
-  std::string unopened_;  // why the record cannot be opened on its own
+  std::map<Verdict, int> verdicts_;
+  std::map<Absent, int> absent_;
+  int unreached_ = 0;
+  std::set<std::string> refusals_;  // what the record said where a road that keeps was refused
 };
 
 TEST_P(EveryRecord, WhatTheWindowShowsIsWhatIsStored) {
   everyRoad(false);
   everyRoad(true);
+  std::string tally;
+  for (const auto& [v, count] : verdicts_) tally += std::string(", ") + nameOf(v) + " " + std::to_string(count);
+  std::printf("%s: %d runs%s, no grid %d, no way there %d, no input %d, no verdict %d\n", module().c_str(), keys_,
+              tally.c_str(), absent_[Absent::NoGrid], absent_[Absent::NoWayHere], absent_[Absent::NoInput], unreached_);
+  for (const auto& said : refusals_) std::printf("  refused: %s\n", said.c_str());
+  EXPECT_GT(verdicts_[Verdict::Stored], 0) << module() << ": no road stores on the record";
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EveryRecord,
