@@ -109,14 +109,17 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     Closes closes = Closes::No;
     Entry entry = Entry::Typed;
     bool answersNo = false;  // every question the record asks is answered No
+    bool dropsNewRow = false;  // leaves the row for another: a new row is dropped
   };
 
   static std::vector<Road> roads() {
     return {
         {"Tab", Then::Kept, [](EveryRecord& t, Place& p) { return t.tabOn(p); }},
         {"Return", Then::Kept, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_Return); }},
+        // A new row left for another before it is written is emptied.
         {"Down", Then::Kept,
-         [](EveryRecord& t, Place& p) { return p.inGrid && t.pressOn(p, Qt::Key_Down); }},
+         [](EveryRecord& t, Place& p) { return p.inGrid && t.pressOn(p, Qt::Key_Down); }, Closes::No, Entry::Typed,
+         false, true},
         {"a click on the key", Then::Kept,
          [](EveryRecord&, Place& p) {
            QWidget* key = p.d.editorFor(*p.s.levels().front()->keyField());
@@ -424,10 +427,33 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return moved();
   }
 
+  // A cell of a grid's row: a value where it shows none (the first key opens its editor),
+  // then Tab; a value it refuses gives way to the next sample.
+  bool fillCell(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n) {
+    const auto moved = [&] { return d.finished() || s.focused() != &at; };
+    if (!at.choiceList().empty() || !blank(at, QString::fromStdString(at.text()))) {
+      makeRows(s, at, at.value());
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    for (const std::string& value : samples(at, n)) {
+      if (auto v = runtime::parseValue(value, at.spec(), at.maskText())) makeRows(s, at, *v);
+      if (auto* open = qobject_cast<QLineEdit*>(focus()); open && open->parentWidget() != &d) {
+        retype(value.c_str());
+      } else {
+        type(value.substr(0, 1).c_str());
+        type(value.substr(1).c_str());
+      }
+      press(Qt::Key_Tab);
+      if (moved()) return true;
+    }
+    return false;
+  }
+
   // What a field's widget shows, as a value of the field (none: it shows none).
   static std::optional<db::Value> shownValue(ui::ScreenDialog& d, const Field& f) {
     QWidget* w = d.editorFor(f);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return valueOf(f, e->text().trimmed());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return valueOf(f, withoutBlanks(e->text()));
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return valueOf(f, m->toPlainText());
     const auto& list = f.choiceList();
     if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -448,14 +474,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return std::nullopt;
   }
 
+  // (Kept past the record's close: no pointer into it.)
   struct Shown {
-    const Field* field;
     std::string column;
+    db::Spec spec;
+    std::string mask;
     db::Value value;
   };
   struct Typed {
     std::string table, column;
-    const Field* field;  // the road's; alive while the record is open only
     db::Spec spec;
     std::string mask;
     std::string header;                    // the record's table
@@ -471,6 +498,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     bool openAfter = false;                // still open after the road
     bool stillShown = true;                // a refusal kept the value on show
     bool existed = false;                  // the record was stored before the road
+    bool newRow = false;                   // a grid's new row
     std::size_t asked = 0;                 // questions asked from the road on
   };
   struct Run {
@@ -538,10 +566,27 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         const auto keeps = [&] { return grid || lastField() == last; };
         if (!fillAndLeave(d, s, *at, n, road.entry, visits[at] - 1, keeps)) return stop("the walk stops at " + at->name() + lastSaid());
       }
+      const auto levelOf = [&](Field* at) -> Level* {
+        for (auto& l : s.levels())
+          if (at && std::find(l->columns.begin(), l->columns.end(), at) != l->columns.end()) return l.get();
+        return nullptr;
+      };
+      // In the grid, the row's cells up to its last one, so that the road leaves a whole row.
+      if (grid && onGrid() && !d.finished()) {
+        Level& g = s.currentLevel();
+        Field* lastCell = nullptr;
+        for (Field* c : g.cells)
+          if (c->enterable() && std::find(g.columns.begin(), g.columns.end(), c) != g.columns.end()) lastCell = c;
+        const int row = s.currentRow();
+        std::map<Field*, int> cellVisits;
+        while (!d.finished() && &s.currentLevel() == &g && s.currentRow() == row && s.focused() != lastCell) {
+          Field* at = s.focused();
+          if (!at || ++cellVisits[at] > 3) return stop("the walk goes round in the row at " + (at ? at->name() : "") + lastSaid());
+          if (!fillCell(d, s, *at, n)) return stop("the walk stops at the cell " + at->name() + lastSaid());
+        }
+      }
       Field* f = s.focused();
-      Level* level = nullptr;
-      for (auto& l : s.levels())
-        if (f && !level && std::find(l->columns.begin(), l->columns.end(), f) != l->columns.end()) level = l.get();
+      Level* level = levelOf(f);
       const bool inGrid = level && level->grid && !level->single;
       if (d.finished()) return stop("the record closed on the way" + lastSaid());
       if (grid && !inGrid) {
@@ -569,13 +614,20 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       };
       // A cell shows its editor's text while it is typed in.
       const auto showing = [&] {
-        if (!view) return edit->text().trimmed();
+        if (!view) return withoutBlanks(edit->text());
         const QModelIndex at = view->model()->index(row, column);
-        if (auto* open = qobject_cast<QLineEdit*>(view->indexWidget(at))) return open->text().trimmed();
-        return at.data().toString().trimmed();
+        if (auto* open = qobject_cast<QLineEdit*>(view->indexWidget(at))) return withoutBlanks(open->text());
+        return withoutBlanks(at.data().toString());
       };
       const std::string value = keyAlone ? keyFor(*f, n + 500) : samples(*f, n).front();
-      if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) makeRows(s, *f, *v);
+      if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) {
+        if (keyAlone) arrangeKey(s, *v);
+        makeRows(s, *f, *v);
+      }
+      // The rows the confirm's look-ups read for what every other field holds.
+      for (const auto& l : s.levels())
+        for (Field* c : l->fields)
+          if (c != f) makeRows(s, *c, c->value());
       if (inGrid) {
         type(value.substr(0, 1).c_str());  // the first key opens the cell's editor
         if (road.entry == Entry::Typed || f->spec().type != db::Type::Text) {
@@ -590,7 +642,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       Typed t;
       t.table = level->table();
       t.column = columnOf(*f);
-      t.field = f;
       t.spec = f->spec();
       t.mask = f->maskText();
       t.header = h.table();
@@ -600,14 +651,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) t.key.back().second = *v;
       }
       t.existed = h.mode == screens::Mode::Update;
+      t.newRow = inGrid && level->mode == screens::Mode::Insert;
       t.parentKeys = level == &h ? 0 : std::min(h.keys.size(), level->keys.size());
       for (Field* k : level->keys) t.levelKeys.push_back(columnOf(*k));
-      t.typed = view ? QString::fromStdString(value) : edit->text().trimmed();
+      t.typed = view ? QString::fromStdString(value) : withoutBlanks(edit->text());
       t.typedValue = runtime::parseValue(value, f->spec(), f->maskText());
       // The header's other fields as the window shows them now: the record as confirmed.
       for (Field* c : h.columns)
         if (c != f && !c->isHidden() && d.editorFor(*c) && d.editorFor(*c)->isVisible())
-          if (auto v = shownValue(d, *c)) t.header_.push_back({c, columnOf(*c), *v});
+          if (auto v = shownValue(d, *c)) t.header_.push_back({columnOf(*c), c->spec(), c->maskText(), *v});
       const QString before = showing(), keyBefore = showingKey();
       closeFrom_.reset();
       const std::size_t saidBefore = messages_, askedBefore = questions_.size();
@@ -617,9 +669,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       t.openAfter = !d.finished();
       // What the user saw last before the record was confirmed: a road that confirmed it
       // (the key cleared for the next record) or closed the screen saw it before it left.
-      const bool confirmed = d.finished() || (!keyAlone && showingKey() != keyBefore);
+      const bool confirmed = d.finished() || showingKey() != keyBefore;
       t.shown = confirmed ? before : showing();
-      if (!confirmed && road.then == Then::Kept && messages_ == saidBefore) press(Qt::Key_C, Qt::AltModifier);
+      // Confirmed here where the road did not: a warning on the way is no end.
+      if (!confirmed && road.then == Then::Kept && !d.finished()) press(Qt::Key_C, Qt::AltModifier);
       t.boxes = messages_ - saidBefore;
       t.asked = questions_.size() - askedBefore;
       if (!boxes_.empty()) t.said = boxes_.front();
@@ -790,7 +843,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       }
       return Verdict::Refused;
     }
-    if (road.then == Then::Dropped) {
+    if (road.then == Then::Dropped || (road.dropsNewRow && t.newRow)) {
       EXPECT_EQ(storedTyped(*other, t), 0) << "dropped by the road";
       return Verdict::NotStored;
     }
@@ -810,7 +863,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         const db::ColumnDef* def = db::schema().table(t.header)->column(c.column);
         if (!def) continue;
         EXPECT_EQ(countWith(*other, t, c.column, def->spec, c.value, t.header), 1)
-            << t.header << "." << c.column << ": what the window showed, " << asShown(*c.field, c.value)
+            << t.header << "." << c.column << ": what the window showed, " << asShown(c.spec, c.mask, c.value)
             << ", is what is stored";
       }
     }
@@ -826,6 +879,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (r.typed && r.unreached.empty()) {
         const Verdict v = check(road, *r.typed);
         ++verdicts_[v];
+        if (std::getenv("ROADTEST_TRACE"))
+          std::printf("  %s: %s, %s typed %s shown %s%s\n", where.c_str(), nameOf(v), r.typed->column.c_str(),
+                      r.typed->typed.toStdString().c_str(), r.typed->shown.toStdString().c_str(),
+                      r.typed->said.empty() ? "" : (", said " + r.typed->said).c_str());
         if (v == Verdict::Refused && road.then == Then::Kept) refusals_.insert(r.typed->said.empty() ? "a question answered No" : r.typed->said);
       } else if (r.absent && r.unreached.empty()) {
         ++absent_[*r.absent];

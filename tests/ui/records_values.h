@@ -11,14 +11,32 @@
 
 namespace roadtest {
 
+// The values a field's own rule alone takes, where no sample guesses them: a VAT class, a
+// tax id (two digits from 1 to 22, six not all 0, "00", one, its check digit), a supplier's
+// dollar list (another list than its peso one, which takes the road's number).
+inline std::vector<std::string> ownValues(const runtime::Field& f, int n) {
+  if (f.name() == "ItemIVA") return {"IV", "IC", "CV", "CC"};
+  if (f.name() == "Ruc_acreed") return {"211234560019"};
+  if (f.name() == "ProvLst2") return {std::to_string(n + 500), "0"};
+  return {};
+}
+
 // The values to try in a line edit, the likeliest first: each road types values of its
 // own (n), so that what each stored is told apart; when the field refuses one, the next.
 inline std::vector<std::string> samples(const runtime::Field& f, int n) {
   const char letter = static_cast<char>('A' + n % 26);
   const db::Spec& spec = f.spec();
+  if (auto own = ownValues(f, n); !own.empty()) return own;
   switch (spec.type) {
     case db::Type::Integer:
-    case db::Type::Decimal: return {std::to_string(n), "1", std::to_string(n % 9 + 1), "0"};
+    case db::Type::Decimal: {
+      // A whole number of four digits is a year first (a model's year); last, none.
+      std::vector<std::string> out = {std::to_string(n), "1", std::to_string(n % 9 + 1), "0"};
+      const std::string& mask = f.maskText();
+      if (spec.type == db::Type::Integer && spec.width == 4 && (mask.empty() || mask == "9999"))
+        out.insert(out.begin(), std::to_string(1990 + n % 30));
+      return out;
+    }
     case db::Type::Text: {
       // A code a mask of nines takes, a name otherwise.
       const std::string& mask = f.maskText();
@@ -33,8 +51,6 @@ inline std::vector<std::string> samples(const runtime::Field& f, int n) {
       if (own.size() <= room) out.push_back(own);
       for (std::string other : {std::string("R") + letter, std::string(1, letter), std::string("1"), std::string("S")})
         out.push_back(other);
-      // A tax id's shape: two digits from 1 to 22, six not all 0, "00", one, its check digit.
-      if (room >= 12) out.push_back("211234560019");
       return out;
     }
     case db::Type::Date: {
@@ -66,8 +82,8 @@ inline bool blank(const runtime::Field& f, const QString& shown) {
 }
 
 // Two values alike as the field shows them (a text's trailing blanks, a decimal's scale).
-inline std::string asShown(const runtime::Field& f, const db::Value& v) {
-  std::string s = runtime::formatValue(v, f.spec(), f.maskText());
+inline std::string asShown(const db::Spec& spec, const std::string& mask, const db::Value& v) {
+  std::string s = runtime::formatValue(v, spec, mask);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   while (!s.empty() && s.front() == ' ') s.erase(0, 1);
   return s;
@@ -85,6 +101,14 @@ inline std::string keyFor(const runtime::Field& f, int n) {
       return f.spec().width >= 3 ? "K" + std::to_string(n) : std::string(1, static_cast<char>('A' + n % 26));
     default: return {};
   }
+}
+
+// Without the blanks at both ends; a control character stays, to be seen.
+inline QString withoutBlanks(const QString& s) {
+  qsizetype from = 0, to = s.size();
+  while (from < to && s[from] == ' ') ++from;
+  while (to > from && s[to - 1] == ' ') --to;
+  return s.mid(from, to - from);
 }
 
 // A character below 32 or 127: no single-line field stores one.
