@@ -109,17 +109,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     Closes closes = Closes::No;
     Entry entry = Entry::Typed;
     bool answersNo = false;  // every question the record asks is answered No
-    bool dropsNewRow = false;  // leaves the row for another: a new row is dropped
   };
 
   static std::vector<Road> roads() {
     return {
         {"Tab", Then::Kept, [](EveryRecord& t, Place& p) { return t.tabOn(p); }},
         {"Return", Then::Kept, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_Return); }},
-        // A new row left for another before it is written is emptied.
+        // A changed row left for another is written, a new one too.
         {"Down", Then::Kept,
-         [](EveryRecord& t, Place& p) { return p.inGrid && t.pressOn(p, Qt::Key_Down); }, Closes::No, Entry::Typed,
-         false, true},
+         [](EveryRecord& t, Place& p) { return p.inGrid && t.pressOn(p, Qt::Key_Down); }},
         {"a click on the key", Then::Kept,
          [](EveryRecord&, Place& p) {
            QWidget* key = p.d.editorFor(*p.s.levels().front()->keyField());
@@ -282,10 +280,11 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return {w, e ? e->text() : QString(), e ? e->cursorPosition() : -1, f, f ? f->value() : db::Value{},
             f && f->changed(), p.s.currentRow()};
   }
+  // Changes the discard question is about: a typed key is none.
   static bool changedOn(MaintenanceScreen& s) {
     for (const auto& l : s.levels())
       for (const Field* f : l->fields)
-        if (f->changed()) return true;
+        if (f->changed() && std::find(l->keys.begin(), l->keys.end(), f) == l->keys.end()) return true;
     return false;
   }
   // A move with changes on the record asks whether to drop them; No leaves the window and
@@ -300,8 +299,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     const bool onHeader = !p.s.currentLevel().isChild();
     if (questions_.size() == asked) {
       answers_.clear();
-      // Moves do nothing in a grid; on the header, changes are there to be asked about.
-      EXPECT_FALSE(onHeader && changedOn(p.s)) << "no discard question";
+      // Moves do nothing in a grid; on the header, changes are there to be asked about (a
+      // record on a key of its caller's has moves of its own).
+      EXPECT_FALSE(onHeader && p.s.automatic() && !p.s.keyFixed() && changedOn(p.s)) << "no discard question";
     } else {
       EXPECT_EQ(questions_.back(), "¿Descarta modificaciones? (S/N)");
       const Seen after = seen(p);
@@ -382,7 +382,11 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           if (moved()) return true;
         }
         enter(at, e, value, entry == Entry::PastedWithTab ? Entry::Typed : entry);
+        const QString typedText = e->text();
         press(Qt::Key_Tab);
+        if (std::getenv("ROADTEST_TRACE"))
+          std::printf("    walk %s: typed %s, line %s, value %s, %s\n", at.name().c_str(), value.c_str(),
+                      typedText.toStdString().c_str(), at.text().c_str(), moved() ? "on" : "stays");
         if (moved()) return true;
       }
       return false;
@@ -498,7 +502,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     bool openAfter = false;                // still open after the road
     bool stillShown = true;                // a refusal kept the value on show
     bool existed = false;                  // the record was stored before the road
-    bool newRow = false;                   // a grid's new row
     std::size_t asked = 0;                 // questions asked from the road on
   };
   struct Run {
@@ -547,7 +550,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         return out;
       };
       Field* last = lastField();
-      const bool keyAlone = !grid && !last && keyTyped;
+      // (Not a key within the caller's: its rows are the caller's to make.)
+      const bool keyAlone = !grid && !last && keyTyped && h.fixedKeys == 0;
       if (!grid && !last && !keyAlone) return absent(Absent::NoInput);
       if (keyTyped && !keyAlone && !typeKey(d, s, *key, n))
         return stop("the record takes none of the keys typed" + lastSaid());
@@ -651,15 +655,22 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) t.key.back().second = *v;
       }
       t.existed = h.mode == screens::Mode::Update;
-      t.newRow = inGrid && level->mode == screens::Mode::Insert;
       t.parentKeys = level == &h ? 0 : std::min(h.keys.size(), level->keys.size());
       for (Field* k : level->keys) t.levelKeys.push_back(columnOf(*k));
       t.typed = view ? QString::fromStdString(value) : withoutBlanks(edit->text());
       t.typedValue = runtime::parseValue(value, f->spec(), f->maskText());
-      // The header's other fields as the window shows them now: the record as confirmed.
-      for (Field* c : h.columns)
-        if (c != f && !c->isHidden() && d.editorFor(*c) && d.editorFor(*c)->isVisible())
-          if (auto v = shownValue(d, *c)) t.header_.push_back({columnOf(*c), c->spec(), c->maskText(), *v});
+      // The header's other fields as the window shows them: the record as confirmed (a record
+      // whose key is the road's value has none yet).
+      const auto showsHeader = [&] {
+        t.header_.clear();
+        for (Field* c : h.columns)
+          if (!keyAlone && c != f && !c->isHidden() && d.editorFor(*c) && d.editorFor(*c)->isVisible())
+            if (auto v = shownValue(d, *c)) t.header_.push_back({columnOf(*c), c->spec(), c->maskText(), *v});
+      };
+      showsHeader();
+      if (std::getenv("ROADTEST_TRACE"))
+        for (Field* c : h.columns)
+          if (auto* e = line(d, c->name().c_str())) std::printf("    shows %s: [%s] value %s\n", c->name().c_str(), e->text().toStdString().c_str(), c->text().c_str());
       const QString before = showing(), keyBefore = showingKey();
       closeFrom_.reset();
       const std::size_t saidBefore = messages_, askedBefore = questions_.size();
@@ -684,6 +695,12 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         t.stillShown = a && t.shownValue ? *a == *t.shownValue : now == t.shown;
       }
       if (t.shownValue && controlIn(t.shown)) t.shownValue.reset();
+      // Still on the record (a grid's row written under it): back on the header, as it shows
+      // then, what the grid's rules made of it included.
+      if (!d.finished() && showingKey() == keyBefore) {
+        if (s.currentLevel().isChild()) press(Qt::Key_Escape);
+        if (!d.finished() && showingKey() == keyBefore) showsHeader();
+      }
       leave(d);
       out.typed = t;
     });
@@ -818,6 +835,22 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return countWith(on, t, column, c->spec, value, t.header);
   }
 
+  // What the record's row holds in a column, as the field shows it.
+  std::string storedText(db::Connection& on, const Typed& t, const Shown& c) {
+    std::string where;
+    db::Shape shape;
+    for (const auto& [column, value] : t.key) {
+      where += (where.empty() ? "" : " AND ") + column + " = ?";
+      shape.params.push_back(db::schema().table(t.header)->column(column)->spec);
+    }
+    shape.columns = {db::schema().table(t.header)->column(c.column)->spec};
+    const std::string sql = "SELECT " + c.column + " FROM " + t.header + " WHERE " + where;
+    db::Statement& s = on.declare({"ROADTEST", statementName(sql)}, db::Sql(sql), db::Write::No, shape);
+    for (std::size_t i = 0; i < t.key.size(); ++i) s.set(static_cast<int>(i) + 1, t.key[i].second);
+    if (!s.firstOnly().ok()) return "no row";
+    return "\"" + asShown(c.spec, c.mask, s.value(1)) + "\"";
+  }
+
   // The verdict on what was stored.
   Verdict check(const Road& road, const Typed& t) {
     SCOPED_TRACE(t.table + "." + t.column + " typed " + t.typed.toStdString() + ", shown " + t.shown.toStdString() +
@@ -837,13 +870,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       EXPECT_TRUE(t.stillShown) << "a refusal keeps the text on show";
       if (t.parentKeys == 0 && !t.existed) {
         EXPECT_EQ(recordsStored(*other, t), 0) << "a record the window shows with a refused text is not stored";
-      } else if (auto refused = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask)) {
+      } else if (auto refused = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask);
+                 refused && !t.shown.contains(QChar(0))) {
+        // (A NUL never reaches the database: the statement layer refuses it.)
         EXPECT_EQ(countWith(*other, t, t.column, t.spec, *refused, t.table), 0)
             << "a row the window shows with a refused text is not stored with it";
       }
       return Verdict::Refused;
     }
-    if (road.then == Then::Dropped || (road.dropsNewRow && t.newRow)) {
+    if (road.then == Then::Dropped) {
       EXPECT_EQ(storedTyped(*other, t), 0) << "dropped by the road";
       return Verdict::NotStored;
     }
@@ -864,7 +899,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         if (!def) continue;
         EXPECT_EQ(countWith(*other, t, c.column, def->spec, c.value, t.header), 1)
             << t.header << "." << c.column << ": what the window showed, " << asShown(c.spec, c.mask, c.value)
-            << ", is what is stored";
+            << ", is what is stored: " << storedText(*other, t, c);
       }
     }
     return Verdict::Stored;
