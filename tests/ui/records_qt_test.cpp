@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <unistd.h>
@@ -83,6 +84,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     atBox = [this](QMessageBox& box) {
       if (box.button(QMessageBox::Ok)) {
         ++messages_;
+        if (about_.field) showsField(*about_.dialog, *about_.field);
         return;
       }
       // A question takes its default answer, or No where the road says so.
@@ -170,19 +172,38 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            return true;
          },
          Closes::No, Entry::PastedWithTab},
+        {"a text the field refuses pasted, then a click on another page", Then::Refused,
+         [](EveryRecord& t, Place& p) {
+           QTabWidget* pages = p.d.pages();
+           auto* e = qobject_cast<QLineEdit*>(t.focus());
+           if (p.inGrid || p.f.spec().type != db::Type::Text || !e || !pages || pages->count() < 2) return false;
+           t.insertNul(e);
+           // The click validates the field left, as Tab does; the refusal keeps the page, the
+           // field, its text and the cursor.
+           const int page = pages->currentIndex();
+           const Seen before = t.seen(p);
+           const std::size_t said = t.messages_;
+           QTabBar* bar = pages->tabBar();
+           t.about_ = {&p.d, &p.f};
+           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page == 0 ? 1 : 0).center());
+           t.about_ = {};
+           EXPECT_GT(t.messages_, said) << "a click on a page validates the field it leaves";
+           EXPECT_EQ(pages->currentIndex(), page) << "a refusal keeps the page";
+           const Seen after = t.seen(p);
+           EXPECT_EQ(after.widget, before.widget) << "a refusal keeps the cursor in the field";
+           EXPECT_EQ(after.text, before.text) << "a refusal keeps the text";
+           EXPECT_EQ(after.cursor, before.cursor) << "a refusal keeps the cursor where it was";
+           t.press(Qt::Key_C, Qt::AltModifier);
+           return true;
+         }},
         {"a text the field refuses pasted, Tab, then Alt+C", Then::Refused,
          [](EveryRecord& t, Place& p) {
            auto* e = qobject_cast<QLineEdit*>(t.focus());
            if (p.inGrid || p.f.spec().type != db::Type::Text || !e) return false;
-           const QString nul = QString::fromUtf8("\0", 1);
-           e->end(false);
-           e->insert(nul);
-           // A full field takes it in place of its last character.
-           if (!e->text().contains(nul)) {
-             e->cursorBackward(true, 1);
-             e->insert(nul);
-           }
+           t.insertNul(e);
+           t.about_ = {&p.d, &p.f};
            t.press(Qt::Key_Tab);
+           t.about_ = {};
            t.press(Qt::Key_C, Qt::AltModifier);
            return true;
          }},
@@ -241,6 +262,22 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     window_->close();
   }
   std::size_t messages_ = 0;  // boxes with an OK: said, not asked
+  // The field a refusal is about, while one is looked for: its box first shows the field.
+  struct About {
+    ui::ScreenDialog* dialog = nullptr;
+    const Field* field = nullptr;
+  } about_;
+  static void showsField(ui::ScreenDialog& d, const Field& f) {
+    QWidget* e = d.editorFor(f);
+    if (!e) return;
+    EXPECT_TRUE(e->isVisible()) << f.name() << ": a box about a field shows it first (its page)";
+    if (QScrollArea* area = d.scrollArea(); area && area->widget() && area->widget()->isAncestorOf(e)) {
+      const QRect at(e->mapTo(area->viewport(), QPoint(0, 0)), e->size());
+      EXPECT_TRUE(area->viewport()->rect().intersects(at)) << f.name() << ": a box about a field shows it first (scrolled to)";
+    }
+    EXPECT_EQ(QApplication::focusWidget() == e || d.focusWidget() == e || e->isAncestorOf(d.focusWidget()), true)
+        << f.name() << ": a box about a field has the cursor in it";
+  }
   std::vector<std::string> questions_;  // the questions asked, in order
   bool noToAll_ = false;
   std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
@@ -322,6 +359,17 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     if (!d.finished()) d.screen().close();
   }
 
+  // A NUL at the end of what the line edit shows (a full one: in place of its last character).
+  static void insertNul(QLineEdit* e) {
+    const QString nul = QString::fromUtf8("\0", 1);
+    e->end(false);
+    e->insert(nul);
+    if (!e->text().contains(nul)) {
+      e->cursorBackward(true, 1);
+      e->insert(nul);
+    }
+  }
+
   // Pastes text into the focused line edit in place of what it shows, as Ctrl+V does.
   void paste(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
@@ -376,7 +424,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           // Refused at the field, with the text and the cursor kept; then typed.
           const std::size_t said = messages_;
           enter(at, e, value, entry);
+          about_ = {&d, &at};
           press(Qt::Key_Tab);
+          about_ = {};
           EXPECT_GT(messages_, said) << at.name() << ": a pasted tab is refused at the field";
           EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the field";
           if (moved()) return true;
