@@ -402,9 +402,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
 
   // The walk's step at a field: a value where it has none (a line edit), another entry of a
   // list, the other state of a box; then Tab. A value the field refuses gives way to the
-  // next sample. False: the focus stays there.
-  // Back at a field (a rule after it sent the cursor back), the next samples.
-  // A choice that takes the walk's target field away (a box that disables it) is undone.
+  // next sample; back at the field again (a rule after it sent the cursor back), the samples
+  // after the first. A choice that takes the walk's target away (a box that disables it) is
+  // undone. False: the focus stays there.
   bool fillAndLeave(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n, Entry entry, int again,
                     const std::function<bool()>& keeps) {
     QWidget* editor = d.editorFor(at);
@@ -432,11 +432,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           if (moved()) return true;
         }
         enter(at, e, value, entry == Entry::PastedWithTab ? Entry::Typed : entry);
-        const QString typedText = e->text();
         press(Qt::Key_Tab);
-        if (std::getenv("ROADTEST_TRACE"))
-          std::printf("    walk %s: typed %s, line %s, value %s, %s\n", at.name().c_str(), value.c_str(),
-                      typedText.toStdString().c_str(), at.text().c_str(), moved() ? "on" : "stays");
         if (moved()) return true;
       }
       return false;
@@ -545,7 +541,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     std::vector<std::string> levelKeys;    // the level's key columns
     QString typed, shown;
     std::optional<db::Value> typedValue, shownValue;
-    std::vector<Shown> header_;            // the record's other fields, as shown before the road
+    std::vector<Shown> others;            // the record's other fields, as shown before the road
     std::size_t boxes = 0;                 // messages shown up to the confirm
     std::string said;                      // the first of them
     bool refusedClose = false;             // the record said something as it was closed
@@ -709,18 +705,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       for (Field* k : level->keys) t.levelKeys.push_back(columnOf(*k));
       t.typed = view ? QString::fromStdString(value) : withoutBlanks(edit->text());
       t.typedValue = runtime::parseValue(value, f->spec(), f->maskText());
-      // The header's other fields as the window shows them: the record as confirmed (a record
+      // The header's other fields as the window shows them, on every page: the record as confirmed (a record
       // whose key is the road's value has none yet).
       const auto showsHeader = [&] {
-        t.header_.clear();
+        t.others.clear();
         for (Field* c : h.columns)
-          if (!keyAlone && c != f && !c->isHidden() && d.editorFor(*c) && d.editorFor(*c)->isVisible())
-            if (auto v = shownValue(d, *c)) t.header_.push_back({columnOf(*c), c->spec(), c->maskText(), *v});
+          if (!keyAlone && c != f && !c->isHidden() && d.editorFor(*c) && !d.editorFor(*c)->isHidden())
+            if (auto v = shownValue(d, *c)) t.others.push_back({columnOf(*c), c->spec(), c->maskText(), *v});
       };
       showsHeader();
-      if (std::getenv("ROADTEST_TRACE"))
-        for (Field* c : h.columns)
-          if (auto* e = line(d, c->name().c_str())) std::printf("    shows %s: [%s] value %s\n", c->name().c_str(), e->text().toStdString().c_str(), c->text().c_str());
       const QString before = showing(), keyBefore = showingKey();
       closeFrom_.reset();
       const std::size_t saidBefore = messages_, askedBefore = questions_.size();
@@ -944,9 +937,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     if (n != 1) return Verdict::NotStored;
     // The record's other fields as they were shown.
     if (!t.key.empty()) {
-      for (const Shown& c : t.header_) {
+      for (const Shown& c : t.others) {
         const db::ColumnDef* def = db::schema().table(t.header)->column(c.column);
-        if (!def) continue;
+        // Saving a supplier sets its changed mark, whatever the field showed.
+        if (!def || (t.header == "ACREED" && c.column == "Actualiza")) continue;
         EXPECT_EQ(countWith(*other, t, c.column, def->spec, c.value, t.header), 1)
             << t.header << "." << c.column << ": what the window showed, " << asShown(c.spec, c.mask, c.value)
             << ", is what is stored: " << storedText(*other, t, c);
@@ -964,6 +958,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (r.typed && r.unreached.empty()) {
         const Verdict v = check(road, *r.typed);
         ++verdicts_[v];
+        // ROADTEST_TRACE=1: each run's verdict, for the one who reads why a record fails.
         if (std::getenv("ROADTEST_TRACE"))
           std::printf("  %s: %s, %s typed %s shown %s%s\n", where.c_str(), nameOf(v), r.typed->column.c_str(),
                       r.typed->typed.toStdString().c_str(), r.typed->shown.toStdString().c_str(),
