@@ -330,6 +330,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     // What is typed reaches the record first, as before any key's command.
     p.d.commitTyped();
     const Seen before = seen(p);
+    const bool changes = changedOn(p.s);
     const std::size_t asked = questions_.size();
     answer(QMessageBox::No);
     press(key, mods);
@@ -338,7 +339,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       answers_.clear();
       // Moves do nothing in a grid; on the header, changes are there to be asked about (a
       // record on a key of its caller's has moves of its own).
-      EXPECT_FALSE(onHeader && p.s.automatic() && !p.s.keyFixed() && changedOn(p.s)) << "no discard question";
+      EXPECT_FALSE(onHeader && p.s.automatic() && !p.s.keyFixed() && changes) << "no discard question";
     } else {
       EXPECT_EQ(questions_.back(), "¿Descarta modificaciones? (S/N)");
       const Seen after = seen(p);
