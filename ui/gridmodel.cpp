@@ -40,7 +40,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     // The current row of a sub-grid being edited lives in its fields until the pattern
     // stores it; otherwise the row's own data (the fields may still hold another row's).
     auto* f = cellField(r, c);
-    std::string text = f ? f->text() : grid_.cellText(r, c);
+    std::string text = f ? f->text(true) : grid_.cellText(r, c);  // a text it refused, as typed
     // Texts without their padding blanks, so that an editor has room to type.
     if (grid_.columns()[c].spec.type == db::Type::Text)
       text.erase(text.find_last_not_of(' ') + 1);
@@ -95,6 +95,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (read && *read == field->value()) return true;
   }
   bool ok = screen_.type(*field, value.toString().toStdString());
+  if (!ok) ++refusals_;
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
   return ok;
 }
