@@ -181,7 +181,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            // The click validates the field left, as Tab does; the refusal keeps the page, the
            // field, its text and the cursor.
            const int page = pages->currentIndex();
-           const Seen before = t.seen(p);
+           const Cursor before = t.cursor();
            const std::size_t said = t.messages_;
            QTabBar* bar = pages->tabBar();
            t.about_ = {&p.d, &p.f};
@@ -189,10 +189,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            t.about_ = {};
            EXPECT_GT(t.messages_, said) << "a click on a page validates the field it leaves";
            EXPECT_EQ(pages->currentIndex(), page) << "a refusal keeps the page";
-           const Seen after = t.seen(p);
+           const Cursor after = t.cursor();
            EXPECT_EQ(after.widget, before.widget) << "a refusal keeps the cursor in the field";
            EXPECT_EQ(after.text, before.text) << "a refusal keeps the text";
-           EXPECT_EQ(after.cursor, before.cursor) << "a refusal keeps the cursor where it was";
+           EXPECT_EQ(after.at, before.at) << "a refusal keeps the cursor where it was";
            t.press(Qt::Key_C, Qt::AltModifier);
            return true;
          }},
@@ -298,24 +298,35 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return true;
   }
 
-  // What the window and the record show at the focus: the widget, its text and cursor, the
-  // field and its value.
-  struct Seen {
+  // Where the keyboard is: the widget, its text and the cursor in it.
+  struct Cursor {
     QWidget* widget;
     QString text;
-    int cursor;
-    Field* field;
-    db::Value value;
-    bool changed;
+    int at;
+  };
+  Cursor cursor() {
+    QWidget* w = focus();
+    auto* e = qobject_cast<QLineEdit*>(w);
+    return {w, e ? e->text() : QString(), e ? e->cursorPosition() : -1};
+  }
+  // What the window and the record show of the road's field (its text, its value, its change)
+  // and of every other field (their values), and the grid's row.
+  struct Seen {
+    QString text;
+    std::vector<db::Value> values;
+    std::vector<bool> changes;
     int row;
     friend bool operator==(const Seen&, const Seen&) = default;
   };
   Seen seen(Place& p) {
-    QWidget* w = focus();
-    auto* e = qobject_cast<QLineEdit*>(w);
-    Field* f = p.s.focused();
-    return {w, e ? e->text() : QString(), e ? e->cursorPosition() : -1, f, f ? f->value() : db::Value{},
-            f && f->changed(), p.s.currentRow()};
+    Seen out{QString(), {}, {}, p.s.currentRow()};
+    if (auto* e = qobject_cast<QLineEdit*>(p.d.editorFor(p.f))) out.text = e->text();
+    for (const auto& l : p.s.levels())
+      for (const Field* f : l->fields) {
+        out.values.push_back(f->value());
+        out.changes.push_back(f->changed());
+      }
+    return out;
   }
   // Changes the discard question is about: a typed key is none.
   static bool changedOn(MaintenanceScreen& s) {
@@ -341,18 +352,24 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       // record on a key of its caller's has moves of its own).
       EXPECT_FALSE(onHeader && p.s.automatic() && !p.s.keyFixed() && changes) << "no discard question";
     } else {
+      // No: nothing cleared, moved or written; the move has put the cursor in the key field
+      // before it asked, and there it stays.
       EXPECT_EQ(questions_.back(), "¿Descarta modificaciones? (S/N)");
       const Seen after = seen(p);
-      EXPECT_EQ(after.widget, before.widget) << "No leaves the cursor where it was";
       EXPECT_EQ(after.text, before.text) << "No leaves the text shown";
-      EXPECT_EQ(after.cursor, before.cursor) << "No leaves the cursor where it was";
-      EXPECT_EQ(after.field, before.field) << "No leaves the record's focus";
-      EXPECT_TRUE(after.value == before.value && after.changed == before.changed) << "No leaves the value typed";
+      EXPECT_TRUE(after.values == before.values && after.changes == before.changes)
+          << "No leaves every value as typed";
       EXPECT_EQ(after.row, before.row) << "No leaves the row";
+      Field* key = p.s.levels().front()->keyField();
+      if (QWidget* k = key ? p.d.editorFor(*key) : nullptr; k && k->isEnabled() && k->focusPolicy() != Qt::NoFocus) {
+        EXPECT_EQ(focus(), k) << "a move puts the cursor in the key field";
+        EXPECT_EQ(p.s.focused(), key) << "a move puts the record's focus in the key field";
+      }
     }
     press(Qt::Key_C, Qt::AltModifier);
     return true;
   }
+
 
   // Esc until the screen has closed (a grid's Esc goes back to the header first).
   void leave(ui::ScreenDialog& d) {
@@ -654,7 +671,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
       QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
       if (!inGrid && !edit) return stop("the field has no line edit: " + f->name());
-      if (road.entry != Entry::Typed && !inGrid && !pastesInto(*f, edit)) return absent(Absent::NoWayHere);
+      const bool pastable = f->spec().type == db::Type::Text && f->choiceList().empty() && (inGrid || pastesInto(*f, edit));
+      if (road.entry != Entry::Typed && !pastable) return absent(Absent::NoWayHere);
       const int row = s.currentRow();
       int column = -1;
       for (int c = 0; view && c < static_cast<int>(level->cells.size()); ++c)
@@ -723,8 +741,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
       t.openAfter = !d.finished();
       // What the user saw last before the record was confirmed: a road that confirmed it
-      // (the key cleared for the next record) or closed the screen saw it before it left.
-      const bool confirmed = d.finished() || showingKey() != keyBefore;
+      // (the key cleared for the next record) or closed the screen saw it before it left. A
+      // move to another record shows that one.
+      const bool confirmed = d.finished() || (showingKey() != keyBefore && blank(*key, showingKey()));
       t.shown = confirmed ? before : showing();
       // Confirmed here where the road did not: a warning on the way is no end.
       if (!confirmed && road.then == Then::Kept && !d.finished()) press(Qt::Key_C, Qt::AltModifier);
