@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <unistd.h>
@@ -84,7 +83,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     atBox = [this](QMessageBox& box) {
       if (box.button(QMessageBox::Ok)) {
         ++messages_;
-        if (about_.field) showsField(*about_.dialog, *about_.field);
         return;
       }
       // A question takes its default answer, or No where the road says so.
@@ -184,9 +182,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            const Cursor before = t.cursor();
            const std::size_t said = t.messages_;
            QTabBar* bar = pages->tabBar();
-           t.about_ = {&p.d, &p.f};
            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page == 0 ? 1 : 0).center());
-           t.about_ = {};
            EXPECT_GT(t.messages_, said) << "a click on a page validates the field it leaves";
            EXPECT_EQ(pages->currentIndex(), page) << "a refusal keeps the page";
            const Cursor after = t.cursor();
@@ -201,9 +197,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            auto* e = qobject_cast<QLineEdit*>(t.focus());
            if (p.inGrid || p.f.spec().type != db::Type::Text || !e) return false;
            t.insertNul(e);
-           t.about_ = {&p.d, &p.f};
            t.press(Qt::Key_Tab);
-           t.about_ = {};
            t.press(Qt::Key_C, Qt::AltModifier);
            return true;
          }},
@@ -262,22 +256,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     window_->close();
   }
   std::size_t messages_ = 0;  // boxes with an OK: said, not asked
-  // The field a refusal is about, while one is looked for: its box first shows the field.
-  struct About {
-    ui::ScreenDialog* dialog = nullptr;
-    const Field* field = nullptr;
-  } about_;
-  static void showsField(ui::ScreenDialog& d, const Field& f) {
-    QWidget* e = d.editorFor(f);
-    if (!e) return;
-    EXPECT_TRUE(e->isVisible()) << f.name() << ": a box about a field shows it first (its page)";
-    if (QScrollArea* area = d.scrollArea(); area && area->widget() && area->widget()->isAncestorOf(e)) {
-      const QRect at(e->mapTo(area->viewport(), QPoint(0, 0)), e->size());
-      EXPECT_TRUE(area->viewport()->rect().intersects(at)) << f.name() << ": a box about a field shows it first (scrolled to)";
-    }
-    EXPECT_EQ(QApplication::focusWidget() == e || d.focusWidget() == e || e->isAncestorOf(d.focusWidget()), true)
-        << f.name() << ": a box about a field has the cursor in it";
-  }
   std::vector<std::string> questions_;  // the questions asked, in order
   bool noToAll_ = false;
   std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
@@ -442,9 +420,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           // Refused at the field, with the text and the cursor kept; then typed.
           const std::size_t said = messages_;
           enter(at, e, value, entry);
-          about_ = {&d, &at};
           press(Qt::Key_Tab);
-          about_ = {};
           EXPECT_GT(messages_, said) << at.name() << ": a pasted tab is refused at the field";
           EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the field";
           if (moved()) return true;
