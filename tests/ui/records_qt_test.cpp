@@ -60,10 +60,10 @@ enum class Entry { Typed, PastedWithBreak, PastedWithTab };
 
 // What a run ends in.
 enum class Verdict { Stored, NotStored, Refused };
-// The only reasons a run may end without a verdict: the record has no sub-grid, or the
-// road has no way at the place reached (a grid's arrow in a field, a page tab on a record
-// of one page, F4 on a field without a list, a paste into a number).
-// A header that takes nothing after its key (a product's models, kept in grids alone).
+// The only reasons a run may end without a verdict: the record has no sub-grid; the road
+// has no way at the place reached (a grid's arrow in a field, a page tab on a record of one
+// page, F4 on a field without a list, a paste into a number); the header takes nothing
+// after its key (a product's models, kept in grids alone; a price list, the caller's).
 enum class Absent { NoGrid, NoWayHere, NoInput };
 const char* nameOf(Verdict v) {
   switch (v) {
@@ -535,7 +535,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     std::vector<std::string> levelKeys;    // the level's key columns
     QString typed, shown;
     std::optional<db::Value> typedValue, shownValue;
-    std::vector<Shown> others;            // the record's other fields, as shown before the road
+    std::vector<Shown> others;             // the record's other fields, as shown when confirmed
     std::size_t boxes = 0;                 // messages shown up to the confirm
     std::string said;                      // the first of them
     bool refusedClose = false;             // the record said something as it was closed
@@ -550,9 +550,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     std::string unreached;  // why no verdict, when no legitimate reason
   };
 
-  // Opens the record, types into the header's last line edit (or the first sub-grid's
-  // first cell), a value in every field on the way, leaves it by the road, confirms and
-  // closes.
+  // Opens the record (as its caller does), types a key, a value in every field on the way
+  // to the header's last line edit (or through the first sub-grid's row to its last cell),
+  // the road's value there; leaves it by the road, confirms and closes. What the window
+  // showed is kept for the verdict; a run that cannot get there says why.
   Run run(const Road& road, bool grid, int n) {
     Run out;
     boxes_.clear();

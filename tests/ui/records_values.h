@@ -3,6 +3,8 @@
 // window shows as a value of the field's type.
 #include <QString>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
