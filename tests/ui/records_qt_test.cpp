@@ -58,6 +58,9 @@ enum class Closes { No, Box, Session };
 // the field: the walk then types the value, and the road's own field is left refused).
 enum class Entry { Typed, PastedWithBreak, PastedWithTab };
 
+// What a field says of a tab in what it is given.
+constexpr const char* kTabRefused = "El texto contiene una tabulación";
+
 // What a run ends in.
 enum class Verdict { Stored, NotStored, Refused };
 // The only reasons a run may end without a verdict: the record has no sub-grid; the road
@@ -396,6 +399,19 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return e->text();
   }
 
+  // A tab pasted with the value: refused for what it is, the cursor kept where it is. False:
+  // the cursor went on all the same.
+  bool tabRefused(Field& at, QLineEdit* e, const std::string& value, const std::function<bool()>& moved,
+                  const char* where) {
+    const std::size_t said = messages_;
+    enter(at, e, value, Entry::PastedWithTab);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(messages_ > said && boxes_.back() == kTabRefused)
+        << at.name() << ": a pasted tab is refused at the " << where;
+    EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the " << where;
+    return !moved();
+  }
+
   // The walk's step at a field: a value where it has none (a line edit), another entry of a
   // list, the other state of a box; then Tab. A value the field refuses gives way to the
   // next sample; back at the field again (a rule after it sent the cursor back), the samples
@@ -416,15 +432,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       }
       for (const std::string& value : values) {
         if (auto v = runtime::parseValue(value, at.spec(), at.maskText())) makeRows(s, at, *v);
-        if (entry == Entry::PastedWithTab && pastesInto(at, e)) {
-          // Refused at the field, with the text and the cursor kept; then typed.
-          const std::size_t said = messages_;
-          enter(at, e, value, entry);
-          press(Qt::Key_Tab);
-          EXPECT_GT(messages_, said) << at.name() << ": a pasted tab is refused at the field";
-          EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the field";
-          if (moved()) return true;
-        }
+        // Refused at the field, with the text and the cursor kept; then typed.
+        if (entry == Entry::PastedWithTab && pastesInto(at, e) && !tabRefused(at, e, value, moved, "field"))
+          return true;
         enter(at, e, value, entry == Entry::PastedWithTab ? Entry::Typed : entry);
         press(Qt::Key_Tab);
         if (moved()) return true;
@@ -472,8 +482,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   }
 
   // A cell of a grid's row: a value where it shows none (the first key opens its editor),
-  // then Tab; a value it refuses gives way to the next sample.
-  bool fillCell(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n) {
+  // put in by the road's entry, then Tab; a value it refuses gives way to the next sample.
+  bool fillCell(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n, Entry entry) {
     const auto moved = [&] { return d.finished() || s.focused() != &at; };
     if (!at.choiceList().empty() || !blank(at, QString::fromStdString(at.text()))) {
       makeRows(s, at, at.value());
@@ -482,10 +492,21 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     }
     for (const std::string& value : samples(at, n)) {
       if (auto v = runtime::parseValue(value, at.spec(), at.maskText())) makeRows(s, at, *v);
-      if (auto* open = qobject_cast<QLineEdit*>(focus()); open && open->parentWidget() != &d) {
-        retype(value.c_str());
-      } else {
+      auto* open = qobject_cast<QLineEdit*>(focus());
+      if (!open || open->parentWidget() == &d) {
         type(value.substr(0, 1).c_str());
+        open = qobject_cast<QLineEdit*>(focus());
+      }
+      const bool pastes = open && entry != Entry::Typed && at.spec().type == db::Type::Text;
+      if (pastes && entry == Entry::PastedWithTab) {
+        // Refused at the cell, which keeps the cursor; then typed.
+        if (!tabRefused(at, open, value, moved, "cell")) return true;
+        open = qobject_cast<QLineEdit*>(focus());
+      }
+      if (open && open->parentWidget() != &d) {
+        // Pasted with its line break; typed after a tab's refusal.
+        enter(at, open, value, pastes && entry == Entry::PastedWithBreak ? entry : Entry::Typed);
+      } else {
         type(value.substr(1).c_str());
       }
       press(Qt::Key_Tab);
@@ -627,7 +648,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         while (!d.finished() && &s.currentLevel() == &g && s.currentRow() == row && s.focused() != lastCell) {
           Field* at = s.focused();
           if (!at || ++cellVisits[at] > 3) return stop("the walk goes round in the row at " + (at ? at->name() : "") + lastSaid());
-          if (!fillCell(d, s, *at, n)) return stop("the walk stops at the cell " + at->name() + lastSaid());
+          if (!fillCell(d, s, *at, n, road.entry)) return stop("the walk stops at the cell " + at->name() + lastSaid());
         }
       }
       Field* f = s.focused();
@@ -907,6 +928,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     }
     if (road.then == Then::Refused) {
       EXPECT_GT(t.boxes, 0u) << "the text is refused";
+      if (road.entry == Entry::PastedWithTab) {
+        EXPECT_EQ(t.said, kTabRefused) << "a pasted tab is refused for what it is";
+      }
       EXPECT_TRUE(t.stillShown) << "a refusal keeps the text on show";
       if (t.parentKeys == 0 && !t.existed) {
         EXPECT_EQ(recordsStored(*other, t), 0) << "a record the window shows with a refused text is not stored";
