@@ -133,6 +133,7 @@ class ScreenDialog : public QDialog {
   void syncFocus();
   bool pageTabPressed(QMouseEvent* event);
   QWidget* fieldWidget(const runtime::Field& field);
+  void showCell(QTableView* view, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
   void gridFocused(GridView& gv);

@@ -259,6 +259,16 @@ void ScreenDialog::refocus() {
   syncFocus();
 }
 
+// A grid's cell in sight: in its grid, and the grid's row in the window's scroll area (the
+// whole grid may not fit).
+void ScreenDialog::showCell(QTableView* view, const QModelIndex& at) {
+  view->scrollTo(at);
+  if (!body_->isAncestorOf(view)) return;
+  const QRect cell = view->visualRect(at);
+  const QPoint centre = view->viewport()->mapTo(body_, cell.center());
+  scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
+}
+
 // The widget of a field's own that takes the keyboard (an option group's chosen button);
 // none for a cell.
 QWidget* ScreenDialog::fieldWidget(const Field& f) {
@@ -273,7 +283,7 @@ void ScreenDialog::showSubject() {
   const Field* f = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
   if (!f) return;
   QWidget* target = fieldWidget(*f);
-  QWidget* shown = target;  // what is scrolled into sight
+  QWidget* shown = target;  // what is scrolled into sight (a cell is, by itself)
   for (auto& gv : grids_) {
     if (target || !gv->grid->editable()) continue;
     for (int c = 0; c < static_cast<int>(gv->grid->columns().size()) && !target; ++c) {
@@ -281,16 +291,16 @@ void ScreenDialog::showSubject() {
       const QModelIndex at = gv->model->index(gv->grid->current(), c);
       ++syncing_;
       if (gv->view->currentIndex() != at) gv->view->setCurrentIndex(at);
-      gv->view->scrollTo(at);
+      showCell(gv->view, at);
       --syncing_;
-      shown = gv->view;
+      shown = nullptr;
       // A cell typed in keeps its editor, and the keyboard in it.
       auto* editor = qobject_cast<QLineEdit*>(gv->view->indexWidget(at));
       target = editor && editor->isModified() ? static_cast<QWidget*>(editor) : gv->view;
     }
   }
   if (!target || !target->isVisible()) return;
-  if (body_->isAncestorOf(shown)) scroll_->ensureWidgetVisible(shown, 8, 8);
+  if (shown && body_->isAncestorOf(shown)) scroll_->ensureWidgetVisible(shown, 8, 8);
   QWidget* has = focusWidget();
   if (has != target && !(has && target->isAncestorOf(has))) {
     ++syncing_;
@@ -335,6 +345,7 @@ void ScreenDialog::syncFocus() {
       if (gv->view == table) row = gv->grid->current();
     if (row >= 0 && column >= 0) {
       table->setCurrentIndex(table->model()->index(row, column));
+      showCell(table, table->model()->index(row, column));
       auto* line = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(row, column)));
       if (line && line->isModified()) editor = line;
     }

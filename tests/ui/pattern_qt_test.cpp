@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -17,11 +18,12 @@ namespace {
 using runtime::Field;
 using screens::Level;
 
-constexpr int kFillers = 40;  // rows enough for the first page to be taller than the window
+constexpr int kFillers = 40;  // rows enough for a page to be taller than the window
 constexpr const char* kNoCountry = "No existe \"Pais\"..";
 constexpr const char* kNotHundred = "Los Porcentajes Deben Sumar 100";
 
-std::string filler(int i) { return "CajF" + std::to_string(100 + i).substr(1); }
+// The fillers of the first page, and of the lines' page above the grid.
+std::string filler(int i, char page = 'F') { return std::string("Caj") + page + std::to_string(100 + i).substr(1); }
 
 class Tcaja : public screens::MaintenanceScreen {
  public:
@@ -41,6 +43,8 @@ class Tcaja : public screens::MaintenanceScreen {
       return f.integer() != 9 || screens::outOfRange(f);
     });
     addLevelField(h, "CajObs", db::text(20)).label("Nota").at({.page = "Otros"});
+    for (int i = 1; i <= kFillers; ++i)
+      addLevelField(h, filler(i, 'L'), db::text(10)).label(filler(i, 'L')).at({.page = "Líneas"});
     addProgramPanel(h);
     Level& l = addLevel("TCAL", 906, &h);
     for (const char* key : {"LinCaj", "LinNro"})
@@ -68,7 +72,8 @@ class PatternQt : public uitest::WindowTest {
  protected:
   void seed() override {
     std::string columns;
-    for (int i = 1; i <= kFillers; ++i) columns += ", " + filler(i) + " CHAR(10) NOT NULL DEFAULT ''";
+    for (int i = 1; i <= kFillers; ++i)
+      for (char page : {'F', 'L'}) columns += ", " + filler(i, page) + " CHAR(10) NOT NULL DEFAULT ''";
     db_->exec("CREATE TABLE TCAJ (CajCod INTEGER NOT NULL PRIMARY KEY, CajDes CHAR(20) NOT NULL DEFAULT '', "
               "CajPai INTEGER NOT NULL DEFAULT 0" + columns + ", CajUlt INTEGER NOT NULL DEFAULT 0, "
               "CajObs CHAR(20) NOT NULL DEFAULT '')");
@@ -91,6 +96,12 @@ class PatternQt : public uitest::WindowTest {
   static bool inSight(ui::ScreenDialog& d, QWidget* w) {
     QWidget* port = d.scrollArea()->viewport();
     return w->isVisible() && port->rect().contains(QRect(w->mapTo(port, QPoint(0, 0)), w->size()));
+  }
+  // The grid's current cell wholly inside the part of the window the scroll area shows.
+  static bool cellInSight(ui::ScreenDialog& d, QTableView* view) {
+    QWidget* port = d.scrollArea()->viewport();
+    const QRect cell = view->visualRect(view->currentIndex());
+    return port->rect().contains(QRect(view->viewport()->mapTo(port, cell.topLeft()), cell.size()));
   }
   QTableView* grid(ui::ScreenDialog& d, Tcaja& s) { return d.viewFor(*s.lines().grid); }
   // The editor open on the grid's current cell, if any.
@@ -288,10 +299,14 @@ TEST_F(PatternQt, ARefusedLeaveShowsTheLineNotYetConfirmed) {
       press(Qt::Key_Tab);
       QTableView* lines = grid(d, s);
       typeLine(d, s, "30", "100");
+      ASSERT_TRUE(cellInSight(d, lines));
+      d.scrollArea()->verticalScrollBar()->setValue(0);  // the record scrolled back to its top
+      ASSERT_FALSE(cellInSight(d, lines));
       QString pageAtBox, editedAtBox;
-      bool keyboardInEditor = false;
+      bool keyboardInEditor = false, rowInSight = false;
       atBox = [&](QMessageBox&) {
         pageAtBox = page(d);
+        rowInSight = cellInSight(d, lines);
         QLineEdit* editor = cellEditor(lines);
         editedAtBox = editor ? editor->text() : "<no editor>";
         keyboardInEditor = editor && d.focusWidget() == editor;
@@ -299,6 +314,7 @@ TEST_F(PatternQt, ARefusedLeaveShowsTheLineNotYetConfirmed) {
       leave(d);
       atBox = {};
       EXPECT_EQ(pageAtBox, "Líneas");
+      EXPECT_TRUE(rowInSight);
       EXPECT_EQ(editedAtBox, "100");  // as typed
       EXPECT_TRUE(keyboardInEditor);
       EXPECT_FALSE(s.isClosed());
