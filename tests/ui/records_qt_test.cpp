@@ -590,8 +590,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         out.absent = why;
         leave(d);
       };
-      if (grid && std::none_of(s.levels().begin(), s.levels().end(), [](const auto& l) { return l->grid && !l->single; }))
-        return absent(Absent::NoGrid);
+      const auto isGrid = [](const auto& l) { return l->grid && !l->single; };
+      if (grid && std::none_of(s.levels().begin(), s.levels().end(), isGrid)) return absent(Absent::NoGrid);
       const auto lastSaid = [&] { return boxes_.empty() ? std::string() : ": " + boxes_.back(); };
       Level& h = *s.levels().front();
       Field* key = h.keyField();
@@ -630,7 +630,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         // A field the walk comes back to, again and again: the record sends the cursor round.
         if (++visits[at] > 3) return stop("the walk goes round at " + at->name() + lastSaid());
         const auto keeps = [&] { return grid || lastField() == last; };
-        if (!fillAndLeave(d, s, *at, n, road.entry, visits[at] - 1, keeps)) return stop("the walk stops at " + at->name() + lastSaid());
+        if (!fillAndLeave(d, s, *at, n, road.entry, visits[at] - 1, keeps))
+          return stop("the walk stops at " + at->name() + lastSaid());
       }
       const auto levelOf = [&](Field* at) -> Level* {
         for (auto& l : s.levels())
@@ -647,21 +648,19 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         std::map<Field*, int> cellVisits;
         while (!d.finished() && &s.currentLevel() == &g && s.currentRow() == row && s.focused() != lastCell) {
           Field* at = s.focused();
-          if (!at || ++cellVisits[at] > 3) return stop("the walk goes round in the row at " + (at ? at->name() : "") + lastSaid());
-          if (!fillCell(d, s, *at, n, road.entry)) return stop("the walk stops at the cell " + at->name() + lastSaid());
+          if (!at || ++cellVisits[at] > 3)
+            return stop("the walk goes round in the row at " + (at ? at->name() : "") + lastSaid());
+          if (!fillCell(d, s, *at, n, road.entry))
+            return stop("the walk stops at the cell " + at->name() + lastSaid());
         }
       }
       Field* f = s.focused();
       Level* level = levelOf(f);
       const bool inGrid = level && level->grid && !level->single;
       if (d.finished()) return stop("the record closed on the way" + lastSaid());
-      if (grid && !inGrid) {
-        const bool hasGrid = std::any_of(s.levels().begin(), s.levels().end(),
-                                         [](const auto& l) { return l->grid && !l->single; });
-        if (!hasGrid) return absent(Absent::NoGrid);
+      if (grid && !inGrid)
         return stop("the walk does not reach the grid (at " + (f ? f->name() : std::string("no field")) + ")" +
                     lastSaid());
-      }
       if (!f || (f == key && !keyAlone) || !level || inGrid != grid)
         return stop("the walk ends off the field (at " + (f ? f->name() : std::string("no field")) + ")" + lastSaid());
       if (std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() || samples(*f, n).empty())
@@ -669,7 +668,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
       QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
       if (!inGrid && !edit) return stop("the field has no line edit: " + f->name());
-      const bool pastable = f->spec().type == db::Type::Text && f->choiceList().empty() && (inGrid || pastesInto(*f, edit));
+      const bool pastable =
+          f->spec().type == db::Type::Text && f->choiceList().empty() && (inGrid || pastesInto(*f, edit));
       if (road.entry != Entry::Typed && !pastable) return absent(Absent::NoWayHere);
       const int row = s.currentRow();
       int column = -1;
@@ -851,7 +851,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     // As the product's save makes it: with the list's sale imputation, whose account is there.
     row.emplace_back("Lista_impu", db::Value(db::Decimal(1)));
     makeRow(h.table(), row, h.keys.size());
-    makeRow("IMPUTA", {{"Cod_imputa", db::Value(db::Decimal(1))}, {"Cod_rubro", db::Value(std::int64_t{100000000})}}, 1);
+    makeRow("IMPUTA", {{"Cod_imputa", db::Value(db::Decimal(1))}, {"Cod_rubro", db::Value(std::int64_t{100000000})}},
+            1);
     makeRow("RUBROS", {{"Cod_rubro", db::Value(std::int64_t{100000000})}});
     makeRows(s, *h.keyField(), key);
   }
@@ -984,7 +985,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           std::printf("  %s: %s, %s typed %s shown %s%s\n", where.c_str(), nameOf(v), r.typed->column.c_str(),
                       r.typed->typed.toStdString().c_str(), r.typed->shown.toStdString().c_str(),
                       r.typed->said.empty() ? "" : (", said " + r.typed->said).c_str());
-        if (v == Verdict::Refused && road.then == Then::Kept) refusals_.insert(r.typed->said.empty() ? "a question answered No" : r.typed->said);
+        if (v == Verdict::Refused && road.then == Then::Kept)
+          refusals_.insert(r.typed->said.empty() ? "a question answered No" : r.typed->said);
       } else if (r.absent && r.unreached.empty()) {
         ++absent_[*r.absent];
       } else {

@@ -48,7 +48,8 @@ inline std::vector<std::string> samples(const runtime::Field& f, int n) {
       // A name of the road's own where it fits: a second record with the same text is
       // refused by some records (an alternate code).
       const std::string own = "R" + std::to_string(n);
-      const std::size_t room = mask.empty() ? static_cast<std::size_t>(spec.width) : std::min<std::size_t>(mask.size(), spec.width);
+      const std::size_t width = static_cast<std::size_t>(spec.width);
+      const std::size_t room = mask.empty() ? width : std::min(mask.size(), width);
       std::vector<std::string> out;
       if (own.size() <= room) out.push_back(own);
       for (std::string other : {std::string("R") + letter, std::string(1, letter), std::string("1"), std::string("S")})
