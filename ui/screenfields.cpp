@@ -133,7 +133,7 @@ void configureLine(QLineEdit* e, const Field& f) {
       const bool sign = !mask.empty() && (mask.front() == '-' || mask.front() == '+');
       const std::string shape = sign ? mask.substr(1) : mask;
       if (!shape.empty() && !allNines(shape)) {
-        e->setInputMask(inputMaskFor(mask));
+        e->setInputMask(inputMaskFor(shape));
       } else {
         int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
         digits(QString(mask.empty() || sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));

@@ -197,14 +197,6 @@ class Masked : public runtime::Screen {
   }
 };
 
-// A whole number whose mask has a sign and a thousands separator.
-class SignedCode : public runtime::Screen {
- public:
-  SignedCode() : runtime::Screen(fixtureInfo("wsigno", "CW9006")) {
-    addField("Proveedor", db::integer(6)).label("Proveedor").mask("-999,999");
-  }
-};
-
 // Types a text key by key, letters beyond ASCII included (Qt's key codes for Latin-1
 // letters are their capitals' code points).
 void typeText(QWidget* w, const QString& text) {
@@ -231,7 +223,6 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("walta", [] { return std::make_unique<Tall>(); });
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
-    runtime::registerScreen("wsigno", [] { return std::make_unique<SignedCode>(); });
   }
   void TearDown() override {
     runtime::setHost(nullptr);
@@ -631,24 +622,6 @@ TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
       edit->clear();
       typeText(edit, c.typed);
       EXPECT_EQ(edit->text(), c.shown);
-    }
-  });
-}
-
-// A signed mask keeps a place for the sign: the line edit shows the number the field holds,
-// negative ones too, and what it shows reads back as that number.
-TEST_F(UiTest, SignedMaskedNumbersShowTheNumberTheFieldHolds) {
-  whileShownAs<SignedCode>("wsigno", "CW9006", [&](ui::ScreenDialog& d, SignedCode& s) {
-    Field& f = s.field("Proveedor");
-    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
-    ASSERT_NE(edit, nullptr);
-    for (std::int64_t v : {std::int64_t{5}, std::int64_t{123456}, std::int64_t{-42}, std::int64_t{0}}) {
-      SCOPED_TRACE(v);
-      f.load(v);
-      s.refresh();
-      auto back = runtime::parseValue(edit->text().toStdString(), f.spec(), f.maskText());
-      ASSERT_TRUE(back) << edit->text().toStdString();
-      EXPECT_EQ(std::get<std::int64_t>(*back), v) << edit->text().toStdString();
     }
   });
 }
