@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@
 #include "ui/icons/icons.h"
 #include "ui/screendialog.h"
 #include "ui/style.h"
+#include "tests/support/childprograms.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/qtapp.h"
 
@@ -599,6 +601,26 @@ TEST_F(UiTest, HelpWithoutItsFileSaysSo) {
     s.doHelp();
     EXPECT_EQ(window_->messagePanel()->text(), "No se encuentra el archivo de ayuda APPHLP.CHM");
   });
+}
+
+// F1 opens a help file that is there with the desktop's opener, which gets no password
+// variable of ours nor of the database driver.
+TEST_F(UiTest, HelpOpensItsFileWithNoPasswordForTheOpener) {
+  testsupport::ChildPrograms children({"xdg-open"});
+  const std::string help = (children.dir() / "APPHLP.CHM").string();
+  std::ofstream(help) << "ayuda";
+  host_->setHelpFile(QString::fromStdString(help));
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QWidget* at = d.editorFor(s.field("Nombre"));
+    at->setFocus();
+    runtime::statusBar().setMessage("");
+    QTest::keyClick(at, Qt::Key_F1);
+    EXPECT_EQ(window_->messagePanel()->text(), "");
+  });
+  const std::string record = children.record("xdg-open");
+  EXPECT_NE(record.find("ARGS\n[" + help + "]\n"), std::string::npos) << record;
+  EXPECT_EQ(testsupport::ChildPrograms::secretsIn(record), std::vector<std::string>{}) << record;
+  host_->setHelpFile(QString());
 }
 
 // A decimal field takes what its mask allows: its whole and decimal places, a minus only
