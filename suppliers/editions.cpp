@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "db/connection.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "screens/maintenance/maintenance.h"
@@ -163,9 +164,16 @@ bool mayCreateSuppliers(const SupplierProfile& profile, std::int64_t& given) {
 std::int64_t proposeSupplierNumber() {
   std::int64_t number = 0;
   runtime::call("pgetnroacr", {&number});
+  // One above the band's highest is free; past the band's top (77000) it may be a stored
+  // supplier's, which is never offered as a new one.
   if (number <= kProposalLow || number >= kProposalHigh) {
-    runtime::message(kNoProposal);
-    return 0;
+    db::Statement& stored = db::declare("TKDLACREED", "NROLIBRE", "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = ?",
+                                        {{db::integer(6)}, {db::integer(6)}});
+    stored.set(1, number);
+    if (number <= 0 || stored.firstOnly(db::Lock::Retry).ok()) {
+      runtime::message(kNoProposal);
+      return 0;
+    }
   }
   return number;
 }

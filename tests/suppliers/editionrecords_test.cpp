@@ -127,7 +127,9 @@ TEST_P(EditionRecords, OpeningByEdition) {
       // KODAL starts a new supplier one above the highest of 17001..76999.
       {Edition::Kodal, 0, {5, 17000, 17003, 77000}, Mode::Insert, 17004, "Nro_acreed", {}},
       {Edition::Kodal, 0, {1}, Mode::Insert, 17001, "Nro_acreed", {}},
-      {Edition::Kodal, 0, {76999}, Mode::Insert, 0, "Nro_acreed", {suppliers::kNoProposal}},
+      // Past the band's top only 77000 itself, while no supplier holds it.
+      {Edition::Kodal, 0, {76999}, Mode::Insert, 77000, "Nro_acreed", {}},
+      {Edition::Kodal, 0, {76999, 77000}, Mode::Insert, 0, "Nro_acreed", {suppliers::kNoProposal}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(nameOf(c.edition) + " given " + n(c.given) + " over " + n(static_cast<std::int64_t>(c.stored.size())));
@@ -247,10 +249,33 @@ TEST_P(EditionRecords, PriceListsEnterableByEditionAndStoredMark) {
   }
 }
 
-// No number above 76999 can be proposed: the KODAL record says so and waits in the number
-// for one typed there.
+// 76999 taken: a new supplier is proposed 77000 and saved under it; the next one finds
+// 77000 stored, says so and waits on a new supplier for a typed number.
+TEST_P(EditionRecords, KodalProposes77000WhileItIsFree) {
+  stored(76999);
+  record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 77000);
+    s.tab();
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 77000);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    fillNew(s);
+    s.doEnter();
+    backToHeader(s);
+    EXPECT_EQ(committed("ACREED", 77000), 1);
+    EXPECT_EQ(dialogs.lastMessage(), suppliers::kNoProposal);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 0);
+    EXPECT_EQ(s.field("Nom_acreed").trimmed(), "");
+  });
+}
+
+// With 76999 and 77000 stored no number can be proposed: the KODAL record says so and waits
+// in the number for one typed there.
 TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
   stored(76999);
+  stored(77000);
   record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoProposal});
     dialogs.clear();
@@ -271,6 +296,7 @@ TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
 TEST_P(EditionRecords, KodalWithoutAProposalStaysOnNewSuppliersBesideSupplierZero) {
   stored(0);
   stored(76999);
+  stored(77000);
   record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoProposal});
     EXPECT_EQ(s.mode(), Mode::Insert);
