@@ -438,7 +438,10 @@ void SupplierRecord::cleared() {
     }
     insertDefaults();
   } else if (nextIsBlank_) {
+    // After a new supplier's save: an empty new supplier, in insert mode, whatever number 0
+    // holds; the number's validation reads it.
     nextIsBlank_ = false;
+    startsNew = true;
   } else if (head_.mode == Mode::Insert) {
     insertDefaults();
   }
