@@ -10,18 +10,13 @@
 
 #include "db/capitals.h"
 #include "db/types.h"
+#include "runtime/choice.h"
 
 namespace runtime {
 
 class Screen;
 
 enum class Control { Text, Date, Edit, Combo, Check, Option, Display };
-
-// One allowed value of a fixed-value field (combo box, option group, check box).
-struct Choice {
-  db::Value value;
-  std::string caption;
-};
 
 // Where a field is drawn: its page (a tab; empty: above the pages, as the key and the
 // title) and its cell in that page's grid of rows. Tab order stays the declaration order.
