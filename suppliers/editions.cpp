@@ -22,7 +22,7 @@ const std::array<SupplierProfile, 3>& profiles() {
        .actualizaField = false, .levels = {6, 7},
        .defaults = {"N", db::Decimal(45), db::Decimal(100)}, .withholdingLists = false,
        .namesRequired = false, .paymentValues = false, .deleteChecks = 9, .withholdingsCascade = false,
-       .priceListTopics = true, .listsUnlessRefused = false},
+       .priceListTopics = true},
       {.edition = Edition::Truvs, .module = "ttruvcreed", .caption = "Acreedores", .number = 547,
        .programName = "TTRUVcreed", .statements = "T0547", .createRight = Right{2150, 11},
        .imputationRight = {1249, 4}, .zero = ZeroNumber::Accepted, .opening = Opening::AtOrAbove,
@@ -30,14 +30,14 @@ const std::array<SupplierProfile, 3>& profiles() {
        // "Tipo" offers no 45: a new supplier's kind is "Ninguna".
        .defaults = {"S", db::Decimal(0), db::Decimal(100)}, .withholdingLists = true,
        .namesRequired = true, .paymentValues = true, .deleteChecks = 8, .withholdingsCascade = true,
-       .priceListTopics = false, .listsUnlessRefused = true},
+       .priceListTopics = false},
       {.edition = Edition::Kodal, .module = "tkdlacreed", .caption = "Proveedores", .number = 109,
        .programName = "TKDLAcreed", .statements = "T0109", .createRight = Right{2150, 11},
        .imputationRight = {1249, 4}, .zero = ZeroNumber::Proposed, .opening = Opening::NewProposed,
        .actualizaField = true, .levels = {6, 95, 7},
        .defaults = {"S", db::Decimal(0), db::Decimal(100)}, .withholdingLists = true,
        .namesRequired = true, .paymentValues = true, .deleteChecks = 8, .withholdingsCascade = true,
-       .priceListTopics = true, .listsUnlessRefused = false},
+       .priceListTopics = true},
   }};
   return all;
 }

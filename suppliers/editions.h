@@ -63,7 +63,6 @@ struct SupplierProfile {
   int deleteChecks;           // integrity checks before a supplier's delete
   bool withholdingsCascade;   // the delete empties ACRRET (by form) before ACRSTT
   bool priceListTopics;         // the price-list fields open help topics of their own (else the screen's)
-  bool listsUnlessRefused;      // the price lists take input unless ProvApLst is "N" (else only on "S")
 };
 
 const SupplierProfile& supplierProfile(Edition edition);
