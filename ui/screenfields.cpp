@@ -52,19 +52,6 @@ QString inputMaskFor(const std::string& mask) {
   return out;
 }
 
-// A check box stores its second fixed value when checked (first when not); without fixed
-// values 1 and 0, or "S" and "N" for text.
-db::Value checkValue(const Field& f, bool on) {
-  if (f.choiceList().size() >= 2) return f.choiceList()[on ? 1 : 0].value;
-  if (f.spec().type == db::Type::Text) return std::string(on ? "S" : "N");
-  return std::int64_t{on ? 1 : 0};
-}
-bool isChecked(const Field& f) {
-  if (f.choiceList().size() >= 2) return f.value() == f.choiceList()[1].value;
-  if (f.spec().type == db::Type::Text) return f.trimmed() == "S";
-  return f.integer() != 0;
-}
-
 int choiceIndex(const Field& f) { return f.shownChoice(); }
 
 // The text a line edit shows: texts without their padding blanks.
@@ -178,7 +165,7 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
       fv.editor = fv.check;
       connect(fv.check, &QCheckBox::clicked, this, [this, &fv](bool on) {
         InModel busy(inModel_);
-        fv.field->choose(checkValue(*fv.field, on));
+        fv.field->choose(fv.field->checkValue(on));
         modelCalled();
       });
       form->addWidget(withBeside(fv), row, editorCell, 1, editorSpan);
@@ -363,7 +350,8 @@ void ScreenDialog::syncField(FieldView& fv) {
   } else if (fv.combo) {
     fv.combo->setCurrentIndex(choiceIndex(f));
   } else if (fv.check) {
-    fv.check->setChecked(isChecked(f));
+    // A value of neither state leaves the box as it was shown.
+    fv.check->setChecked(f.shownChecked());
   } else if (fv.optionGroup) {
     int index = choiceIndex(f);
     if (auto* b = fv.optionGroup->button(index)) {

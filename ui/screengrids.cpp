@@ -2,6 +2,7 @@
 // fields are, the current row kept with the model's.
 #include "ui/screendialog.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,8 +72,11 @@ class BandedHeader : public QHeaderView {
 };
 
 // A column as wide as its field: its mask's places, else the type's width, in the
-// widest digit or capital of the font.
+// widest digit or capital of the font; a coded column, as its longest entry's text.
 int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
+  int texts = 0;
+  for (const auto& e : column.entries) texts = std::max(texts, m.horizontalAdvance(QString::fromStdString(e.caption)));
+  if (texts > 0) return texts + 10;
   const auto& spec = column.spec;
   bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
   int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
@@ -145,6 +149,15 @@ class CellDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const override {
     const Field* f = grid_.editing().cellField(index.column());
     if (!f) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!grid_.columns()[index.column()].entries.empty()) {
+      // A coded cell is chosen from its entries' texts; a choice reaches its field at once.
+      auto* list = new QComboBox(parent);
+      list->setFrame(false);
+      for (const auto& e : f->choiceList()) list->addItem(QString::fromStdString(e.caption));
+      auto* self = const_cast<CellDelegate*>(this);
+      QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
+      return list;
+    }
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
     configureLine(line, *f);
@@ -153,8 +166,24 @@ class CellDelegate : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
     editor->setGeometry(option.rect);
   }
+  // The entry chosen goes to its cell as its value's text, as if typed.
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* list = qobject_cast<QComboBox*>(editor);
+    const Field* f = list ? grid_.editing().cellField(index.column()) : nullptr;
+    if (!f) return QStyledItemDelegate::setModelData(editor, model, index);
+    const int at = list->currentIndex();
+    if (at < 0 || at >= static_cast<int>(f->choiceList().size())) return;
+    const db::Value& value = f->choiceList()[at].value;
+    if (value == f->value()) return;  // a cell only visited is no change of its row
+    model->setData(index, QString::fromStdString(runtime::formatValue(value, f->spec(), f->maskText())), Qt::EditRole);
+  }
   // Entering a cell selects what it holds, as entering a field does.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+      const Field* f = grid_.editing().cellField(index.column());
+      list->setCurrentIndex(f ? f->shownChoice() : -1);
+      return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
     const Field* f = grid_.editing().cellField(index.column());
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && f->selectsOnEntry()) line->selectAll();
