@@ -197,6 +197,21 @@ class Masked : public runtime::Screen {
   }
 };
 
+// Whole numbers in each form of mask the screens declare: digits alone, signed, with
+// separators, signed with separators; and one shown, not entered.
+class Whole : public runtime::Screen {
+ public:
+  Whole() : runtime::Screen(fixtureInfo("wenteros", "CW9006")) {
+    addField("Tres", db::integer(3)).label("Tres").mask("999");
+    addField("Signo", db::integer(3)).label("Signo").mask("-999");
+    addField("Miles", db::integer(6)).label("Miles").mask("999,999");
+    addField("Proveedor", db::integer(6)).label("Proveedor").mask("-999,999");
+    addField("Producto", db::integer(15)).label("Producto").mask("999999999 999 999");
+    addField("Cuenta", db::integer(9)).label("Cuenta").mask("9,9,99,99,999");
+    addField("Visto", db::integer(6)).label("Visto").mask("999,999").displayOnly();
+  }
+};
+
 // Types a text key by key, letters beyond ASCII included (Qt's key codes for Latin-1
 // letters are their capitals' code points).
 void typeText(QWidget* w, const QString& text) {
@@ -223,6 +238,7 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("walta", [] { return std::make_unique<Tall>(); });
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
+    runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
   }
   void TearDown() override {
     runtime::setHost(nullptr);
@@ -622,6 +638,60 @@ TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
       edit->clear();
       typeText(edit, c.typed);
       EXPECT_EQ(edit->text(), c.shown);
+    }
+  });
+}
+
+// A whole number's field shows every digit place of its picture, and a signed one a place
+// for the sign before them: what is typed over the field's whole text is what the model
+// gets, and the model's value comes back in the picture.
+TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
+  struct Case {
+    const char* field;
+    QString typed;
+    QString typing;      // shown as it is typed
+    std::int64_t value;  // what the model gets
+    QString shown;       // shown once the model has it
+  };
+  const Case cases[] = {
+      {"Tres", "12a3", "123", 123, "123"},
+      {"Signo", "-12", "-12", -12, "-12"},
+      {"Signo", "1234", "123", 123, "123"},
+      {"Miles", "999999", "999,999", 999999, "999,999"},
+      {"Miles", "7", "7  ,   ", 7, "000,007"},
+      {"Miles", "-1", "1  ,   ", 1, "000,001"},
+      {"Proveedor", "999999", " 999,999", 999999, " 999,999"},
+      {"Proveedor", "1234567", " 123,456", 123456, " 123,456"},
+      {"Proveedor", "-1", "-1  ,   ", -1, "-000,001"},
+      {"Proveedor", "-999999", "-999,999", -999999, "-999,999"},
+      {"Proveedor", "0", " 0  ,   ", 0, " 000,000"},
+      {"Producto", "123", QString("123").leftJustified(17), 123, "000000000 000 123"},
+      {"Producto", "123456789012345", "123456789 012 345", 123456789012345, "123456789 012 345"},
+      {"Cuenta", "410101001", "4,1,01,01,001", 410101001, "4,1,01,01,001"},
+  };
+  whileShownAs<Whole>("wenteros", "CW9006", [&](ui::ScreenDialog& d, Whole& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+      auto* edit = qobject_cast<QLineEdit*>(d.editorFor(s.field(c.field)));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      edit->selectAll();
+      typeText(edit, c.typed);
+      EXPECT_EQ(edit->displayText(), c.typing);
+      d.commitTyped();
+      EXPECT_EQ(s.field(c.field).integer(), c.value);
+      s.setFocus(&s.field("Tres"));
+      s.refresh();
+      EXPECT_EQ(edit->displayText(), c.shown);
+    }
+    // Loaded, not typed: the same places, a field shown and never entered included.
+    for (auto [field, value, shown] : {std::tuple{"Proveedor", std::int64_t{999999}, " 999,999"},
+                                       std::tuple{"Proveedor", std::int64_t{-1}, "-000,001"},
+                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"}}) {
+      SCOPED_TRACE(std::string(field) + " " + std::to_string(value));
+      s.field(field).load(value);
+      s.refresh();
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field(field)))->displayText(), shown);
     }
   });
 }
