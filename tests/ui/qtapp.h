@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <utility>
 
 namespace uitest {
 
@@ -14,11 +16,13 @@ class Application : public ::testing::Environment {
     static char name[] = "ui_test";
     static char* argv[] = {name, nullptr};
     if (!app_) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
+      qputenv("QT_QPA_PLATFORM", platform_);
       app_ = new QApplication(argc, argv);
     }
     return *app_;
   }
+  // Before the first use: the offscreen platform with options ("offscreen:configfile=...").
+  static void usePlatform(QByteArray platform) { platform_ = std::move(platform); }
   void TearDown() override {
     delete app_;
     app_ = nullptr;
@@ -26,6 +30,7 @@ class Application : public ::testing::Environment {
 
  private:
   static inline QApplication* app_ = nullptr;
+  static inline QByteArray platform_ = "offscreen";
 };
 inline const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Application);
 
