@@ -159,7 +159,7 @@ void ScreenDialog::build() {
     column_->setObjectName("buttonColumn");
     column_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     buttonColumn = new QVBoxLayout(column_);
-    buttonColumn->setContentsMargins(0, margin, margin, 0);
+    buttonColumn->setContentsMargins(0, margin, margin, margin);
     middle->addWidget(column_);
   }
   foot_ = new QWidget(this);
@@ -424,9 +424,21 @@ void ScreenDialog::build() {
       bottom->addWidget(button);
     }
   }
-  if (buttonColumn) buttonColumn->addStretch(1);
-  bottom->addWidget(panel_);
-  bottom->addWidget(panelBox);
+  if (buttonColumn) {
+    // Under the column of buttons, the program name keeps to the bottom right corner, as
+    // narrow as its name: the foot then carries only what stands there.
+    buttonColumn->addStretch(1);
+    buttonColumn->addWidget(panel_, 0, Qt::AlignRight);
+    buttonColumn->addWidget(panelBox, 0, Qt::AlignRight);
+    if (panelField_ && panelField_->line) {
+      const QString name = qs(screen_.info().programName);
+      panelField_->line->setFixedWidth(panelField_->line->fontMetrics().horizontalAdvance(name) + 12);
+    }
+    foot_->setVisible(footFields->count() > 0);
+  } else {
+    bottom->addWidget(panel_);
+    bottom->addWidget(panelBox);
+  }
   sync();
 }
 
@@ -454,9 +466,9 @@ void ScreenDialog::fit() {
   const QSize want = body_->sizeHint().expandedTo(least);
   // What stays in sight around the part that scrolls.
   const int above = banner_ ? banner_->sizeHint().height() : 0;
-  const int below = foot_->sizeHint().height();
+  const int below = foot_->isHidden() ? 0 : foot_->sizeHint().height();
   const int right = column_ ? column_->sizeHint().width() : 0;
-  const QSize chrome(std::max(foot_->sizeHint().width(), right),
+  const QSize chrome(std::max(foot_->isHidden() ? 0 : foot_->sizeHint().width(), right),
                      above + below + (column_ ? column_->sizeHint().height() : 0));
   const QMargins decorated = decoration();
   const QRect room = availableRoom().marginsRemoved(decorated);

@@ -1,8 +1,6 @@
 // Every screen of the program on a 1280 by 800 screen, in the font the program takes for
 // that width: its window fits the room the main window leaves it, title bar included, and
 // its buttons are in sight without scrolling; what does not fit scrolls, the buttons not.
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -19,23 +17,7 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-// The offscreen platform's one screen, kWidth by kHeight, set before the application starts
-// (which reads the file given); the file goes with the process.
-struct ScreenFile {
-  ScreenFile() : path(QDir::temp().filePath(QString("quorvel-screen-%1.json").arg(QCoreApplication::applicationPid()))) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-      file.write(QString(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                     .arg(kWidth)
-                     .arg(kHeight)
-                     .toUtf8());
-    uitest::Application::usePlatform("offscreen:configfile=" + path.toUtf8());
-  }
-  ~ScreenFile() { QFile::remove(path); }
-  QString path;
-};
-const ScreenFile kScreen;
+const uitest::ScreenSize kScreen(kWidth, kHeight);
 
 std::vector<std::string> screens() {
   app::registerModules();

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
 #include <utility>
 
 namespace uitest {
@@ -35,5 +38,29 @@ class Application : public ::testing::Environment {
 inline const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Application);
 
 inline QApplication& application() { return Application::get(); }
+
+// The offscreen platform's one screen at a size of the test program's own, declared at
+// namespace scope so that it is set before the application starts (which reads the file
+// named); the file goes with the process.
+class ScreenSize {
+ public:
+  ScreenSize(int width, int height)
+      : path_(QDir::temp().filePath(QString("quorvel-screen-%1.json").arg(QCoreApplication::applicationPid()))) {
+    QFile file(path_);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(QString(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(width)
+                     .arg(height)
+                     .toUtf8());
+    Application::usePlatform("offscreen:configfile=" + path_.toUtf8());
+  }
+  ~ScreenSize() { QFile::remove(path_); }
+  ScreenSize(const ScreenSize&) = delete;
+  ScreenSize& operator=(const ScreenSize&) = delete;
+
+ private:
+  QString path_;
+};
 
 }  // namespace uitest

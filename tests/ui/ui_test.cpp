@@ -212,6 +212,26 @@ class Whole : public runtime::Screen {
   }
 };
 
+// Its buttons in a column at the right, a field at its foot, and a designed size: the one
+// given, or one beyond any screen.
+class Columned : public runtime::Screen {
+ public:
+  explicit Columned(int width = 500, int height = 300) : runtime::Screen(info(width, height)) {
+    for (int i = 0; i < 30; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
+    addField("Carpeta", db::text(40)).displayOnly().initial(std::string("/una/carpeta")).at({.foot = true});
+    for (const char* id : {"Salir", "Renovar", "Ayuda"}) addButton({id, id, "", "", [] {}});
+  }
+
+ private:
+  static runtime::ScreenInfo info(int width, int height) {
+    auto i = fixtureInfo("wcolumna", "CW9007");
+    i.buttonsAtRight = true;
+    i.width = width;
+    i.height = height;
+    return i;
+  }
+};
+
 // Types a text key by key, letters beyond ASCII included (Qt's key codes for Latin-1
 // letters are their capitals' code points).
 void typeText(QWidget* w, const QString& text) {
@@ -239,6 +259,8 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
     runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
+    runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
+    runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
   }
   void TearDown() override {
     runtime::setHost(nullptr);
@@ -567,6 +589,42 @@ TEST_F(UiTest, AListGivesUpRowsBeforeItsWindowScrolls) {
     ASSERT_NE(exit, nullptr);
     EXPECT_TRUE(d.rect().contains(QRect(exit->mapTo(&d, QPoint(0, 0)), exit->size())));
   });
+}
+
+// A window takes its designed size where the screen has room for it, else the size its
+// contents ask for within the screen's room; its buttons stand in a column at its right edge, in their order, and a field at
+// its foot on the left; what does not fit scrolls between them.
+TEST_F(UiTest, DesignedSizeAndButtonsInAColumnAtTheRight) {
+  QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const char* module : {"wcolumna", "wcolumnaancha"}) {
+    SCOPED_TRACE(module);
+    whileShownAs<Columned>(module, "CW9007", [&](ui::ScreenDialog& d, Columned& s) {
+      if (module == std::string("wcolumna")) {
+        EXPECT_EQ(d.size(), QSize(500, 300));
+      } else {
+        EXPECT_TRUE(room.contains(d.frameGeometry())) << "as its contents ask, on the screen";
+      }
+      EXPECT_GT(d.scrollArea()->verticalScrollBar()->maximum(), 0) << "the fields scroll";
+      const QRect fields(d.scrollArea()->mapTo(&d, QPoint(0, 0)), d.scrollArea()->size());
+      int below = -1;
+      for (const char* id : {"Salir", "Renovar", "Ayuda"}) {
+        QWidget* b = d.buttonFor(id);
+        ASSERT_NE(b, nullptr);
+        const QRect at(b->mapTo(&d, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d.rect().contains(at)) << id;
+        EXPECT_GE(at.left(), fields.right()) << id;
+        EXPECT_GT(at.top(), below) << id;
+        below = at.bottom();
+      }
+      QWidget* folder = d.editorFor(s.field("Carpeta"));
+      ASSERT_NE(folder, nullptr);
+      EXPECT_FALSE(d.scrollArea()->isAncestorOf(folder));
+      const QRect at(folder->mapTo(&d, QPoint(0, 0)), folder->size());
+      EXPECT_GT(at.top(), fields.bottom()) << "at the foot";
+      EXPECT_LT(at.left(), 40) << "on the left";
+      EXPECT_EQ(qobject_cast<QLineEdit*>(folder)->text(), "/una/carpeta");
+    });
+  }
 }
 
 // With the wallpaper the main window fills the screen's room.
