@@ -112,6 +112,7 @@ class ScreenDialog : public QDialog {
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
   void openTextCell(GridView& gv, const QModelIndex& now);
+  void showCell(GridView& gv);
   void watch(QWidget* widget);
   bool handleKey(QWidget* target, QKeyEvent* event);
   bool moveFocus(QWidget* from, bool forward);

@@ -197,6 +197,14 @@ class Masked : public runtime::Screen {
   }
 };
 
+// The fixture's list and sub-grid under more fields than a screen has room for.
+class TallFixture : public Fixture {
+ public:
+  TallFixture() {
+    for (int i = 0; i < 40; ++i) addField("Mas" + std::to_string(i), db::text(10)).label("Campo");
+  }
+};
+
 // Whole numbers in each form of mask the screens declare: digits alone, signed, with
 // separators, signed with separators; and one shown, not entered.
 class Whole : public runtime::Screen {
@@ -259,6 +267,7 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
     runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
+    runtime::registerScreen("wfixturealta", [] { return std::make_unique<TallFixture>(); });
     runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
     runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
   }
@@ -920,6 +929,42 @@ TEST_F(UiTest, SubGridCellsAreEditedThroughTheirFields) {
     QCoreApplication::processEvents();  // the delegate commits through a queued call
     EXPECT_EQ(s.cellName->trimmed(), "TRES");
     EXPECT_EQ(view->model()->index(1, 1).data().toString(), "TRES");
+  });
+}
+
+// In a window whose fields scroll, the cell the keyboard goes to in a sub-grid below them
+// comes into sight, on entering the grid and on moving in it.
+TEST_F(UiTest, TheCellTheKeyboardIsInComesIntoSight) {
+  whileShownAs<Fixture>("wfixturealta", "CW9001", [&](ui::ScreenDialog& d, Fixture& s) {
+    runtime::Grid& grid = s.grids().back();
+    QTableView* view = d.viewFor(grid);
+    ASSERT_NE(view, nullptr);
+    QWidget* viewport = d.scrollArea()->viewport();
+    auto inSight = [&] {
+      QCoreApplication::processEvents();
+      const QRect cell = view->visualRect(view->currentIndex());
+      return viewport->rect().contains(QRect(view->viewport()->mapTo(viewport, cell.topLeft()), cell.size()));
+    };
+    ASSERT_GT(d.scrollArea()->verticalScrollBar()->maximum(), 0);
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    view->setFocus();
+    EXPECT_TRUE(inSight()) << "entering the grid";
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    view->setCurrentIndex(view->model()->index(1, 1));
+    EXPECT_TRUE(inSight()) << "moving in it";
+    // The list, whose rows are only chosen: with the keyboard, its row comes into sight as
+    // the keyboard moves it; without, a row chosen there leaves the window as it is.
+    QTableView* rows = d.viewFor(s.grids().front());
+    view = rows;
+    rows->setFocus();
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_TRUE(inSight()) << "moving in the list";
+    d.editorFor(s.field("Nombre"))->setFocus();
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    rows->setCurrentIndex(rows->model()->index(2, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.scrollArea()->verticalScrollBar()->value(), 0);
   });
 }
 
