@@ -485,7 +485,8 @@ void ScreenDialog::fit() {
     if (size.width() - right < least.width()) size.setHeight(std::min(size.height() + bar, room.height()));
   }
   setFixedSize(size);
-  if (isVisible()) position(frameGeometry());  // grown or shrunk: still wholly on the screen
+  // Grown or shrunk where it stands, and still wholly on the screen.
+  if (isVisible()) position(QRect(frameGeometry().topLeft(), size.grownBy(decorated)));
 }
 
 // The window system's frame: as it tells it once the window is shown, and at least a title

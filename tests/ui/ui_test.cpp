@@ -763,6 +763,21 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
   });
 }
 
+// A window that grows or shrinks as fields show and hide stays where it stands.
+TEST_F(UiTest, AWindowRefittedStaysWhereItStands) {
+  whileShownAs<Whole>("wenteros", "CW9006", [&](ui::ScreenDialog& d, Whole& s) {
+    const QPoint at = d.pos();
+    const int height = d.height();
+    for (bool hidden : {true, false, true, false}) {
+      s.field("Cuenta").setHidden(hidden);
+      s.refresh();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(d.height() < height, hidden);
+      EXPECT_EQ(d.pos(), at);
+    }
+  });
+}
+
 TEST_F(UiTest, ModelChangesShowInTheWidgets) {
   whileShown([&](ui::ScreenDialog& d, Fixture& s) {
     s.field("Nombre").load(std::string("MARIA"));
