@@ -26,6 +26,7 @@ struct Place {
   int column = 0;
   int span = 1;
   std::string heading{};  // a caption over the group of fields this one begins
+  bool foot = false;  // at the window's foot, on the left, outside what scrolls
 };
 
 class Field {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -51,6 +52,27 @@ QString inputMaskFor(const std::string& mask) {
   }
   return out;
 }
+
+// A signed mask's first place holds the sign alone: a digit typed there goes on to the
+// first digit place, as the picture's digits are all digit places.
+class SignPlace : public QObject {
+ public:
+  explicit SignPlace(QLineEdit* line) : QObject(line), line_(line) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    const int from = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    if (typed.size() != 1 || !typed[0].isDigit() || from != 0) return false;
+    if (line_->hasSelectedText()) line_->del();
+    line_->setCursorPosition(1);
+    return false;
+  }
+
+ private:
+  QLineEdit* line_;
+};
 
 int choiceIndex(const Field& f) { return f.shownChoice(); }
 
@@ -109,7 +131,9 @@ void configureLine(QLineEdit* e, const Field& f) {
       const bool sign = !mask.empty() && (mask.front() == '-' || mask.front() == '+');
       const std::string shape = sign ? mask.substr(1) : mask;
       if (!shape.empty() && !allNines(shape)) {
-        e->setInputMask(inputMaskFor(shape));
+        // Every place of the picture, the sign's included: a field shows all its digits.
+        e->setInputMask(inputMaskFor(mask));
+        if (sign) e->installEventFilter(new SignPlace(e));
       } else {
         int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
         digits(QString(mask.empty() || sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));

@@ -2,14 +2,18 @@
 // fields are, the current row kept with the model's.
 #include "ui/screendialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -335,6 +339,10 @@ void ScreenDialog::buildGrid(GridView& gv) {
           [this, g](const QModelIndex& now, const QModelIndex& before) {
             currentCellChanged(*g, now, before);
           });
+  // The keyboard coming into the list, or into a cell's editor: its cell in sight.
+  connect(qApp, &QApplication::focusChanged, this, [this, g](QWidget*, QWidget* now) {
+    if (now && (now == g->view || g->view->isAncestorOf(now))) showCell(*g);
+  });
   gv.grid->setObserver([this, g] {
     if (!g->ownChange) g->reloadPending = true;
   });
@@ -383,6 +391,21 @@ void ScreenDialog::gridFocused(GridView& gv) {
     agreedFocus_ = nullptr;
   }
   modelCalled();
+}
+
+// Where the window's fields scroll, the cell the keyboard is in is brought into sight, once
+// the list has moved to it; a list without the keyboard leaves the window where it is.
+void ScreenDialog::showCell(GridView& gv) {
+  QTimer::singleShot(0, this, [this, view = QPointer<QTableView>(gv.view)] {
+    if (!view || finished_ || !body_->isAncestorOf(view)) return;
+    QWidget* focus = QApplication::focusWidget();
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid() || !focus || !(focus == view || view->isAncestorOf(focus))) return;
+    const QRect cell = view->visualRect(at).intersected(view->viewport()->rect());
+    if (cell.isEmpty()) return;
+    const QPoint centre = view->viewport()->mapTo(body_, cell.center());
+    scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
+  });
 }
 
 // The current cell of a column whose text may be selected opens for it; the last closes.

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "geography/register.h"
@@ -300,8 +302,12 @@ TEST_F(SuppliersQt, TheProgramNamePanelStandsInTheBottomRightCorner) {
       for (auto& g : d.screen().grids())
         if (QWidget* v = d.viewFor(g); v && v->isVisible()) others.push_back(v);
       if (d.pages()) others.push_back(d.pages());
+      // What scrolls counts as far as it shows, within the margins around it.
+      QWidget* viewport = d.scrollArea()->viewport();
+      const QRect shown = QRect(viewport->mapTo(&d, QPoint(0, 0)), viewport->size())
+                              .marginsRemoved(d.scrollArea()->widget()->layout()->contentsMargins());
       for (QWidget* w : others) {
-        const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
+        const QRect r = QRect(w->mapTo(&d, QPoint(0, 0)), w->size()).intersected(shown);
         EXPECT_GT(at.center().y(), r.bottom()) << w->objectName().toStdString();
         EXPECT_GE(at.right(), r.right()) << w->objectName().toStdString();
       }
