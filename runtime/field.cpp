@@ -286,7 +286,19 @@ void Field::refuse(std::string text, std::string reason) {
   refusal_ = std::move(reason);
 }
 
+const char* Field::unfit(std::string_view text) const {
+  for (char c : text) {
+    if (c == '\0') return "contiene un carácter nulo";
+    if (control_ == Control::Edit) continue;
+    if (c == '\n' || c == '\r') return "contiene un salto de línea";
+    if (c == '\t') return "contiene una tabulación";
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return "contiene un carácter de control";
+  }
+  return nullptr;
+}
+
 bool Field::type(std::string_view text) {
+  if (unfit(text)) return false;
   std::string t = capitals_ ? toCapitals(text) : std::string(text);
   auto v = parseValue(t, spec_, mask_);
   if (!v) return false;

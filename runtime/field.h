@@ -152,6 +152,10 @@ class Field {
   // is no value of the field (the value stays). Sets the change flag when the value
   // differs from the old one.
   bool type(std::string_view text);
+  // Why the field cannot hold a typed text: a control character (below 32, and 127) in a
+  // field of one line ("contiene una tabulación"); nullptr when it can. A memo keeps its
+  // line breaks and tabs.
+  const char* unfit(std::string_view text) const;
   // A typed text the field refused: it stays on screen with the reason told, the value
   // stays as it was, and the field passes no validation until a text it takes or a program
   // write replaces it.

@@ -270,23 +270,15 @@ void ScreenDialog::build() {
       pageRows.push_back(0);
       pages_->addTab(page, qs(name));
     }
-    // A tab the user brings forward goes to the model, which may move the focus there (or
-    // keep the page it has).
-    // Qt moves the focus onto the page before it tells the change: that move is not the
-    // user's, the page chosen is.
-    connect(pages_, &QTabWidget::tabBarClicked, this, [this](int index) {
-      if (index == pages_->currentIndex()) return;
-      // What the focused field shows reaches the model before the page's move writes it (the
-      // tab takes no focus from the field).
-      if (!inModel_ && !finished_) commitFocused();
-      pageClicked_ = true;
-      QTimer::singleShot(0, this, [this] { pageClicked_ = false; });
-    });
+    // A tab the user brings forward goes to the model, which moves the cursor onto the page
+    // (or keeps it, and its page, where a refusal is): a click on a tab is the model's to
+    // take, before Qt turns the page (eventFilter); a page turned otherwise goes there too.
+    watch(pages_->tabBar());
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-      pageClicked_ = false;
       if (syncing_ || inModel_ || finished_ || index < 0) return;
       const std::string name = pages_->widget(index)->objectName().toStdString().substr(5);
       InModel busy(inModel_);
+      agreedFocus_ = nullptr;
       screen_.pageChosen(name);
       modelCalled();
     });
@@ -536,6 +528,9 @@ QPushButton* ScreenDialog::makeButton(const runtime::Button& b) {
   auto* button = new QPushButton(this);
   button->setObjectName(qs("button:" + b.id));
   button->setAutoDefault(false);
+  // Tab reaches it; a click presses it and leaves the keyboard where it was (a cell stays in
+  // edit while the model answers).
+  button->setFocusPolicy(Qt::TabFocus);
   button->setAccessibleName(qs(b.caption));
   if (hasIcon(b.picture)) {
     button->setIcon(icon(b.picture));
@@ -547,6 +542,9 @@ QPushButton* ScreenDialog::makeButton(const runtime::Button& b) {
   connect(button, &QPushButton::clicked, this, [this, id] {
     auto* model = screen_.button(id);
     if (!model || !model->isEnabled() || !model->press || inModel_) return;
+    // What the keyboard's field or cell shows reaches the model first, as a key's command.
+    commitFocused();
+    if (finished_) return;
     InModel busy(inModel_);
     model->press();
     modelCalled();

@@ -21,6 +21,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
+class QMouseEvent;
 class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
@@ -45,6 +46,9 @@ class ScreenDialog : public QDialog {
   runtime::Screen& screen() const { return screen_; }
   // Re-reads the model: values, visibility, enabling, tooltips, focus, grid rows.
   void sync();
+  // Before a box: sync(), then the field the box is about (the model's subject) in sight, its
+  // page in front and the keyboard in it (a cell: its row in sight, an editor left open).
+  void showSubject();
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
@@ -129,6 +133,9 @@ class ScreenDialog : public QDialog {
   void syncField(FieldView& fv);
   void syncGrid(GridView& gv);
   void syncFocus();
+  bool pageTabPressed(QMouseEvent* event);
+  QWidget* fieldWidget(const runtime::Field& field);
+  void showCell(QTableView* view, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
   void gridFocused(GridView& gv);
@@ -158,7 +165,6 @@ class ScreenDialog : public QDialog {
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to
   std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
-  bool pageClicked_ = false;  // a tab clicked: the focus Qt moves onto its page is not the user's
   bool finished_ = false;
 };
 

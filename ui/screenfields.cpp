@@ -111,6 +111,17 @@ class FieldLine : public QLineEdit {
 namespace detail {
 
 void configureLine(QLineEdit* e, const Field& f) {
+  // A line copied whole comes with its line break, which a line of text cannot show: it is
+  // dropped as it is pasted (any other control character is the field's to refuse).
+  QObject::connect(e, &QLineEdit::textEdited, e, [e] {
+    const QString t = e->text();
+    const int at = e->cursorPosition();
+    int cut = at > 0 && (t[at - 1] == '\n' || t[at - 1] == '\r') ? 1 : 0;
+    if (cut && t[at - 1] == '\n' && at > 1 && t[at - 2] == '\r') cut = 2;
+    if (!cut) return;
+    e->setText(QString(t).remove(at - cut, cut));
+    e->setCursorPosition(at - cut);
+  });
   const auto& spec = f.spec();
   const std::string& mask = f.maskText();
   auto digits = [e](const QString& pattern) {
@@ -261,7 +272,8 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
       int chars = std::clamp(type == db::Type::Date ? 11 : type == db::Type::DateTime ? 15 : f.spec().width + 1, 4, 60);
       fv.line->setMinimumWidth(m.horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 12);
       if (f.isCapitals()) {
-        connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line](const QString& t) {
+        connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line] {
+          const QString t = line->text();
           QString upper = t.toUpper();
           if (upper == t) return;
           int at = line->cursorPosition();
@@ -314,8 +326,11 @@ bool ScreenDialog::commitFocused(QWidget* target) {
     QModelIndex at = gv->view->currentIndex();
     QWidget* editor = at.isValid() ? gv->view->indexWidget(at) : nullptr;
     QWidget* focus = QApplication::focusWidget();
-    if (editor && (editor == focus || editor->isAncestorOf(focus)))
+    if (editor && (editor == focus || editor->isAncestorOf(focus))) {
+      const int refusals = gv->model->refusals();
       gv->view->itemDelegateForIndex(at)->setModelData(editor, gv->model, at);
+      if (gv->model->refusals() != refusals) ok = false;
+    }
   }
   return ok;
 }

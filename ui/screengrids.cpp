@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -181,16 +182,27 @@ class CellDelegate : public QStyledItemDelegate {
     if (value == f->value()) return;  // a cell only visited is no change of its row
     model->setData(index, QString::fromStdString(runtime::formatValue(value, f->spec(), f->maskText())), Qt::EditRole);
   }
-  // Entering a cell selects what it holds, as entering a field does.
+  // Entering a cell selects what it holds, as entering a field does. A cell in edit keeps
+  // what was typed, and its cursor, while it reads as what the model holds: the rows drawn
+  // again (a box over the window) bring no new value.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* list = qobject_cast<QComboBox*>(editor)) {
       const Field* f = grid_.editing().cellField(index.column());
       list->setCurrentIndex(f ? f->shownChoice() : -1);
       return;
     }
-    QStyledItemDelegate::setEditorData(editor, index);
     const Field* f = grid_.editing().cellField(index.column());
-    if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && f->selectsOnEntry()) line->selectAll();
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && f && !line->text().isEmpty()) {
+      const std::string typed = line->text().toStdString();
+      const std::string held = index.data(Qt::EditRole).toString().toStdString();
+      if (typed == held) return;
+      auto a = runtime::parseValue(typed, f->spec(), f->maskText());
+      auto b = runtime::parseValue(held, f->spec(), f->maskText());
+      if (a && b && *a == *b) return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (line && f && f->selectsOnEntry()) line->selectAll();
   }
 
  protected:
@@ -206,6 +218,12 @@ class CellDelegate : public QStyledItemDelegate {
         return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
       // Tab and ENTER move as the screen moves between cells, not as the view does.
       if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;
+    }
+    // A box over the window (or a menu) takes the keyboard for a while: the cell stays in
+    // edit, as typed, and has the keyboard again when the box goes.
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return false;
     }
     return QStyledItemDelegate::eventFilter(editor, event);
   }
@@ -469,8 +487,8 @@ bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
     if (key == Qt::Key_Left && line->text().left(line->cursorPosition()).trimmed().isEmpty()) back = true;
   }
   if (!forward && !back) return false;
-  commitFocused(from);
-  if (finished_) return true;
+  // A text the cell refused keeps the cursor in it, as in a field.
+  if (!commitFocused(from) || finished_) return true;
   {
     // The screen's own keys first (ENTER may be an event of its own there).
     InModel busy(inModel_);
@@ -546,19 +564,25 @@ void ScreenDialog::syncGrid(GridView& gv) {
   int want = grid.current();
   QModelIndex now = gv.view->currentIndex();
   int column = grid.editable() ? std::max(0, now.column()) : grid.currentColumn();
+  // A sub-grid draws its current cell only while the model's focus is in one of its cells:
+  // a grid the cursor has left shows none, so that no cell looks current where keys do not go.
+  bool holds = !grid.editable();
   if (grid.editable() && screen_.focused())
     for (int c = 0; c < gv.model->columnCount(); ++c)
-      if (grid.editing().cellField(c) == screen_.focused()) column = c;
+      if (grid.editing().cellField(c) == screen_.focused()) column = c, holds = true;
   // The view stands on the grid's current row, highlighted and in sight, whoever moved it.
   if (want >= 0 && want < gv.model->rowCount()) {
     QModelIndex at = gv.model->index(want, column);
-    bool selected = gv.view->selectionModel()->isRowSelected(want, {}) ||
-                    gv.view->selectionModel()->isSelected(at);
-    if (now.row() != want || now.column() != column || !selected) {
-      ++syncing_;
+    QItemSelectionModel* selection = gv.view->selectionModel();
+    bool selected = selection->isRowSelected(want, {}) || selection->isSelected(at);
+    ++syncing_;
+    if (!holds) {
+      if (now != at) selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+      if (selection->hasSelection()) selection->clearSelection();
+    } else if (now.row() != want || now.column() != column || !selected) {
       gv.view->setCurrentIndex(at);
-      --syncing_;
     }
+    --syncing_;
     if (now.row() != want) {
       gv.view->doItemsLayout();  // rows just loaded: the scroll range first
       gv.view->scrollTo(at);

@@ -19,6 +19,7 @@ using testsupport::heldElsewhere;
 using testsupport::holdRows;
 
 constexpr const char* kBadName = "Nombre no válido";
+constexpr const char* kBadNote = "Nota no válida";
 
 class Tmaes : public MaintenanceScreen {
  public:
@@ -29,12 +30,16 @@ class Tmaes : public MaintenanceScreen {
     h.unreadable = "No es posible acceder al registro";
     h.checks = {{" Referencia ", "SELECT RefMae FROM TREF WHERE RefMae = ?", {}}};
     addLevelField(h, "MaeCod", db::integer(4), true, true).label("Código");
-    addLevelField(h, "MaeDes", db::text(20)).label("Nombre").rule([](runtime::Field& f) {
+    addLevelField(h, "MaeDes", db::text(20)).label("Nombre").at({.page = "Datos"}).rule([](runtime::Field& f) {
       if (f.trimmed() != "malo") return true;
       runtime::message(kBadName);
       return false;
     });
-    addLevelField(h, "MaeObs", db::text(10)).label("Nota");
+    addLevelField(h, "MaeObs", db::text(10)).label("Nota").at({.page = "Notas"}).rule([](runtime::Field& f) {
+      if (f.trimmed() != "x") return true;
+      runtime::message(kBadNote);
+      return false;
+    });
     addLevelField(h, "MaeCnt", db::integer(4)).hidden();  // another program's count
     addProgramPanel(h);
     Level& l = addLevel("TDET", 2, &h);
@@ -218,6 +223,7 @@ TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
       {"a click on the next field", [](Tmaes& s) { s.focus(s.field("MaeObs")); }},
       {"confirm", [](Tmaes& s) { s.doEnter(); }},
       {"a click in the grid", [](Tmaes& s) { s.enterGrid(s.lines()); }},
+      {"a click on the next page's tab", [](Tmaes& s) { s.pageChosen("Notas"); }},
   };
   master(1, "UNO", {1});
   for (const Road& road : roads) {
@@ -228,6 +234,7 @@ TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
       road.leave(s);
       EXPECT_EQ(dialogs.messages, std::vector<std::string>{kBadName});
       EXPECT_EQ(s.focused(), &s.field("MaeDes"));
+      EXPECT_EQ(s.shownPage(), "Datos");
       EXPECT_FALSE(s.currentLevel().isChild());
       EXPECT_FALSE(s.afterWrite());
       dialogs.clear();
@@ -239,6 +246,33 @@ TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
     });
   }
   EXPECT_EQ(count("TMAE", "MaeDes LIKE 'malo%'"), 0);
+}
+
+// A refusal is about the field that refuses: while its box is up, that field is what the
+// box is about, on its page, wherever the cursor was; afterwards the cursor is there.
+TEST_P(EngineTest, ABoxIsAboutTheFieldThatRefuses) {
+  master(1, "UNO");
+  open([&](Tmaes& s) {
+    typeKey(s, "1");
+    typeInto(s, "MaeObs", "x");
+    s.focus(s.field("MaeDes"));  // back: the note is validated again on the way on
+    const runtime::Field* about = nullptr;
+    std::string page;
+    dialogs.clear();
+    dialogs.onMessage = [&](std::string_view) {
+      about = s.subject();
+      page = s.shownPage();
+    };
+    s.doEnter();
+    dialogs.onMessage = {};
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kBadNote});
+    EXPECT_EQ(about, &s.field("MaeObs"));
+    EXPECT_EQ(page, "Notas");
+    EXPECT_EQ(s.focused(), &s.field("MaeObs"));
+    EXPECT_EQ(s.subject(), s.focused());  // the step over, the box would be about the cursor's
+    dialogs.answer(true);
+  });
+  EXPECT_EQ(count("TMAE", "MaeDes = 'UNO' AND MaeObs = ''"), 1);
 }
 
 TEST_P(EngineTest, WritesArePendingUntilTheCommitPointThenAfterTrnRunsOnce) {
