@@ -40,6 +40,11 @@ struct ScreenInfo {
   bool plain = false;       // no header, no program-name panel, F2 does nothing
   std::optional<Rgb> background;  // the window's colour; none: the view's default
   std::string banner;  // the picture across the top of the window, by key; none: no banner
+  // The window's buttons: in a row at its foot, or in a column at its right edge.
+  bool buttonsAtRight = false;
+  // The window's designed size in pixels, taken where the screen has room for it; 0: the
+  // size its contents ask for.
+  int width = 0, height = 0;
 };
 
 // The identity of a screen of a kind with object number n: window class "CT" + n for a

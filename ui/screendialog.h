@@ -93,7 +93,7 @@ class ScreenDialog : public QDialog {
     QGroupBox* options = nullptr;
     QButtonGroup* optionGroup = nullptr;
     std::string shown;  // the text last written into a line edit or memo
-    int page = -1;      // index of its page's tab; -1 above the pages
+    int page = -1;      // index of its page's tab; -1 above the pages, -2 at the foot
   };
   struct GridView {
     runtime::Grid* grid = nullptr;
@@ -110,11 +110,13 @@ class ScreenDialog : public QDialog {
   void fit();
   void position(const QRect& area);
   QRect availableRoom() const;
+  QMargins decoration() const;
   void buildField(FieldView& fv, QGridLayout* form, int row, int column, int span);
   QWidget* withBeside(FieldView& fv);
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
   void openTextCell(GridView& gv, const QModelIndex& now);
+  void showCell(GridView& gv);
   void watch(QWidget* widget);
   bool handleKey(QWidget* target, QKeyEvent* event);
   bool moveFocus(QWidget* from, bool forward);
@@ -153,6 +155,9 @@ class ScreenDialog : public QDialog {
   QTabWidget* pages_ = nullptr;  // when any field names a page
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;       // the screen's contents, inside scroll_
+  QWidget* banner_ = nullptr;     // above scroll_, when the screen has a banner
+  QWidget* column_ = nullptr;     // right of scroll_: the buttons, when they stand in a column
+  QWidget* foot_ = nullptr;       // below scroll_: the buttons in a row, the panel, foot fields
   QEventLoop* loop_ = nullptr;
   runtime::Field* agreedFocus_ = nullptr;  // the field the view and the model last agreed on
   runtime::Field* refused_ = nullptr;      // its typed text was refused: the cursor stays there

@@ -2,14 +2,19 @@
 // fields are, the current row kept with the model's.
 #include "ui/screendialog.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -72,8 +77,11 @@ class BandedHeader : public QHeaderView {
 };
 
 // A column as wide as its field: its mask's places, else the type's width, in the
-// widest digit or capital of the font.
+// widest digit or capital of the font; a coded column, as its longest entry's text.
 int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
+  int texts = 0;
+  for (const auto& e : column.entries) texts = std::max(texts, m.horizontalAdvance(QString::fromStdString(e.caption)));
+  if (texts > 0) return texts + 10;
   const auto& spec = column.spec;
   bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
   int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
@@ -146,6 +154,15 @@ class CellDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const override {
     const Field* f = grid_.editing().cellField(index.column());
     if (!f) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!grid_.columns()[index.column()].entries.empty()) {
+      // A coded cell is chosen from its entries' texts; a choice reaches its field at once.
+      auto* list = new QComboBox(parent);
+      list->setFrame(false);
+      for (const auto& e : f->choiceList()) list->addItem(QString::fromStdString(e.caption));
+      auto* self = const_cast<CellDelegate*>(this);
+      QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
+      return list;
+    }
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
     configureLine(line, *f);
@@ -154,10 +171,26 @@ class CellDelegate : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
     editor->setGeometry(option.rect);
   }
+  // The entry chosen goes to its cell as its value's text, as if typed.
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* list = qobject_cast<QComboBox*>(editor);
+    const Field* f = list ? grid_.editing().cellField(index.column()) : nullptr;
+    if (!f) return QStyledItemDelegate::setModelData(editor, model, index);
+    const int at = list->currentIndex();
+    if (at < 0 || at >= static_cast<int>(f->choiceList().size())) return;
+    const db::Value& value = f->choiceList()[at].value;
+    if (value == f->value()) return;  // a cell only visited is no change of its row
+    model->setData(index, QString::fromStdString(runtime::formatValue(value, f->spec(), f->maskText())), Qt::EditRole);
+  }
   // Entering a cell selects what it holds, as entering a field does. A cell in edit keeps
   // what was typed, and its cursor, while it reads as what the model holds: the rows drawn
   // again (a box over the window) bring no new value.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+      const Field* f = grid_.editing().cellField(index.column());
+      list->setCurrentIndex(f ? f->shownChoice() : -1);
+      return;
+    }
     const Field* f = grid_.editing().cellField(index.column());
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line && f && !line->text().isEmpty()) {
@@ -324,6 +357,10 @@ void ScreenDialog::buildGrid(GridView& gv) {
           [this, g](const QModelIndex& now, const QModelIndex& before) {
             currentCellChanged(*g, now, before);
           });
+  // The keyboard coming into the list, or into a cell's editor: its cell in sight.
+  connect(qApp, &QApplication::focusChanged, this, [this, g](QWidget*, QWidget* now) {
+    if (now && (now == g->view || g->view->isAncestorOf(now))) showCell(*g);
+  });
   gv.grid->setObserver([this, g] {
     if (!g->ownChange) g->reloadPending = true;
   });
@@ -372,6 +409,21 @@ void ScreenDialog::gridFocused(GridView& gv) {
     agreedFocus_ = nullptr;
   }
   modelCalled();
+}
+
+// Where the window's fields scroll, the cell the keyboard is in is brought into sight, once
+// the list has moved to it; a list without the keyboard leaves the window where it is.
+void ScreenDialog::showCell(GridView& gv) {
+  QTimer::singleShot(0, this, [this, view = QPointer<QTableView>(gv.view)] {
+    if (!view || finished_ || !body_->isAncestorOf(view)) return;
+    QWidget* focus = QApplication::focusWidget();
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid() || !focus || !(focus == view || view->isAncestorOf(focus))) return;
+    const QRect cell = view->visualRect(at).intersected(view->viewport()->rect());
+    if (cell.isEmpty()) return;
+    const QPoint centre = view->viewport()->mapTo(body_, cell.center());
+    scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
+  });
 }
 
 // The current cell of a column whose text may be selected opens for it; the last closes.

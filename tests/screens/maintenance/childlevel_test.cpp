@@ -367,6 +367,38 @@ TEST_P(ChildLevelTest, SubGridShowsWhatItsLookupsReadOfEachRow) {
   ASSERT_TRUE(runtime::call("tnom"));
 }
 
+// A sub-grid cell whose field is a list shows its entry's text in every row; a value with
+// no entry shows itself.
+TEST_P(ChildLevelTest, SubGridCellsOfAListShowTheirEntriesTexts) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 1, 2), (1, 2, 7), (1, 3, 0)");
+  class Tlst : public MaintenanceScreen {
+   public:
+    Tlst() : MaintenanceScreen(screens::maintenanceInfo("tlst", "Listas", "TLst", 904)) {
+      Level& h = addLevel("TCAB", 1);
+      addLevelField(h, "CabCod", db::integer(4), true, true);
+      addProgramPanel(h);
+      Level& l = addLevel("TLIN", 2, &h);
+      addLevelField(l, "LinCab", db::integer(4), true, true).hidden();
+      addLevelField(l, "LinNro", db::integer(4), true, true);
+      addLevelField(l, "LinPct", db::decimal(8, 4)).control(runtime::Control::Combo)
+          .choices({{db::Decimal(0), "Ninguno"}, {db::Decimal(2), "Dos"}});
+    }
+  };
+  runtime::registerScreen("tlst", [] { return std::make_unique<Tlst>(); });
+  host.expect("tlst", [&](runtime::Screen& screen) {
+    runtime::Grid& grid = *static_cast<Tlst&>(screen).levels()[1]->grid;
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.cellText(0, 2), "Dos");
+    EXPECT_EQ(grid.cellText(1, 2), "7.0000");
+    EXPECT_EQ(grid.cellText(2, 2), "Ninguno");
+    EXPECT_EQ(grid.cellText(3, 2), "Ninguno");  // the empty row, at its initial value
+    EXPECT_EQ(grid.cellText(0, 1), "1");
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
+  ASSERT_TRUE(runtime::call("tlst"));
+}
+
 QUORVEL_ON_BACKENDS(ChildLevelTest);
 QUORVEL_ON_POSTGRES(ChildLevelElsewhere);
 

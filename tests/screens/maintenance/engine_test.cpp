@@ -149,6 +149,68 @@ TEST_P(EngineTest, ADeleteCheckRefusesAndLeavesEveryRow) {
   EXPECT_EQ(count("TMAE"), 1);
 }
 
+// A header with lines, deleted: first declined, then confirmed; the lines and the header go
+// together, committed at once, the next record shown and every other row left.
+TEST_P(EngineTest, ACascadeDeleteTakesTheLinesAndTheHeaderCommittedAtOnce) {
+  master(1, "UNO", {1, 2, 3});
+  master(2, "DOS", {1});
+  auto other = db().second();
+  auto seen = [&](const std::string& sql) { return db().scalar(*other, sql); };
+  open([&](Tmaes& s) {
+    dialogs.answer(false);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Eliminar toda la información en Maestro ?"});
+    EXPECT_EQ(s.field("MaeCod").integer(), 1);
+    EXPECT_EQ(count("TDET", "DetMae = 1"), 3);
+    EXPECT_EQ(s.afterTrns, 0);
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM TMAE WHERE MaeCod = 1"), 0);
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM TDET WHERE DetMae = 1"), 0);
+    EXPECT_EQ(s.afterTrns, 1);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("MaeCod").integer(), 2);
+    EXPECT_EQ(s.lines().grid->rowCount(), 2);  // its line and the empty row
+  });
+  EXPECT_EQ(count("TMAE"), 1);
+  EXPECT_EQ(count("TDET", "DetMae = 2 AND DetNro = 1"), 1);
+  EXPECT_EQ(count("TDET"), 1);
+}
+
+// A grid row deleted: first declined, then confirmed; that row alone goes, pending until
+// the focus returns to the header, where it is committed.
+TEST_P(EngineTest, AGridRowDeleteTakesThatRowAtTheNextCommitPoint) {
+  master(1, "UNO", {1, 2, 3});
+  master(2, "DOS", {2});
+  auto other = db().second();
+  auto seen = [&] { return db().scalar(*other, "SELECT COUNT(*) FROM TDET WHERE DetMae = 1"); };
+  open([&](Tmaes& s) {
+    ASSERT_TRUE(s.enterGrid(s.lines(), 0));
+    s.moveRow(1);
+    dialogs.answer(false);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+    EXPECT_EQ(s.lines().grid->rowCount(), 4);
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.lines().grid->rowCount(), 3);
+    EXPECT_EQ(s.currentRow(), 1);
+    EXPECT_EQ(s.field("DetNro").integer(), 3);
+    EXPECT_TRUE(s.afterWrite());
+    EXPECT_EQ(seen(), 3);
+    ASSERT_TRUE(s.leaveGrid());
+    EXPECT_EQ(seen(), 2);
+    EXPECT_EQ(s.afterTrns, 1);
+  });
+  EXPECT_EQ(count("TDET", "DetMae = 1 AND DetNro IN (1, 3)"), 2);
+  EXPECT_EQ(count("TDET", "DetMae = 2 AND DetNro = 2"), 1);
+  EXPECT_EQ(count("TMAE"), 2);
+}
+
 // Every road out of a field validates it, and a refusal keeps the focus there.
 TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
   struct Road {
