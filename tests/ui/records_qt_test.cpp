@@ -599,7 +599,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       QWidget* keyEditor = d.editorFor(*key);
       // A key the record takes from its caller or proposes itself is not typed.
       const bool keyTyped = keyEditor && focus() == keyEditor;
-      if (!keyTyped && !s.keyFixed() && !caller.opens) return stop("the record does not open on its key field");
+      const bool keyShownOnly = !key->enterable();
+      if (!keyTyped && !keyShownOnly && !s.keyFixed() && !caller.opens)
+        return stop("the record does not open on its key field");
       // The header's value goes into its last line edit, so that every field before it has
       // one; a record that keeps its key alone takes the road's value in the key.
       // (What the walk chooses may disable a field: it is looked for at each step.)
@@ -638,12 +640,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           if (at && std::find(l->columns.begin(), l->columns.end(), at) != l->columns.end()) return l.get();
         return nullptr;
       };
-      // In the grid, the row's cells up to its last one, so that the road leaves a whole row.
+      // In the grid, the row's cells up to its last one typed in (not one chosen from a
+      // list), so that the road leaves a whole row.
       if (grid && onGrid() && !d.finished()) {
         Level& g = s.currentLevel();
         Field* lastCell = nullptr;
         for (Field* c : g.cells)
-          if (c->enterable() && std::find(g.columns.begin(), g.columns.end(), c) != g.columns.end()) lastCell = c;
+          if (c->enterable() && c->choiceList().empty() &&
+              std::find(g.columns.begin(), g.columns.end(), c) != g.columns.end())
+            lastCell = c;
         const int row = s.currentRow();
         std::map<Field*, int> cellVisits;
         while (!d.finished() && &s.currentLevel() == &g && s.currentRow() == row && s.focused() != lastCell) {
