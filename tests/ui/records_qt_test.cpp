@@ -744,9 +744,11 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
       t.openAfter = !d.finished();
       // What the user saw last before the record was confirmed: a road that confirmed it
-      // (the key cleared for the next record) or closed the screen saw it before it left. A
-      // move to another record shows that one.
-      const bool confirmed = d.finished() || (showingKey() != keyBefore && blank(*key, showingKey()));
+      // (a new record waits: its key cleared, or the next one proposed) or closed the screen
+      // saw it before it left. A move to another record shows that one.
+      const bool confirmed =
+          d.finished() ||
+          (showingKey() != keyBefore && (blank(*key, showingKey()) || h.mode == screens::Mode::Insert));
       t.shown = confirmed ? before : showing();
       // Confirmed here where the road did not: a warning on the way is no end.
       if (!confirmed && road.then == Then::Kept && !d.finished()) press(Qt::Key_C, Qt::AltModifier);
