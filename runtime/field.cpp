@@ -199,7 +199,9 @@ std::optional<bool> Field::checkState(const db::Value& v) const {
     return std::nullopt;
   }
   if (spec_.type == db::Type::Text) {
-    const std::string_view t = db::rtrim(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "");
+    // A view of the value's own text: the conditional's copy would end with the line.
+    const std::string* text = std::get_if<std::string>(&v);
+    const std::string_view t = text ? db::rtrim(*text) : std::string_view();
     if (t == "S") return true;
     if (t == "N") return false;
     return std::nullopt;

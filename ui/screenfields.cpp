@@ -116,7 +116,9 @@ void configureLine(QLineEdit* e, const Field& f) {
   QObject::connect(e, &QLineEdit::textEdited, e, [e] {
     const QString t = e->text();
     const int at = e->cursorPosition();
-    int cut = at > 0 && (t[at - 1] == '\n' || t[at - 1] == '\r') ? 1 : 0;
+    // A masked line's text leaves its blanks out: the cursor may stand past its end.
+    if (at <= 0 || at > t.size()) return;
+    int cut = t[at - 1] == '\n' || t[at - 1] == '\r' ? 1 : 0;
     if (cut && t[at - 1] == '\n' && at > 1 && t[at - 2] == '\r') cut = 2;
     if (!cut) return;
     e->setText(QString(t).remove(at - cut, cut));
