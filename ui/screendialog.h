@@ -104,6 +104,10 @@ class ScreenDialog : public QDialog {
     bool ownChange = false;    // the view itself moved the grid's current row
     int page = -1;             // the page it stands on (its cells' page), or above them
     QPersistentModelIndex textCell;  // a list's current cell open for selecting its text
+    // Each column's width as its field asks, and the least a free text gives up to; the
+    // width the columns were last fitted in.
+    std::vector<int> natural, least;
+    int budget = -1;
   };
 
   void build();
@@ -115,6 +119,8 @@ class ScreenDialog : public QDialog {
   QWidget* withBeside(FieldView& fv);
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
+  // The columns within budget pixels, the widest free texts narrowed first; once per budget.
+  void fitColumns(GridView& gv, int budget);
   void openTextCell(GridView& gv, const QModelIndex& now);
   void showCell(GridView& gv);
   void watch(QWidget* widget);
