@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QPersistentModelIndex>
 #include <QTableView>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -166,6 +167,7 @@ class ScreenDialog : public QDialog {
   QWidget* foot_ = nullptr;       // below scroll_: the buttons in a row, the panel, foot fields
   QEventLoop* loop_ = nullptr;
   runtime::Field* agreedFocus_ = nullptr;  // the field the view and the model last agreed on
+  std::uint64_t followedMoves_ = 0;        // the model's focus moves the view has followed
   runtime::Field* refused_ = nullptr;      // its typed text was refused: the cursor stays there
   int syncing_ = 0;
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to
