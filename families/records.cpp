@@ -444,7 +444,7 @@ class FamilyRecord : public screens::MaintenanceScreen {
           }));
       // The account's nine digits grouped by the levels of the account tree.
       addLevelField(l, i.account, db::integer(9), false).displayOnly().mask("9,9,99,99,999");
-      addLevelField(l, i.accountName, db::text(30), false).displayOnly();
+      addLevelField(l, i.accountName, db::text(30), false).displayOnly().capitals();
     }
     auto zero = [this](const char* name) { return field(name).decimal() == db::Decimal(0); };
     auto yes = [this](const char* name) { return field(name).str() == "S"; };

@@ -452,6 +452,21 @@ void ScreenDialog::fit() {
   // Fields shown or hidden since the last layout pass are measured as they now stand: a
   // hidden field invalidates only its widget's top layout, and the nested layouts would
   // still give the old size until the next pass.
+  const int right = column_ ? column_->sizeHint().width() : 0;
+  const QMargins decorated = decoration();
+  const QRect room = availableRoom().marginsRemoved(decorated);
+  // Each grid's columns within the width the window can give it, a scroll bar beside it.
+  const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  for (auto& gv : grids_) {
+    int around = 0;
+    for (QWidget* w = gv->view->parentWidget(); w && w != this; w = w->parentWidget()) {
+      if (QLayout* l = w->layout()) around += l->contentsMargins().left() + l->contentsMargins().right();
+      if (auto* f = qobject_cast<QFrame*>(w)) around += f->frameWidth() * 2;
+      if (qobject_cast<QTabWidget*>(w)) around += w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2 + 4;
+      if (w == body_) break;
+    }
+    fitColumns(*gv, room.width() - right - bar - around);
+  }
   invalidateLayout(body_->layout());
   invalidateLayout(layout());
   const QSize least = body_->minimumSizeHint();
@@ -459,11 +474,8 @@ void ScreenDialog::fit() {
   // What stays in sight around the part that scrolls.
   const int above = banner_ ? banner_->sizeHint().height() : 0;
   const int below = foot_->isHidden() ? 0 : foot_->sizeHint().height();
-  const int right = column_ ? column_->sizeHint().width() : 0;
   const QSize chrome(std::max(foot_->isHidden() ? 0 : foot_->sizeHint().width(), right),
                      above + below + (column_ ? column_->sizeHint().height() : 0));
-  const QMargins decorated = decoration();
-  const QRect room = availableRoom().marginsRemoved(decorated);
   const auto& info = screen_.info();
   const bool designed = info.width > 0 && info.height > 0 && info.width <= room.width() && info.height <= room.height();
   QSize size = designed ? QSize(info.width, info.height)
@@ -472,7 +484,6 @@ void ScreenDialog::fit() {
   if (!designed) {
     // Down to its least size (grids with fewer rows) the part that scrolls fits; below it,
     // it scrolls, and its scroll bar takes room of its own.
-    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     if (size.height() - above - below < least.height()) size.setWidth(std::min(size.width() + bar, room.width()));
     if (size.width() - right < least.width()) size.setHeight(std::min(size.height() + bar, room.height()));
   }

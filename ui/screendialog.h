@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QPersistentModelIndex>
 #include <QTableView>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,10 @@ class ScreenDialog : public QDialog {
     bool ownChange = false;    // the view itself moved the grid's current row
     int page = -1;             // the page it stands on (its cells' page), or above them
     QPersistentModelIndex textCell;  // a list's current cell open for selecting its text
+    // Each column's width as its field asks, and the least a free text gives up to; the
+    // width the columns were last fitted in.
+    std::vector<int> natural, least;
+    int budget = -1;
   };
 
   void build();
@@ -115,6 +120,8 @@ class ScreenDialog : public QDialog {
   QWidget* withBeside(FieldView& fv);
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
+  // The columns within budget pixels, the widest free texts narrowed first; once per budget.
+  void fitColumns(GridView& gv, int budget);
   void openTextCell(GridView& gv, const QModelIndex& now);
   void showCell(GridView& gv);
   void watch(QWidget* widget);
@@ -160,6 +167,7 @@ class ScreenDialog : public QDialog {
   QWidget* foot_ = nullptr;       // below scroll_: the buttons in a row, the panel, foot fields
   QEventLoop* loop_ = nullptr;
   runtime::Field* agreedFocus_ = nullptr;  // the field the view and the model last agreed on
+  std::uint64_t followedMoves_ = 0;        // the model's focus moves the view has followed
   runtime::Field* refused_ = nullptr;      // its typed text was refused: the cursor stays there
   int syncing_ = 0;
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to

@@ -76,6 +76,11 @@ class BandedHeader : public QHeaderView {
   std::vector<runtime::GridBand> bands_;
 };
 
+// A free text column keeps this many characters when the columns must give up width.
+constexpr int kFullText = 40;
+// The widest a grid asks for before its window knows its room.
+constexpr int kWidestGrid = 1200;
+
 // A column as wide as its field: its mask's places, else the type's width, in the
 // widest digit or capital of the font; a coded column, as its longest entry's text.
 int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
@@ -244,6 +249,41 @@ int designedWidth(const QWidget* widget, int pixels) {
   return static_cast<int>(pixels * scale + 0.5);
 }
 
+void ScreenDialog::fitColumns(GridView& gv, int budget) {
+  if (budget == gv.budget) return;  // what the user widened since stays
+  gv.budget = budget;
+  const int extra = gv.view->verticalHeader()->sizeHint().width() +
+                    gv.view->verticalScrollBar()->sizeHint().width() + gv.view->frameWidth() * 2 + 2;
+  std::vector<int> widths = gv.natural;
+  int total = 0;
+  for (int w : widths) total += w;
+  // Over the room, the widest free texts give up their width first, each down to its least.
+  const int room = budget - extra;
+  if (total > room) {
+    int lo = 0, hi = *std::max_element(widths.begin(), widths.end());
+    auto at = [&](int level) {
+      int sum = 0;
+      for (std::size_t c = 0; c < widths.size(); ++c)
+        sum += std::max(gv.least[c], std::min(gv.natural[c], level));
+      return sum;
+    };
+    while (lo < hi) {  // the highest level at which the columns fit
+      const int mid = (lo + hi + 1) / 2;
+      if (at(mid) <= room) lo = mid;
+      else hi = mid - 1;
+    }
+    total = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      widths[c] = std::max(gv.least[c], std::min(gv.natural[c], lo));
+      total += widths[c];
+    }
+  }
+  for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+    if (!gv.grid->columns()[c].hidden) gv.view->setColumnWidth(c, widths[c]);
+  // Columns that cannot give up enough keep their room: the window's body scrolls then.
+  gv.view->setMinimumWidth(std::min(total + extra, std::max(budget, kWidestGrid)));
+}
+
 namespace {
 // A grid view that asks for its page of rows but, in a window with less room, gives up rows
 // down to a few: it scrolls its own rows, so that the window around it need not scroll.
@@ -312,13 +352,15 @@ void ScreenDialog::buildGrid(GridView& gv) {
   header->setMinimumSectionSize(1);
   // Each column as designed (a column designed narrow keeps its letters hidden until the
   // user widens it), else as wide as its field in characters with its caption fitting.
-  int total = 0;
+  gv.natural.clear();
+  gv.least.clear();
   for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c) {
     const auto& column = gv.grid->columns()[c];
     // A designed width is kept, in the design's font; a code or number is never cut: a
     // masked column grows to its mask in this font.
     int width = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
     if (width > 0 && !column.mask.empty()) width = std::max(width, columnWidth(column, gv.view->fontMetrics()));
+    int least = width;
     if (width <= 0) {
       QFont bold = header->font();  // the current column's caption is drawn bold
       bold.setBold(true);
@@ -326,14 +368,19 @@ void ScreenDialog::buildGrid(GridView& gv) {
                     header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
                     header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
       width = std::max(columnWidth(column, gv.view->fontMetrics()), caption);
+      // A free text may give up what it holds beyond a description's width, to leave the
+      // columns after it in sight; a code, number, date or coded text never does.
+      const bool text = column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty();
+      least = text ? std::max(caption, std::min(width, gv.view->fontMetrics().horizontalAdvance(
+                                                          QString(kFullText, 'N')) + 10))
+                   : width;
     }
+    gv.natural.push_back(column.hidden ? 0 : width);
+    gv.least.push_back(column.hidden ? 0 : least);
     gv.view->setColumnWidth(c, width);
-    if (!column.hidden) total += width;
   }
-  gv.view->setMinimumWidth(std::min(total + gv.view->verticalHeader()->sizeHint().width() +
-                                        gv.view->verticalScrollBar()->sizeHint().width() +
-                                        gv.view->frameWidth() * 2 + 2,
-                                    1200));
+  gv.budget = -1;
+  fitColumns(gv, kWidestGrid);
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   GridView* g = &gv;
   // A sub-grid keeps its rows in key order: its headers do not sort, unless it asks to.

@@ -314,7 +314,16 @@ void ScreenDialog::showSubject() {
 void ScreenDialog::syncFocus() {
   // Only a move of the model's own is followed: a native move onto a button stays.
   runtime::Field* f = screen_.focused();
-  if (!f || f == agreedFocus_) return;
+  if (!f) return;
+  if (f == agreedFocus_) {
+    // The model sent the keyboard to the field it is in already (a record move from the
+    // key): the record may have been scrolled away from it meanwhile.
+    const bool moved = screen_.focusMoves() != followedMoves_;
+    followedMoves_ = screen_.focusMoves();
+    QWidget* w = fieldWidget(*f);  // none for a cell: its grid keeps it in sight
+    if (moved && w && w == focusWidget() && body_->isAncestorOf(w)) scroll_->ensureWidgetVisible(w, 8, 8);
+    return;
+  }
   QWidget* target = fieldWidget(*f);
   QTableView* table = nullptr;
   int column = -1;
@@ -338,6 +347,7 @@ void ScreenDialog::syncFocus() {
     return;
   }
   agreedFocus_ = f;
+  followedMoves_ = screen_.focusMoves();
   QWidget* editor = nullptr;  // the cell's editor, typed in: the keyboard stays in it
   if (table) {
     int row = table->currentIndex().row();

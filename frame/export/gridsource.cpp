@@ -19,9 +19,16 @@ int widestText(const runtime::GridColumn& c) {
 }
 }  // namespace
 
+GridSource::GridSource(const runtime::Grid& grid) : grid_(grid) {
+  const auto& all = grid_.columns();
+  for (int c = 0; c < static_cast<int>(all.size()); ++c)
+    if (!all[c].hidden) shown_.push_back(c);
+}
+
 std::vector<SourceColumn> GridSource::columns() const {
   std::vector<SourceColumn> out;
-  for (const auto& c : grid_.columns()) {
+  for (int shown : shown_) {
+    const runtime::GridColumn& c = grid_.columns()[shown];
     // A coded column goes out as the texts it shows.
     if (const int texts = widestText(c); texts > 0) {
       out.push_back({c.caption, 'C', texts, 0});
@@ -38,8 +45,9 @@ std::vector<SourceColumn> GridSource::columns() const {
 }
 
 Value GridSource::cell(std::size_t row, std::size_t column) const {
-  const db::Value& v = grid_.cell(static_cast<int>(row), static_cast<int>(column));
-  if (widestText(grid_.columns()[column]) > 0) return grid_.shownText(static_cast<int>(column), v);
+  const int c = shown_[column];
+  const db::Value& v = grid_.cell(static_cast<int>(row), c);
+  if (widestText(grid_.columns()[c]) > 0) return grid_.shownText(c, v);
   if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
   if (const auto* d = std::get_if<db::Decimal>(&v)) return *d;
   if (const auto* s = std::get_if<std::string>(&v)) return *s;

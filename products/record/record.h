@@ -59,8 +59,6 @@ struct ProductEdition {
   bool masterEntered = false;
   // Group 0 stands for no group; false: it must exist like any other.
   bool groupZeroPasses = false;
-  // A subfamily's imputation of 0 names no account; false: IMPUTA must hold it too.
-  bool zeroImputationPasses = false;
   // A maximum stock not above the minimum: refused with the message, or only warned about.
   std::string maximumMessage;
   bool maximumWarnsOnly = false;

@@ -399,9 +399,9 @@ class ProductRecord : public screens::MaintenanceScreen {
     display("SUBFAM", "ProdIva", kInherited).label("Impuesto").mask("999").help(328610);
   }
 
-  // Family and subfamily (with everything it hands down) must exist, at 0 too; the weight
-  // map, size, variant, colour and origin spare 0; the group and an imputation of 0 as the
-  // edition says. Each look-up comes before its field's range rule.
+  // Family and subfamily (with everything it hands down, an imputation of 0 too) must
+  // exist, at 0 too; the weight map, size, variant, colour and origin spare 0; the group 0
+  // as the edition says. Each look-up comes before its field's range rule.
   void declareLookups() {
     auto& l = h_.lookups;
     l.push_back({.field = "Cod_famili", .table = "Familia",
@@ -431,12 +431,10 @@ class ProductRecord : public screens::MaintenanceScreen {
     for (const Imputation& i : kImputations) {
       l.push_back({.field = "SFamCod", .table = i.missing,
                    .sql = std::string("SELECT Cod_rubro AS ") + i.account + " FROM IMPUTA WHERE Cod_imputa = ? ",
-                   .fill = {i.account}, .params = {i.field}, .blankPasses = e_.zeroImputationPasses,
-                   .blankField = i.field});
+                   .fill = {i.account}, .params = {i.field}});
       l.push_back({.field = "SFamCod", .table = i.missing,
                    .sql = std::string("SELECT Nom_rubro AS ") + i.accountName + " FROM RUBROS WHERE Cod_rubro = ? ",
-                   .fill = {i.accountName}, .params = {i.account}, .blankPasses = e_.zeroImputationPasses,
-                   .blankField = i.field});
+                   .fill = {i.accountName}, .params = {i.account}});
     }
     l.push_back({.field = "ProdGrupCo", .table = "Grupo",
                  .sql = "SELECT ProdGrupDe FROM GRUPOS WHERE ProdGrupCo = ? ", .fill = {"ProdGrupDe"}, .params = {},
@@ -747,7 +745,6 @@ const ProductEdition& standardEdition() {
     e.codes = {.least = 1, .belowLeast = "El Código no puede ser Nulo"};
     e.defaults = {{"ProdFactor", db::Decimal(1)}, {"PridUPre", db::Decimal(1)}};
     e.lockedByMaster = {"TalleNro", "VariNro", "ColrCod", "OrigNro", "PartiCod", "ProdMult"};
-    e.zeroImputationPasses = true;
     e.maximumMessage = "Error: El Stock Máximo debe ser Mayor que el Mínimo";
     e.colourList = "wselcolr";
     e.alternateAtLoad = true;

@@ -73,8 +73,8 @@ class Level {
   std::vector<runtime::Field*> fields;   // in tab order (display fields included)
   std::vector<runtime::Field*> columns;  // the table's columns, key columns first
   std::vector<runtime::Field*> keys;     // key columns (a child's: the parent's, then its own)
-  // A sub-grid's cells: the table's columns, then the look-ups' display fields (set by
-  // the load step, unless the screen lists them itself).
+  // A sub-grid's cells: the table's columns and the look-ups' display fields, in the order
+  // declared (set by the load step, unless the screen lists them itself).
   std::vector<runtime::Field*> cells;
   int fixedKeys = 0;   // leading keys fixed by a key-column parameter (parametrized screen)
   Level* parent = nullptr;

@@ -179,12 +179,22 @@ void MaintenanceScreen::loadStep() {
     const bool ordered = !l->cells.empty();
     if (!ordered) l->cells = tabOrder;
     if (l->isChild() && !l->grid && !l->single) {
-      // The cells: the columns, then what the look-ups show of the referenced rows.
+      // The cells: the columns, and what the look-ups show of the referenced rows, each
+      // where it was declared among them (after the last cell declared before it).
       for (const auto& lookup : l->lookups)
-        for (const auto& name : lookup.fill)
-          if (Field* f = &field(name);
-              std::find(l->cells.begin(), l->cells.end(), f) == l->cells.end())
-            l->cells.push_back(f);
+        for (const auto& name : lookup.fill) {
+          Field* f = &field(name);
+          if (std::find(l->cells.begin(), l->cells.end(), f) != l->cells.end()) continue;
+          auto at = l->cells.end();
+          for (auto d = std::find(l->fields.begin(), l->fields.end(), f); d != l->fields.begin();) {
+            auto cell = std::find(l->cells.begin(), l->cells.end(), *--d);
+            if (cell != l->cells.end()) {
+              at = cell + 1;
+              break;
+            }
+          }
+          l->cells.insert(at, f);
+        }
       std::vector<runtime::GridColumn> cols;
       for (auto* c : l->cells) {
         auto width = l->cellWidths.find(c->name());

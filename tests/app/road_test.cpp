@@ -133,7 +133,8 @@ class Road : public testsupport::ScreenTest {
 
 TEST_P(Road, FromAnEmptyDatabaseToPrintedLabels) {
   // The family record, from the label screen's family field. Its subfamily sells, and so
-  // needs a measure, a VAT code, a packaging and two imputations, each made from its field.
+  // needs a measure, a VAT code, a packaging and, for its products, four imputations, each
+  // made from its field.
   record("tmedida", "1", "Des_medida", "unidad");
   addThenChoose("wselmedi");
   expect<MaintenanceScreen>("tivas", [&](MaintenanceScreen& s) {
@@ -202,10 +203,11 @@ TEST_P(Road, FromAnEmptyDatabaseToPrintedLabels) {
     p.focusList();
     p.key(Key::Enter);
   });
-  pickImputation([](PickList& p) {
-    p.focusList();
-    p.key(Key::Enter);
-  });
+  for (int more = 0; more < 3; ++more)
+    pickImputation([](PickList& p) {
+      p.focusList();
+      p.key(Key::Enter);
+    });
   expect<MaintenanceScreen>("tfamili", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.mode(), Mode::Insert);
     typeKey(s, "1");
@@ -227,9 +229,9 @@ TEST_P(Road, FromAnEmptyDatabaseToPrintedLabels) {
     EXPECT_EQ(dialogs.messages[0], "Debe Indicarse Imputación de Ventas y Costo de Ventas");
     EXPECT_EQ(dialogs.messages[1].rfind("Todavía no hay imputaciones", 0), 0u) << dialogs.messages[1];
     dialogs.clear();
-    prompt("Ven_Imputa");
-    prompt("Cst_Imputa");
-    EXPECT_EQ(s.field("Cst_Imputa").decimal(), db::Decimal::fromUnits(4001, 3));
+    // The product record looks each of the four up, a 0 too: all four name the one made.
+    for (const char* use : {"Com_imputa", "Ven_Imputa", "Cst_Imputa", "Cmo_imputa"}) prompt(use);
+    EXPECT_EQ(s.field("Cmo_imputa").decimal(), db::Decimal::fromUnits(4001, 3));
     s.doEnter();
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
   });
@@ -243,7 +245,8 @@ TEST_P(Road, FromAnEmptyDatabaseToPrintedLabels) {
   });
   ASSERT_TRUE(runtime::call("uetiqven2"));
   EXPECT_EQ(count("SUBFAM", "Cod_famili = 1 AND SFamCod = 1 AND VenActua = 'S' AND Cod_medida = 1 AND "
-                            "ProdIva = 1 AND EmpaCod = 1 AND ElabCod = 0 AND Ven_Imputa = 4.001 AND Cst_Imputa = 4.001"),
+                            "ProdIva = 1 AND EmpaCod = 1 AND ElabCod = 0 AND Com_imputa = 4.001 AND Ven_Imputa = 4.001 AND "
+                            "Cst_Imputa = 4.001 AND Cmo_imputa = 4.001"),
             1);
 
   // The product, from the hand-made list's product picker: elaboration 0 has its section,
@@ -359,9 +362,9 @@ TEST_P(Road, TheSampleShopPrintsEveryRunAtOnce) {
 }
 
 // On the sample shop a new supplier is saved with the shop's own codes, nothing made first;
-// with the KODAL edition's row loaded too, so is a product in every subfamily, whose
-// consumption imputation 0.000 the shop names.
-TEST_P(Road, TheSampleShopTakesASupplierAndAKodalProductAtOnce) {
+// so is a product in every subfamily, whose consumption imputation 0.000 the shop names, in
+// the standard record and, with the KODAL edition's row loaded too, in that edition's.
+TEST_P(Road, TheSampleShopTakesASupplierAndAProductOfEitherRecordAtOnce) {
   auto load = [&](const std::string& folder) {
     std::vector<db::CsvFile> files;
     std::string error;
@@ -394,33 +397,39 @@ TEST_P(Road, TheSampleShopTakesASupplierAndAKodalProductAtOnce) {
   supplier("tacreed", "1", {});
   EXPECT_EQ(count("ACREED", "Cod_imputa = 2.101 AND Cod_ramo = 1 AND ZonaCod = 'C'"), 1);
 
-  load(QUORVEL_SOURCE_DIR "/examples/shop/kodal");
+  // A new product in each subfamily, opened on its code; each subfamily sells, so the save
+  // opens the product's prices.
   const std::pair<int, int> subfamilies[] = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 1}};
-  std::int64_t code = 5000000;
-  int prices = 0;
-  for (auto [family, subfamily] : subfamilies) {
-    SCOPED_TRACE(std::to_string(family) + "/" + std::to_string(subfamily));
-    ++code;
-    // Each subfamily sells: the save opens the product's prices.
-    expect<MaintenanceScreen>("tprecpa", [&](MaintenanceScreen& s) {
-      ++prices;
-      s.key(Key::Esc);
-    });
-    open("tkdlprdnew", [&](MaintenanceScreen& s) {
-      ASSERT_EQ(s.mode(), Mode::Insert);
-      typeInto(s, "Des_prod", "producto nuevo");
-      typeInto(s, "Cod_famili", std::to_string(family));
-      typeInto(s, "SFamCod", std::to_string(subfamily));
-      typeInto(s, "ProdGrupCo", "1");
-      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-      s.key(Key::AltC);
-      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-      s.key(Key::Esc);
-    }, {&code});
-    EXPECT_EQ(count("PRODUC", "Cod_prod = " + std::to_string(code)), 1);
-    dialogs.clear();
-  }
-  EXPECT_EQ(prices, 6);
+  auto products = [&](const char* module, std::int64_t code) {
+    int prices = 0;
+    for (auto [family, subfamily] : subfamilies) {
+      SCOPED_TRACE(std::string(module) + " " + std::to_string(family) + "/" + std::to_string(subfamily));
+      ++code;
+      expect<MaintenanceScreen>("tprecpa", [&](MaintenanceScreen& s) {
+        ++prices;
+        s.key(Key::Esc);
+      });
+      open(module, [&](MaintenanceScreen& s) {
+        ASSERT_EQ(s.mode(), Mode::Insert);
+        typeInto(s, "Des_prod", "producto nuevo");
+        typeInto(s, "Cod_famili", std::to_string(family));
+        typeInto(s, "SFamCod", std::to_string(subfamily));
+        typeInto(s, "ProdGrupCo", "1");
+        typeInto(s, "Stkmax_pro", "10");
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        s.key(Key::AltC);
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        s.key(Key::Esc);
+      }, {&code});
+      EXPECT_EQ(count("PRODUC", "Cod_prod = " + std::to_string(code)), 1);
+      dialogs.clear();
+    }
+    EXPECT_EQ(prices, 6);
+  };
+  products("tprdnew", 5000);
+
+  load(QUORVEL_SOURCE_DIR "/examples/shop/kodal");
+  products("tkdlprdnew", 5000000);
   // The KODAL supplier record, on the number it proposes.
   supplier("tkdlacreed", nullptr, {{"AcreRzSoc", "molino del sur sa"}});
   EXPECT_EQ(count("ACREED", "Cod_imputa = 2.101 AND Cod_ramo = 1 AND ZonaCod = 'C'"), 2);

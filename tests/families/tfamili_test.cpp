@@ -386,6 +386,22 @@ TEST_P(FamilyRecord, AZeroImputationReadsNothingAndShowsBlank) {
   });
 }
 
+// An account's name is shown in capitals, whether the subfamily is loaded or its imputation
+// validated.
+TEST_P(FamilyRecord, AnAccountsNameIsShownInCapitals) {
+  subfamily(5, ", Ven_Imputa", ", 4.001");
+  db().exec("UPDATE RUBROS SET Nom_rubro = 'ventas de plaza' WHERE Cod_rubro = 1");
+  open("tfamili", [&](MaintenanceScreen& s) {
+    toSubfamily(s, "1", "5");
+    EXPECT_EQ(s.field("Ven_NRubro").trimmed(), "VENTAS DE PLAZA");
+    typeInto(s, "Com_imputa", "4.001");
+    s.focus(s.field("Ven_Imputa"));
+    EXPECT_EQ(s.focused(), &s.field("Ven_Imputa"));
+    EXPECT_EQ(s.field("Com_NRubro").trimmed(), "VENTAS DE PLAZA");
+    s.key(runtime::Key::Esc);
+  });
+}
+
 TEST_P(FamilyRecord, APromotionMissingFromKpromoIsToldAndTheSubfamilyStaysEditable) {
   subfamily(5, ", kPrmCod", ", 7");
   open("tfamili", [&](MaintenanceScreen& s) {

@@ -408,6 +408,44 @@ TEST_F(Printing, APrinterNotReadyIsAskedAboutAndAbortarGivesUpTheRequest) {
   }
 }
 
+// A session that prints its first labels and refuses the rest.
+class FailingAfterSession : public labels::print::Session {
+ public:
+  explicit FailingAfterSession(int good) : good_(good) {}
+  bool print(const labels::print::Job&, std::string& error) override {
+    if (good_-- > 0) return true;
+    return error = "sin papel", false;
+  }
+
+ private:
+  int good_;
+};
+
+// Both numbers of the failure count labels, the copies of each row, printed ones in the total.
+TEST_F(Printing, TheFailureCountsLabelsNotRows) {
+  EnvVar marking("ETIQUETAMARCADO", "marcado");
+  struct Case {
+    int good;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {0, {"Etiquetas no impresas: 4 de 4. sin papel"}},
+      {1, {"Etiquetas no impresas: 3 de 4. sin papel"}},
+      {3, {"Etiquetas no impresas: 1 de 4. sin papel"}},
+      {4, {}},
+  };
+  // Two rows of 3 and 1 copies.
+  auto t = table({{1, "", "3", "10"}, {2, "", "1", "10"}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.good);
+    dialogs.clear();
+    labels::print::setSessionFactory([&] { return std::make_unique<FailingAfterSession>(c.good); });
+    labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 2);
+    labels::print::setSessionFactory({});
+    EXPECT_EQ(dialogs.messages, c.told);
+  }
+}
+
 // The real printer, without a printer for the form: told once, nothing written.
 TEST_F(Printing, QtPrinterWithoutPrinterTellsOnce) {
   labelstest::ensureGui();

@@ -188,6 +188,72 @@ TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
   });
 }
 
+// Every road by which the model sends the keyboard to a field ends with that field in
+// sight, the record scrolled away from it or not: a move from the key, which leaves the
+// keyboard where it was, included.
+TEST_F(PatternQt, TheKeyboardsFieldIsInSightWhereverTheModelSendsIt) {
+  using Road = std::function<void(ui::ScreenDialog&, Tcaja&)>;
+  auto scrolledDown = [](ui::ScreenDialog& d) {
+    QScrollBar* bar = d.scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+  };
+  struct Case {
+    const char* road;
+    Road go;
+    const char* field;  // where the keyboard ends
+    int record;         // the record then shown
+  };
+  const Case cases[] = {
+      {"F8 from the key", [&](ui::ScreenDialog& d, Tcaja&) { scrolledDown(d); press(Qt::Key_F8); }, "CajCod", 2},
+      {"Ctrl+End from the key",
+       [&](ui::ScreenDialog& d, Tcaja&) { scrolledDown(d); press(Qt::Key_End, Qt::ControlModifier); }, "CajCod", 2},
+      {"Seleccionar from the key",
+       [&](ui::ScreenDialog& d, Tcaja&) { scrolledDown(d); click(d.buttonFor("Seleccionar")); }, "CajCod", 1},
+      {"Esc from the lines",
+       [&](ui::ScreenDialog& d, Tcaja& s) {
+         clickTab(d, "Líneas");
+         ASSERT_EQ(focus(), grid(d, s));
+         scrolledDown(d);
+         press(Qt::Key_Escape);
+       },
+       "CajCod", 1},
+      {"a move's No, from a changed field at the foot",
+       [&](ui::ScreenDialog& d, Tcaja&) {
+         click(line(d, "CajUlt"));
+         retype("5");
+         scrolledDown(d);
+         answer(QMessageBox::No);
+         press(Qt::Key_F8);
+       },
+       "CajCod", 1},
+      {"a page chosen from the foot of another",
+       [&](ui::ScreenDialog& d, Tcaja&) {
+         click(line(d, "CajUlt"));
+         scrolledDown(d);
+         clickTab(d, "Otros");
+       },
+       "CajObs", 1},
+  };
+  db_->exec("INSERT INTO TCAJ (CajCod, CajDes) VALUES (1, 'UNO')");
+  db_->exec("INSERT INTO TCAJ (CajCod, CajDes) VALUES (2, 'DOS')");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tcaja& s) {
+      ASSERT_LT(d.scrollArea()->viewport()->height(), d.scrollArea()->widget()->sizeHint().height());
+      ASSERT_EQ(focus(), line(d, "CajCod"));
+      c.go(d, s);
+      EXPECT_EQ(s.focused(), &s.field(c.field));
+      EXPECT_EQ(focus(), line(d, c.field));
+      EXPECT_TRUE(inSight(d, line(d, c.field)));
+      EXPECT_EQ(s.field("CajCod").integer(), c.record);
+      press(Qt::Key_Escape);  // unsaved changes are dropped on the way out
+    });
+    EXPECT_TRUE(boxes_.empty() || std::string(c.road).find("No") != std::string::npos) << boxes_.front();
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAJ WHERE CajUlt <> 0"), 0);
+}
+
 // A text pasted into a field or a cell loses the line break that ended it as it is pasted,
 // and is stored as shown; a tab pasted is refused at the field, the text kept, nothing stored.
 TEST_F(PatternQt, APastedLineBreakIsDroppedAndATabRefused) {

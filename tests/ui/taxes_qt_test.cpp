@@ -34,6 +34,11 @@ TEST_F(TaxesQt, TheBillingIndicatorIsShownAndChosenByItsText) {
     ASSERT_NE(classes, nullptr);
     const int indicator = columnOf(classes, " Equivalente DGI (IndFact) ");
     ASSERT_GE(indicator, 0);
+    // The columns in the order declared: the account's name before the indicator.
+    QStringList shown;
+    for (int c = 0; c < classes->model()->columnCount(); ++c)
+      if (!classes->isColumnHidden(c)) shown << classes->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{" Clase ", " Imputación ", " Nombre Rubro ", " Equivalente DGI (IndFact) "}));
     EXPECT_EQ(classes->model()->index(0, indicator).data().toString(), "Gravado a Tasa Básica");
     EXPECT_EQ(classes->model()->index(1, indicator).data().toString(), "Exento de IVA");
     EXPECT_TRUE(classes->model()->index(0, indicator).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &

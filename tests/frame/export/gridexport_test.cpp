@@ -211,6 +211,34 @@ TEST_F(GridExport, RuntimeGridsExportTheirLoadedRows) {
   runtime::setGridMenuHandler(nullptr);
 }
 
+// A sub-grid's hidden columns (the parent's key first, a value kept with the row between)
+// are no columns of the list: the export has the columns drawn, each with its own values.
+TEST_F(GridExport, HiddenColumnsAreNotExported) {
+  auto column = [](std::string caption, db::Spec spec, bool hidden = false) {
+    runtime::GridColumn c;
+    c.caption = std::move(caption), c.spec = spec, c.hidden = hidden;
+    return c;
+  };
+  runtime::Grid grid("SCW960S1", {column("PlazCod", db::integer(4), true), column(" Días de Plazo ", db::integer(4)),
+                                  column("Kept", db::text(8), true),
+                                  column(" % de Importe a Vencer ", db::decimal(8, 4))});
+  grid.append({std::int64_t(7), std::int64_t(30), std::string("ROW"), db::Decimal(40)});
+  grid.append({std::int64_t(7), std::int64_t(60), std::string("ROW"), db::Decimal(60)});
+  installGridMenu();
+  desk.menuChoice = 2;
+  answerDialog(dir.file("plazos"), "DBF");
+  runtime::gridMenuHandler()(grid, "Perfiles");
+  runtime::setGridMenuHandler(nullptr);
+  auto back = readDbf(dir.file("PLAZOS.DBF"));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->columns().size(), 2u);
+  EXPECT_EQ(back->columns()[0].name, "D_AS_DE_PL");  // a table file keeps ten letters
+  EXPECT_EQ(back->columns()[1].name, "X__DE_IMPO");
+  ASSERT_EQ(back->rowCount(), 2u);
+  EXPECT_EQ(back->row(1)[0], Value(60));
+  EXPECT_EQ(back->row(1)[1], Value(Decimal(60)));
+}
+
 // A coded column goes out as the texts the grid shows for its values.
 TEST_F(GridExport, ACodedColumnExportsTheTextsShown) {
   runtime::GridColumn code;

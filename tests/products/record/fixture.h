@@ -1,7 +1,7 @@
 #pragma once
 // The product record on a fresh database per backend: a family with two subfamilies (one
 // stocked that does not sell, one that sells, is produced and not stocked), the rows their
-// codes name, and stand-ins that record what they were given: for the modules later
+// codes name (their imputations of 0 too: the records look 0 up like any other code), and stand-ins that record what they were given: for the modules later
 // versions bring, and, unless the test asks for the product services as built, for those.
 #include <cstdint>
 #include <string>
@@ -28,6 +28,8 @@ inline const char* const kSeed[] = {
     "INSERT INTO SECCIO (Cod_seccio, Des_seccio) VALUES (1, 'ENVASADO')",
     "INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (4.001, 411010001)",
     "INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (411010001, 'VENTAS')",
+    "INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 111010001)",
+    "INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (111010001, 'CAJA')",
     "INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (1, 'GENERAL')",
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// The KODAL edition's product record on the product record's fixture: an imputation of 0
-// that names an account (the edition looks it up like any other), and a stored product
+// The KODAL edition's product record on the product record's fixture, and a stored product
 // with every column the record carries set to a value of its own.
 #include <string>
 
@@ -15,11 +14,6 @@ inline std::string today() { return db::Date::today().toIso(); }
 class KodalTest : public ProductTest {
  protected:
   explicit KodalTest(bool services = false) : ProductTest(services) {}
-  void prepare() override {
-    ProductTest::prepare();
-    db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 111010001)");
-    db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (111010001, 'CAJA')");
-  }
 
   // A product with every column set, of subfamily 1 (stocked, not produced); the condition
   // that finds it as stored.

@@ -21,8 +21,6 @@ class KodalRoad : public testsupport::ScreenTest {
   void prepare() override {
     ScreenTest::prepare();
     for (const char* sql : productstest::kSeed) db().exec(sql);
-    db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 111010001)");
-    db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (111010001, 'CAJA')");
     db().exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (1, 'CENTRAL')");
     // The KODAL edition.
     db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('KDL', 1)");

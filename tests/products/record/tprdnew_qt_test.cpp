@@ -18,9 +18,6 @@ class ProductRecordQt : public uitest::WindowTest {
     products::registerServicesModules();
     for (const char* sql : productstest::kSeed) db_->exec(sql);
     db_->exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (1, 'CENTRAL')");
-    // The KODAL edition looks an imputation of 0 up like any other.
-    db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 111010001)");
-    db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (111010001, 'CAJA')");
   }
   std::int64_t count(const std::string& where) {
     return db_->scalar("SELECT COUNT(*) FROM PRODUC WHERE " + where);

@@ -252,7 +252,7 @@ TEST_P(ProductRecord, TheRightToChangeProductsOpensTheScreen) {
 }
 
 // Family, subfamily with what it hands down, and group must exist at 0 too; the weight map,
-// size, variant, colour and origin spare 0; an imputation of 0 needs no IMPUTA row.
+// size, variant, colour and origin spare 0.
 TEST_P(ProductRecord, ReferencesAreLookedUpBeforeTheirRanges) {
   db().exec("INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, Cod_medida, EmpaCod, ElabCod, Com_imputa) "
             "VALUES (1, 3, 'N', 1, 1, 1, 9.999)");
@@ -287,6 +287,50 @@ TEST_P(ProductRecord, ReferencesAreLookedUpBeforeTheirRanges) {
       }
     }
   });
+}
+
+// A subfamily's imputation of 0 is looked up like any other: it passes only while IMPUTA
+// holds 0 and RUBROS the account it names; else that use's message, and no save.
+TEST_P(ProductRecord, ASubfamilysImputationOf0NeedsImputation0AndItsAccount) {
+  struct Case {
+    const char* zero;  // the one imputation left at 0; the others name 4.001
+    const char* removed;  // "": nothing
+    const char* message;  // "" passes
+  };
+  const Case cases[] = {
+      {"Com_imputa", "IMPUTA WHERE Cod_imputa = 0", "No existe \"ComPrd\".."},
+      {"Ven_Imputa", "IMPUTA WHERE Cod_imputa = 0", "No existe \"VenPrd\".."},
+      {"Cst_Imputa", "IMPUTA WHERE Cod_imputa = 0", "No existe \"CosPrd\".."},
+      {"Cmo_imputa", "IMPUTA WHERE Cod_imputa = 0", "No existe \"RubCons\".."},
+      {"Cmo_imputa", "RUBROS WHERE Cod_rubro = 111010001", "No existe \"RubCons\".."},
+      {"Cmo_imputa", "", ""},
+  };
+  int code = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zero) + " without " + c.removed);
+    std::string columns, values;
+    for (const char* use : {"Com_imputa", "Ven_Imputa", "Cst_Imputa", "Cmo_imputa"}) {
+      columns += std::string(", ") + use;
+      values += std::string(", ") + (std::string(use) == c.zero ? "0" : "4.001");
+    }
+    db().exec("INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, Cod_medida, EmpaCod, ElabCod" + columns +
+              ") VALUES (1, " + std::to_string(code) + ", 'N', 1, 1, 1" + values + ")");
+    if (*c.removed) db().exec(std::string("DELETE FROM ") + c.removed);
+    dialogs.clear();
+    open("tprdnew", [&](MaintenanceScreen& s) {
+      fillNew(s, std::to_string(code).c_str(), std::to_string(code).c_str());
+      s.doEnter();
+      // Told as the subfamily is left and again at the confirm, which stops there.
+      EXPECT_EQ(dialogs.messages, *c.message ? std::vector<std::string>(2, c.message) : std::vector<std::string>{});
+      if (*c.message) EXPECT_EQ(s.focused(), &s.field("SFamCod"));
+    });
+    EXPECT_EQ(count("PRODUC", "Cod_prod = " + std::to_string(code)), *c.message ? 0 : 1);
+    db().exec("DELETE FROM IMPUTA WHERE Cod_imputa = 0");
+    db().exec("DELETE FROM RUBROS WHERE Cod_rubro = 111010001");
+    db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 111010001)");
+    db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (111010001, 'CAJA')");
+    ++code;
+  }
 }
 
 TEST_P(ProductRecord, AMasterClosesItsAttributesAndOpensTheWeightMap) {

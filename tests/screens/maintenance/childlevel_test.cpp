@@ -357,12 +357,20 @@ TEST_P(ChildLevelTest, SubGridShowsWhatItsLookupsReadOfEachRow) {
   host.expect("tnom", [&](runtime::Screen& screen) {
     auto& s = static_cast<Tnom&>(screen);
     runtime::Grid& grid = *s.levels()[1]->grid;
+    // The name stands where it was declared, between the line and its percentage.
     ASSERT_EQ(grid.columns().size(), 4u);
-    EXPECT_EQ(grid.columns()[3].caption, "Nombre");
+    EXPECT_EQ(grid.columns()[2].caption, "Nombre");
+    EXPECT_EQ(grid.columns()[3].caption, "Porcentaje");
     ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(std::get<std::string>(grid.cell(0, 3)), "CINCO     ");
-    EXPECT_EQ(std::get<std::string>(grid.cell(1, 3)), "SEIS      ");
-    EXPECT_EQ(std::get<std::string>(grid.cell(2, 3)), "          ");
+    EXPECT_EQ(std::get<std::string>(grid.cell(0, 2)), "CINCO     ");
+    EXPECT_EQ(std::get<std::string>(grid.cell(1, 2)), "SEIS      ");
+    EXPECT_EQ(std::get<std::string>(grid.cell(2, 2)), "          ");
+    EXPECT_EQ(grid.cell(0, 3), db::Value(db::Decimal(50).rescaled(4)));
+    // Tab from the line passes over the name into the percentage.
+    ASSERT_TRUE(s.enterGrid(*s.levels()[1], 0));
+    s.focus(s.field("LinNro"));
+    s.tab();
+    EXPECT_EQ(s.focused(), &s.field("LinPct"));
   });
   ASSERT_TRUE(runtime::call("tnom"));
 }
