@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPersistentModelIndex>
+#include <QStringList>
 #include <QTableView>
 #include <memory>
 #include <string>
@@ -104,6 +105,8 @@ class ScreenDialog : public QDialog {
     bool ownChange = false;    // the view itself moved the grid's current row
     int page = -1;             // the page it stands on (its cells' page), or above them
     QPersistentModelIndex textCell;  // a list's current cell open for selecting its text
+    int liveRow = -1;          // a sub-grid's current row, as last drawn
+    QStringList liveShown;     // and what its cells showed then
   };
 
   void build();
