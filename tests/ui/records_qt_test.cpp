@@ -102,27 +102,22 @@ struct NoRule {
   bool toKey = false;     // the cursor goes to the level's key field
 };
 const NoRule kNoRules[] = {
-    // A move: "Each first puts the focus in the key field and asks the discard question; on
-    // No nothing else happens." (A key the caller gives takes no cursor: the move's focus
-    // goes on past it, once the key is read again.)
+    // A move puts the cursor in the key field before it asks; No does nothing more. (A key
+    // the caller gives takes no cursor: the focus goes on past it, once the key is read again.)
     {"¿Descarta modificaciones? (S/N)", Asked::AtMove, nullptr, false, false, true},
-    // A key typed that exists: "On No the key field gets back its previous value (the one it
-    // had when the record was loaded), the other fields keep what the user typed, and
-    // validation goes on."
+    // Another stored key typed: No gives the key back its value as loaded, keeps what the
+    // user typed elsewhere, and the validation goes on.
     {"¿Descarta modificaciones? (S/N)", Asked::OnRecord, "keys", true},
-    // The record's delete: "No: the stored values are loaded again and the delete stops."
-    // (loaded before the question, as its step 5) "Whenever the sequence stops before step 8
-    // (...), the screen is back in update mode"; the delete command: "afterwards the focus
-    // goes to the key field (automatic mode)".
+    // The record's delete shows the stored values again before it asks; No stops it, back in
+    // update mode, with the cursor in the key field.
     {"Realmente desea eliminar estos datos?", Asked::OnRecord, nullptr, false, true, true},
     {"Eliminar toda la información en", Asked::OnRecord, nullptr, false, true, true},
-    // A row's delete: "No loads the row's stored values again and stops." "Whenever the
-    // sequence stops (...), the screen is back in update mode."
+    // A row's delete shows the row as stored before it asks; No stops it, back in update mode.
     {"Realmente desea eliminar estos datos?", Asked::OnRow, nullptr, false, true},
-    // Unticking a supplier's lists box: "On No nothing changes." The box's validation passes.
+    // Unticking a supplier's lists box: No changes nothing, and the box's validation passes.
     {"¿Desea eliminar las listas de precios asociadas al proveedor?", std::nullopt, nullptr, true},
-    // A stored Escala or Personalizada map made Simple: "On Cancel the screen puts the
-    // previous type back and does not call the procedure." The type's validation goes on.
+    // A stored Escala or Personalizada map made Simple: Cancel puts the previous type back,
+    // calls nothing, and the type's validation goes on.
     {"Causará la pérdida de la información guardada", std::nullopt, "MapaTipo", true},
 };
 const NoRule* ruleFor(const std::string& question, Asked where) {
