@@ -22,6 +22,10 @@ void GridModel::reload() {
   endResetModel();
 }
 
+void GridModel::rowChanged(int row) {
+  if (row >= 0 && row < rows_) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int GridModel::columnCount(const QModelIndex& parent) const {

@@ -20,6 +20,8 @@ class GridModel : public QAbstractTableModel {
   runtime::Grid& grid() const { return grid_; }
   // Re-reads the grid (rows added, removed, sorted).
   void reload();
+  // One row's values changed under the views (the row being edited read again).
+  void rowChanged(int row);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPersistentModelIndex>
+#include <QStringList>
 #include <QTableView>
 #include <cstdint>
 #include <memory>
@@ -109,6 +110,8 @@ class ScreenDialog : public QDialog {
     // width the columns were last fitted in.
     std::vector<int> natural, least;
     int budget = -1;
+    int liveRow = -1;          // a sub-grid's current row, as last drawn
+    QStringList liveShown;     // and what its cells showed then
   };
 
   void build();

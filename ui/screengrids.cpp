@@ -603,6 +603,22 @@ void ScreenDialog::syncGrid(GridView& gv) {
     --syncing_;
     gv.reloadPending = false;
   }
+  // The row being edited lives in its fields: what the record put there itself (the row read
+  // again before a delete's question) reaches an editor open on it, which keeps its own text
+  // only while that reads as the cell's value.
+  if (grid.editable()) {
+    const int live = grid.current();
+    QStringList shown;
+    for (int c = 0; live >= 0 && live < gv.model->rowCount() && c < gv.model->columnCount(); ++c)
+      shown << gv.model->index(live, c).data().toString();
+    if (live == gv.liveRow && shown != gv.liveShown) {
+      ++syncing_;
+      gv.model->rowChanged(live);
+      --syncing_;
+    }
+    gv.liveRow = live;
+    gv.liveShown = shown;
+  }
   auto* header = gv.view->horizontalHeader();
   header->setSortIndicatorShown(grid.sortColumn() >= 0);
   if (grid.sortColumn() >= 0)

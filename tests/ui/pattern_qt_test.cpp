@@ -127,6 +127,19 @@ class PatternQt : public uitest::WindowTest {
     type(percentage + 1);
     ASSERT_NE(cellEditor(grid(d, s)), nullptr);
   }
+  // Record 1 stored with one line, number 5 at 50 %.
+  void storeLine() {
+    db_->exec("INSERT INTO TCAJ (CajCod, CajDes) VALUES (1, 'UNA')");
+    db_->exec("INSERT INTO TCAL (LinCaj, LinNro, LinPct) VALUES (1, 5, 50)");
+  }
+  // Into the grid by its page's tab, on to the first line's percentage, and 60 typed there.
+  void retypeStoredLine(ui::ScreenDialog& d, Tcaja& s) {
+    clickTab(d, "Líneas");
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(s.focused(), &s.field("LinPct"));
+    type("6");
+    type("0");
+  }
 };
 
 // A click on another page's tab takes the cursor to that page's first field as a click there
@@ -406,8 +419,7 @@ TEST_F(PatternQt, ARefusedLeaveShowsTheLineNotYetConfirmed) {
 // again asks nothing of it. A stored line's change left by Esc stays on show and is asked
 // about; No keeps it, row, cell and all, and the next confirm stores it.
 TEST_F(PatternQt, AQuestionIsAboutWhatTheWindowShowsAndNoChangesNothing) {
-  db_->exec("INSERT INTO TCAJ (CajCod, CajDes) VALUES (1, 'UNA')");
-  db_->exec("INSERT INTO TCAL (LinCaj, LinNro, LinPct) VALUES (1, 5, 50)");
+  storeLine();
   open([&](ui::ScreenDialog& d, Tcaja& s) {
     QTableView* lines = grid(d, s);
     press(Qt::Key_Tab);  // record 1, as stored
@@ -421,11 +433,7 @@ TEST_F(PatternQt, AQuestionIsAboutWhatTheWindowShowsAndNoChangesNothing) {
     press(Qt::Key_Tab);  // the key read again
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 
-    clickTab(d, "Líneas");
-    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
-    ASSERT_EQ(s.focused(), &s.field("LinPct"));
-    type("6");
-    type("0");
+    retypeStoredLine(d, s);
     press(Qt::Key_Escape);
     ASSERT_EQ(focus(), line(d, "CajCod"));
     QString lineAtBox;
@@ -445,6 +453,38 @@ TEST_F(PatternQt, AQuestionIsAboutWhatTheWindowShowsAndNoChangesNothing) {
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = 5 AND LinPct = 60"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL"), 1);
+}
+
+// A stored line's delete reads the line again before it asks: the window shows it as stored
+// while the question is up, a change typed into its cell gone; No keeps it so, in update mode.
+TEST_F(PatternQt, ALineAskedToBeDeletedIsShownAsStored) {
+  storeLine();
+  open([&](ui::ScreenDialog& d, Tcaja& s) {
+    QTableView* lines = grid(d, s);
+    press(Qt::Key_Tab);  // record 1, as stored
+    retypeStoredLine(d, s);
+    QString lineAtBox, modeAtBox;
+    atBox = [&](QMessageBox&) {
+      lineAtBox = row(lines, 0).join("|");
+      if (QLineEdit* open = cellEditor(lines)) lineAtBox += " editing " + open->text();
+      modeAtBox = mode();
+    };
+    answer(QMessageBox::No);
+    click(d.buttonFor("Eliminar"));
+    atBox = {};
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+    EXPECT_EQ(lineAtBox, "5|/  /||50.0000 editing 50.0000");
+    EXPECT_EQ(modeAtBox, " Eliminar");
+    EXPECT_EQ(row(lines, 0).join("|"), "5|/  /||50.0000");
+    if (QLineEdit* open = cellEditor(lines)) {
+      EXPECT_EQ(open->text(), "50.0000");
+    }
+    EXPECT_EQ(mode(), " Modificar");
+    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(50));
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = 5 AND LinPct = 50"), 1);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "runtime/call.h"
 #include "screens/maintenance/maintenance.h"
 #include "tests/ui/records_rows.h"
+#include "tests/ui/records_scene.h"
 #include "tests/ui/records_values.h"
 #include "tests/ui/window.h"
 
@@ -77,6 +78,54 @@ const char* nameOf(Verdict v) {
   return "";
 }
 
+// Where a question comes up: at a move of the record, on a sub-grid's row, or on the record
+// (its header or a second key level) otherwise.
+enum class Asked { AtMove, OnRow, OnRecord };
+const char* nameOf(Asked a) {
+  switch (a) {
+    case Asked::AtMove: return "at a move";
+    case Asked::OnRow: return "on a row";
+    case Asked::OnRecord: return "on the record";
+  }
+  return "";
+}
+
+// The questions whose No does something of its own. Every other No leaves the window and
+// the record as they were when the box came up: every field's text and value, every grid's
+// cells and rows, the keyboard, the record's focus, the page and the mode word.
+struct NoRule {
+  const char* question;  // the question, or how it begins
+  std::optional<Asked> where;  // none: wherever it comes up
+  const char* goesBack = nullptr;  // a field that takes back its value as loaded ("keys": the level's keys)
+  bool goesOn = false;    // asked in a validation that No lets pass: the cursor goes on with it
+  bool toUpdate = false;  // the mode word says update again
+  bool toKey = false;     // the cursor goes to the level's key field
+};
+const NoRule kNoRules[] = {
+    // A move puts the cursor in the key field before it asks; No does nothing more. (A key
+    // the caller gives takes no cursor: the focus goes on past it, once the key is read again.)
+    {"¿Descarta modificaciones? (S/N)", Asked::AtMove, nullptr, false, false, true},
+    // Another stored key typed: No gives the key back its value as loaded, keeps what the
+    // user typed elsewhere, and the validation goes on.
+    {"¿Descarta modificaciones? (S/N)", Asked::OnRecord, "keys", true},
+    // The record's delete shows the stored values again before it asks; No stops it, back in
+    // update mode, with the cursor in the key field.
+    {"Realmente desea eliminar estos datos?", Asked::OnRecord, nullptr, false, true, true},
+    {"Eliminar toda la información en", Asked::OnRecord, nullptr, false, true, true},
+    // A row's delete shows the row as stored before it asks; No stops it, back in update mode.
+    {"Realmente desea eliminar estos datos?", Asked::OnRow, nullptr, false, true},
+    // Unticking a supplier's lists box: No changes nothing, and the box's validation passes.
+    {"¿Desea eliminar las listas de precios asociadas al proveedor?", std::nullopt, nullptr, true},
+    // A stored Escala or Personalizada map made Simple: Cancel puts the previous type back,
+    // calls nothing, and the type's validation goes on.
+    {"Causará la pérdida de la información guardada", std::nullopt, "MapaTipo", true},
+};
+const NoRule* ruleFor(const std::string& question, Asked where) {
+  for (const NoRule& r : kNoRules)
+    if (question.rfind(r.question, 0) == 0 && (!r.where || *r.where == where)) return &r;
+  return nullptr;
+}
+
 class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterface<std::tuple<db::Backend, std::string>> {
  protected:
   db::Backend backend() const override { return std::get<0>(GetParam()); }
@@ -84,15 +133,21 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   void seed() override {
     app::registerModules();
     atBox = [this](QMessageBox& box) {
-      if (box.button(QMessageBox::Ok)) {
+      // A No before this box has done its work.
+      judgeNo();
+      if (!asks(box)) {
         ++messages_;
         return;
       }
       // A question takes its default answer, or No where the road says so.
       questions_.push_back(box.text().toStdString());
-      if (answers_.empty() && noToAll_) answer(QMessageBox::No);
+      const bool okCancel = box.button(QMessageBox::Cancel) && !box.button(QMessageBox::No);
+      if (answers_.empty() && noToAll_) answer(okCancel ? QMessageBox::Cancel : QMessageBox::No);
+      holdNo(box);
     };
+    beforeAct = [this] { judgeNo(); };
     answerDefault_ = true;
+    okCancelAsks_ = true;
     // The close box closes the screens as the program's does.
     window_->setShutdownHandler(frame::shutdownHandler);
   }
@@ -103,6 +158,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     MaintenanceScreen& s;
     Field& f;
     bool inGrid;
+    int n = 0;                       // the road's number: its samples and keys
+    std::function<QString()> showing{};  // what the field or cell shows now
+    QString before{};                // what it showed as the road began
+    int row = -1;                    // the grid's row typed in
   };
   using Leave = std::function<bool(EveryRecord&, Place&)>;
   struct Road {
@@ -123,7 +182,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
          [](EveryRecord& t, Place& p) { return p.inGrid && t.pressOn(p, Qt::Key_Down); }},
         {"a click on the key", Then::Kept,
          [](EveryRecord&, Place& p) {
-           QWidget* key = p.d.editorFor(*p.s.levels().front()->keyField());
+           // The record's, or the second key level's own.
+           const Level& at = p.s.currentLevel();
+           QWidget* key = p.d.editorFor(at.single ? *keyOf(at) : *p.s.levels().front()->keyField());
            return key && key->isVisible() && key->isEnabled() && key->focusPolicy() != Qt::NoFocus &&
                   (click(key), true);
          }},
@@ -146,8 +207,11 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         {"Seleccionar, then Esc", Then::Kept,
          [](EveryRecord& t, Place& p) {
            QPushButton* b = p.d.buttonFor("Seleccionar");
-           if (p.inGrid || p.s.selectModule.empty() || !b || !b->isVisible() || !b->isEnabled()) return false;
-           t.whenShown(p.s.selectModule, [&t](ui::ScreenDialog&) { t.press(Qt::Key_Escape); });
+           // The record's pick list, or the second key level's own.
+           const Level& at = p.s.currentLevel();
+           const std::string& list = at.single ? at.selectModule : p.s.selectModule;
+           if (p.inGrid || list.empty() || !b || !b->isVisible() || !b->isEnabled()) return false;
+           t.whenShown(list, [&t](ui::ScreenDialog&) { t.press(Qt::Key_Escape); });
            click(b);
            return true;
          }},
@@ -164,6 +228,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         {"Alt+C, every question answered No", Then::Kept,
          [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_C, Qt::AltModifier); }, Closes::No, Entry::Typed,
          true},
+        {"another record's key typed over the changes, answered No", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.anotherKeyAnsweredNo(p); }},
+        {"Alt+C, the record read again and changed, Eliminar answered No", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.deleteAnsweredNo(p); }, Closes::No, Entry::Typed, true},
         {"pasted with a trailing line break, then Tab", Then::Kept,
          [](EveryRecord& t, Place& p) { return t.tabOn(p); }, Closes::No, Entry::PastedWithBreak},
         {"pasted with a tab, Tab, then Alt+C", Then::Refused,
@@ -261,6 +329,136 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   std::size_t messages_ = 0;  // boxes with an OK: said, not asked
   std::vector<std::string> questions_;  // the questions asked, in order
   bool noToAll_ = false;
+  bool moving_ = false;  // a move key is being pressed
+
+  // A question about to be answered No: the window and the record as the box came up, and
+  // what its rule needs of that moment; judged once the No has done its work (at the test's
+  // next step or the next box).
+  struct PendingNo {
+    std::string question;
+    std::string kind;  // its tally
+    Asked where;
+    const NoRule* rule;
+    QPointer<ui::ScreenDialog> d;
+    Scene before;
+    std::vector<std::pair<std::string, db::Value>> back;  // the fields that go back, and to what
+    std::string keyTarget;  // where the cursor sent to the key field lands
+    int from = -1;          // the record's focus, as a field's place in tab order (none: the
+                            // step takes the cursor to another level, where it sends it)
+  };
+  std::optional<PendingNo> pendingNo_;
+  // Per question and where it came up: asked, answered No, and judged as its rule says.
+  struct NoTally {
+    int asked = 0, no = 0, kept = 0;
+  };
+  std::map<std::string, NoTally> noTally_;
+
+  static int placeOf(const runtime::Screen& s, const Field* f) { return f ? s.indexOf(*f) : -1; }
+  // The key field a level's moves send the cursor to: a second key level's own.
+  static Field* keyOf(const Level& level) { return level.single ? level.keys[level.fixedKeys] : level.keyField(); }
+  void holdNo(QMessageBox& box) {
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    if (!answers_.empty())
+      answer = answers_.front();
+    else if (answerDefault_)
+      answer = box.standardButton(box.defaultButton());
+    auto* d = qobject_cast<ui::ScreenDialog*>(box.parentWidget());
+    auto* s = d ? dynamic_cast<MaintenanceScreen*>(&d->screen()) : nullptr;
+    if (!s) return;
+    const Level& level = s->currentLevel();
+    const Asked where = moving_ ? Asked::AtMove
+                        : level.isChild() && !level.single ? Asked::OnRow
+                                                           : Asked::OnRecord;
+    const std::string question = box.text().toStdString();
+    const std::string kind = question.substr(0, question.find('\n')) + ", " + nameOf(where);
+    NoTally& tally = noTally_[kind];
+    ++tally.asked;
+    if (answer != QMessageBox::No && answer != QMessageBox::Cancel) return;
+    ++tally.no;
+    PendingNo p{question, kind, where, ruleFor(question, where), d, sceneOf(*d, mode()), {}, {}, placeOf(*s, s->focused())};
+    if (p.rule && p.rule->goesBack) {
+      if (std::string(p.rule->goesBack) == "keys") {
+        for (const Field* k : level.keys) p.back.emplace_back(k->name(), k->oldValue());
+      } else {
+        const Field& f = s->field(p.rule->goesBack);
+        p.back.emplace_back(f.name(), f.oldValue());
+      }
+    }
+    if (p.rule && p.rule->toKey) {
+      // The header's key, or the first field after it where the key takes no cursor (a key
+      // the caller gives); a second key level's first own key.
+      const Field* key = keyOf(level);
+      for (int i = level.indexOf(key); !level.single && i < static_cast<int>(level.fields.size()); ++i) {
+        const Field* f = level.fields[i];
+        if (f->enterable() && !(f == key && s->keyFixed())) {
+          key = f;
+          break;
+        }
+      }
+      p.keyTarget = key ? key->name() : std::string();
+    }
+    if (std::find(level.fields.begin(), level.fields.end(), s->focused()) == level.fields.end()) p.from = -1;
+    pendingNo_ = std::move(p);
+  }
+  // The No held, judged by its rule: what it leaves as it was, and what it does.
+  void judgeNo() {
+    if (!pendingNo_) return;
+    PendingNo p = std::move(*pendingNo_);
+    pendingNo_.reset();
+    SCOPED_TRACE("No to \"" + p.question + "\" " + nameOf(p.where));
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int parts = result.total_part_count();
+    struct Count {
+      const testing::TestResult& result;
+      int parts;
+      int& kept;
+      ~Count() { kept += result.total_part_count() == parts; }
+    } count{result, parts, noTally_[p.kind].kept};
+    if (!p.d) {
+      ADD_FAILURE() << "the window is gone after No";
+      return;
+    }
+    const Scene after = sceneOf(*p.d, mode());
+    const NoRule none{"", std::nullopt};
+    const NoRule& rule = p.rule ? *p.rule : none;
+    std::vector<std::string> free;
+    for (const auto& [name, value] : p.back) free.push_back(name);
+    Scene same = after;
+    if (rule.goesOn || rule.toKey) {
+      same.keyboard = p.before.keyboard;
+      same.focus = p.before.focus;
+      same.page = p.before.page;
+    }
+    if (rule.toUpdate) same.mode = p.before.mode;
+    for (const std::string& change : differences(p.before, same, free, true, p.back.empty()))
+      ADD_FAILURE() << "No changes what it leaves: " << change;
+    if (after.gone) return;
+    MaintenanceScreen& s = dynamic_cast<MaintenanceScreen&>(p.d->screen());
+    for (const auto& [name, value] : p.back) {
+      const Field& f = s.field(name);
+      EXPECT_EQ(f.value(), value) << name << ": No gives it back its value as loaded";
+      if (QWidget* e = p.d->editorFor(f)) {
+        auto shown = valueOf(f, withoutBlanks(shownBy(e)));
+        if (qobject_cast<QLineEdit*>(e)) {
+          EXPECT_TRUE(shown && *shown == value) << name << ": No shows its value as loaded, not "
+                                                << shownBy(e).toStdString();
+        }
+      }
+    }
+    if (rule.toUpdate) {
+      EXPECT_EQ(after.mode, screens::modeWord(screens::Mode::Update)) << "No puts the record back in update mode";
+    }
+    if (rule.toKey) {
+      EXPECT_EQ(s.focused() ? s.focused()->name() : std::string(), p.keyTarget) << "No sends the cursor to the key";
+      if (QWidget* k = s.focused() ? p.d->editorFor(*s.focused()) : nullptr; k && k->focusPolicy() != Qt::NoFocus) {
+        EXPECT_EQ(after.keyboard, "the field " + p.keyTarget) << "No sends the keyboard to the key";
+      }
+    }
+    if (rule.goesOn && p.from >= 0) {
+      // The validation goes on where the user sent it: forward, never back.
+      EXPECT_GE(placeOf(s, s.focused()), p.from) << "No lets the validation go on, not back: " << after.focus;
+    }
+  }
   std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
 
   bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -325,7 +523,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     const bool changes = changedOn(p.s);
     const std::size_t asked = questions_.size();
     answer(QMessageBox::No);
+    moving_ = true;
     press(key, mods);
+    moving_ = false;
+    judgeNo();
     const bool onHeader = !p.s.currentLevel().isChild();
     if (questions_.size() == asked) {
       answers_.clear();
@@ -341,7 +542,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       EXPECT_TRUE(after.values == before.values && after.changes == before.changes)
           << "No leaves every value as typed";
       EXPECT_EQ(after.row, before.row) << "No leaves the row";
-      Field* key = p.s.levels().front()->keyField();
+      Field* key = keyOf(p.s.currentLevel());
       if (QWidget* k = key ? p.d.editorFor(*key) : nullptr; k && k->isEnabled() && k->focusPolicy() != Qt::NoFocus) {
         EXPECT_EQ(focus(), k) << "a move puts the cursor in the key field";
         EXPECT_EQ(p.s.focused(), key) << "a move puts the record's focus in the key field";
@@ -351,6 +552,186 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     return true;
   }
 
+
+  std::string saidSince(std::size_t from) const {
+    std::string out;
+    for (std::size_t i = from; i < boxes_.size(); ++i) out += (out.empty() ? "" : " / ") + boxes_[i];
+    return out;
+  }
+  // The level a field is a column of.
+  static Level* levelOf(MaintenanceScreen& s, const Field* at) {
+    for (auto& l : s.levels())
+      if (at && std::find(l->columns.begin(), l->columns.end(), at) != l->columns.end()) return l.get();
+    return nullptr;
+  }
+  static bool takesCursor(QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+  }
+  // Another key of the field's type than the one it holds, as typed, and its value.
+  static std::optional<std::pair<std::string, db::Value>> otherKey(const Field& key, int n) {
+    std::vector<std::string> keys = {keyFor(key, n + 700)};
+    if (key.spec().type != db::Type::Text)
+      for (std::int64_t k : {std::int64_t{(n + 3) % 9 + 1}, 1000700 + std::int64_t{n}, ((n + 3) % 9 + 1) * std::int64_t{100000000}})
+        keys.push_back(std::to_string(k));
+    for (const std::string& k : keys) {
+      auto v = runtime::parseValue(k, key.spec(), key.maskText());
+      if (v && *v != key.value() && runtime::parseValue(asShown(key.spec(), key.maskText(), *v), key.spec(), key.maskText()))
+        return std::make_pair(k, *v);
+    }
+    return std::nullopt;
+  }
+
+  // Changes on the record, then the key of another stored record typed and left by Tab: the
+  // discard question, answered No (judged by its rule); then confirmed.
+  bool anotherKeyAnsweredNo(Place& p) {
+    Level* l = levelOf(p.s, &p.f);
+    // A mode the caller fixes reads no typed key.
+    if (p.inGrid || !l || !p.s.automatic() || (!l->isChild() && p.s.keyFixed())) return false;
+    Field* key = l->keyField();
+    QWidget* k = key ? p.d.editorFor(*key) : nullptr;
+    if (!key || !key->enterable() || !takesCursor(k)) return false;
+    // Typing in a key is no change of the record: there is nothing to discard.
+    p.d.commitTyped();
+    if (!changedOn(p.s)) return false;
+    auto other = otherKey(*key, p.n);
+    if (!other) return false;
+    std::vector<std::pair<std::string, db::Value>> row;
+    for (Field* part : l->keys) row.emplace_back(columnOf(*part), part->value());
+    row.back().second = other->second;
+    makeRow(l->table(), row);
+    makeRows(p.s, *key, other->second);  // and what its key looks up
+    const std::size_t asked = questions_.size();
+    std::vector<std::string> keys;
+    for (const Field* part : l->keys) keys.push_back(part->name());
+    const Scene was = sceneOf(p.d, mode());
+    click(k);
+    retype(other->first.c_str());
+    press(Qt::Key_Tab);
+    // No: the record shows what it did before the key was typed, the keys given back.
+    if (!p.d.finished()) {
+      for (const std::string& change : differences(was, sceneOf(p.d, mode()), keys, false))
+        ADD_FAILURE() << "No to another record's key leaves the record as it was: " << change;
+    }
+    EXPECT_EQ(questions_.size(), asked + 1) << "another record's key over changes asks once: " << saidSince(0);
+    if (questions_.size() > asked) {
+      EXPECT_EQ(questions_[asked], "¿Descarta modificaciones? (S/N)");
+    }
+    press(Qt::Key_C, Qt::AltModifier);
+    return true;
+  }
+
+  // Confirmed, the record shown again from what is stored (its key typed again where the
+  // confirm went on to a new one), every list and box on the way to the road's field given
+  // another entry and the field another value; then Eliminar, answered No: what is stored
+  // shows again. On a grid's row: the row written, gone back to, changed and Eliminar.
+  bool deleteAnsweredNo(Place& p) {
+    Level* l = levelOf(p.s, &p.f);
+    QPushButton* remove = p.d.buttonFor("Eliminar");
+    if (!l || !remove) return false;
+    press(Qt::Key_C, Qt::AltModifier);
+    if (p.d.finished()) return true;
+    const QString stored = p.before;
+    if (p.inGrid) {
+      if (&p.s.currentLevel() != l) return false;
+      for (int i = 0; i < 3 && p.s.currentRow() > p.row; ++i) press(Qt::Key_Up);
+      if (p.s.currentRow() != p.row || p.s.currentLevel().mode != screens::Mode::Update) return false;
+    } else if (!readAgain(p, *l)) {
+      return false;
+    }
+    // On to the road's field again, another entry in each list and box on the way.
+    std::map<Field*, int> visits;
+    while (!p.d.finished() && p.s.focused() && p.s.focused() != &p.f && ++visits[p.s.focused()] < 2 &&
+           visits.size() < 80) {
+      Field* at = p.s.focused();
+      if (!otherEntry(p.d, *at)) press(Qt::Key_Tab);
+    }
+    if (p.d.finished() || p.s.focused() != &p.f) return false;
+    // Another key typed names another record or row, no change of this one: a key keeps its value.
+    const bool key = std::find(l->keys.begin(), l->keys.end(), &p.f) != l->keys.end();
+    const auto values = key ? std::vector<std::string>{} : samples(p.f, p.n + 1);
+    if (!values.empty()) {
+      if (p.inGrid)
+        type(values.front().c_str());
+      else
+        retype(values.front().c_str());
+    }
+    const std::size_t asked = questions_.size(), said = messages_;
+    p.d.commitTyped();
+    click(remove);
+    if (p.d.finished()) return true;
+    if (questions_.size() == asked) {
+      // A delete the record refuses asks nothing, and says why; what it shows then is the
+      // record's own rule (kept, or read again), and no No was given.
+      EXPECT_GT(messages_, said) << "Eliminar asks or says why not";
+      return false;
+    }
+    EXPECT_TRUE(questions_[asked] == "Realmente desea eliminar estos datos?" ||
+                questions_[asked].rfind("Eliminar toda la información en", 0) == 0)
+        << questions_[asked];
+    // No: what is stored shows again; the change is gone.
+    auto a = runtime::parseValue(p.showing().toStdString(), p.f.spec(), p.f.maskText());
+    auto b = runtime::parseValue(stored.toStdString(), p.f.spec(), p.f.maskText());
+    EXPECT_TRUE(a && b && *a == *b) << "No to the delete shows what is stored, \"" << stored.toStdString()
+                                    << "\", not \"" << p.showing().toStdString() << "\"";
+    return true;
+  }
+  // The record shown again in update mode: its key typed again where the confirm went on to
+  // a new record; false where no key can be typed (the caller's, or proposed).
+  bool readAgain(Place& p, Level& l) {
+    Field* key = l.keyField();
+    if (!key) return false;
+    if (l.mode == screens::Mode::Update && key->value() == keyValue(l)) return true;
+    QWidget* k = p.d.editorFor(*key);
+    auto typed = typedInto_.find(key);
+    if (typed == typedInto_.end() || !key->enterable() || !takesCursor(k)) return false;
+    if (p.s.focused() != key) click(k);
+    retype(typed->second.c_str());
+    press(Qt::Key_Tab);
+    return !p.d.finished() && l.mode == screens::Mode::Update;
+  }
+  db::Value keyValue(Level& l) {
+    auto typed = typedInto_.find(l.keyField());
+    if (typed == typedInto_.end()) return l.keyField()->value();
+    auto v = runtime::parseValue(typed->second, l.keyField()->spec(), l.keyField()->maskText());
+    return v ? *v : l.keyField()->value();
+  }
+  // Another entry of a list, the other state of a box, the first entry preferred (back to
+  // its default); then Tab. False: the field is no list nor box.
+  bool otherEntry(ui::ScreenDialog& d, Field& at) {
+    QWidget* editor = d.editorFor(at);
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->count() > 1) {
+      if (combo->currentIndex() > 0)
+        while (combo->currentIndex() > 0) press(Qt::Key_Up);
+      else
+        press(Qt::Key_Down);
+    } else if (qobject_cast<QCheckBox*>(editor)) {
+      press(Qt::Key_Space);
+    } else if (auto* box = qobject_cast<QGroupBox*>(editor)) {
+      for (QRadioButton* r : box->findChildren<QRadioButton*>())
+        if (!r->isChecked() && r->isEnabled()) {
+          click(r);
+          break;
+        }
+    } else {
+      return false;
+    }
+    if (!d.finished()) press(Qt::Key_Tab);
+    return true;
+  }
+  // Another entry of a grid's list cell than the one it holds: the first key opens the
+  // cell's list on an entry it begins. False: it gives no other.
+  bool otherCellEntry(Field& at) {
+    const int was = at.shownChoice();
+    const auto& entries = at.choiceList();
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+      const QString letter = QString::fromStdString(entries[i].caption).left(1);
+      if (i == was || letter.trimmed().isEmpty()) continue;
+      type(letter.toLower().toStdString().c_str());
+      return at.shownChoice() != was;
+    }
+    return false;
+  }
+  std::map<const Field*, std::string> typedInto_;  // the text the run last typed into a field
 
   // Esc until the screen has closed (a grid's Esc goes back to the header first).
   void leave(ui::ScreenDialog& d) {
@@ -436,6 +817,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         if (entry == Entry::PastedWithTab && pastesInto(at, e) && !tabRefused(at, e, value, moved, "field"))
           return true;
         enter(at, e, value, entry == Entry::PastedWithTab ? Entry::Typed : entry);
+        typedInto_[&at] = value;
         press(Qt::Key_Tab);
         if (moved()) return true;
       }
@@ -482,9 +864,12 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   }
 
   // A cell of a grid's row: a value where it shows none (the first key opens its editor),
-  // put in by the road's entry, then Tab; a value it refuses gives way to the next sample.
+  // put in by the road's entry, another entry of a list, then Tab; a value it refuses gives
+  // way to the next sample.
   bool fillCell(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n, Entry entry) {
     const auto moved = [&] { return d.finished() || s.focused() != &at; };
+    // A list cell gets another entry than its default.
+    if (!at.choiceList().empty()) otherCellEntry(at);
     if (!at.choiceList().empty() || !blank(at, QString::fromStdString(at.text()))) {
       makeRows(s, at, at.value());
       press(Qt::Key_Tab);
@@ -578,6 +963,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   Run run(const Road& road, bool grid, int n) {
     Run out;
     boxes_.clear();
+    typedInto_.clear();
     noToAll_ = road.answersNo;
     Caller caller = callerOf(n);
     whenShown(module(), [&](ui::ScreenDialog& d) {
@@ -591,7 +977,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         leave(d);
       };
       const auto isGrid = [](const auto& l) { return l->grid && !l->single; };
-      if (grid && std::none_of(s.levels().begin(), s.levels().end(), isGrid)) return absent(Absent::NoGrid);
+      // A record with no grid but a second key level (a level keyed by the header's key and
+      // one of its own, shown one at a time) takes the cell's roads there: its key typed.
+      Level* second = nullptr;
+      if (grid && std::none_of(s.levels().begin(), s.levels().end(), isGrid)) {
+        for (const auto& l : s.levels())
+          if (!second && l->isChild() && l->single) second = l.get();
+        if (!second) return absent(Absent::NoGrid);
+      }
+      const bool toGrid = grid && !second;
       const auto lastSaid = [&] { return boxes_.empty() ? std::string() : ": " + boxes_.back(); };
       Level& h = *s.levels().front();
       Field* key = h.keyField();
@@ -603,20 +997,23 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (!keyTyped && !keyShownOnly && !s.keyFixed() && !caller.opens)
         return stop("the record does not open on its key field");
       // The header's value goes into its last line edit, so that every field before it has
-      // one; a record that keeps its key alone takes the road's value in the key.
+      // one (a second key level's: into its own); a record that keeps its key alone takes the
+      // road's value in the key.
       // (What the walk chooses may disable a field: it is looked for at each step.)
+      Level& target = second ? *second : h;
       const auto lastField = [&] {
         Field* out = nullptr;
-        for (Field* c : h.fields)
-          if (c != key && c->enterable() && h.owns(c) &&
-              std::find(h.columns.begin(), h.columns.end(), c) != h.columns.end() && line(d, c->name().c_str()))
+        for (Field* c : target.fields)
+          if (std::find(target.keys.begin(), target.keys.end(), c) == target.keys.end() && c->enterable() &&
+              target.owns(c) && std::find(target.columns.begin(), target.columns.end(), c) != target.columns.end() &&
+              line(d, c->name().c_str()))
             out = c;
         return out;
       };
       Field* last = lastField();
       // (Not a key within the caller's: its rows are the caller's to make.)
       const bool keyAlone = !grid && !last && keyTyped && h.fixedKeys == 0;
-      if (!grid && !last && !keyAlone) return absent(Absent::NoInput);
+      if (!toGrid && !last && !keyAlone) return absent(Absent::NoInput);
       if (keyTyped && !keyAlone && !typeKey(d, s, *key, n))
         return stop("the record takes none of the keys typed" + lastSaid());
       // On to it (or to the first grid, past a second key level), a value in every field on
@@ -624,14 +1021,14 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       // walk; a field that keeps the focus does.
       const auto onGrid = [&] { return s.currentLevel().grid && !s.currentLevel().single; };
       std::map<Field*, int> visits;
-      for (Field* was = nullptr; !keyAlone && !d.finished() && !onGrid() && (grid || s.focused() != last) &&
+      for (Field* was = nullptr; !keyAlone && !d.finished() && !onGrid() && (toGrid || s.focused() != last) &&
                                  s.focused() != was && s.focused() != key && s.focused();) {
         Field* at = was = s.focused();
         last = lastField();
-        if (!grid && at == last) break;
+        if (!toGrid && at == last) break;
         // A field the walk comes back to, again and again: the record sends the cursor round.
         if (++visits[at] > 3) return stop("the walk goes round at " + at->name() + lastSaid());
-        const auto keeps = [&] { return grid || lastField() == last; };
+        const auto keeps = [&] { return toGrid || lastField() == last; };
         if (!fillAndLeave(d, s, *at, n, road.entry, visits[at] - 1, keeps))
           return stop("the walk stops at " + at->name() + lastSaid());
       }
@@ -658,15 +1055,38 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           if (!fillCell(d, s, *at, n, road.entry))
             return stop("the walk stops at the cell " + at->name() + lastSaid());
         }
+        // The list cells after it get another entry than their default too: the cursor goes
+        // on to them past the last cell typed in (given the road's value), and comes back.
+        std::vector<Field*> listsAfter;
+        for (auto c = std::find(g.cells.begin(), g.cells.end(), lastCell); lastCell && c != g.cells.end(); ++c)
+          if (*c != lastCell && (*c)->enterable() && !(*c)->choiceList().empty() &&
+              std::find(g.columns.begin(), g.columns.end(), *c) != g.columns.end())
+            listsAfter.push_back(*c);
+        if (!listsAfter.empty() && !d.finished() && s.focused() == lastCell) {
+          if (!fillCell(d, s, *lastCell, n, Entry::Typed))
+            return stop("the walk stops at the cell " + lastCell->name() + lastSaid());
+          for (Field* list : listsAfter) {
+            if (s.focused() != list) break;
+            EXPECT_TRUE(otherCellEntry(*list)) << list->name() << ": a key chooses another entry";
+            if (list != listsAfter.back()) press(Qt::Key_Tab);
+          }
+          for (int i = 0; i < 6 && !d.finished() && s.focused() != lastCell && s.currentRow() == row; ++i)
+            press(Qt::Key_Backtab);
+          if (d.finished() || s.focused() != lastCell)
+            return stop("the walk does not come back to the cell " + lastCell->name() + lastSaid());
+        }
       }
       Field* f = s.focused();
       Level* level = levelOf(f);
       const bool inGrid = level && level->grid && !level->single;
       if (d.finished()) return stop("the record closed on the way" + lastSaid());
-      if (grid && !inGrid)
+      if (toGrid && !inGrid)
         return stop("the walk does not reach the grid (at " + (f ? f->name() : std::string("no field")) + ")" +
                     lastSaid());
-      if (!f || (f == key && !keyAlone) || !level || inGrid != grid)
+      if (second && level != second)
+        return stop("the walk does not reach the second key level (at " + (f ? f->name() : std::string("no field")) +
+                    ")" + lastSaid());
+      if (!f || (f == key && !keyAlone) || !level || inGrid != toGrid)
         return stop("the walk ends off the field (at " + (f ? f->name() : std::string("no field")) + ")" + lastSaid());
       if (std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() || samples(*f, n).empty())
         return stop("the walk ends on a field that is no column: " + f->name());
@@ -680,8 +1100,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       int column = -1;
       for (int c = 0; view && c < static_cast<int>(level->cells.size()); ++c)
         if (level->cells[c] == f) column = c;
+      // The key of the record, or of its second key level where the road is on it.
+      Field* ownKey = second ? keyOf(*second) : key;
       const auto showingKey = [&] {
-        auto* e = qobject_cast<QLineEdit*>(keyEditor);
+        auto* e = qobject_cast<QLineEdit*>(d.editorFor(*ownKey));
         return e ? e->text().trimmed() : QString();
       };
       // A cell shows its editor's text while it is typed in.
@@ -710,7 +1132,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       } else {
         enter(*f, edit, value, road.entry);
       }
-      Place p{d, s, *f, inGrid};
+      Place p{d, s, *f, inGrid, n, showing, {}, row};
       Typed t;
       t.table = level->table();
       t.column = columnOf(*f);
@@ -737,10 +1159,12 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       };
       showsHeader();
       const QString before = showing(), keyBefore = showingKey();
+      p.before = before;
       closeFrom_.reset();
       const std::size_t saidBefore = messages_, askedBefore = questions_.size();
       boxes_.clear();
       if (!road.leave(*this, p)) return absent(Absent::NoWayHere);
+      judgeNo();
       t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
       t.openAfter = !d.finished();
       // What the user saw last before the record was confirmed: a road that confirmed it
@@ -748,7 +1172,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       // saw it before it left. A move to another record shows that one.
       const bool confirmed =
           d.finished() ||
-          (showingKey() != keyBefore && (blank(*key, showingKey()) || h.mode == screens::Mode::Insert));
+          (showingKey() != keyBefore && (blank(*ownKey, showingKey()) || target.mode == screens::Mode::Insert));
       t.shown = confirmed ? before : showing();
       // Confirmed here where the road did not: a warning on the way is no end.
       if (!confirmed && road.then == Then::Kept && !d.finished()) press(Qt::Key_C, Qt::AltModifier);
@@ -770,6 +1194,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         if (!d.finished() && showingKey() == keyBefore) showsHeader();
       }
       leave(d);
+      judgeNo();
       out.typed = t;
     });
     try {
@@ -798,6 +1223,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       arrangeKey(s, *v);
       makeRows(s, key, *v);
       retype(k.c_str());
+      typedInto_[&key] = k;
       press(Qt::Key_Tab);
       if (d.finished() || s.focused() != &key) return !d.finished();
     }
@@ -1018,6 +1444,11 @@ TEST_P(EveryRecord, WhatTheWindowShowsIsWhatIsStored) {
               tally.c_str(), absent_[Absent::NoGrid], absent_[Absent::NoWayHere], absent_[Absent::NoInput], unreached_);
   for (const auto& said : refusals_) std::printf("  refused: %s\n", said.c_str());
   EXPECT_GT(verdicts_[Verdict::Stored], 0) << module() << ": no road stores on the record";
+  // Every question the record asks on its roads is answered No on one of them.
+  for (const auto& [question, tally] : noTally_) {
+    std::printf("  asked %d, No %d, as its rule says %d: %s\n", tally.asked, tally.no, tally.kept, question.c_str());
+    EXPECT_GT(tally.no, 0) << module() << ": never answered No: " << question;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EveryRecord,

@@ -15,11 +15,13 @@ namespace roadtest {
 
 // The values a field's own rule alone takes, where no sample guesses them: a VAT class, a
 // tax id (two digits from 1 to 22, six not all 0, "00", one, its check digit), a supplier's
-// dollar list (another list than its peso one, which takes the road's number).
+// dollar list (another list than its peso one, which takes the road's number), a withholding
+// line's VAT code (0 to 20).
 inline std::vector<std::string> ownValues(const runtime::Field& f, int n) {
   if (f.name() == "ItemIVA") return {"IV", "IC", "CV", "CC"};
   if (f.name() == "Ruc_acreed") return {"211234560019"};
   if (f.name() == "ProvLst2") return {std::to_string(n + 500), "0"};
+  if (f.name() == "DGIRIVA") return {std::to_string(n % 20 + 1)};
   return {};
 }
 

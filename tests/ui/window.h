@@ -117,6 +117,10 @@ class WindowTest : public ::testing::Test {
   void answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
   // Looks at the windows as each box comes up, before it is answered.
   std::function<void(QMessageBox&)> atBox;
+  // A box that asks: Yes and No, or (where OK and Cancel ask too) OK and Cancel.
+  bool asks(const QMessageBox& box) const {
+    return !box.button(QMessageBox::Ok) || (okCancelAsks_ && box.button(QMessageBox::Cancel));
+  }
   void answerBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
@@ -124,7 +128,7 @@ class WindowTest : public ::testing::Test {
     titles_.push_back(box->windowTitle().toStdString());
     if (atBox) atBox(*box);
     QMessageBox::StandardButton button = QMessageBox::Ok;
-    if (!box->button(QMessageBox::Ok)) {
+    if (asks(*box)) {
       button = box->escapeButton() == box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
       if (answers_.empty() && answerDefault_) {
         button = box->standardButton(box->defaultButton());
@@ -149,9 +153,13 @@ class WindowTest : public ::testing::Test {
     d.activateWindow();
     return QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 5000);
   }
+  // Runs as the test is about to act again or to look where the keyboard is: what its last
+  // step did is done by then.
+  std::function<void()> beforeAct;
   // Keys go to the active screen's window, once the window system has handed the activation
   // back to it (a box or a screen over it has gone).
   void settle() {
+    if (beforeAct) beforeAct();
     runtime::Screen* s = runtime::activeScreen();
     ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
     if (d && !d->finished()) {
@@ -254,6 +262,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<QObject> guard_;  // parent of the test's timers
   std::deque<QMessageBox::StandardButton> answers_;
   bool answerDefault_ = false;  // a question nobody answers takes its default button
+  bool okCancelAsks_ = false;   // a box with OK and Cancel is a question, Cancel its No
   std::vector<std::string> boxes_;  // texts of the boxes shown, in order
   std::vector<std::string> titles_;  // and their titles
   std::vector<std::string> ran_;    // modules whose body ran
