@@ -124,7 +124,7 @@ std::pair<bench::Work, bench::Work> nextNumber(db::Backend kind, long count) {
   std::int64_t number = 0;
   suppliers::pgetnroacr(number);
   const std::int64_t step = 1'000'000 / count, highest = 76998 / step * step + 1;
-  if (number != (highest + 1 < 77000 ? highest + 1 : 0))
+  if (number != highest + 1)
     throw std::runtime_error("pgetnroacr proposed " + std::to_string(number));
   return {[] {
             for (int i = 0; i < kCalls; ++i) {

@@ -163,7 +163,13 @@ void Tcolor::firstActivation() {
   proposalPoint();
   MaintenanceScreen::firstActivation();
   if (isClosed()) return;
-  if (openedMode_ == Mode::Delete) deleteAtOpening();
+  if (openedMode_ == Mode::Delete) {
+    deleteAtOpening();
+    return;
+  }
+  // The key never takes the focus: the description is entered at once, and with it the key
+  // check runs before anything is typed (a refusal there closes the screen).
+  focusFirstEntry();
 }
 
 void Tcolor::deleteAtOpening() {

@@ -239,7 +239,9 @@ bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Check
     const Record& rec = records[r];
     if (rec.fields.size() != out.columns.size()) {
       const std::size_t n = rec.fields.size();
-      const std::string column = n < out.columns.size() ? out.columns[n]->name : "-";
+      // A value beyond the header has no name: its position names it.
+      const std::string column = n < out.columns.size() ? out.columns[n]->name
+                                                        : "columna " + std::to_string(out.columns.size() + 1);
       return error = where(file.name, rec.line, column) +
                      (n < out.columns.size() ? "falta el valor" : "sobran valores") + " (" + std::to_string(n) +
                      " de " + std::to_string(out.columns.size()) + " columnas)",
@@ -352,12 +354,19 @@ LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, L
   LoadOutcome out;
   std::vector<Checked> checked(files.size());
   std::map<std::string, std::string> fileOfTable;
+  // Every file is checked, so that one run names the first fault of each bad file.
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!check(files[i], tables, loadDay, checked[i], out.error)) return out;
-    auto [it, fresh] = fileOfTable.emplace(checked[i].table->name, files[i].name);
-    if (!fresh)
-      return out.error = where(files[i].name, 1, checked[i].table->name) + "la tabla ya viene en " + it->second,
-             out;
+    std::string fault;
+    if (check(files[i], tables, loadDay, checked[i], fault) || checked[i].table) {
+      auto [it, fresh] = fileOfTable.emplace(checked[i].table->name, files[i].name);
+      if (!fresh && fault.empty())
+        fault = where(files[i].name, 1, checked[i].table->name) + "la tabla ya viene en " + it->second;
+    }
+    if (!fault.empty()) out.faults.push_back(std::move(fault));
+  }
+  if (!out.faults.empty()) {
+    out.error = joined(out.faults, "\n");
+    return out;
   }
   Status status = connection.beginWrite();
   if (!status.ok()) return out.error = errorText(status), out;

@@ -32,9 +32,11 @@ enum class LoadMode {
 };
 
 struct LoadOutcome {
-  // Empty when everything was stored; else "FILE:LINE: column: reason", or the database's
+  // Empty when everything was stored; else the faults, a line each, or the database's
   // error, and nothing was stored.
   std::string error;
+  // The first fault of each bad file, "FILE:LINE: column: reason", in the files' order.
+  std::vector<std::string> faults;
   std::vector<TableLoad> tables;  // in load order (the files' names)
   bool ok() const { return error.empty(); }
 };
@@ -43,8 +45,9 @@ struct LoadOutcome {
 // reason when the folder or a file cannot be read.
 bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::string& error);
 
-// Checks every file and then writes their rows in one transaction, committed at the end
-// and rolled back on any failure. A date may be given as YYYY-MM-DD or relative to the load
+// Checks every file (a bad one stops nothing but the writing, so that each bad file's first
+// fault is named) and then writes their rows in one transaction, committed at the end and
+// rolled back on any failure. A date may be given as YYYY-MM-DD or relative to the load
 // day: HOY, HOY+7, HOY-3. An empty value is the column's empty value (blank, 0, the empty
 // date). progress hears of each table once its rows are written.
 LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, LoadMode mode,

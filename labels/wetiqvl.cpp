@@ -23,6 +23,7 @@ runtime::ScreenInfo dialogInfo() {
   i.kind = runtime::ScreenKind::Dialog;
   i.objectNumber = 537;
   i.background = runtime::Rgb{96, 112, 104};
+  i.buttonsAtRight = true;
   return i;
 }
 
@@ -37,7 +38,8 @@ Wetiqvl::Wetiqvl()
       code(addField("VAV17codpr", db::integer(15)).mask("999999999 999 999").hidden()),
       description(addField("VAV27des_p", db::text(40)).displayOnly().capitals().hidden()),
       count(addField("VAV18canti", db::integer(6)).mask("999999").hidden()),
-      folder(addField("Directorio", db::text(100)).displayOnly().tooltip("Directorio de la Aplicación")),
+      folder(addField("Directorio", db::text(100)).displayOnly().tooltip("Directorio de la Aplicación")
+                 .at({.foot = true})),
       pgmname(addField("Pgmname", db::text(31)).displayOnly().programPanel().initial(std::string("WEtiqVL"))) {
   for (auto& f : fields()) f.reset();
   auto& grid = addGrid("SCW537S1", {{" Código del Producto ", db::integer(15), "999999999 999 999"},

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -42,15 +43,23 @@ std::string findProgram(const std::string& name) {
 
 namespace {
 
-// What a started program inherits of us: the environment without any QUORVEL_*PASSWORD
-// variable, standard input, output and error, and no other descriptor.
+// libpq (under psqlODBC) takes the password from PGPASSWORD, or from the file PGPASSFILE
+// names: either would let a child's own libpq log in as us.
+constexpr std::string_view kDriverPasswordVariables[] = {"PGPASSWORD", "PGPASSFILE"};
+
+bool passwordVariable(std::string_view name) {
+  if (name.starts_with("QUORVEL_") && name.ends_with("PASSWORD")) return true;
+  return std::find(std::begin(kDriverPasswordVariables), std::end(kDriverPasswordVariables), name) !=
+         std::end(kDriverPasswordVariables);
+}
+
+// What a started program inherits of us: the environment without a password variable,
+// standard input, output and error, and no other descriptor.
 std::vector<std::string> childEnvironment() {
   std::vector<std::string> out;
   for (char** e = environ; e && *e; ++e) {
     std::string_view v(*e);
-    const std::string_view name = v.substr(0, v.find('='));
-    if (name.starts_with("QUORVEL_") && name.ends_with("PASSWORD")) continue;
-    out.emplace_back(v);
+    if (!passwordVariable(v.substr(0, v.find('=')))) out.emplace_back(v);
   }
   return out;
 }
@@ -171,6 +180,17 @@ std::string makeTempFile(const std::string& prefix, const std::string& suffix) {
   if (fd < 0) return {};
   close(fd);
   return std::string(buf.data());
+}
+
+bool preparePrivateFile(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) return error = path + ": " + std::strerror(errno), false;
+  struct stat st{};
+  const bool narrowed = fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+                        (st.st_mode & 0777) == 0600 || fchmod(fd, 0600) == 0;
+  if (!narrowed) error = path + ": " + std::strerror(errno);
+  close(fd);
+  return narrowed;
 }
 
 }  // namespace platform

@@ -11,8 +11,9 @@ namespace platform {
 // and is executable); empty when there is none.
 std::string findProgram(const std::string& name);
 // Every program started here is run with an argument vector, never through a shell; it gets
-// this process's environment without any QUORVEL_*PASSWORD variable, and no open
-// descriptor but standard input, output and error.
+// this process's environment without any QUORVEL_*PASSWORD variable nor the database
+// driver's (PGPASSWORD, PGPASSFILE), and no open descriptor but standard input, output and
+// error.
 //
 // Starts a program detached from this process (in a session of its own, its end collected
 // here); false when it cannot be found or executed.
@@ -34,5 +35,9 @@ std::vector<std::string> splitCommand(std::string_view command);
 std::string cacheDir();
 // A new private file in the cache folder; its path, or empty when none could be made.
 std::string makeTempFile(const std::string& prefix, const std::string& suffix);
+// Makes the file at `path`, or narrows the one there, the owner's alone (0600) whatever the
+// umask, before a writer opens it by name (its contents are left alone); false with the
+// reason when it cannot be opened. A file of another owner keeps its mode.
+bool preparePrivateFile(const std::string& path, std::string& error);
 
 }  // namespace platform

@@ -24,6 +24,8 @@ bool printListing(const std::string& printerName, const std::vector<std::string>
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(options.title));
   if (isPdfPrinter(printerName)) {
+    // A listing holds the firm's data: the file is the owner's alone, as the database is.
+    if (!preparePrivateFile(printerName, error)) return error = "no se pudo abrir " + error, false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(printerName));
   } else {

@@ -164,10 +164,15 @@ Field& Field::mask(std::string mask) { mask_ = std::move(mask); return *this; }
 Field& Field::capitals(bool on) { capitals_ = on; return *this; }
 Field& Field::displayOnly(bool on) { displayOnly_ = on; return *this; }
 Field& Field::hidden(bool on) { hidden_ = on; return *this; }
-Field& Field::control(Control kind) { control_ = kind; return *this; }
+Field& Field::control(Control kind) {
+  control_ = kind;
+  followValue();
+  return *this;
+}
 Field& Field::choices(std::vector<Choice> list) {
   choices_ = std::move(list);
   for (auto& c : choices_) c.value = coerce(c.value);
+  followValue();
   return *this;
 }
 Field& Field::emptyShows(db::Value value) {
@@ -183,7 +188,36 @@ int Field::shownChoice() const {
 Field& Field::initial(db::Value value) {
   initial_ = coerce(value);
   value_ = old_ = initial_;
+  followValue();
   return *this;
+}
+
+std::optional<bool> Field::checkState(const db::Value& v) const {
+  if (choices_.size() >= 2) {
+    if (v == choices_[1].value) return true;
+    if (v == choices_[0].value) return false;
+    return std::nullopt;
+  }
+  if (spec_.type == db::Type::Text) {
+    // A view of the value's own text: the conditional's copy would end with the line.
+    const std::string* text = std::get_if<std::string>(&v);
+    const std::string_view t = text ? db::rtrim(*text) : std::string_view();
+    if (t == "S") return true;
+    if (t == "N") return false;
+    return std::nullopt;
+  }
+  return coerce(v) != coerce(std::int64_t{0});
+}
+
+db::Value Field::checkValue(bool ticked) const {
+  if (choices_.size() >= 2) return choices_[ticked ? 1 : 0].value;
+  if (spec_.type == db::Type::Text) return coerce(std::string(ticked ? "S" : "N"));
+  return coerce(std::int64_t{ticked ? 1 : 0});
+}
+
+void Field::followValue() {
+  if (control_ != Control::Check) return;
+  if (auto state = checkState(value_)) checkShown_ = *state;
 }
 Field& Field::prompt(std::string module) { prompt_ = std::move(module); return *this; }
 Field& Field::help(int topic) { help_ = topic; return *this; }
@@ -245,6 +279,7 @@ db::DateTime Field::dateTime() const {
 void Field::set(const db::Value& v) {
   value_ = coerce(v);
   refused_ = false;
+  followValue();
 }
 
 void Field::refuse(std::string text, std::string reason) {
@@ -253,13 +288,26 @@ void Field::refuse(std::string text, std::string reason) {
   refusal_ = std::move(reason);
 }
 
+const char* Field::unfit(std::string_view text) const {
+  for (char c : text) {
+    if (c == '\0') return "contiene un carácter nulo";
+    if (control_ == Control::Edit) continue;
+    if (c == '\n' || c == '\r') return "contiene un salto de línea";
+    if (c == '\t') return "contiene una tabulación";
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return "contiene un carácter de control";
+  }
+  return nullptr;
+}
+
 bool Field::type(std::string_view text) {
+  if (unfit(text)) return false;
   std::string t = capitals_ ? toCapitals(text) : std::string(text);
   auto v = parseValue(t, spec_, mask_);
   if (!v) return false;
   refused_ = false;
   value_ = coerce(*v);
   if (value_ != old_) changed_ = true;
+  followValue();
   return true;
 }
 
@@ -269,6 +317,7 @@ bool Field::choose(const db::Value& v) {
   refused_ = false;
   value_ = c;
   if (value_ != old_) changed_ = true;
+  followValue();
   if (onChoose_) onChoose_(*this);
   if (chosen_) chosen_();
   return true;
@@ -288,6 +337,7 @@ void Field::load(const db::Value& v) {
   value_ = old_ = coerce(v);
   changed_ = false;
   refused_ = false;
+  followValue();
 }
 
 void Field::markSaved() {
@@ -303,6 +353,9 @@ bool Field::allowed(const db::Value& v) const {
 }
 
 bool Field::checkRules() {
+  // The state shown, which a value of neither state left as it was: a program write, no
+  // change of the user's.
+  if (storesShown_ && control_ == Control::Check && !checkState(value_)) set(checkValue(checkShown_));
   for (auto& r : rules_)
     if (!r(*this)) return false;
   return true;

@@ -10,18 +10,13 @@
 
 #include "db/capitals.h"
 #include "db/types.h"
+#include "runtime/choice.h"
 
 namespace runtime {
 
 class Screen;
 
 enum class Control { Text, Date, Edit, Combo, Check, Option, Display };
-
-// One allowed value of a fixed-value field (combo box, option group, check box).
-struct Choice {
-  db::Value value;
-  std::string caption;
-};
 
 // Where a field is drawn: its page (a tab; empty: above the pages, as the key and the
 // title) and its cell in that page's grid of rows. Tab order stays the declaration order.
@@ -31,6 +26,7 @@ struct Place {
   int column = 0;
   int span = 1;
   std::string heading{};  // a caption over the group of fields this one begins
+  bool foot = false;  // at the window's foot, on the left, outside what scrolls
 };
 
 class Field {
@@ -112,6 +108,15 @@ class Field {
   const std::vector<Choice>& choiceList() const { return choices_; }
   // The index of the choice the list shows for the value; -1: none.
   int shownChoice() const;
+  // A check box: whether it shows ticked. A value that is neither of its two (unticked
+  // first, ticked second; "N" and "S" for a text without choices, 0 and any other number)
+  // leaves it as it was shown before.
+  bool shownChecked() const { return checkShown_; }
+  // A check box whose validation stores the state it shows over a value of neither state
+  // (else such a value stays as stored until the user sets the box).
+  Field& storesShown(bool on = true) { storesShown_ = on; return *this; }
+  // The value a check box stores for a state: ticked or not.
+  db::Value checkValue(bool ticked) const;
   const std::string& promptModule() const { return prompt_; }
   const std::vector<std::string>& promptFields() const { return promptWith_; }
   const std::vector<std::string>& promptAfterFields() const { return promptThen_; }
@@ -147,6 +152,10 @@ class Field {
   // is no value of the field (the value stays). Sets the change flag when the value
   // differs from the old one.
   bool type(std::string_view text);
+  // Why the field cannot hold a typed text: a control character (below 32, and 127) in a
+  // field of one line ("contiene una tabulación"); nullptr when it can. A memo keeps its
+  // line breaks and tabs.
+  const char* unfit(std::string_view text) const;
   // A typed text the field refused: it stays on screen with the reason told, the value
   // stays as it was, and the field passes no validation until a text it takes or a program
   // write replaces it.
@@ -172,11 +181,16 @@ class Field {
   // Is the value among the fixed values? (true when the field has none)
   bool allowed(const db::Value& value) const;
 
-  // Runs the field's rules in order; the first refusal stops.
+  // Runs the field's rules in order; the first refusal stops. A check box that stores what
+  // it shows does so first.
   bool checkRules();
 
  private:
   db::Value coerce(const db::Value& value) const;
+  // A check box's state for the value: ticked, unticked, or neither.
+  std::optional<bool> checkState(const db::Value& value) const;
+  // The check box shows the state of a value that has one.
+  void followValue();
 
   std::string name_, label_, range_, column_, mask_, prompt_, tooltip_;
   std::vector<std::string> promptWith_, promptThen_;
@@ -201,6 +215,8 @@ class Field {
   bool changed_ = false;
   bool refused_ = false;
   std::string refusedText_, refusal_;
+  bool checkShown_ = false;  // a fresh box shows unticked
+  bool storesShown_ = false;
 };
 
 // Upper-cases letters, Spanish accented letters and ñ included (UTF-8).

@@ -62,8 +62,17 @@ void Grid::remove(int r) {
   changed();
 }
 
-std::string Grid::cellText(int r, int c) const {
-  return formatValue(cell(r, c), columns_[c].spec, columns_[c].mask);
+std::string Grid::cellText(int r, int c) const { return shownText(c, cell(r, c)); }
+
+std::string Grid::shownText(int c, const db::Value& value) const {
+  if (const std::string* text = entryText(c, value)) return *text;
+  return formatValue(value, columns_[c].spec, columns_[c].mask);
+}
+
+const std::string* Grid::entryText(int c, const db::Value& value) const {
+  for (const auto& e : columns_[c].entries)
+    if (e.value == value && !e.caption.empty()) return &e.caption;
+  return nullptr;
 }
 
 void Grid::setCurrent(int r) {

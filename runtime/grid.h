@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/types.h"
+#include "runtime/choice.h"
 
 namespace runtime {
 
@@ -32,6 +33,9 @@ struct GridColumn {
   int width = 0;  // designed width in pixels; 0: the field's width, the header fitting
   bool hidden = false;  // not drawn (a child level's parent key)
   bool selectsText = false;  // in a list: the current cell's text can be selected
+  // A coded column: each value shows as its entry's text (a value without one, or whose
+  // entry has no text, as itself).
+  std::vector<Choice> entries{};
 };
 
 // A caption standing above the headers of neighbouring columns ("Rango de Maestros").
@@ -63,6 +67,10 @@ class Grid {
   Row& row(int r) { return rows_.at(r); }
   const db::Value& cell(int r, int c) const { return rows_.at(r).at(c); }
   std::string cellText(int r, int c) const;
+  // A value as column c shows it: its entry's text, or formatted by the column's mask.
+  std::string shownText(int c, const db::Value& value) const;
+  // The entry's text column c shows for a value; none when it has no entry with a text.
+  const std::string* entryText(int c, const db::Value& value) const;
 
   int current() const { return current_; }  // -1 when empty
   void setCurrent(int r);

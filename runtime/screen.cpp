@@ -425,8 +425,14 @@ void Screen::backTab() {
 }
 
 bool Screen::type(Field& field, std::string_view text) {
+  // A text pasted with the line break that ended it: the break is no part of it.
+  if (field.controlKind() != Control::Edit) {
+    if (text.ends_with("\r\n")) text.remove_suffix(2);
+    else if (text.ends_with('\n')) text.remove_suffix(1);
+  }
   // Refused here, with its reason, rather than by the server when the record is written.
   const char* why = db::unstorableText(text);
+  if (!why) why = field.unfit(text);
   if (!why && field.type(text)) return true;
   // Not a value of the field: said at once, and the text stays for the user to mend it.
   const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;

@@ -40,6 +40,11 @@ struct ScreenInfo {
   bool plain = false;       // no header, no program-name panel, F2 does nothing
   std::optional<Rgb> background;  // the window's colour; none: the view's default
   std::string banner;  // the picture across the top of the window, by key; none: no banner
+  // The window's buttons: in a row at its foot, or in a column at its right edge.
+  bool buttonsAtRight = false;
+  // The window's designed size in pixels, taken where the screen has room for it; 0: the
+  // size its contents ask for.
+  int width = 0, height = 0;
 };
 
 // The identity of a screen of a kind with object number n: window class "CT" + n for a
@@ -225,6 +230,22 @@ class Screen {
   virtual void backTab();
   virtual bool type(Field& field, std::string_view text);
   Field* focused() const { return focused_; }
+  // The field a box is about: the one a step that may refuse is checking (a field's
+  // validation names the field that keeps the cursor if it refuses), else the focused one.
+  // The view shows it, its page in front and the cursor in it, before the box.
+  const Field* subject() const { return subject_ ? subject_ : focused_; }
+  // Names the subject while it lives.
+  class About {
+   public:
+    About(Screen& screen, const Field* field) : screen_(screen), was_(screen.subject_) { screen.subject_ = field; }
+    ~About() { screen_.subject_ = was_; }
+    About(const About&) = delete;
+    About& operator=(const About&) = delete;
+
+   private:
+    Screen& screen_;
+    const Field* was_;
+  };
   // Counts the model's focus moves (to the same field too): a view tells by it whether a
   // key of its own placed the cursor.
   std::uint64_t focusMoves() const { return focusMoves_; }
@@ -305,6 +326,7 @@ class Screen {
   bool panelVisible_ = true;
   bool keyBusy_[32] = {};
   Field* focused_ = nullptr;
+  const Field* subject_ = nullptr;
   std::uint64_t focusMoves_ = 0;
   std::string shownPage_;
   std::vector<db::Value> params_;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "db/connection.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "screens/maintenance/maintenance.h"
@@ -21,7 +22,7 @@ const std::array<SupplierProfile, 3>& profiles() {
        .actualizaField = false, .levels = {6, 7},
        .defaults = {"N", db::Decimal(45), db::Decimal(100)}, .withholdingLists = false,
        .namesRequired = false, .paymentValues = false, .deleteChecks = 9, .withholdingsCascade = false,
-       .priceListTopics = true, .listsUnlessRefused = false},
+       .priceListTopics = true},
       {.edition = Edition::Truvs, .module = "ttruvcreed", .caption = "Acreedores", .number = 547,
        .programName = "TTRUVcreed", .statements = "T0547", .createRight = Right{2150, 11},
        .imputationRight = {1249, 4}, .zero = ZeroNumber::Accepted, .opening = Opening::AtOrAbove,
@@ -29,14 +30,14 @@ const std::array<SupplierProfile, 3>& profiles() {
        // "Tipo" offers no 45: a new supplier's kind is "Ninguna".
        .defaults = {"S", db::Decimal(0), db::Decimal(100)}, .withholdingLists = true,
        .namesRequired = true, .paymentValues = true, .deleteChecks = 8, .withholdingsCascade = true,
-       .priceListTopics = false, .listsUnlessRefused = true},
+       .priceListTopics = false},
       {.edition = Edition::Kodal, .module = "tkdlacreed", .caption = "Proveedores", .number = 109,
        .programName = "TKDLAcreed", .statements = "T0109", .createRight = Right{2150, 11},
        .imputationRight = {1249, 4}, .zero = ZeroNumber::Proposed, .opening = Opening::NewProposed,
        .actualizaField = true, .levels = {6, 95, 7},
        .defaults = {"S", db::Decimal(0), db::Decimal(100)}, .withholdingLists = true,
        .namesRequired = true, .paymentValues = true, .deleteChecks = 8, .withholdingsCascade = true,
-       .priceListTopics = true, .listsUnlessRefused = false},
+       .priceListTopics = true},
   }};
   return all;
 }
@@ -163,9 +164,16 @@ bool mayCreateSuppliers(const SupplierProfile& profile, std::int64_t& given) {
 std::int64_t proposeSupplierNumber() {
   std::int64_t number = 0;
   runtime::call("pgetnroacr", {&number});
+  // One above the band's highest is free; past the band's top (77000) it may be a stored
+  // supplier's, which is never offered as a new one.
   if (number <= kProposalLow || number >= kProposalHigh) {
-    runtime::message(kNoProposal);
-    return 0;
+    db::Statement& stored = db::declare("TKDLACREED", "NROLIBRE", "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = ?",
+                                        {{db::integer(6)}, {db::integer(6)}});
+    stored.set(1, number);
+    if (number <= 0 || stored.firstOnly(db::Lock::Retry).ok()) {
+      runtime::message(kNoProposal);
+      return 0;
+    }
   }
   return number;
 }

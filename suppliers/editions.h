@@ -63,7 +63,6 @@ struct SupplierProfile {
   int deleteChecks;           // integrity checks before a supplier's delete
   bool withholdingsCascade;   // the delete empties ACRRET (by form) before ACRSTT
   bool priceListTopics;         // the price-list fields open help topics of their own (else the screen's)
-  bool listsUnlessRefused;      // the price lists take input unless ProvApLst is "N" (else only on "S")
 };
 
 const SupplierProfile& supplierProfile(Edition edition);
@@ -75,7 +74,7 @@ constexpr std::int64_t kProposalLow = 17000;
 constexpr std::int64_t kProposalHigh = 77000;
 constexpr const char* kNoCreateRight = "El Usuario No Tiene Permiso para Crear Proveedores";
 constexpr const char* kNoProposal =
-    "No hay número para proponer por encima del proveedor 76999: ingrese el número del proveedor";
+    "No hay número para proponer por encima del proveedor 77000: ingrese el número del proveedor";
 
 // START of a client edition: true when the user may create suppliers. Without the right the
 // screen is never shown: a given number opens the restricted supplier screen on it (its
@@ -83,8 +82,9 @@ constexpr const char* kNoProposal =
 // right to ask always answers true.
 bool mayCreateSuppliers(const SupplierProfile& profile, std::int64_t& given);
 
-// The number proposed for a new KODAL supplier; 0, said with kNoProposal, when 76999 is taken
-// (nothing above the highest can be proposed), so that the record waits for a typed number.
+// The number proposed for a new KODAL supplier (77000 once 76999 is taken); 0, said with
+// kNoProposal, when that number is a stored supplier's, so that the record waits for a typed
+// number instead of showing a stored supplier as new.
 std::int64_t proposeSupplierNumber();
 
 // The supplier row in the order of the record's statements: the insert names these columns,

@@ -88,8 +88,6 @@ void pgetnroacr(std::int64_t& number) {
   }
   if (!any) number = kBandLow;
   ++number;
-  // Past the band no number is proposed: 77000 may be any supplier's.
-  if (number >= kBandHigh) number = 0;
 }
 
 void registerSupplierRecordServices() {

@@ -24,7 +24,7 @@ void paudiacr(std::int64_t supplier, std::string_view text);
 void pactualizaproveedor(std::int64_t supplier);
 
 // One above the highest supplier number above 17000 and below 77000; 17001 when the band
-// holds none; 0 when the band's top number is taken (no number to propose). A cancel at
+// holds none; 77000 when the band's top number is taken, whether or not 77000 is. A cancel at
 // the prompt between the rows read proposes one above the last number read. Commits nothing.
 void pgetnroacr(std::int64_t& number);
 

@@ -221,14 +221,10 @@ void SupplierRecord::declareTreatment() {
 void SupplierRecord::declarePriceLists() {
   Level& h = head_;
   auto topic = [this](int own) { return profile_.priceListTopics ? own : profile_.number; };
-  addColumn(h, "ProvApLst").label("Proveedor abre listas de precios").control(Control::Check)
+  addColumn(h, "ProvApLst").label("Proveedor abre listas de precios").control(Control::Check).storesShown()
       .choices({{std::string("N"), ""}, {std::string("S"), ""}}).help(topic(327808)).at(at(kPriceLists, 0))
       .rule([this](Field& f) { return opensListsRule(f); });
-  // A blank left by another writer: TRUVS still offers the lists.
-  auto opened = [this] {
-    const std::string opens = field("ProvApLst").trimmed();
-    return profile_.listsUnlessRefused ? opens != "N" : opens == "S";
-  };
+  auto opened = [this] { return opensLists(); };
   addColumn(h, "ProvLst1").label("Lista de precios en moneda nacional").mask("999999").prompt("wselcpre").help(topic(327809))
       .enabledIf({"ProvApLst"}, opened).at(at(kPriceLists, 1));
   addColumn(h, "ProvLst2").label("Lista de precios en dólares").mask("999999").prompt("wselcpre").help(topic(327810))
@@ -374,12 +370,14 @@ bool SupplierRecord::imputationRule(Field& imputation) {
   return true;
 }
 
+bool SupplierRecord::opensLists() { return field("ProvApLst").shownChecked(); }
+
 // Unticked with a list given: the lists are offered for release, unless another supplier
-// holds them. Never refuses.
-bool SupplierRecord::opensListsRule(Field& box) {
+// holds them. Never refuses. The box has stored the state it shows before this rule.
+bool SupplierRecord::opensListsRule(Field&) {
   Field& l1 = field("ProvLst1");
   Field& l2 = field("ProvLst2");
-  if (box.trimmed() == "S" || (l1.integer() == 0 && l2.integer() == 0)) return true;
+  if (opensLists() || (l1.integer() == 0 && l2.integer() == 0)) return true;
   std::int64_t a = l1.integer(), b = l2.integer();
   purchaseLists().pprovlsn(field("Nro_acreed").integer(), a, b);
   l1.set(a);
@@ -391,7 +389,7 @@ bool SupplierRecord::opensListsRule(Field& box) {
 // another check passes or the number is passed again; ticked without lists, both are made.
 bool SupplierRecord::dollarListRule(Field& list) {
   Field& l1 = field("ProvLst1");
-  const bool opens = field("ProvApLst").trimmed() == "S";
+  const bool opens = opensLists();
   const std::int64_t a = l1.integer(), b = list.integer();
   if (opens && (a > 0 || b > 0) && (a != list1AtLoad_ || b != list2AtLoad_)) verdict_ = pchklstp(a, b);
   if (verdict_ == "N") {
@@ -438,7 +436,10 @@ void SupplierRecord::cleared() {
     }
     insertDefaults();
   } else if (nextIsBlank_) {
+    // After a new supplier's save: an empty new supplier, in insert mode, whatever number 0
+    // holds; the number's validation reads it.
     nextIsBlank_ = false;
+    startsNew = true;
   } else if (head_.mode == Mode::Insert) {
     insertDefaults();
   }

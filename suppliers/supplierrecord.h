@@ -52,6 +52,9 @@ class SupplierRecord : public screens::MaintenanceScreen {
   void stepPage(int by);
   bool numberRule(runtime::Field& number);
   bool imputationRule(runtime::Field& imputation);
+  // "Proveedor abre listas de precios" as its box shows it: what the list fields' entry, the
+  // list check and the release all read (a stored value of neither state shows as before).
+  bool opensLists();
   bool opensListsRule(runtime::Field& box);
   bool dollarListRule(runtime::Field& list);
   void storedMoment(runtime::Field& moment);

@@ -40,7 +40,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     // The current row of a sub-grid being edited lives in its fields until the pattern
     // stores it; otherwise the row's own data (the fields may still hold another row's).
     auto* f = cellField(r, c);
-    std::string text = f ? f->text() : grid_.cellText(r, c);
+    // A cell over a list shows its entry's text; a text the cell refused shows as typed.
+    const std::string* entry = f && !f->refused() ? grid_.entryText(c, f->value()) : nullptr;
+    std::string text = !f ? grid_.cellText(r, c) : entry ? *entry : f->text(true);
     // Texts without their padding blanks, so that an editor has room to type.
     if (grid_.columns()[c].spec.type == db::Type::Text)
       text.erase(text.find_last_not_of(' ') + 1);
@@ -55,7 +57,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   }
   if (role == Qt::TextAlignmentRole) {
     auto type = grid_.columns()[c].spec.type;
-    bool number = type == db::Type::Integer || type == db::Type::Decimal;
+    // A coded column shows texts, which stand left as texts do.
+    bool number = (type == db::Type::Integer || type == db::Type::Decimal) && grid_.columns()[c].entries.empty();
     return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) |
                                              Qt::AlignVCenter));
   }
@@ -95,6 +98,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (read && *read == field->value()) return true;
   }
   bool ok = screen_.type(*field, value.toString().toStdString());
+  if (!ok) ++refusals_;
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
   return ok;
 }

@@ -27,6 +27,8 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // Texts typed into a cell that its field refused, counted.
+  int refusals() const { return refusals_; }
 
  private:
   runtime::Field* cellField(int row, int column) const;
@@ -34,6 +36,7 @@ class GridModel : public QAbstractTableModel {
   runtime::Grid& grid_;
   std::function<bool()> live_;
   int rows_ = 0;  // as last announced to the views
+  int refusals_ = 0;
 };
 
 }  // namespace ui

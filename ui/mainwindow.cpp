@@ -83,7 +83,25 @@ MainWindow::MainWindow() {
   statusBar()->addWidget(message_, 1);
   statusBar()->setVisible(false);
   menuBar()->setNativeMenuBar(false);
+  keepMenuBarHeight();
   resize(1024, 700);
+}
+
+// The bar keeps the height it has with pads while it has none (from a screen's activation
+// until its pads come), so that the room under it, where the screen was placed, stays.
+void MainWindow::keepMenuBarHeight() {
+  QMenuBar* bar = menuBar();
+  bar->setMinimumHeight(0);
+  QMenu* probe = bar->addMenu(QStringLiteral("Acciones"));
+  const int height = bar->sizeHint().height();
+  bar->removeAction(probe->menuAction());
+  delete probe;
+  bar->setMinimumHeight(height);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::FontChange) keepMenuBarHeight();
 }
 
 MainWindow::~MainWindow() { runtime::statusBar().setObserver({}); }

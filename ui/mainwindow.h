@@ -43,8 +43,10 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void keepMenuBarHeight();
   QLabel* mode_;
   QLabel* message_;
   QWidget* wallpaper_;

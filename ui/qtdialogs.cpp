@@ -87,9 +87,9 @@ std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::s
 // Runs a box with the keyboard in it; when it closes the keyboard goes back to the window
 // and the widget that had it, even where no window manager hands the activation back.
 int QtDialogs::run(QMessageBox& box) {
-  // The box speaks of what the model holds now: the window shows it first, on the page of
-  // the field it names.
-  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) screen->sync();
+  // The box speaks of what the model holds now: the window shows it first, the field the
+  // box is about in sight with the cursor in it.
+  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) screen->showSubject();
   QPointer<QWidget> window = box.parentWidget() ? box.parentWidget()->window() : ownerWindow();
   QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
   QTimer::singleShot(0, &box, [&box] {

@@ -27,6 +27,8 @@ using runtime::Control;
 using runtime::Field;
 using namespace detail;
 
+constexpr int kFoot = -2;  // the page index of a field at the window's foot
+
 // The window icon of each kind of screen; viewers and the main panel show the program's.
 std::string_view iconOf(const runtime::ScreenInfo& info) {
   if (info.module == "wetiqvl") return "work";
@@ -122,9 +124,24 @@ void ScreenDialog::build() {
   setPalette(pal);
   setAutoFillBackground(true);
 
-  // The window scrolls what a screen too small for it cannot show.
+  // The window scrolls what a screen too small for it cannot show: its fields, lists and
+  // pages. The banner above them and the buttons beside or below them stay in sight.
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
+  frame->setSpacing(0);
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  if (hasBanner(screen_.info().banner)) {
+    banner_ = new QWidget(this);
+    auto* across = new QVBoxLayout(banner_);
+    across->setContentsMargins(margin, margin, margin, 0);
+    auto* banner = new Banner(screen_.info().banner, banner_);
+    banner->setObjectName("banner");
+    across->addWidget(banner);
+    frame->addWidget(banner_);
+  }
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(0);
+  frame->addLayout(middle, 1);
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName("scroll");
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -135,13 +152,25 @@ void ScreenDialog::build() {
   body_->setObjectName("body");
   body_->setAutoFillBackground(false);
   scroll_->setWidget(body_);
-  frame->addWidget(scroll_);
-  auto* outer = new QVBoxLayout(body_);
-  if (hasBanner(screen_.info().banner)) {
-    auto* banner = new Banner(screen_.info().banner, this);
-    banner->setObjectName("banner");
-    outer->addWidget(banner);
+  middle->addWidget(scroll_, 1);
+  QVBoxLayout* buttonColumn = nullptr;
+  if (screen_.info().buttonsAtRight) {
+    column_ = new QWidget(this);
+    column_->setObjectName("buttonColumn");
+    column_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    buttonColumn = new QVBoxLayout(column_);
+    buttonColumn->setContentsMargins(0, margin, margin, margin);
+    middle->addWidget(column_);
   }
+  foot_ = new QWidget(this);
+  foot_->setObjectName("foot");
+  foot_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* bottom = new QHBoxLayout(foot_);
+  bottom->setContentsMargins(margin, 0, margin, margin);
+  frame->addWidget(foot_);
+  auto* footFields = new QGridLayout;
+  bottom->addLayout(footFields);
+  auto* outer = new QVBoxLayout(body_);
   title_ = new QLabel(this);
   title_->setObjectName("title");
   title_->setAlignment(Qt::AlignCenter);
@@ -241,23 +270,15 @@ void ScreenDialog::build() {
       pageRows.push_back(0);
       pages_->addTab(page, qs(name));
     }
-    // A tab the user brings forward goes to the model, which may move the focus there (or
-    // keep the page it has).
-    // Qt moves the focus onto the page before it tells the change: that move is not the
-    // user's, the page chosen is.
-    connect(pages_, &QTabWidget::tabBarClicked, this, [this](int index) {
-      if (index == pages_->currentIndex()) return;
-      // What the focused field shows reaches the model before the page's move writes it (the
-      // tab takes no focus from the field).
-      if (!inModel_ && !finished_) commitFocused();
-      pageClicked_ = true;
-      QTimer::singleShot(0, this, [this] { pageClicked_ = false; });
-    });
+    // A tab the user brings forward goes to the model, which moves the cursor onto the page
+    // (or keeps it, and its page, where a refusal is): a click on a tab is the model's to
+    // take, before Qt turns the page (eventFilter); a page turned otherwise goes there too.
+    watch(pages_->tabBar());
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-      pageClicked_ = false;
       if (syncing_ || inModel_ || finished_ || index < 0) return;
       const std::string name = pages_->widget(index)->objectName().toStdString().substr(5);
       InModel busy(inModel_);
+      agreedFocus_ = nullptr;
       screen_.pageChosen(name);
       modelCalled();
     });
@@ -281,7 +302,7 @@ void ScreenDialog::build() {
                         trimRight(*initial) == screen_.info().programName;
     if (f.isProgramPanel() || (namesProgram && !(panel && panel->isProgramPanel()))) panel = &f;
   }
-  auto* panelBox = new QWidget(body_);
+  auto* panelBox = new QWidget(foot_);
   panelBox->setObjectName("programPanelCell");
   panelBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* panelCell = new QGridLayout(panelBox);
@@ -291,6 +312,10 @@ void ScreenDialog::build() {
     if (std::find(cells.begin(), cells.end(), &f) != cells.end()) continue;
     if (&f == panel) {
       placed.push_back({&f, -1, -1});
+      continue;
+    }
+    if (f.place().foot) {
+      placed.push_back({&f, kFoot, 0});
       continue;
     }
     int page = -1;
@@ -321,6 +346,10 @@ void ScreenDialog::build() {
       buildField(fv, panelCell, 0, 0, 1);
       if (fv.line) fv.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);  // the name in the corner
       panelField_ = &fv;
+      continue;
+    }
+    if (slot.page == kFoot) {
+      buildField(fv, footFields, 0, footFields->columnCount() / 2, 1);
       continue;
     }
     QGridLayout* layout = slot.page >= 0 ? pageForms[slot.page] : form;
@@ -364,8 +393,6 @@ void ScreenDialog::build() {
     }
   }
 
-  auto* bottom = new QHBoxLayout;
-  outer->addLayout(bottom);
   panel_ = new QLabel(qs(screen_.info().programName), this);
   panel_->setObjectName("programPanel");
   panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -383,12 +410,27 @@ void ScreenDialog::build() {
       button->setFocusPolicy(Qt::NoFocus);
       button->setIconSize(QSize(16, 16));
       pageButtons[onPage - pageNames.begin()]->addWidget(button);
+    } else if (buttonColumn) {
+      buttonColumn->addWidget(button);
     } else {
       bottom->addWidget(button);
     }
   }
-  bottom->addWidget(panel_);
-  bottom->addWidget(panelBox);
+  if (buttonColumn) {
+    // Under the column of buttons, the program name keeps to the bottom right corner, as
+    // narrow as its name: the foot then carries only what stands there.
+    buttonColumn->addStretch(1);
+    buttonColumn->addWidget(panel_, 0, Qt::AlignRight);
+    buttonColumn->addWidget(panelBox, 0, Qt::AlignRight);
+    if (panelField_ && panelField_->line) {
+      const QString name = qs(screen_.info().programName);
+      panelField_->line->setFixedWidth(panelField_->line->fontMetrics().horizontalAdvance(name) + 12);
+    }
+    foot_->setVisible(footFields->count() > 0);
+  } else {
+    bottom->addWidget(panel_);
+    bottom->addWidget(panelBox);
+  }
   sync();
 }
 
@@ -401,7 +443,9 @@ void invalidateLayout(QLayout* layout) {
 }
 }  // namespace
 
-// The designed size, within the screen's available room; what does not fit scrolls.
+// The size the contents ask for, or the designed one, within the screen's available room:
+// the fields, lists and pages scroll in what the banner and the buttons leave them, and the
+// banner and the buttons stay in sight.
 void ScreenDialog::fit() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -409,18 +453,47 @@ void ScreenDialog::fit() {
   // hidden field invalidates only its widget's top layout, and the nested layouts would
   // still give the old size until the next pass.
   invalidateLayout(body_->layout());
+  invalidateLayout(layout());
   const QSize least = body_->minimumSizeHint();
-  QSize want = body_->sizeHint().expandedTo(least);
-  // The frame the window system adds is known once the window is shown.
-  QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-  QRect room = availableRoom().adjusted(0, 0, -frame.width(), -frame.height());
-  QSize size = want.boundedTo(room.size());
-  // Down to its least size (grids with fewer rows) the body fits; below it, it scrolls.
-  int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-  if (size.height() < least.height()) size.setWidth(std::min(size.width() + bar, room.width()));
-  if (size.width() < least.width()) size.setHeight(std::min(size.height() + bar, room.height()));
+  const QSize want = body_->sizeHint().expandedTo(least);
+  // What stays in sight around the part that scrolls.
+  const int above = banner_ ? banner_->sizeHint().height() : 0;
+  const int below = foot_->isHidden() ? 0 : foot_->sizeHint().height();
+  const int right = column_ ? column_->sizeHint().width() : 0;
+  const QSize chrome(std::max(foot_->isHidden() ? 0 : foot_->sizeHint().width(), right),
+                     above + below + (column_ ? column_->sizeHint().height() : 0));
+  const QMargins decorated = decoration();
+  const QRect room = availableRoom().marginsRemoved(decorated);
+  const auto& info = screen_.info();
+  const bool designed = info.width > 0 && info.height > 0 && info.width <= room.width() && info.height <= room.height();
+  QSize size = designed ? QSize(info.width, info.height)
+                        : QSize(want.width() + right, want.height() + above + below);
+  size = size.expandedTo(chrome).boundedTo(room.size());
+  if (!designed) {
+    // Down to its least size (grids with fewer rows) the part that scrolls fits; below it,
+    // it scrolls, and its scroll bar takes room of its own.
+    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    if (size.height() - above - below < least.height()) size.setWidth(std::min(size.width() + bar, room.width()));
+    if (size.width() - right < least.width()) size.setHeight(std::min(size.height() + bar, room.height()));
+  }
   setFixedSize(size);
-  if (isVisible()) position(frameGeometry());  // grown or shrunk: still wholly on the screen
+  // Grown or shrunk where it stands, and still wholly on the screen.
+  if (isVisible()) position(QRect(frameGeometry().topLeft(), size.grownBy(decorated)));
+}
+
+// The window system's frame: as it tells it once the window is shown, and at least a title
+// bar (a line of text with its padding) and thin borders, which a window manager adds to
+// a window it may not have framed yet.
+QMargins ScreenDialog::decoration() const {
+  QMargins known;
+  if (isVisible()) {
+    const QRect outside = frameGeometry(), inside = geometry();
+    known = QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                     outside.right() - inside.right(), outside.bottom() - inside.bottom());
+  }
+  const int border = 4, title = fontMetrics().height() + 12;
+  return QMargins(std::max(known.left(), border), std::max(known.top(), title + border),
+                  std::max(known.right(), border), std::max(known.bottom(), border));
 }
 
 // The screen's available room; over the main window, its work area within it.
@@ -440,10 +513,11 @@ void ScreenDialog::placeOver(const QRect& area) {
   position(area);
 }
 
-// Centred over area, then moved wholly onto the screen, its top left corner first.
+// Centred over area, then moved wholly onto the screen, its top left corner first; the
+// window's frame, title bar included, counts.
 void ScreenDialog::position(const QRect& area) {
   QRect room = availableRoom();
-  QRect at(QPoint(0, 0), frameGeometry().size().expandedTo(size()));
+  QRect at = QRect(QPoint(0, 0), size()).marginsAdded(decoration());
   at.moveCenter(area.center());
   at.moveLeft(std::max(room.left(), std::min(at.left(), room.right() + 1 - at.width())));
   at.moveTop(std::max(room.top(), std::min(at.top(), room.bottom() + 1 - at.height())));
@@ -454,6 +528,9 @@ QPushButton* ScreenDialog::makeButton(const runtime::Button& b) {
   auto* button = new QPushButton(this);
   button->setObjectName(qs("button:" + b.id));
   button->setAutoDefault(false);
+  // Tab reaches it; a click presses it and leaves the keyboard where it was (a cell stays in
+  // edit while the model answers).
+  button->setFocusPolicy(Qt::TabFocus);
   button->setAccessibleName(qs(b.caption));
   if (hasIcon(b.picture)) {
     button->setIcon(icon(b.picture));
@@ -465,6 +542,9 @@ QPushButton* ScreenDialog::makeButton(const runtime::Button& b) {
   connect(button, &QPushButton::clicked, this, [this, id] {
     auto* model = screen_.button(id);
     if (!model || !model->isEnabled() || !model->press || inModel_) return;
+    // What the keyboard's field or cell shows reaches the model first, as a key's command.
+    commitFocused();
+    if (finished_) return;
     InModel busy(inModel_);
     model->press();
     modelCalled();

@@ -21,6 +21,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
+class QMouseEvent;
 class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
@@ -45,6 +46,9 @@ class ScreenDialog : public QDialog {
   runtime::Screen& screen() const { return screen_; }
   // Re-reads the model: values, visibility, enabling, tooltips, focus, grid rows.
   void sync();
+  // Before a box: sync(), then the field the box is about (the model's subject) in sight, its
+  // page in front and the keyboard in it (a cell: its row in sight, an editor left open).
+  void showSubject();
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
@@ -89,7 +93,7 @@ class ScreenDialog : public QDialog {
     QGroupBox* options = nullptr;
     QButtonGroup* optionGroup = nullptr;
     std::string shown;  // the text last written into a line edit or memo
-    int page = -1;      // index of its page's tab; -1 above the pages
+    int page = -1;      // index of its page's tab; -1 above the pages, -2 at the foot
   };
   struct GridView {
     runtime::Grid* grid = nullptr;
@@ -106,11 +110,13 @@ class ScreenDialog : public QDialog {
   void fit();
   void position(const QRect& area);
   QRect availableRoom() const;
+  QMargins decoration() const;
   void buildField(FieldView& fv, QGridLayout* form, int row, int column, int span);
   QWidget* withBeside(FieldView& fv);
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
   void openTextCell(GridView& gv, const QModelIndex& now);
+  void showCell(GridView& gv);
   void watch(QWidget* widget);
   bool handleKey(QWidget* target, QKeyEvent* event);
   bool moveFocus(QWidget* from, bool forward);
@@ -127,6 +133,9 @@ class ScreenDialog : public QDialog {
   void syncField(FieldView& fv);
   void syncGrid(GridView& gv);
   void syncFocus();
+  bool pageTabPressed(QMouseEvent* event);
+  QWidget* fieldWidget(const runtime::Field& field);
+  void showCell(QTableView* view, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
   void gridFocused(GridView& gv);
@@ -146,6 +155,9 @@ class ScreenDialog : public QDialog {
   QTabWidget* pages_ = nullptr;  // when any field names a page
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;       // the screen's contents, inside scroll_
+  QWidget* banner_ = nullptr;     // above scroll_, when the screen has a banner
+  QWidget* column_ = nullptr;     // right of scroll_: the buttons, when they stand in a column
+  QWidget* foot_ = nullptr;       // below scroll_: the buttons in a row, the panel, foot fields
   QEventLoop* loop_ = nullptr;
   runtime::Field* agreedFocus_ = nullptr;  // the field the view and the model last agreed on
   runtime::Field* refused_ = nullptr;      // its typed text was refused: the cursor stays there
@@ -153,7 +165,6 @@ class ScreenDialog : public QDialog {
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to
   std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
-  bool pageClicked_ = false;  // a tab clicked: the focus Qt moves onto its page is not the user's
   bool finished_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -52,18 +53,26 @@ QString inputMaskFor(const std::string& mask) {
   return out;
 }
 
-// A check box stores its second fixed value when checked (first when not); without fixed
-// values 1 and 0, or "S" and "N" for text.
-db::Value checkValue(const Field& f, bool on) {
-  if (f.choiceList().size() >= 2) return f.choiceList()[on ? 1 : 0].value;
-  if (f.spec().type == db::Type::Text) return std::string(on ? "S" : "N");
-  return std::int64_t{on ? 1 : 0};
-}
-bool isChecked(const Field& f) {
-  if (f.choiceList().size() >= 2) return f.value() == f.choiceList()[1].value;
-  if (f.spec().type == db::Type::Text) return f.trimmed() == "S";
-  return f.integer() != 0;
-}
+// A signed mask's first place holds the sign alone: a digit typed there goes on to the
+// first digit place, as the picture's digits are all digit places.
+class SignPlace : public QObject {
+ public:
+  explicit SignPlace(QLineEdit* line) : QObject(line), line_(line) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    const int from = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    if (typed.size() != 1 || !typed[0].isDigit() || from != 0) return false;
+    if (line_->hasSelectedText()) line_->del();
+    line_->setCursorPosition(1);
+    return false;
+  }
+
+ private:
+  QLineEdit* line_;
+};
 
 int choiceIndex(const Field& f) { return f.shownChoice(); }
 
@@ -102,6 +111,19 @@ class FieldLine : public QLineEdit {
 namespace detail {
 
 void configureLine(QLineEdit* e, const Field& f) {
+  // A line copied whole comes with its line break, which a line of text cannot show: it is
+  // dropped as it is pasted (any other control character is the field's to refuse).
+  QObject::connect(e, &QLineEdit::textEdited, e, [e] {
+    const QString t = e->text();
+    const int at = e->cursorPosition();
+    // A masked line's text leaves its blanks out: the cursor may stand past its end.
+    if (at <= 0 || at > t.size()) return;
+    int cut = t[at - 1] == '\n' || t[at - 1] == '\r' ? 1 : 0;
+    if (cut && t[at - 1] == '\n' && at > 1 && t[at - 2] == '\r') cut = 2;
+    if (!cut) return;
+    e->setText(QString(t).remove(at - cut, cut));
+    e->setCursorPosition(at - cut);
+  });
   const auto& spec = f.spec();
   const std::string& mask = f.maskText();
   auto digits = [e](const QString& pattern) {
@@ -122,7 +144,9 @@ void configureLine(QLineEdit* e, const Field& f) {
       const bool sign = !mask.empty() && (mask.front() == '-' || mask.front() == '+');
       const std::string shape = sign ? mask.substr(1) : mask;
       if (!shape.empty() && !allNines(shape)) {
-        e->setInputMask(inputMaskFor(shape));
+        // Every place of the picture, the sign's included: a field shows all its digits.
+        e->setInputMask(inputMaskFor(mask));
+        if (sign) e->installEventFilter(new SignPlace(e));
       } else {
         int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
         digits(QString(mask.empty() || sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
@@ -178,7 +202,7 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
       fv.editor = fv.check;
       connect(fv.check, &QCheckBox::clicked, this, [this, &fv](bool on) {
         InModel busy(inModel_);
-        fv.field->choose(checkValue(*fv.field, on));
+        fv.field->choose(fv.field->checkValue(on));
         modelCalled();
       });
       form->addWidget(withBeside(fv), row, editorCell, 1, editorSpan);
@@ -250,7 +274,8 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
       int chars = std::clamp(type == db::Type::Date ? 11 : type == db::Type::DateTime ? 15 : f.spec().width + 1, 4, 60);
       fv.line->setMinimumWidth(m.horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 12);
       if (f.isCapitals()) {
-        connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line](const QString& t) {
+        connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line] {
+          const QString t = line->text();
           QString upper = t.toUpper();
           if (upper == t) return;
           int at = line->cursorPosition();
@@ -303,8 +328,11 @@ bool ScreenDialog::commitFocused(QWidget* target) {
     QModelIndex at = gv->view->currentIndex();
     QWidget* editor = at.isValid() ? gv->view->indexWidget(at) : nullptr;
     QWidget* focus = QApplication::focusWidget();
-    if (editor && (editor == focus || editor->isAncestorOf(focus)))
+    if (editor && (editor == focus || editor->isAncestorOf(focus))) {
+      const int refusals = gv->model->refusals();
       gv->view->itemDelegateForIndex(at)->setModelData(editor, gv->model, at);
+      if (gv->model->refusals() != refusals) ok = false;
+    }
   }
   return ok;
 }
@@ -363,7 +391,8 @@ void ScreenDialog::syncField(FieldView& fv) {
   } else if (fv.combo) {
     fv.combo->setCurrentIndex(choiceIndex(f));
   } else if (fv.check) {
-    fv.check->setChecked(isChecked(f));
+    // A value of neither state leaves the box as it was shown.
+    fv.check->setChecked(f.shownChecked());
   } else if (fv.optionGroup) {
     int index = choiceIndex(f);
     if (auto* b = fv.optionGroup->button(index)) {

@@ -2,13 +2,19 @@
 // fields are, the current row kept with the model's.
 #include "ui/screendialog.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -71,8 +77,11 @@ class BandedHeader : public QHeaderView {
 };
 
 // A column as wide as its field: its mask's places, else the type's width, in the
-// widest digit or capital of the font.
+// widest digit or capital of the font; a coded column, as its longest entry's text.
 int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
+  int texts = 0;
+  for (const auto& e : column.entries) texts = std::max(texts, m.horizontalAdvance(QString::fromStdString(e.caption)));
+  if (texts > 0) return texts + 10;
   const auto& spec = column.spec;
   bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
   int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
@@ -145,6 +154,15 @@ class CellDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const override {
     const Field* f = grid_.editing().cellField(index.column());
     if (!f) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!grid_.columns()[index.column()].entries.empty()) {
+      // A coded cell is chosen from its entries' texts; a choice reaches its field at once.
+      auto* list = new QComboBox(parent);
+      list->setFrame(false);
+      for (const auto& e : f->choiceList()) list->addItem(QString::fromStdString(e.caption));
+      auto* self = const_cast<CellDelegate*>(this);
+      QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
+      return list;
+    }
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
     configureLine(line, *f);
@@ -153,11 +171,38 @@ class CellDelegate : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
     editor->setGeometry(option.rect);
   }
-  // Entering a cell selects what it holds, as entering a field does.
+  // The entry chosen goes to its cell as its value's text, as if typed.
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* list = qobject_cast<QComboBox*>(editor);
+    const Field* f = list ? grid_.editing().cellField(index.column()) : nullptr;
+    if (!f) return QStyledItemDelegate::setModelData(editor, model, index);
+    const int at = list->currentIndex();
+    if (at < 0 || at >= static_cast<int>(f->choiceList().size())) return;
+    const db::Value& value = f->choiceList()[at].value;
+    if (value == f->value()) return;  // a cell only visited is no change of its row
+    model->setData(index, QString::fromStdString(runtime::formatValue(value, f->spec(), f->maskText())), Qt::EditRole);
+  }
+  // Entering a cell selects what it holds, as entering a field does. A cell in edit keeps
+  // what was typed, and its cursor, while it reads as what the model holds: the rows drawn
+  // again (a box over the window) bring no new value.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+      const Field* f = grid_.editing().cellField(index.column());
+      list->setCurrentIndex(f ? f->shownChoice() : -1);
+      return;
+    }
     const Field* f = grid_.editing().cellField(index.column());
-    if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && f->selectsOnEntry()) line->selectAll();
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && f && !line->text().isEmpty()) {
+      const std::string typed = line->text().toStdString();
+      const std::string held = index.data(Qt::EditRole).toString().toStdString();
+      if (typed == held) return;
+      auto a = runtime::parseValue(typed, f->spec(), f->maskText());
+      auto b = runtime::parseValue(held, f->spec(), f->maskText());
+      if (a && b && *a == *b) return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (line && f && f->selectsOnEntry()) line->selectAll();
   }
 
  protected:
@@ -173,6 +218,12 @@ class CellDelegate : public QStyledItemDelegate {
         return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
       // Tab and ENTER move as the screen moves between cells, not as the view does.
       if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;
+    }
+    // A box over the window (or a menu) takes the keyboard for a while: the cell stays in
+    // edit, as typed, and has the keyboard again when the box goes.
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return false;
     }
     return QStyledItemDelegate::eventFilter(editor, event);
   }
@@ -306,6 +357,10 @@ void ScreenDialog::buildGrid(GridView& gv) {
           [this, g](const QModelIndex& now, const QModelIndex& before) {
             currentCellChanged(*g, now, before);
           });
+  // The keyboard coming into the list, or into a cell's editor: its cell in sight.
+  connect(qApp, &QApplication::focusChanged, this, [this, g](QWidget*, QWidget* now) {
+    if (now && (now == g->view || g->view->isAncestorOf(now))) showCell(*g);
+  });
   gv.grid->setObserver([this, g] {
     if (!g->ownChange) g->reloadPending = true;
   });
@@ -354,6 +409,21 @@ void ScreenDialog::gridFocused(GridView& gv) {
     agreedFocus_ = nullptr;
   }
   modelCalled();
+}
+
+// Where the window's fields scroll, the cell the keyboard is in is brought into sight, once
+// the list has moved to it; a list without the keyboard leaves the window where it is.
+void ScreenDialog::showCell(GridView& gv) {
+  QTimer::singleShot(0, this, [this, view = QPointer<QTableView>(gv.view)] {
+    if (!view || finished_ || !body_->isAncestorOf(view)) return;
+    QWidget* focus = QApplication::focusWidget();
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid() || !focus || !(focus == view || view->isAncestorOf(focus))) return;
+    const QRect cell = view->visualRect(at).intersected(view->viewport()->rect());
+    if (cell.isEmpty()) return;
+    const QPoint centre = view->viewport()->mapTo(body_, cell.center());
+    scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
+  });
 }
 
 // The current cell of a column whose text may be selected opens for it; the last closes.
@@ -417,8 +487,8 @@ bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
     if (key == Qt::Key_Left && line->text().left(line->cursorPosition()).trimmed().isEmpty()) back = true;
   }
   if (!forward && !back) return false;
-  commitFocused(from);
-  if (finished_) return true;
+  // A text the cell refused keeps the cursor in it, as in a field.
+  if (!commitFocused(from) || finished_) return true;
   {
     // The screen's own keys first (ENTER may be an event of its own there).
     InModel busy(inModel_);
@@ -494,19 +564,25 @@ void ScreenDialog::syncGrid(GridView& gv) {
   int want = grid.current();
   QModelIndex now = gv.view->currentIndex();
   int column = grid.editable() ? std::max(0, now.column()) : grid.currentColumn();
+  // A sub-grid draws its current cell only while the model's focus is in one of its cells:
+  // a grid the cursor has left shows none, so that no cell looks current where keys do not go.
+  bool holds = !grid.editable();
   if (grid.editable() && screen_.focused())
     for (int c = 0; c < gv.model->columnCount(); ++c)
-      if (grid.editing().cellField(c) == screen_.focused()) column = c;
+      if (grid.editing().cellField(c) == screen_.focused()) column = c, holds = true;
   // The view stands on the grid's current row, highlighted and in sight, whoever moved it.
   if (want >= 0 && want < gv.model->rowCount()) {
     QModelIndex at = gv.model->index(want, column);
-    bool selected = gv.view->selectionModel()->isRowSelected(want, {}) ||
-                    gv.view->selectionModel()->isSelected(at);
-    if (now.row() != want || now.column() != column || !selected) {
-      ++syncing_;
+    QItemSelectionModel* selection = gv.view->selectionModel();
+    bool selected = selection->isRowSelected(want, {}) || selection->isSelected(at);
+    ++syncing_;
+    if (!holds) {
+      if (now != at) selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+      if (selection->hasSelection()) selection->clearSelection();
+    } else if (now.row() != want || now.column() != column || !selected) {
       gv.view->setCurrentIndex(at);
-      --syncing_;
     }
+    --syncing_;
     if (now.row() != want) {
       gv.view->doItemsLayout();  // rows just loaded: the scroll range first
       gv.view->scrollTo(at);

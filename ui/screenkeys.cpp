@@ -7,10 +7,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QScrollArea>
 #include <algorithm>
 
 #include "runtime/settings.h"
+#include "ui/gridmodel.h"
 #include "ui/keymap.h"
 #include "ui/mainwindow.h"
 #include "ui/screenparts.h"
@@ -166,12 +171,17 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
         restored_ = nullptr;
         if (same) break;
       }
-      if (syncing_ || finished_ || inModel_ || pageClicked_) break;
+      if (syncing_ || finished_ || inModel_) break;
       if (auto* fv = viewOf(widget)) fieldFocused(*fv);
       else if (auto* gv = gridOf(widget)) gridFocused(*gv);
+      else break;
+      // The model put the cursor elsewhere (a refusal on the way there): the widget left
+      // behind never starts acting as the one with the keyboard (a text cursor, a selection).
+      if (QApplication::focusWidget() != widget) return true;
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+      if (pages_ && widget == pages_->tabBar()) return pageTabPressed(static_cast<QMouseEvent*>(event));
       // A click into a sub-grid whose level refused to take the focus goes no further.
       for (auto& gv : grids_)
         if (widget == gv->view->viewport() && !gv->inGrid && !finished_) return true;
@@ -180,6 +190,8 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
       if (auto* fv = viewOf(widget); fv && fv->memo) commit(*fv);
       break;
     case QEvent::Wheel:
+      // The wheel turns no page: the pages change where the model takes the cursor.
+      if (pages_ && widget == pages_->tabBar()) return true;
       // The wheel over a list box the focus is not in scrolls the window: scrolling a long
       // record never chooses an entry, nor moves the focus, behind the user's back.
       if (qobject_cast<QComboBox*>(widget) && !widget->hasFocus()) {
@@ -191,6 +203,23 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return false;
+}
+
+// A click on a page's tab: what the keyboard's field shows reaches the model, then the
+// model takes the cursor onto that page, validating on the way as a click on its field
+// would; the window turns to the page the model then shows. A text the field refuses keeps
+// the page.
+bool ScreenDialog::pageTabPressed(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return false;
+  const int index = pages_->tabBar()->tabAt(event->position().toPoint());
+  if (index < 0 || index == pages_->currentIndex() || finished_ || inModel_) return true;
+  if (!commitFocused() || finished_) return true;
+  const std::string name = pages_->widget(index)->objectName().toStdString().substr(5);
+  InModel busy(inModel_);
+  agreedFocus_ = nullptr;
+  screen_.pageChosen(name);
+  modelCalled();
+  return true;
 }
 
 void ScreenDialog::keyPressEvent(QKeyEvent* event) {
@@ -230,20 +259,65 @@ void ScreenDialog::refocus() {
   syncFocus();
 }
 
+// A grid's cell in sight: in its grid, and the grid's row in the window's scroll area (the
+// whole grid may not fit).
+void ScreenDialog::showCell(QTableView* view, const QModelIndex& at) {
+  view->scrollTo(at);
+  if (!body_->isAncestorOf(view)) return;
+  const QRect cell = view->visualRect(at);
+  const QPoint centre = view->viewport()->mapTo(body_, cell.center());
+  scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
+}
+
+// The widget of a field's own that takes the keyboard (an option group's chosen button);
+// none for a cell.
+QWidget* ScreenDialog::fieldWidget(const Field& f) {
+  FieldView* fv = viewOf(editorFor(f));
+  if (!fv || !fv->optionGroup) return fv ? fv->editor : nullptr;
+  if (QWidget* chosen = fv->optionGroup->checkedButton()) return chosen;
+  return fv->optionGroup->buttons().isEmpty() ? nullptr : fv->optionGroup->buttons().first();
+}
+
+void ScreenDialog::showSubject() {
+  sync();
+  const Field* f = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
+  if (!f) return;
+  QWidget* target = fieldWidget(*f);
+  QWidget* shown = target;  // what is scrolled into sight (a cell is, by itself)
+  for (auto& gv : grids_) {
+    if (target || !gv->grid->editable()) continue;
+    for (int c = 0; c < static_cast<int>(gv->grid->columns().size()) && !target; ++c) {
+      if (gv->grid->editing().cellField(c) != f || gv->grid->current() < 0) continue;
+      const QModelIndex at = gv->model->index(gv->grid->current(), c);
+      ++syncing_;
+      if (gv->view->currentIndex() != at) gv->view->setCurrentIndex(at);
+      showCell(gv->view, at);
+      --syncing_;
+      shown = nullptr;
+      // A cell typed in keeps its editor, and the keyboard in it.
+      auto* editor = qobject_cast<QLineEdit*>(gv->view->indexWidget(at));
+      target = editor && editor->isModified() ? static_cast<QWidget*>(editor) : gv->view;
+    }
+  }
+  if (!target || !target->isVisible()) return;
+  if (shown && body_->isAncestorOf(shown)) scroll_->ensureWidgetVisible(shown, 8, 8);
+  QWidget* has = focusWidget();
+  if (has != target && !(has && target->isAncestorOf(has))) {
+    ++syncing_;
+    target->setFocus(Qt::OtherFocusReason);
+    --syncing_;
+  }
+  // Once the box is answered, the keyboard goes where the model then has its focus.
+  agreedFocus_ = nullptr;
+}
+
 void ScreenDialog::syncFocus() {
   // Only a move of the model's own is followed: a native move onto a button stays.
   runtime::Field* f = screen_.focused();
   if (!f || f == agreedFocus_) return;
-  QWidget* target = nullptr;
+  QWidget* target = fieldWidget(*f);
   QTableView* table = nullptr;
   int column = -1;
-  if (auto* fv = viewOf(editorFor(*f))) {
-    target = fv->editor;
-    if (fv->optionGroup) {
-      target = fv->optionGroup->checkedButton();
-      if (!target && !fv->optionGroup->buttons().isEmpty()) target = fv->optionGroup->buttons().first();
-    }
-  }
   // A field that edits a cell of a sub-grid; the other grids show their rows' own data.
   for (auto& gv : grids_) gv->inGrid = false;
   for (auto& gv : grids_) {
@@ -264,13 +338,20 @@ void ScreenDialog::syncFocus() {
     return;
   }
   agreedFocus_ = f;
+  QWidget* editor = nullptr;  // the cell's editor, typed in: the keyboard stays in it
   if (table) {
     int row = table->currentIndex().row();
     for (auto& gv : grids_)
       if (gv->view == table) row = gv->grid->current();
-    if (row >= 0 && column >= 0) table->setCurrentIndex(table->model()->index(row, column));
+    if (row >= 0 && column >= 0) {
+      table->setCurrentIndex(table->model()->index(row, column));
+      showCell(table, table->model()->index(row, column));
+      auto* line = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(row, column)));
+      if (line && line->isModified()) editor = line;
+    }
   }
-  if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+  QWidget* has = focusWidget();  // the window's, whether or not it is the active one
+  if (has != target && !(editor && (has == editor || editor->isAncestorOf(has)))) target->setFocus(Qt::OtherFocusReason);
   --syncing_;
 }
 

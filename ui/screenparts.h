@@ -16,7 +16,8 @@ inline std::string trimRight(std::string s) {
   return s;
 }
 
-// A line edit takes what its field takes: length, digits, mask, alignment.
+// A line edit takes what its field takes: length, digits, mask, alignment; a text pasted
+// into it loses the line break that ended it.
 void configureLine(QLineEdit* e, const runtime::Field& f);
 
 // Marks a model call that the user started; focus and edit events that it causes (a

@@ -1,10 +1,32 @@
 #include "frame/export/gridsource.h"
 
+#include <algorithm>
+
 namespace frame {
+
+namespace {
+// Characters, not bytes: a text's width in the export's fixed-width formats.
+int characters(const std::string& text) {
+  int n = 0;
+  for (unsigned char ch : text) n += (ch & 0xC0) != 0x80;
+  return n;
+}
+// A coded column's widest entry text; 0 for a column that shows its values.
+int widestText(const runtime::GridColumn& c) {
+  int texts = 0;
+  for (const auto& e : c.entries) texts = std::max(texts, characters(e.caption));
+  return texts;
+}
+}  // namespace
 
 std::vector<SourceColumn> GridSource::columns() const {
   std::vector<SourceColumn> out;
   for (const auto& c : grid_.columns()) {
+    // A coded column goes out as the texts it shows.
+    if (const int texts = widestText(c); texts > 0) {
+      out.push_back({c.caption, 'C', texts, 0});
+      continue;
+    }
     char type = c.spec.type == db::Type::Text       ? 'C'
                 : c.spec.type == db::Type::Date     ? 'D'
                 : c.spec.type == db::Type::DateTime ? 'T'
@@ -17,6 +39,7 @@ std::vector<SourceColumn> GridSource::columns() const {
 
 Value GridSource::cell(std::size_t row, std::size_t column) const {
   const db::Value& v = grid_.cell(static_cast<int>(row), static_cast<int>(column));
+  if (widestText(grid_.columns()[column]) > 0) return grid_.shownText(static_cast<int>(column), v);
   if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
   if (const auto* d = std::get_if<db::Decimal>(&v)) return *d;
   if (const auto* s = std::get_if<std::string>(&v)) return *s;

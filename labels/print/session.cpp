@@ -79,6 +79,8 @@ class QtSession : public Session {
   bool printToPdf(const std::string& file, const PreparedJob& job, std::string& error) {
     auto it = pdfs_.find(file);
     if (it == pdfs_.end()) {
+      // The labels carry the firm's prices: the file is the owner's alone, as the database is.
+      if (!platform::preparePrivateFile(file, error)) return error = "no se pudo abrir " + error, false;
       Pdf pdf;
       pdf.writer = std::make_unique<QPdfWriter>(QString::fromStdString(file));
       pdf.writer->setResolution(kPdfDpi);

@@ -149,6 +149,9 @@ const db::Spec& specOf(std::string_view column) {
 runtime::ScreenInfo viewerInfo() {
   auto info = runtime::screenInfo(runtime::ScreenKind::Viewer, "wverprod", "Ver Producto", "WVerProd", kNumber);
   info.banner = "bansupg";
+  info.buttonsAtRight = true;
+  info.width = 799;
+  info.height = 539;
   return info;
 }
 

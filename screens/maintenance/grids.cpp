@@ -62,9 +62,13 @@ Level* MaintenanceScreen::gridOn(const std::string& page) {
 // first row; from another level the fields before it are validated first.
 bool MaintenanceScreen::enterPage(Level& c) {
   if (current_ == &c) return true;
+  // A row left with its changes held comes back as it was left, not read again.
+  const bool held = c.heldRow >= 0;
   if (!enterGrid(c, 0)) return false;
-  loadRows(c);
-  setRow(0);
+  if (!held) {
+    loadRows(c);
+    setRow(0);
+  }
   for (auto* f : c.fields)
     if (f->enterable()) {
       setFocus(f);
@@ -77,6 +81,16 @@ void MaintenanceScreen::pageChosen(const std::string& page) {
   if (Level* c = gridOn(page)) {
     // A grid whose cells take no input is shown all the same, the focus before it.
     if (enterPage(*c) && current_ != c) Screen::pageChosen(page);
+    refresh();
+    return;
+  }
+  // The cursor goes to the page's first field that takes input, as a click there takes it:
+  // the fields it passes on the way are validated, and a refusal keeps the cursor, and its
+  // page, where the refusal is. Already on the page, it stays where it is.
+  if (focused() && pageOf(*focused()) == page) return Screen::pageChosen(page);
+  for (auto& f : fields()) {
+    if (pageOf(f) != page || !f.enterable()) continue;
+    focus(f);
     refresh();
     return;
   }
@@ -154,9 +168,13 @@ bool isBelow(const Level& level, const Level& above) {
 }  // namespace
 
 bool MaintenanceScreen::leaveUpTo(Level& to) {
-  if (!holdRow()) return false;
+  // A row left is written before the levels' own leave rules run, so that they see it; one
+  // left by Esc is dropped or held only once they let the focus go, so that a refusal keeps
+  // it as it was typed.
+  if (!escaping_ && !holdRow()) return false;
   for (Level* l = current_; l && l != &to; l = l->parent)
     if (l->afterLevel && !l->afterLevel()) return false;
+  if (escaping_) holdRow();
   current_ = &to;
   currentRow_ = -1;
   return true;
@@ -172,9 +190,11 @@ bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
     if (!leaveUpTo(child)) return false;
   } else if (fromParent) {
     if (current_->isChild() && !isBelow(child, *current_)) {
-      // From a sibling: the row left is written, then its after-level step.
-      if (!holdRow()) return false;
+      // From a sibling: the row left is written, then its after-level step (by Esc, the
+      // other way round, as on the way up).
+      if (!escaping_ && !holdRow()) return false;
       if (current_->afterLevel && !current_->afterLevel()) return false;
+      if (escaping_) holdRow();
       currentRow_ = -1;
     }
     Level& h = *child.parent;
@@ -286,7 +306,9 @@ bool MaintenanceScreen::leaveGrid() {
   if (c.next) return enterGrid(*c.next, 0);
   // Below a second key level: up to its first key.
   if (!c.single && c.parent->single) return enterGrid(*c.parent, 0);
-  if (c.afterLevel && !c.afterLevel()) return false;
+  // The row left goes as on every way up (a new row dropped, a stored row's changes held),
+  // so that nothing the grid no longer shows stays counted as typed.
+  if (!leaveUpTo(header())) return false;
   focusKey();
   return true;
 }

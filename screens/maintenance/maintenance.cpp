@@ -190,6 +190,9 @@ void MaintenanceScreen::loadStep() {
         auto width = l->cellWidths.find(c->name());
         cols.push_back({c->labelText(), c->spec(), c->maskText(), c->helpTopic(),
                         width == l->cellWidths.end() ? 0 : width->second, c->isHidden()});
+        // A list's cells show their entries' texts.
+        if (c->controlKind() == runtime::Control::Combo || c->controlKind() == runtime::Control::Option)
+          cols.back().entries = c->choiceList();
       }
       l->grid = &addGrid("S" + info().className + "S" + std::to_string(l->number()), cols);
       Level* level = l.get();

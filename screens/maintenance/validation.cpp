@@ -89,10 +89,18 @@ void MaintenanceScreen::focusNearestBefore(Level& level, int index) {
 
 bool MaintenanceScreen::validate(Level& level, int index) {
   Field& f = *level.fields[index];
-  // A message of the field's rules is read over the field's page; a field that passes
-  // leaves the page shown as it was.
+  // A message of the field's rules is about the field that keeps the cursor when they
+  // refuse (the field, or the nearest before it that takes input), and is read over that
+  // field's page; a field that passes leaves the page shown as it was.
+  const Field* about = &f;
+  for (int i = index; i >= 0; --i)
+    if (level.fields[i]->enterable()) {
+      about = level.fields[i];
+      break;
+    }
+  About subject(*this, about);
   const std::string page = shownPage();
-  showPage(pageOf(f));
+  showPage(pageOf(*about));
   auto check = [&] {
     // A text the field refused is what the window shows: it passes nothing.
     if (f.refused()) {
@@ -108,7 +116,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
     return f.checkRules();
   };
   const bool ok = check();
-  if (ok && shownPage() == pageOf(f)) showPage(page);
+  if (ok && shownPage() == pageOf(*about)) showPage(page);
   return ok;
 }
 
@@ -117,9 +125,9 @@ bool MaintenanceScreen::discardQuestion() {
 }
 
 bool MaintenanceScreen::anyChanged(const Level& level) const {
-  // The typed key is not an unsaved change of the record.
+  // The typed key is not an unsaved change of the record; a text a field refused is.
   for (auto* f : level.fields)
-    if (f->changed() && std::find(level.keys.begin(), level.keys.end(), f) == level.keys.end())
+    if ((f->changed() || f->refused()) && std::find(level.keys.begin(), level.keys.end(), f) == level.keys.end())
       return true;
   for (auto& l : levels_)
     if (l->parent == &level && anyChanged(*l)) return true;
@@ -128,7 +136,8 @@ bool MaintenanceScreen::anyChanged(const Level& level) const {
 
 // A sub-grid's row counts as changed once any of its cells was typed in, its key too.
 bool MaintenanceScreen::rowChanged(const Level& c) const {
-  return c.rowTouched || std::any_of(c.fields.begin(), c.fields.end(), [](const Field* f) { return f->changed(); });
+  return c.rowTouched ||
+         std::any_of(c.fields.begin(), c.fields.end(), [](const Field* f) { return f->changed() || f->refused(); });
 }
 
 void MaintenanceScreen::discardAll(Level& level) {

@@ -74,6 +74,27 @@ TEST_P(ColourRecordTest, NewColourUnderTheProposedCodeIsSavedAndTheScreenCloses)
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
+// The description has the focus as the record opens, its key check already run: what the
+// user types at once is what the confirm stores, and the record closes.
+TEST_P(ColourRecordTest, TheDescriptionIsEnteredAtTheOpeningSoTypingAtOnceIsKept) {
+  int proposals = 0;
+  runtime::registerProcedure("psumcolor", [&](const runtime::Args& a) {
+    ++proposals;
+    catalogues::psumcolor(a.integer(0));
+  });
+  Closed back = openColour(-1, "INS", [&](Tcolor& s) {
+    EXPECT_EQ(s.focused(), &s.field("ColrDes"));
+    EXPECT_EQ(proposals, 2);  // the opening's, and the key check's as the description is entered
+    ASSERT_TRUE(s.type(s.field("ColrDes"), "rojo"));
+    s.doEnter();
+    EXPECT_TRUE(s.isClosed());
+  });
+  catalogues::registerColours();
+  EXPECT_EQ(back.code, -1);
+  EXPECT_EQ(count("COLOR", "ColrCod = 41 AND ColrDes = 'ROJO'"), 1);
+  EXPECT_EQ(reserved(), 0);
+}
+
 TEST_P(ColourRecordTest, WithNoFreeCodeConfirmSaysSoAndInsertsNothing) {
   db().exec("UPDATE SPRF SET SprfColrUl = 9998");
   colour(9999, "U", "ULTIMO");
@@ -203,20 +224,24 @@ TEST_P(ColourRecordTest, GivenCodeIsWorkedOnWithoutProposal) {
     SCOPED_TRACE(c.what);
     dialogs.clear();
     db().exec("UPDATE LOGIN SET WkstDTip = '', WkstDNro = 0");
-    Closed back = openColour(c.code, c.mode, [&](Tcolor& s) {
-      if (c.code >= 0) {
-        EXPECT_EQ(s.field("ColrCod").integer(), c.code);
-      }
-      enter(s);
-      if (c.message) {
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
-        EXPECT_TRUE(s.isClosed());  // nothing before the code can take the focus
-        return;
-      }
-      typeInto(s, "ColrDes", "nuevo");
-      if (c.save) s.doEnter();
-      EXPECT_TRUE(s.isClosed());
-    });
+    Closed back{c.code, c.mode};
+    if (c.message) {
+      // Refused as the description is entered at the opening: nothing before the code can
+      // take the focus, so the screen closes before it is shown.
+      const std::size_t shown = host.shown.size();
+      ASSERT_TRUE(runtime::call("tcolor", {&back.code, &back.mode}));
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(host.shown.size(), shown);
+    } else {
+      back = openColour(c.code, c.mode, [&](Tcolor& s) {
+        if (c.code >= 0) {
+          EXPECT_EQ(s.field("ColrCod").integer(), c.code);
+        }
+        typeInto(s, "ColrDes", "nuevo");
+        if (c.save) s.doEnter();
+        EXPECT_TRUE(s.isClosed());
+      });
+    }
     EXPECT_EQ(back.code, c.back);
     EXPECT_EQ(back.mode, c.mode);
     // A proposal only for a negative code.
@@ -277,11 +302,12 @@ TEST_P(ColourRecordTest, ColourLockedElsewhereIsReportedAndTheScreenCloses) {
   colour(12, "CE", "CELESTE");
   auto other = db().second();
   testsupport::holdRows(*other, "SELECT ColrCod FROM COLOR WHERE ColrCod = 12");
-  openColour(12, "UPD", [&](Tcolor& s) {
-    enter(s);
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
-    EXPECT_TRUE(s.isClosed());
-  });
+  // Said as the description is entered at the opening; the screen closes before it is shown.
+  std::int64_t code = 12;
+  std::string mode = "UPD";
+  ASSERT_TRUE(runtime::call("tcolor", {&code, &mode}));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+  EXPECT_TRUE(host.shown.empty());
   ASSERT_TRUE(other->commit().ok());
 }
 

@@ -106,7 +106,13 @@ TEST_P(Load, ADamagedFileLoadsNothingAndNamesTheLine) {
       {{"FECHAP.csv", "Cod_lista,Fecha_prec\n1,2024-01-01\n"}, "FECHAP.csv:1: Cod_prod: falta esta columna de la clave"},
       {{"LISTA.csv", ""}, "LISTA.csv:1: -: falta la fila de encabezado"},
       {{"LISTA.csv", "Cod_lista,Des_lista\n1,A\n2\n"}, "LISTA.csv:3: Des_lista: falta el valor (1 de 2 columnas)"},
-      {{"LISTA.csv", "Cod_lista,Des_lista\n1,A,B\n"}, "LISTA.csv:2: -: sobran valores (3 de 2 columnas)"},
+      // A value beyond the header is named by its position, however the row is written.
+      {{"LISTA.csv", "Cod_lista,Des_lista\n1,A,B\n"}, "LISTA.csv:2: columna 3: sobran valores (3 de 2 columnas)"},
+      {{"LISTA.csv", "Cod_lista,Des_lista\n1,A,\"B\"\n"}, "LISTA.csv:2: columna 3: sobran valores (3 de 2 columnas)"},
+      {{"LISTA.csv", "Cod_lista,Des_lista\n1,A\n2,B,C,D"}, "LISTA.csv:3: columna 3: sobran valores (4 de 2 columnas)"},
+      {{"LISTA.csv", "Cod_lista,Des_lista\r\n1,A,\r\n"}, "LISTA.csv:2: columna 3: sobran valores (3 de 2 columnas)"},
+      {{"LISTA.csv", "Cod_lista,Des_lista\n1,\"A\nB\",\"C\nD\"\n"},
+       "LISTA.csv:2: columna 3: sobran valores (3 de 2 columnas)"},
       {{"LISTA.csv", "Cod_lista,Des_lista\n1,\"A\nB\"\nx1,C\n"},
        "LISTA.csv:4: Cod_lista: no es un número entero «x1»"},
       {{"LISTA.csv", "Cod_lista\n1.5\n"}, "LISTA.csv:2: Cod_lista: no es un número entero «1.5»"},
@@ -114,7 +120,7 @@ TEST_P(Load, ADamagedFileLoadsNothingAndNamesTheLine) {
       {{"MONEDA.csv", "Cod_moneda\n-100\n"}, "MONEDA.csv:2: Cod_moneda: fuera de rango (2 dígitos) «-100»"},
       {{"IMPUTA.csv", "Cod_imputa\n1.2345\n"}, "IMPUTA.csv:2: Cod_imputa: más de 3 decimales «1.2345»"},
       {{"IMPUTA.csv", "Cod_imputa\n123456.5\n"}, "IMPUTA.csv:2: Cod_imputa: fuera de rango (5 dígitos enteros) «123456.5»"},
-      {{"IMPUTA.csv", "Cod_imputa\n1,5\n"}, "IMPUTA.csv:2: -: sobran valores (2 de 1 columnas)"},
+      {{"IMPUTA.csv", "Cod_imputa\n1,5\n"}, "IMPUTA.csv:2: columna 2: sobran valores (2 de 1 columnas)"},
       {{"IMPUTA.csv", "Cod_imputa\n1e3\n"}, "IMPUTA.csv:2: Cod_imputa: no es un número «1e3»"},
       {{"LISTA.csv", "Cod_lista,Des_lista\n1,DEMASIADO LARGO\n"},
        "LISTA.csv:2: Des_lista: demasiado largo (15 caracteres, caben 10) «DEMASIADO LARGO»"},
@@ -155,6 +161,33 @@ TEST_P(Load, ADamagedFileLoadsNothingAndNamesTheLine) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SECCIO"), 0);
     EXPECT_FALSE(conn().inTransaction());
   }
+}
+
+// One run names the first fault of every bad file, in the files' order, and stores nothing:
+// neither the good files nor the good rows of the bad ones.
+TEST_P(Load, EveryBadFileIsNamedByItsFirstFault) {
+  auto outcome = load({
+      {"DEPOSI.csv", "Cod_deposi,Des_deposi\n9,NUEVO\n"},
+      {"LISTA.csv", "Cod_lista,Des_lista\n1,A\nx,B\n3,C,D\n"},
+      {"NOSUCH.csv", "A\n1\n"},
+      {"SECCIO.csv", "Cod_seccio,Des_seccio\n5,CARNICERIA\n"},
+      {"lista.CSV", "Cod_lista\n7\n"},
+      {"MONEDA.csv", "Cod_moneda,Nom_moneda\n1,PESO\n2,\"DOLAR\n"},
+  });
+  EXPECT_EQ(outcome.faults, (std::vector<std::string>{
+                                "LISTA.csv:3: Cod_lista: no es un número entero «x»",
+                                "NOSUCH.csv:1: NOSUCH: no es una tabla de la base de datos",
+                                "lista.CSV:1: LISTA: la tabla ya viene en LISTA.csv",
+                                "MONEDA.csv:3: Nom_moneda: CSV mal formado: comillas sin cerrar hasta el final del archivo",
+                            }));
+  EXPECT_EQ(outcome.error, outcome.faults[0] + "\n" + outcome.faults[1] + "\n" + outcome.faults[2] + "\n" +
+                               outcome.faults[3]);
+  EXPECT_TRUE(outcome.tables.empty());
+  EXPECT_TRUE(progress.empty());
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM SECCIO"), 0);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LISTA"), 0);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MONEDA"), 0);
+  EXPECT_FALSE(conn().inTransaction());
 }
 
 // A failure while writing (here a table that has gone) undoes the rows
@@ -198,7 +231,7 @@ TEST_P(Load, ReferenceRowsOnlyOnTheEmbeddedDatabase) {
 }
 
 // The tool, as an administrator runs it: the sample shop loads table by table; a folder with
-// a damaged file loads nothing and names the line.
+// damaged files loads nothing and names each one's line.
 TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
   std::string command = initTool();
   auto run = [&](const std::string& folder, int& status) {
@@ -230,10 +263,12 @@ TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
   char pattern[] = "/tmp/quorvel-damaged-XXXXXX";
   const std::string dir = mkdtemp(pattern);
   std::ofstream(dir + "/DEPOSI.csv") << "Cod_deposi,Des_deposi\n9,NUEVO\n";
+  std::ofstream(dir + "/LISTA.csv") << "Cod_lista,Des_lista\n1,A,B\n";
   std::ofstream(dir + "/PRODUC.csv") << "Cod_prod,Des_prod\n1001,YERBA\n1002,\"ARROZ\n";
   out = run(dir, status);
   EXPECT_NE(status, 0);
-  EXPECT_NE(out.find("PRODUC.csv:3: Des_prod: CSV mal formado: comillas sin cerrar hasta el final del archivo\n"
+  EXPECT_NE(out.find("LISTA.csv:2: columna 3: sobran valores (3 de 2 columnas)\n"
+                     "PRODUC.csv:3: Des_prod: CSV mal formado: comillas sin cerrar hasta el final del archivo\n"
                      "No se cargó ninguna fila.\n"),
             std::string::npos)
       << out;

@@ -162,6 +162,10 @@ TEST(Text, FitCountsCharactersNotBytes) {
       {"Ñ", 3, "Ñ  "},     {"", 2, "  "},         {"AB", 0, ""},
       // Past eight bytes, where the letters are looked at a word at a time.
       {"ABCÑEFGHIJ", 9, "ABCÑEFGHI"}, {"ABCDEFGHIJKLMNÚPQ", 16, "ABCDEFGHIJKLMNÚP"},
+      // A cut on the first byte of a letter of two: the letter is kept whole, in the bytes
+      // looked at one by one, at the end of a word of eight and past it.
+      {"ABÑD", 3, "ABÑ"}, {"ABCDEFGÑI", 8, "ABCDEFGÑ"}, {"ABCDEFGHÑJ", 9, "ABCDEFGHÑ"},
+      {"ABCDEFGHIJKLMNOÚ", 16, "ABCDEFGHIJKLMNOÚ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

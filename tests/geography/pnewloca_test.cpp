@@ -114,10 +114,14 @@ TEST_P(NewLocality, ACodeTakenByAnotherWorkstationIsPassedOver) {
     geography::pnewloca(*station, code, {});
     done = true;
   });
-  // Its insert of 1901 waits for the other's row; then the other commits.
-  while (reporter.waits == 0 && !done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(other->commit().ok());
+  // Its insert of 1901 waits for the other's row; then the other commits (at the latest
+  // after the deadline, so that the run ends and the verdict below tells what went wrong).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (reporter.waits == 0 && !done && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(other->commit().ok());
   t.join();
+  EXPECT_GT(reporter.waits, 0) << "the search never met the other workstation's row";
   EXPECT_EQ(code, 1902);
   EXPECT_EQ(reporter.errors, 0);
   EXPECT_EQ(count("LOCALI", "Cod_loc = 1901 AND LocMTSS = 3"), 1);

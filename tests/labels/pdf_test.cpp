@@ -3,6 +3,8 @@
 // scan (pages rendered with pdftoppm, read with zbarimg; texts read with pdftotext).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,36 @@ TEST_F(LabelPdfPages, EachPageIsItsLabelsSize) {
     EXPECT_NEAR(sizes[i].second, jobs[i].page.lengthTenthMm / 10.0, 0.2);
     EXPECT_LT(sizes[i].first, 80);  // a label, not a sheet
   }
+  std::filesystem::remove_all(dir);
+}
+
+// The labels' PDF is the owner's alone under any umask, a file made anew as one that was
+// there readable by others.
+TEST(LabelPdfFile, IsTheOwnersAloneWhateverTheUmask) {
+  labelstest::ensureGui();
+  testsupport::ScriptedDialogs dialogs;
+  char pattern[] = "/tmp/quorvel-mode-XXXXXX";
+  const std::string dir = mkdtemp(pattern), made = dir + "/gondola.pdf", there = dir + "/marcado.pdf";
+  std::ofstream(there) << "viejo";
+  chmod(there.c_str(), 0644);
+  const mode_t previous = umask(022);
+  for (const std::string& pdf : {made, there}) {
+    SCOPED_TRACE(pdf);
+    {
+      labels::PrintRequest request;
+      auto job = labels::gondolaJob(1234567008012, "YERBA", 1500, false, db::Date(2024, 3, 5));
+      job.printer = pdf;
+      EXPECT_TRUE(request.print(job));
+    }
+    struct stat st{};
+    ASSERT_EQ(stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+  }
+  umask(previous);
   std::filesystem::remove_all(dir);
 }
 

@@ -10,9 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/image.h"
+#include "platform/office.h"
+#include "platform/printer.h"
+#include "tests/support/childprograms.h"
 #include "tests/frame/library/libtest.h"
 
 namespace platform {
@@ -128,6 +132,47 @@ TEST(Launcher, AStartedProgramInheritsNoPasswordAndNoDescriptorOfOurs) {
   unsetenv("QUORVEL_MAIL_PASSWORD");
   unsetenv("QUORVEL_PRUEBA");
   ::close(leaked);
+}
+
+// Every road that starts a program hands it no password variable of ours nor of the
+// database driver, and keeps the rest of the environment.
+TEST(Launcher, NoRoadHandsAChildADatabasePassword) {
+  testsupport::ChildPrograms children({"xdg-open", "soffice", "lp", "batch"});
+  libtest::TempDir dir;
+  const std::string document = dir.write("carta.odt", "x");
+  const std::string batch = (children.dir() / "batch").string();
+  struct Road {
+    const char* name;
+    const char* program;
+    std::function<void()> start;
+  } roads[] = {
+      {"the desktop's opener", "xdg-open", [&] {
+         std::string error;
+         EXPECT_TRUE(openWithDesktop(document, error)) << error;
+       }},
+      {"the office converter", "soffice", [&] { (void)convertToPdf(document, dir.path()); }},
+      {"the raw printer command", "lp", [&] {
+         std::string error;
+         (void)printRaw("Epson_LX300", "hola\n", error);
+       }},
+      {"a program waited for", "batch", [&] { EXPECT_EQ(runAndWait({batch, "uno"}), 0); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    road.start();
+    const std::string record = children.record(road.program);
+    ASSERT_FALSE(record.empty()) << "it did not run";
+    EXPECT_EQ(testsupport::ChildPrograms::secretsIn(record), std::vector<std::string>{}) << record;
+    EXPECT_NE(record.find(std::string("\n") + testsupport::ChildPrograms::kKept + "=visible\n"), std::string::npos)
+        << record;
+  }
+  // Detached, as the legacy batch files are started.
+  std::filesystem::remove(children.dir() / "batch.started");
+  std::string error;
+  ASSERT_TRUE(startDetached({batch, "dos"}, error)) << error;
+  const std::string record = children.record("batch");
+  ASSERT_NE(record.find("[dos]"), std::string::npos) << record;
+  EXPECT_EQ(testsupport::ChildPrograms::secretsIn(record), std::vector<std::string>{}) << record;
 }
 
 TEST(Launcher, PrivateTemporaryFiles) {

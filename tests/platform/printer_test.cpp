@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "platform/launcher.h"
+#include "tests/frame/library/libtest.h"
 
 namespace platform {
 namespace {
@@ -52,6 +54,28 @@ TEST(Printer, ListingToAPdfPrinterName) {
 
   EXPECT_FALSE(printListing("No_Existe_Esta_Impresora", lines, {}, error));
   EXPECT_FALSE(error.empty());
+}
+
+// A listing written to a PDF name is the owner's alone under any umask, a file made anew
+// as one that was there readable by others; one that cannot be opened is told.
+TEST(Printer, AListingsPdfIsTheOwnersAlone) {
+  app();
+  libtest::TempDir dir;
+  const std::string made = dir.file("nuevo.pdf"), there = dir.write("viejo.pdf", "viejo");
+  chmod(there.c_str(), 0644);
+  const mode_t previous = umask(022);
+  std::string error;
+  for (const std::string& path : {made, there}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(printListing(path, {"Línea 1"}, {"Reporte"}, error)) << error;
+    struct stat st{};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(read(path).substr(0, 5), "%PDF-");
+  }
+  umask(previous);
+  EXPECT_FALSE(printListing(dir.file("no/existe.pdf"), {"Línea 1"}, {}, error));
+  EXPECT_NE(error.find("no se pudo abrir"), std::string::npos) << error;
 }
 
 }  // namespace

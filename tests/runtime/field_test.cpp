@@ -222,3 +222,68 @@ TEST(ParseValue, DateTimesToTheMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+// A check box shows the state of a value that has one; a value of neither state leaves it
+// as it was shown before, and the validation of a box that stores what it shows stores that
+// state as a program write.
+TEST(CheckBox, NeitherStateShowsAsBeforeAndValidationStoresWhatIsShown) {
+  using runtime::Field;
+  auto box = [](std::vector<runtime::Choice> choices) {
+    Field f("Marca", db::text(1));
+    f.control(runtime::Control::Check).storesShown();
+    if (!choices.empty()) f.choices(std::move(choices));
+    return f;
+  };
+  struct Case {
+    const char* what;
+    Field field;
+    const char* before;  // loaded first: the state then shown
+    bool shownBefore;
+    const char* neither;  // loaded next
+    const char* stored;   // what validation stores
+  };
+  Case cases[] = {
+      {"N/S after S", box({{std::string("N"), ""}, {std::string("S"), ""}}), "S", true, " ", "S"},
+      {"N/S after N", box({{std::string("N"), ""}, {std::string("S"), ""}}), "N", false, "X", "N"},
+      {"no choices after S", box({}), "S", true, " ", "S"},
+      {"blank/X after X", box({{std::string(" "), ""}, {std::string("X"), ""}}), "X", true, "N", "X"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Field& f = c.field;
+    EXPECT_FALSE(f.shownChecked());  // a fresh box
+    f.load(std::string(c.before));
+    EXPECT_EQ(f.shownChecked(), c.shownBefore);
+    f.load(std::string(c.neither));
+    EXPECT_EQ(f.shownChecked(), c.shownBefore);
+    EXPECT_EQ(f.trimmed(), std::string(c.neither).substr(0, std::string(c.neither).find_last_not_of(' ') + 1));
+    EXPECT_TRUE(f.checkRules());
+    EXPECT_EQ(f.str(), c.stored);
+    EXPECT_FALSE(f.changed());  // the user changed nothing
+  }
+  // A value of a state, however it comes, is shown: the user's choice and a program write.
+  Field f = box({{std::string(" "), ""}, {std::string("X"), ""}});
+  EXPECT_TRUE(f.choose(std::string("X")));
+  EXPECT_TRUE(f.shownChecked());
+  f.set(std::string(" "));
+  EXPECT_FALSE(f.shownChecked());  // blank is this box's unticked value
+  // A box that does not store what it shows keeps a value of neither state.
+  Field kept("Lunes", db::text(1));
+  kept.control(runtime::Control::Check).choices({{std::string(" "), ""}, {std::string("S"), ""}});
+  kept.load(std::string("S"));
+  kept.load(std::string("N"));
+  EXPECT_TRUE(kept.shownChecked());
+  EXPECT_TRUE(kept.checkRules());
+  EXPECT_EQ(kept.str(), "N");
+  // A number is never of neither state.
+  Field n("Activo", db::integer(1));
+  n.control(runtime::Control::Check);
+  n.load(std::int64_t{5});
+  EXPECT_TRUE(n.shownChecked());
+  EXPECT_TRUE(n.checkRules());
+  EXPECT_EQ(n.integer(), 5);
+}
+
+}  // namespace

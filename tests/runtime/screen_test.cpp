@@ -283,6 +283,56 @@ TEST(Typing, TextThatIsNoValueIsToldAndTheValueAndFocusStay) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A field of one line never takes a control character: a text pasted with the line break
+// that ended it loses the break; any other is refused with its reason, the value as it was
+// and the text kept for mending; the field itself refuses it whatever road brings it. A memo
+// keeps its lines.
+TEST(Typing, AFieldOfOneLineTakesNoControlCharacter) {
+  testsupport::ScriptedDialogs dialogs;
+  runtime::Screen s(probeInfo("wtecleo", ScreenKind::Dialog, 9002));
+  s.addField("Nombre", db::text(20)).initial(std::string("VIEJO"));
+  s.addField("Nota", db::text(40)).control(runtime::Control::Edit);
+  struct Case {
+    const char* field;
+    std::string typed;
+    const char* stored;  // nullptr: refused
+    const char* told;
+    const char* kept = nullptr;  // the text left to mend; nullptr: as typed
+  };
+  const Case cases[] = {
+      {"Nombre", "FAM QUINCE\n", "FAM QUINCE", nullptr},
+      {"Nombre", "FAM QUINCE\r\n", "FAM QUINCE", nullptr},
+      {"Nombre", "FAM\tQUINCE", nullptr, "El texto contiene una tabulación"},
+      {"Nombre", "FAM\nQUINCE", nullptr, "El texto contiene un salto de línea"},
+      {"Nombre", "FAM QUINCE\n\n", nullptr, "El texto contiene un salto de línea", "FAM QUINCE\n"},
+      {"Nombre", "FAM\rQUINCE", nullptr, "El texto contiene un salto de línea"},
+      {"Nombre", "FAM\x1bQUINCE", nullptr, "El texto contiene un carácter de control"},
+      {"Nombre", "FAM\x7f", nullptr, "El texto contiene un carácter de control"},
+      {"Nombre", std::string("FAM\0", 4), nullptr, "El texto contiene un carácter nulo"},
+      {"Nota", "LINEA 1\nLINEA 2\tFIN", "LINEA 1\nLINEA 2\tFIN", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs.clear();
+    runtime::Field& f = s.field(c.field);
+    f.reset();
+    s.focus(f);
+    EXPECT_EQ(s.type(f, c.typed), c.stored != nullptr);
+    if (c.stored) {
+      EXPECT_EQ(f.trimmed(), c.stored);
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    } else {
+      EXPECT_EQ(f.trimmed(), "VIEJO");
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+      EXPECT_TRUE(f.refused());
+      EXPECT_EQ(f.text(true), c.kept ? c.kept : c.typed);
+      EXPECT_EQ(s.focused(), &f);
+      runtime::Field& field = s.field(c.field);
+      EXPECT_FALSE(field.type(c.typed));  // by any road
+    }
+  }
+}
+
 TEST(ModuleSettings, TwoDigitYearsThroughTheCenturyWindow) {
   runtime::applyModuleSettings();
   struct Case {

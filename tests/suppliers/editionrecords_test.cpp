@@ -14,6 +14,7 @@
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
 #include "suppliers/editions.h"
+#include "suppliers/pricelists.h"
 #include "tests/suppliers/fixture.h"
 
 namespace supplierstest {
@@ -127,7 +128,9 @@ TEST_P(EditionRecords, OpeningByEdition) {
       // KODAL starts a new supplier one above the highest of 17001..76999.
       {Edition::Kodal, 0, {5, 17000, 17003, 77000}, Mode::Insert, 17004, "Nro_acreed", {}},
       {Edition::Kodal, 0, {1}, Mode::Insert, 17001, "Nro_acreed", {}},
-      {Edition::Kodal, 0, {76999}, Mode::Insert, 0, "Nro_acreed", {suppliers::kNoProposal}},
+      // Past the band's top only 77000 itself, while no supplier holds it.
+      {Edition::Kodal, 0, {76999}, Mode::Insert, 77000, "Nro_acreed", {}},
+      {Edition::Kodal, 0, {76999, 77000}, Mode::Insert, 0, "Nro_acreed", {suppliers::kNoProposal}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(nameOf(c.edition) + " given " + n(c.given) + " over " + n(static_cast<std::int64_t>(c.stored.size())));
@@ -221,8 +224,7 @@ TEST_P(EditionRecords, HelpTopicsByEdition) {
   }
 }
 
-// The price lists take input by the stored ProvApLst: TRUVS refuses them only on "N", the
-// others offer them only on "S" (a blank is what another writer may leave).
+// The price lists take input by the stored ProvApLst, in every edition: on "S", not on "N".
 TEST_P(EditionRecords, PriceListsEnterableByEditionAndStoredMark) {
   struct Case {
     Edition edition;
@@ -230,9 +232,9 @@ TEST_P(EditionRecords, PriceListsEnterableByEditionAndStoredMark) {
     bool enterable;
   };
   const Case cases[] = {
-      {Edition::Standard, "S", true}, {Edition::Standard, "N", false}, {Edition::Standard, " ", false},
-      {Edition::Truvs, "S", true},    {Edition::Truvs, "N", false},    {Edition::Truvs, " ", true},
-      {Edition::Kodal, "S", true},    {Edition::Kodal, "N", false},    {Edition::Kodal, " ", false},
+      {Edition::Standard, "S", true}, {Edition::Standard, "N", false},
+      {Edition::Truvs, "S", true},    {Edition::Truvs, "N", false},
+      {Edition::Kodal, "S", true},    {Edition::Kodal, "N", false},
   };
   stored(20);
   for (const Case& c : cases) {
@@ -247,10 +249,80 @@ TEST_P(EditionRecords, PriceListsEnterableByEditionAndStoredMark) {
   }
 }
 
-// No number above 76999 can be proposed: the KODAL record says so and waits in the number
-// for one typed there.
+// A mark of neither state (a blank another writer left) shows the box as it was shown for
+// the supplier before; the list fields follow the box, validating the box stores what it
+// shows, and the list check reads that same state: no list number is kept unchecked.
+TEST_P(EditionRecords, ABlankMarkShowsTheBoxAsBeforeAndItsValidationStoresIt) {
+  struct Case {
+    Edition edition;
+    const char* before;  // the mark of the supplier shown before
+  };
+  const Case cases[] = {{Edition::Standard, "S"}, {Edition::Standard, "N"}, {Edition::Truvs, "S"},
+                        {Edition::Truvs, "N"},    {Edition::Kodal, "S"},    {Edition::Kodal, "N"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.edition) + " after '" + c.before + "'");
+    db().exec("DELETE FROM ACREED");
+    stored(20);
+    stored(30);
+    db().exec("UPDATE ACREED SET ProvApLst = ' ' WHERE Nro_acreed = 20");
+    db().exec(std::string("UPDATE ACREED SET ProvApLst = '") + c.before + "' WHERE Nro_acreed = 30");
+    dialogs.clear();
+    const bool ticked = std::string(c.before) == "S";
+    record(c.edition, 0, [&](MaintenanceScreen& s) {
+      typeKey(s, "30");
+      typeKey(s, "20");
+      ASSERT_EQ(s.mode(), Mode::Update);
+      EXPECT_EQ(s.field("ProvApLst").shownChecked(), ticked);
+      EXPECT_EQ(s.field("ProvLst1").enterable(), ticked);
+      EXPECT_EQ(s.field("ProvLst2").enterable(), ticked);
+      if (ticked) {
+        // A list that does not exist is checked as for a ticked box, which is now stored.
+        typeInto(s, "ProvLst2", "7");
+        EXPECT_EQ(s.field("ProvApLst").trimmed(), "S");
+        s.tab();
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kListCheckRefusal});
+        EXPECT_EQ(s.focused(), &s.field("ProvLst2"));
+        return;
+      }
+      s.doEnter();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+      backToHeader(s);
+    });
+    if (!ticked) {
+      EXPECT_EQ(text(20, "ProvApLst"), "N");
+      EXPECT_EQ(column(20, "ProvLst1") + column(20, "ProvLst2"), 0);
+    }
+  }
+}
+
+// 76999 taken: a new supplier is proposed 77000 and saved under it; the next one finds
+// 77000 stored, says so and waits on a new supplier for a typed number.
+TEST_P(EditionRecords, KodalProposes77000WhileItIsFree) {
+  stored(76999);
+  record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 77000);
+    s.tab();
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 77000);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    fillNew(s);
+    s.doEnter();
+    backToHeader(s);
+    EXPECT_EQ(committed("ACREED", 77000), 1);
+    EXPECT_EQ(dialogs.lastMessage(), suppliers::kNoProposal);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 0);
+    EXPECT_EQ(s.field("Nom_acreed").trimmed(), "");
+  });
+}
+
+// With 76999 and 77000 stored no number can be proposed: the KODAL record says so and waits
+// in the number for one typed there.
 TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
   stored(76999);
+  stored(77000);
   record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoProposal});
     dialogs.clear();
@@ -271,6 +343,7 @@ TEST_P(EditionRecords, KodalWithoutAProposalWaitsForATypedNumber) {
 TEST_P(EditionRecords, KodalWithoutAProposalStaysOnNewSuppliersBesideSupplierZero) {
   stored(0);
   stored(76999);
+  stored(77000);
   record(Edition::Kodal, 0, [&](MaintenanceScreen& s) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoProposal});
     EXPECT_EQ(s.mode(), Mode::Insert);

@@ -118,7 +118,8 @@ TEST_P(Editions, ProfilesByModule) {
   EXPECT_EQ(suppliers::supplierProfile("tacrepa"), nullptr);
 }
 
-// The KODAL number: one above the highest of the band; none past it, said once.
+// The KODAL number: one above the highest of the band, 77000 past it; none, said once, when
+// 77000 is a stored supplier's.
 TEST_P(Editions, NumberProposal) {
   struct Case {
     const char* what;
@@ -128,7 +129,8 @@ TEST_P(Editions, NumberProposal) {
   const Case cases[] = {
       {"empty band, supplier 1 stored", {1, 17000}, 17001},
       {"highest of the band", {17001, 17005, 77000, 90000}, 17006},
-      {"band full", {76999}, 0},
+      {"band's top taken", {76999}, 77000},
+      {"band's top and 77000 taken", {76999, 77000}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

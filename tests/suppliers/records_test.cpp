@@ -89,13 +89,14 @@ struct NumberCase {
   std::int64_t passed, proposed;
 };
 
-TEST_P(RecordServices, TheNextNumberIsOneAboveTheBandsHighestAndNeverOutsideIt) {
+TEST_P(RecordServices, TheNextNumberIsOneAboveTheBandsHighest) {
   const NumberCase cases[] = {
       {"AnEmptyBandGives17001", {1, 17000, 77000, 80000}, 0, 17001},
       {"OnlyTheBandCounts", {16999, 17000, 20000, 76998, 77000, 90000}, 0, 76999},
       {"TheFirstOfTheBand", {17001}, 0, 17002},
       {"ThePassedValueIsOverwritten", {20000}, 500, 20001},
-      {"TheTopTakenGivesNone", {17005, 76999}, 0, 0},
+      {"TheTopTakenGives77000", {17005, 76999}, 0, 77000},
+      {"TheTopTakenGives77000AlsoWhenItIsStored", {76999, 77000}, 0, 77000},
       {"NumbersAboveTheBandDoNotHideIt", {17500, 999999, 77001}, 0, 17501},
       {"ANumberBelowZeroIsOutside", {-5, 17002}, 0, 17003},
   };

@@ -258,6 +258,35 @@ TEST_P(Tacreed, TheRowWrittenAndTheAuditLinesOfTheEntryDay) {
     EXPECT_EQ(db().scalar(std::string("SELECT ") + c.sql + " FROM ACREED WHERE Nro_acreed = 600"), c.value) << c.sql;
 }
 
+// After a new supplier's save the header waits on an empty new supplier, also beside a
+// stored supplier 0: number 0, every field blank, "Insertar" on the status bar, the page
+// "Definición" in front, the cursor in the number, whose validation then reads supplier 0.
+TEST_P(Tacreed, AfterANewSuppliersSaveAnEmptyNewOneAlsoBesideSupplierZero) {
+  stored(0);
+  openOn(0, [&](MaintenanceScreen& s) {
+    ASSERT_EQ(s.mode(), Mode::Update);
+    enter(s, "Nro_acreed", "500", "Nom_acreed");
+    ASSERT_EQ(s.mode(), Mode::Insert);
+    fillNew(s);
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    s.key(Key::Esc);  // back to the number: the commit
+    EXPECT_EQ(count("ACREED", "Nro_acreed = 500"), 1);
+    EXPECT_EQ(s.mode(), Mode::Insert);
+    EXPECT_EQ(runtime::statusBar().mode(), " Insertar");
+    EXPECT_EQ(s.field("Nro_acreed").integer(), 0);
+    for (const char* name : {"Nom_acreed", "ProvApLst", "ZonaCod"}) EXPECT_EQ(s.field(name).trimmed(), "") << name;
+    EXPECT_EQ(s.field("Cod_ramo").integer(), 0);
+    EXPECT_TRUE(s.field("Acr_fecha_").date().isEmpty());
+    EXPECT_EQ(s.shownPage(), "Definición");
+    EXPECT_EQ(s.focused(), &s.field("Nro_acreed"));
+    s.tab();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("Nom_acreed").trimmed(), "PROV 0");
+    s.key(Key::Esc);
+  });
+}
+
 // The nine checks run in order: the first table holding the supplier refuses with its
 // name; with none, the supplier goes with its status notes after the question.
 TEST_P(Tacreed, TheDeleteChecksInOrderAndTheCascade) {

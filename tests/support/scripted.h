@@ -20,7 +20,10 @@ class ScriptedDialogs : public runtime::Dialogs {
   ScriptedDialogs();
   ~ScriptedDialogs() override;
 
-  void message(std::string_view text) override { messages.emplace_back(text); }
+  void message(std::string_view text) override {
+    messages.emplace_back(text);
+    if (onMessage) onMessage(text);
+  }
   // Answers the next queued answer; with none queued, the box's default button.
   bool ask(std::string_view question, bool yesIsDefault) override;
   // Answers the next queued choice; with none queued, No (the box's default button).
@@ -52,6 +55,8 @@ class ScriptedDialogs : public runtime::Dialogs {
   // A step of the test's own run as each question is asked (a second workstation that lets
   // go of its lock meanwhile).
   std::function<void(std::string_view)> onAsk;
+  // A look at the screens as each message is shown (what the box is about).
+  std::function<void(std::string_view)> onMessage;
 
  private:
   std::deque<bool> answers_;

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <utility>
 
 namespace uitest {
 
@@ -14,11 +19,13 @@ class Application : public ::testing::Environment {
     static char name[] = "ui_test";
     static char* argv[] = {name, nullptr};
     if (!app_) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
+      qputenv("QT_QPA_PLATFORM", platform_);
       app_ = new QApplication(argc, argv);
     }
     return *app_;
   }
+  // Before the first use: the offscreen platform with options ("offscreen:configfile=...").
+  static void usePlatform(QByteArray platform) { platform_ = std::move(platform); }
   void TearDown() override {
     delete app_;
     app_ = nullptr;
@@ -26,9 +33,34 @@ class Application : public ::testing::Environment {
 
  private:
   static inline QApplication* app_ = nullptr;
+  static inline QByteArray platform_ = "offscreen";
 };
 inline const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Application);
 
 inline QApplication& application() { return Application::get(); }
+
+// The offscreen platform's one screen at a size of the test program's own, declared at
+// namespace scope so that it is set before the application starts (which reads the file
+// named); the file goes with the process.
+class ScreenSize {
+ public:
+  ScreenSize(int width, int height)
+      : path_(QDir::temp().filePath(QString("quorvel-screen-%1.json").arg(QCoreApplication::applicationPid()))) {
+    QFile file(path_);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(QString(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(width)
+                     .arg(height)
+                     .toUtf8());
+    Application::usePlatform("offscreen:configfile=" + path_.toUtf8());
+  }
+  ~ScreenSize() { QFile::remove(path_); }
+  ScreenSize(const ScreenSize&) = delete;
+  ScreenSize& operator=(const ScreenSize&) = delete;
+
+ private:
+  QString path_;
+};
 
 }  // namespace uitest

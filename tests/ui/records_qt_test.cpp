@@ -1,15 +1,26 @@
 // Every record of the program, every road out of what was typed: a value typed into a
 // record's field or a sub-grid's cell, left by a key, a click, a button, the menu, a list
-// opened and closed; then confirmed and committed. What the window showed is what the
-// database holds, or the record said why not (a refusal with the value still shown, or a
-// question), or the road is one that drops what was typed (Esc before a confirm).
+// opened and closed, a question answered No; then confirmed and committed. Every run ends
+// in a verdict on what was stored: what the window showed is what the database holds, or
+// nothing is stored where the road drops it or the record refused, the value still shown
+// and the reason said. A run that ends before a verdict says why, and only a road that the
+// record has no way for passes so; a record on which no road stores fails.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
-#include <regex>
+#include <map>
+#include <set>
 
 #include "app/modules.h"
 #include "db/schema.h"
@@ -17,6 +28,8 @@
 #include "frame/startup/startup.h"
 #include "runtime/call.h"
 #include "screens/maintenance/maintenance.h"
+#include "tests/ui/records_rows.h"
+#include "tests/ui/records_values.h"
 #include "tests/ui/window.h"
 
 namespace {
@@ -24,6 +37,7 @@ namespace {
 using runtime::Field;
 using screens::Level;
 using screens::MaintenanceScreen;
+using namespace roadtest;
 
 // The maintenance screens in the program's registry.
 std::vector<std::string> records() {
@@ -39,73 +53,28 @@ std::vector<std::string> records() {
 enum class Then { Kept, Dropped, Refused };
 // A road that closes the record: by the main window's close box, or at the session's end.
 enum class Closes { No, Box, Session };
+// How the road puts its values into the record's text fields: typed, or pasted with a
+// trailing line break (dropped: the field takes the rest), or with a tab inside (refused at
+// the field: the walk then types the value, and the road's own field is left refused).
+enum class Entry { Typed, PastedWithBreak, PastedWithTab };
 
-// The n-th value of the field's type, one its rules are likely to take: each road types a
-// value of its own, so that what each stored is told apart.
-std::string sample(const Field& f, int n) {
-  const char letter = static_cast<char>('A' + n % 26);
-  switch (f.spec().type) {
-    case db::Type::Integer:
-    case db::Type::Decimal: return std::to_string(n);
-    case db::Type::Text: return f.spec().width >= 2 ? std::string("R") + letter : std::string(1, letter);
-    default: return {};
+// What a field says of a tab in what it is given.
+constexpr const char* kTabRefused = "El texto contiene una tabulación";
+
+// What a run ends in.
+enum class Verdict { Stored, NotStored, Refused };
+// The only reasons a run may end without a verdict: the record has no sub-grid; the road
+// has no way at the place reached (a grid's arrow in a field, a page tab on a record of one
+// page, F4 on a field without a list, a paste into a number); the header takes nothing
+// after its key (a product's models, kept in grids alone; a price list, the caller's).
+enum class Absent { NoGrid, NoWayHere, NoInput };
+const char* nameOf(Verdict v) {
+  switch (v) {
+    case Verdict::Stored: return "stored";
+    case Verdict::NotStored: return "not stored";
+    case Verdict::Refused: return "refused";
   }
-}
-
-// Shows nothing, or the empty value of its type (a number's 0).
-bool blank(const Field& f, const QString& shown) {
-  auto v = runtime::parseValue(shown.trimmed().toStdString(), f.spec(), f.maskText());
-  return shown.trimmed().isEmpty() || (v && *v == db::emptyValue(f.spec()));
-}
-
-// The table column a field stands for.
-std::string columnOf(const Field& f) { return f.columnName().empty() ? f.name() : f.columnName(); }
-
-// The n-th key of the field's type.
-std::string keyFor(const Field& f, int n) {
-  switch (f.spec().type) {
-    case db::Type::Integer:
-    case db::Type::Decimal: return std::to_string(n);
-    case db::Type::Text: return f.spec().width >= 3 ? "K" + std::to_string(n) : std::string(1, static_cast<char>('A' + n % 26));
-    default: return {};
-  }
-}
-
-// The value a text shows, as an SQL literal of the test's own (none: not a value).
-std::optional<std::string> literal(const db::Spec& spec, const std::string& mask, const QString& shown) {
-  auto v = runtime::parseValue(shown.toStdString(), spec, mask);
-  if (!v) return std::nullopt;
-  if (auto* i = std::get_if<std::int64_t>(&*v)) return std::to_string(*i);
-  if (auto* d = std::get_if<db::Decimal>(&*v)) return d->toString();
-  if (auto* t = std::get_if<std::string>(&*v)) {
-    std::string out = "'";
-    for (char c : *t) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-  }
-  return std::nullopt;
-}
-
-// The rows a look-up reads, where its text reads them plainly: "... FROM T WHERE a = ? AND b = ?".
-struct Source {
-  const db::TableDef* table;
-  std::vector<const db::ColumnDef*> columns;
-};
-std::optional<Source> sourceOf(const std::string& sql) {
-  static const std::regex from(R"(\bFROM\s+(\w+)\s+WHERE\s+(.+)$)", std::regex::icase);
-  static const std::regex equal(R"(^\s*(\w+)\s*=\s*\?\s*$)");
-  static const std::regex conjunction(R"(\s+AND\s+)", std::regex::icase);
-  std::smatch m;
-  if (!std::regex_search(sql, m, from)) return std::nullopt;
-  Source out{db::schema().table(m[1].str()), {}};
-  if (!out.table) return std::nullopt;
-  const std::string conditions = m[2].str();
-  for (std::sregex_token_iterator it(conditions.begin(), conditions.end(), conjunction, -1), end; it != end; ++it) {
-    const std::string condition = *it;
-    std::smatch c;
-    if (!std::regex_match(condition, c, equal) || !out.table->column(c[1].str())) return std::nullopt;
-    out.columns.push_back(out.table->column(c[1].str()));
-  }
-  return out;
+  return "";
 }
 
 class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterface<std::tuple<db::Backend, std::string>> {
@@ -114,15 +83,21 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   const std::string& module() const { return std::get<1>(GetParam()); }
   void seed() override {
     app::registerModules();
-    answerDefault_ = true;
     atBox = [this](QMessageBox& box) {
-      if (box.button(QMessageBox::Ok)) ++messages_;
+      if (box.button(QMessageBox::Ok)) {
+        ++messages_;
+        return;
+      }
+      // A question takes its default answer, or No where the road says so.
+      questions_.push_back(box.text().toStdString());
+      if (answers_.empty() && noToAll_) answer(QMessageBox::No);
     };
+    answerDefault_ = true;
     // The close box closes the screens as the program's does.
     window_->setShutdownHandler(frame::shutdownHandler);
   }
 
-  // Where the value goes and how it is left; false: the road does not apply there.
+  // Where the value goes and how it is left; false: the road has no way there.
   struct Place {
     ui::ScreenDialog& d;
     MaintenanceScreen& s;
@@ -135,18 +110,22 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     Then then;
     Leave leave;
     Closes closes = Closes::No;
+    Entry entry = Entry::Typed;
+    bool answersNo = false;  // every question the record asks is answered No
   };
 
   static std::vector<Road> roads() {
     return {
         {"Tab", Then::Kept, [](EveryRecord& t, Place& p) { return t.tabOn(p); }},
         {"Return", Then::Kept, [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_Return); }},
+        // A changed row left for another is written, a new one too.
         {"Down", Then::Kept,
          [](EveryRecord& t, Place& p) { return p.inGrid && t.pressOn(p, Qt::Key_Down); }},
         {"a click on the key", Then::Kept,
          [](EveryRecord&, Place& p) {
            QWidget* key = p.d.editorFor(*p.s.levels().front()->keyField());
-           return key && key->isVisible() && (click(key), true);
+           return key && key->isVisible() && key->isEnabled() && key->focusPolicy() != Qt::NoFocus &&
+                  (click(key), true);
          }},
         {"a click on another page", Then::Kept,
          [](EveryRecord&, Place& p) {
@@ -179,18 +158,48 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            t.press(Qt::Key_F4);
            return true;
          }},
+        {"F8, answered No", Then::Kept, [](EveryRecord& t, Place& p) { return t.moveAnsweredNo(p, Qt::Key_F8); }},
+        {"Ctrl+Home, answered No", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.moveAnsweredNo(p, Qt::Key_Home, Qt::ControlModifier); }},
+        {"Alt+C, every question answered No", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.pressOn(p, Qt::Key_C, Qt::AltModifier); }, Closes::No, Entry::Typed,
+         true},
+        {"pasted with a trailing line break, then Tab", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.tabOn(p); }, Closes::No, Entry::PastedWithBreak},
+        {"pasted with a tab, Tab, then Alt+C", Then::Refused,
+         [](EveryRecord& t, Place&) {
+           t.press(Qt::Key_Tab);
+           t.press(Qt::Key_C, Qt::AltModifier);
+           return true;
+         },
+         Closes::No, Entry::PastedWithTab},
+        {"a text the field refuses pasted, then a click on another page", Then::Refused,
+         [](EveryRecord& t, Place& p) {
+           QTabWidget* pages = p.d.pages();
+           auto* e = qobject_cast<QLineEdit*>(t.focus());
+           if (p.inGrid || p.f.spec().type != db::Type::Text || !e || !pages || pages->count() < 2) return false;
+           t.insertNul(e);
+           // The click validates the field left, as Tab does; the refusal keeps the page, the
+           // field, its text and the cursor.
+           const int page = pages->currentIndex();
+           const Cursor before = t.cursor();
+           const std::size_t said = t.messages_;
+           QTabBar* bar = pages->tabBar();
+           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page == 0 ? 1 : 0).center());
+           EXPECT_GT(t.messages_, said) << "a click on a page validates the field it leaves";
+           EXPECT_EQ(pages->currentIndex(), page) << "a refusal keeps the page";
+           const Cursor after = t.cursor();
+           EXPECT_EQ(after.widget, before.widget) << "a refusal keeps the cursor in the field";
+           EXPECT_EQ(after.text, before.text) << "a refusal keeps the text";
+           EXPECT_EQ(after.at, before.at) << "a refusal keeps the cursor where it was";
+           t.press(Qt::Key_C, Qt::AltModifier);
+           return true;
+         }},
         {"a text the field refuses pasted, Tab, then Alt+C", Then::Refused,
          [](EveryRecord& t, Place& p) {
            auto* e = qobject_cast<QLineEdit*>(t.focus());
            if (p.inGrid || p.f.spec().type != db::Type::Text || !e) return false;
-           const QString nul = QString::fromUtf8("\0", 1);
-           e->end(false);
-           e->insert(nul);
-           // A full field takes it in place of its last character.
-           if (!e->text().contains(nul)) {
-             e->cursorBackward(true, 1);
-             e->insert(nul);
-           }
+           t.insertNul(e);
            t.press(Qt::Key_Tab);
            t.press(Qt::Key_C, Qt::AltModifier);
            return true;
@@ -224,51 +233,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     };
   }
 
-  // Before a value is typed into a field that a look-up reads: the row it looks for, so that
-  // what is typed passes on to the write (the fixture database holds none). A look-up of
-  // the record's own tables is left alone: its row would be the record typed.
-  void seedLookups(MaintenanceScreen& s, const Field& f, const std::string& text) {
-    auto typed = runtime::parseValue(text, f.spec(), f.maskText());
-    if (!typed) return;
-    for (const auto& level : s.levels())
-      for (const auto& l : level->lookups) {
-        const std::vector<std::string> params = l.params.empty() ? std::vector<std::string>{l.field} : l.params;
-        if (std::find(params.begin(), params.end(), f.name()) == params.end()) continue;
-        auto source = sourceOf(l.sql);
-        if (!source || source->columns.size() != params.size()) continue;
-        const bool own = std::any_of(s.levels().begin(), s.levels().end(),
-                                     [&](const auto& o) { return db::schema().table(o->table()) == source->table; });
-        if (own) continue;
-        seedRow(*source, params, [&](const std::string& name) { return name == f.name() ? *typed : s.field(name).value(); });
-      }
-  }
-  void seedRow(const Source& source, const std::vector<std::string>& params,
-               const std::function<db::Value(const std::string&)>& valueOf) {
-    std::string where, names, marks;
-    db::Shape shape;
-    for (const db::ColumnDef* c : source.columns) {
-      where += (where.empty() ? "" : " AND ") + c->name + " = ?";
-      names += (names.empty() ? "" : ", ") + c->name;
-      marks += marks.empty() ? "?" : ", ?";
-      shape.params.push_back(c->spec);
-    }
-    const std::string count = "SELECT COUNT(*) FROM " + source.table->name + " WHERE " + where;
-    const std::string insert = "INSERT INTO " + source.table->name + " (" + names + ") VALUES (" + marks + ")";
-    const auto name = [](const std::string& sql) { return "S" + std::to_string(std::hash<std::string>{}(sql) % 1000000007); };
-    db::Shape counted = shape;
-    counted.columns = {db::integer()};
-    db::Statement& there = db::declare("ROADTEST", name(count).c_str(), count, counted);
-    for (std::size_t i = 0; i < params.size(); ++i) there.set(static_cast<int>(i) + 1, valueOf(params[i]));
-    if (!there.firstOnly().ok() || there.integer(1) > 0) return;
-    db::Statement& add = db::declare("ROADTEST", name(insert).c_str(), insert, shape, db::Write::Yes);
-    for (std::size_t i = 0; i < params.size(); ++i) add.set(static_cast<int>(i) + 1, valueOf(params[i]));
-    // Committed at once unless the record has writes pending: those are the record's to commit.
-    const bool pending = db::conn().inTransaction();
-    if (add.execute().ok() && !pending) {
-      EXPECT_TRUE(db::conn().commit().ok());
-    }
-  }
-
   // The lines the program wrote to the standard error while run ran.
   static std::vector<std::string> stderrOf(const std::function<void()>& run) {
     std::fflush(stderr);
@@ -295,6 +259,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     window_->close();
   }
   std::size_t messages_ = 0;  // boxes with an OK: said, not asked
+  std::vector<std::string> questions_;  // the questions asked, in order
+  bool noToAll_ = false;
   std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
 
   bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -304,13 +270,87 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   // Out of a field by Tab; out of a grid's row by Tab through its cells.
   bool tabOn(Place& p) {
     const int row = p.s.currentRow();
+    const std::size_t said = messages_;
     press(Qt::Key_Tab);
     for (int i = 0; p.inGrid && i < 12 && !p.d.finished() && p.s.currentLevel().isChild() &&
-                    p.s.currentRow() == row && boxes_.empty();
+                    p.s.currentRow() == row && messages_ == said;
          ++i)
       press(Qt::Key_Tab);
     return true;
   }
+
+  // Where the keyboard is: the widget, its text and the cursor in it.
+  struct Cursor {
+    QWidget* widget;
+    QString text;
+    int at;
+  };
+  Cursor cursor() {
+    QWidget* w = focus();
+    auto* e = qobject_cast<QLineEdit*>(w);
+    return {w, e ? e->text() : QString(), e ? e->cursorPosition() : -1};
+  }
+  // What the window and the record show of the road's field (its text, its value, its change)
+  // and of every other field (their values), and the grid's row.
+  struct Seen {
+    QString text;
+    std::vector<db::Value> values;
+    std::vector<bool> changes;
+    int row;
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
+  Seen seen(Place& p) {
+    Seen out{QString(), {}, {}, p.s.currentRow()};
+    if (auto* e = qobject_cast<QLineEdit*>(p.d.editorFor(p.f))) out.text = e->text();
+    for (const auto& l : p.s.levels())
+      for (const Field* f : l->fields) {
+        out.values.push_back(f->value());
+        out.changes.push_back(f->changed());
+      }
+    return out;
+  }
+  // Changes the discard question is about: a typed key is none.
+  static bool changedOn(MaintenanceScreen& s) {
+    for (const auto& l : s.levels())
+      for (const Field* f : l->fields)
+        if (f->changed() && std::find(l->keys.begin(), l->keys.end(), f) == l->keys.end()) return true;
+    return false;
+  }
+  // A move with changes on the record asks whether to drop them; No leaves the window and
+  // the record as they were, and the road goes on.
+  bool moveAnsweredNo(Place& p, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // What is typed reaches the record first, as before any key's command.
+    p.d.commitTyped();
+    const Seen before = seen(p);
+    const bool changes = changedOn(p.s);
+    const std::size_t asked = questions_.size();
+    answer(QMessageBox::No);
+    press(key, mods);
+    const bool onHeader = !p.s.currentLevel().isChild();
+    if (questions_.size() == asked) {
+      answers_.clear();
+      // Moves do nothing in a grid; on the header, changes are there to be asked about (a
+      // record on a key of its caller's has moves of its own).
+      EXPECT_FALSE(onHeader && p.s.automatic() && !p.s.keyFixed() && changes) << "no discard question";
+    } else {
+      // No: nothing cleared, moved or written; the move has put the cursor in the key field
+      // before it asked, and there it stays.
+      EXPECT_EQ(questions_.back(), "¿Descarta modificaciones? (S/N)");
+      const Seen after = seen(p);
+      EXPECT_EQ(after.text, before.text) << "No leaves the text shown";
+      EXPECT_TRUE(after.values == before.values && after.changes == before.changes)
+          << "No leaves every value as typed";
+      EXPECT_EQ(after.row, before.row) << "No leaves the row";
+      Field* key = p.s.levels().front()->keyField();
+      if (QWidget* k = key ? p.d.editorFor(*key) : nullptr; k && k->isEnabled() && k->focusPolicy() != Qt::NoFocus) {
+        EXPECT_EQ(focus(), k) << "a move puts the cursor in the key field";
+        EXPECT_EQ(p.s.focused(), key) << "a move puts the record's focus in the key field";
+      }
+    }
+    press(Qt::Key_C, Qt::AltModifier);
+    return true;
+  }
+
 
   // Esc until the screen has closed (a grid's Esc goes back to the header first).
   void leave(ui::ScreenDialog& d) {
@@ -318,66 +358,324 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     if (!d.finished()) d.screen().close();
   }
 
+  // A NUL at the end of what the line edit shows (a full one: in place of its last character).
+  static void insertNul(QLineEdit* e) {
+    const QString nul = QString::fromUtf8("\0", 1);
+    e->end(false);
+    e->insert(nul);
+    if (!e->text().contains(nul)) {
+      e->cursorBackward(true, 1);
+      e->insert(nul);
+    }
+  }
+
+  // Pastes text into the focused line edit in place of what it shows, as Ctrl+V does.
+  void paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+  }
+  static bool pastesInto(const Field& f, QWidget* editor) {
+    return f.spec().type == db::Type::Text && f.choiceList().empty() && qobject_cast<QLineEdit*>(editor) &&
+           qobject_cast<QLineEdit*>(editor)->inputMask().isEmpty();
+  }
+  // A sample with a tab inside it (or before it, where the field holds one character).
+  static QString withTab(const Field& f, const std::string& value) {
+    const QString v = QString::fromStdString(value);
+    return f.spec().width >= 3 && v.size() >= 2 ? v.left(1) + '\t' + v.mid(1) : QString('\t');
+  }
+
+  // Puts a value into the focused line edit by the road's entry; what it then shows.
+  QString enter(Field& f, QLineEdit* e, const std::string& value, Entry entry) {
+    const QString v = QString::fromStdString(value);
+    if (entry == Entry::Typed || !pastesInto(f, e)) {
+      retype(value.c_str());
+    } else if (entry == Entry::PastedWithBreak) {
+      paste(v + '\n');
+      EXPECT_EQ(e->text(), v) << f.name() << ": a paste's trailing line break is dropped";
+    } else {
+      paste(withTab(f, value));
+    }
+    return e->text();
+  }
+
+  // A tab pasted with the value: refused for what it is, the cursor kept where it is. False:
+  // the cursor went on all the same.
+  bool tabRefused(Field& at, QLineEdit* e, const std::string& value, const std::function<bool()>& moved,
+                  const char* where) {
+    const std::size_t said = messages_;
+    enter(at, e, value, Entry::PastedWithTab);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(messages_ > said && boxes_.back() == kTabRefused)
+        << at.name() << ": a pasted tab is refused at the " << where;
+    EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the " << where;
+    return !moved();
+  }
+
+  // The walk's step at a field: a value where it has none (a line edit), another entry of a
+  // list, the other state of a box; then Tab. A value the field refuses gives way to the
+  // next sample; back at the field again (a rule after it sent the cursor back), the samples
+  // after the first. A choice that takes the walk's target away (a box that disables it) is
+  // undone. False: the focus stays there.
+  bool fillAndLeave(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n, Entry entry, int again,
+                    const std::function<bool()>& keeps) {
+    QWidget* editor = d.editorFor(at);
+    const auto moved = [&] { return d.finished() || s.focused() != &at; };
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+      std::vector<std::string> values = samples(at, n);
+      if (again > 0 && !values.empty()) {
+        std::rotate(values.begin(), values.begin() + again % values.size(), values.end());
+      } else if (!blank(at, e->text())) {
+        if (auto v = valueOf(at, e->text().trimmed())) makeRows(s, at, *v);  // what it came with
+        press(Qt::Key_Tab);
+        return moved();
+      }
+      for (const std::string& value : values) {
+        if (auto v = runtime::parseValue(value, at.spec(), at.maskText())) makeRows(s, at, *v);
+        // Refused at the field, with the text and the cursor kept; then typed.
+        if (entry == Entry::PastedWithTab && pastesInto(at, e) && !tabRefused(at, e, value, moved, "field"))
+          return true;
+        enter(at, e, value, entry == Entry::PastedWithTab ? Entry::Typed : entry);
+        press(Qt::Key_Tab);
+        if (moved()) return true;
+      }
+      return false;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      const int was = combo->currentIndex();
+      for (int i = 1 + again; i < combo->count() + again; ++i) {
+        press(combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        if (!keeps()) continue;
+        press(Qt::Key_Tab);
+        if (moved()) return true;
+      }
+      while (!keeps() && combo->currentIndex() != was && combo->currentIndex() > 0) press(Qt::Key_Up);
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    if (qobject_cast<QCheckBox*>(editor)) {
+      press(Qt::Key_Space);
+      if (!keeps()) press(Qt::Key_Space);
+      press(Qt::Key_Tab);
+      if (moved()) return true;
+      press(Qt::Key_Space);
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(editor)) {
+      const auto radios = box->findChildren<QRadioButton*>();
+      for (QRadioButton* r : radios) {
+        if (r->isChecked() || !r->isEnabled()) continue;
+        click(r);
+        press(Qt::Key_Tab);
+        if (moved()) return true;
+      }
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor); memo && memo->toPlainText().trimmed().isEmpty()) {
+      const auto values = samples(at, n);
+      if (!values.empty()) type(values.front().c_str());
+    }
+    press(Qt::Key_Tab);
+    return moved();
+  }
+
+  // A cell of a grid's row: a value where it shows none (the first key opens its editor),
+  // put in by the road's entry, then Tab; a value it refuses gives way to the next sample.
+  bool fillCell(ui::ScreenDialog& d, MaintenanceScreen& s, Field& at, int n, Entry entry) {
+    const auto moved = [&] { return d.finished() || s.focused() != &at; };
+    if (!at.choiceList().empty() || !blank(at, QString::fromStdString(at.text()))) {
+      makeRows(s, at, at.value());
+      press(Qt::Key_Tab);
+      return moved();
+    }
+    for (const std::string& value : samples(at, n)) {
+      if (auto v = runtime::parseValue(value, at.spec(), at.maskText())) makeRows(s, at, *v);
+      auto* open = qobject_cast<QLineEdit*>(focus());
+      if (!open || open->parentWidget() == &d) {
+        type(value.substr(0, 1).c_str());
+        open = qobject_cast<QLineEdit*>(focus());
+      }
+      const bool pastes = open && entry != Entry::Typed && at.spec().type == db::Type::Text;
+      if (pastes && entry == Entry::PastedWithTab) {
+        // Refused at the cell, which keeps the cursor; then typed.
+        if (!tabRefused(at, open, value, moved, "cell")) return true;
+        open = qobject_cast<QLineEdit*>(focus());
+      }
+      if (open && open->parentWidget() != &d) {
+        // Pasted with its line break; typed after a tab's refusal.
+        enter(at, open, value, pastes && entry == Entry::PastedWithBreak ? entry : Entry::Typed);
+      } else {
+        type(value.substr(1).c_str());
+      }
+      press(Qt::Key_Tab);
+      if (moved()) return true;
+    }
+    return false;
+  }
+
+  // What a field's widget shows, as a value of the field (none: it shows none).
+  static std::optional<db::Value> shownValue(ui::ScreenDialog& d, const Field& f) {
+    QWidget* w = d.editorFor(f);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return valueOf(f, withoutBlanks(e->text()));
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return valueOf(f, m->toPlainText());
+    const auto& list = f.choiceList();
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      const int i = c->currentIndex();
+      if (i >= 0 && i < static_cast<int>(list.size())) return list[i].value;
+      return std::nullopt;
+    }
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+      if (list.size() >= 2) return list[c->isChecked() ? 1 : 0].value;
+      if (f.spec().type == db::Type::Text) return db::Value(std::string(c->isChecked() ? "S" : "N"));
+      return db::Value(std::int64_t{c->isChecked() ? 1 : 0});
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      const auto radios = g->findChildren<QRadioButton*>();
+      for (qsizetype i = 0; i < radios.size() && i < static_cast<qsizetype>(list.size()); ++i)
+        if (radios[i]->isChecked()) return list[static_cast<std::size_t>(i)].value;
+    }
+    return std::nullopt;
+  }
+
+  // (Kept past the record's close: no pointer into it.)
+  struct Shown {
+    std::string column;
+    db::Spec spec;
+    std::string mask;
+    db::Value value;
+  };
   struct Typed {
     std::string table, column;
-    std::string header, key, keyText;  // the record's table, key column and key
-    db::Spec spec;  // the field's, which goes with its screen
+    db::Spec spec;
     std::string mask;
+    std::string header;                    // the record's table
+    std::vector<std::pair<std::string, db::Value>> key;  // its key columns and values
+    std::size_t parentKeys = 0;            // the level's leading keys that are the record's
+    std::vector<std::string> levelKeys;    // the level's key columns
     QString typed, shown;
-    std::size_t boxes = 0;  // boxes shown up to the confirm
-    bool refusedClose = false;  // the record said something as it was closed
-    bool openAfter = false;     // still open after the road
+    std::optional<db::Value> typedValue, shownValue;
+    std::vector<Shown> others;             // the record's other fields, as shown when confirmed
+    std::size_t boxes = 0;                 // messages shown up to the confirm
+    std::string said;                      // the first of them
+    bool refusedClose = false;             // the record said something as it was closed
+    bool openAfter = false;                // still open after the road
+    bool stillShown = true;                // a refusal kept the value on show
+    bool existed = false;                  // the record was stored before the road
+    std::size_t asked = 0;                 // questions asked from the road on
+  };
+  struct Run {
+    std::optional<Typed> typed;
+    std::optional<Absent> absent;
+    std::string unreached;  // why no verdict, when no legitimate reason
   };
 
-  // Opens the record, types into the header's first field after the key (or the first
-  // sub-grid's first cell), leaves it by the road, confirms and closes.
-  std::optional<Typed> run(const Road& road, bool grid, int n) {
-    std::optional<Typed> out;
+  // Opens the record (as its caller does), types a key, a value in every field on the way
+  // to the header's last line edit (or through the first sub-grid's row to its last cell),
+  // the road's value there; leaves it by the road, confirms and closes. What the window
+  // showed is kept for the verdict; a run that cannot get there says why.
+  Run run(const Road& road, bool grid, int n) {
+    Run out;
     boxes_.clear();
+    noToAll_ = road.answersNo;
+    Caller caller = callerOf(n);
     whenShown(module(), [&](ui::ScreenDialog& d) {
       auto& s = dynamic_cast<MaintenanceScreen&>(d.screen());
+      const auto stop = [&](std::string why) {
+        if (out.unreached.empty()) out.unreached = std::move(why);
+        leave(d);
+      };
+      const auto absent = [&](Absent why) {
+        out.absent = why;
+        leave(d);
+      };
+      const auto isGrid = [](const auto& l) { return l->grid && !l->single; };
+      if (grid && std::none_of(s.levels().begin(), s.levels().end(), isGrid)) return absent(Absent::NoGrid);
+      const auto lastSaid = [&] { return boxes_.empty() ? std::string() : ": " + boxes_.back(); };
       Level& h = *s.levels().front();
       Field* key = h.keyField();
-      QWidget* keyEditor = key ? d.editorFor(*key) : nullptr;
-      const std::string keyText = key ? keyFor(*key, n) : std::string();
-      if (!keyEditor || focus() != keyEditor || keyText.empty() || h.keys.size() != 1) return leave(d);
-      retype(keyText.c_str());
-      press(Qt::Key_Tab);
-      // The header's value goes into its last field, so that every field before it has one.
-      Field* last = nullptr;
-      for (Field* c : h.fields)
-        if (c != key && c->enterable() && h.owns(c) &&
-            std::find(h.columns.begin(), h.columns.end(), c) != h.columns.end() && line(d, c->name().c_str()))
-          last = c;
-      // On to it (or to the first grid), a value in every field on the way that has none.
-      // A box on the way (a warning, or a sample the field refuses) does not end the walk;
-      // a field that keeps the focus does.
-      for (Field* was = nullptr; !d.finished() && !s.currentLevel().isChild() && (grid || s.focused() != last) &&
+      if (!key) return stop("the record has no key");
+      QWidget* keyEditor = d.editorFor(*key);
+      // A key the record takes from its caller or proposes itself is not typed.
+      const bool keyTyped = keyEditor && focus() == keyEditor;
+      const bool keyShownOnly = !key->enterable();
+      if (!keyTyped && !keyShownOnly && !s.keyFixed() && !caller.opens)
+        return stop("the record does not open on its key field");
+      // The header's value goes into its last line edit, so that every field before it has
+      // one; a record that keeps its key alone takes the road's value in the key.
+      // (What the walk chooses may disable a field: it is looked for at each step.)
+      const auto lastField = [&] {
+        Field* out = nullptr;
+        for (Field* c : h.fields)
+          if (c != key && c->enterable() && h.owns(c) &&
+              std::find(h.columns.begin(), h.columns.end(), c) != h.columns.end() && line(d, c->name().c_str()))
+            out = c;
+        return out;
+      };
+      Field* last = lastField();
+      // (Not a key within the caller's: its rows are the caller's to make.)
+      const bool keyAlone = !grid && !last && keyTyped && h.fixedKeys == 0;
+      if (!grid && !last && !keyAlone) return absent(Absent::NoInput);
+      if (keyTyped && !keyAlone && !typeKey(d, s, *key, n))
+        return stop("the record takes none of the keys typed" + lastSaid());
+      // On to it (or to the first grid, past a second key level), a value in every field on
+      // the way. A box on the way (a warning, or a sample the field refuses) does not end the
+      // walk; a field that keeps the focus does.
+      const auto onGrid = [&] { return s.currentLevel().grid && !s.currentLevel().single; };
+      std::map<Field*, int> visits;
+      for (Field* was = nullptr; !keyAlone && !d.finished() && !onGrid() && (grid || s.focused() != last) &&
                                  s.focused() != was && s.focused() != key && s.focused();) {
         Field* at = was = s.focused();
-        QLineEdit* e = line(d, at->name().c_str());
-        if (e && !sample(*at, n).empty() && blank(*at, e->text())) {
-          seedLookups(s, *at, sample(*at, n));
-          retype(sample(*at, n).c_str());
-        } else if (e) {
-          seedLookups(s, *at, e->text().trimmed().toStdString());  // what it came with
-        }
-        press(Qt::Key_Tab);
+        last = lastField();
+        if (!grid && at == last) break;
+        // A field the walk comes back to, again and again: the record sends the cursor round.
+        if (++visits[at] > 3) return stop("the walk goes round at " + at->name() + lastSaid());
+        const auto keeps = [&] { return grid || lastField() == last; };
+        if (!fillAndLeave(d, s, *at, n, road.entry, visits[at] - 1, keeps))
+          return stop("the walk stops at " + at->name() + lastSaid());
       }
-      boxes_.clear();
+      const auto levelOf = [&](Field* at) -> Level* {
+        for (auto& l : s.levels())
+          if (at && std::find(l->columns.begin(), l->columns.end(), at) != l->columns.end()) return l.get();
+        return nullptr;
+      };
+      // In the grid, the row's cells up to its last one typed in (not one chosen from a
+      // list), so that the road leaves a whole row.
+      if (grid && onGrid() && !d.finished()) {
+        Level& g = s.currentLevel();
+        Field* lastCell = nullptr;
+        for (Field* c : g.cells)
+          if (c->enterable() && c->choiceList().empty() &&
+              std::find(g.columns.begin(), g.columns.end(), c) != g.columns.end())
+            lastCell = c;
+        const int row = s.currentRow();
+        std::map<Field*, int> cellVisits;
+        while (!d.finished() && &s.currentLevel() == &g && s.currentRow() == row && s.focused() != lastCell) {
+          Field* at = s.focused();
+          if (!at || ++cellVisits[at] > 3)
+            return stop("the walk goes round in the row at " + (at ? at->name() : "") + lastSaid());
+          if (!fillCell(d, s, *at, n, road.entry))
+            return stop("the walk stops at the cell " + at->name() + lastSaid());
+        }
+      }
       Field* f = s.focused();
-      Level* level = nullptr;
-      for (auto& l : s.levels())
-        if (f && l->owns(f)) level = l.get();
+      Level* level = levelOf(f);
       const bool inGrid = level && level->grid && !level->single;
-      // A key the samples do not pass (a code's least value, a mask of parts) keeps the focus.
-      if (d.finished() || !f || f == key || !level || inGrid != grid ||
-          std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() ||
-          sample(*f, n).empty())
-        return leave(d);
+      if (d.finished()) return stop("the record closed on the way" + lastSaid());
+      if (grid && !inGrid)
+        return stop("the walk does not reach the grid (at " + (f ? f->name() : std::string("no field")) + ")" +
+                    lastSaid());
+      if (!f || (f == key && !keyAlone) || !level || inGrid != grid)
+        return stop("the walk ends off the field (at " + (f ? f->name() : std::string("no field")) + ")" + lastSaid());
+      if (std::find(level->columns.begin(), level->columns.end(), f) == level->columns.end() || samples(*f, n).empty())
+        return stop("the walk ends on a field that is no column: " + f->name());
       QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
       QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
-      if (!inGrid && !edit) return leave(d);
+      if (!inGrid && !edit) return stop("the field has no line edit: " + f->name());
+      const bool pastable =
+          f->spec().type == db::Type::Text && f->choiceList().empty() && (inGrid || pastesInto(*f, edit));
+      if (road.entry != Entry::Typed && !pastable) return absent(Absent::NoWayHere);
       const int row = s.currentRow();
       int column = -1;
       for (int c = 0; view && c < static_cast<int>(level->cells.size()); ++c)
@@ -388,106 +686,338 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       };
       // A cell shows its editor's text while it is typed in.
       const auto showing = [&] {
-        if (!view) return edit->text().trimmed();
+        if (!view) return withoutBlanks(edit->text());
         const QModelIndex at = view->model()->index(row, column);
-        if (auto* open = qobject_cast<QLineEdit*>(view->indexWidget(at))) return open->text().trimmed();
-        return at.data().toString().trimmed();
+        if (auto* open = qobject_cast<QLineEdit*>(view->indexWidget(at))) return withoutBlanks(open->text());
+        return withoutBlanks(at.data().toString());
       };
-      const std::string value = sample(*f, n);
-      seedLookups(s, *f, value);
+      const std::string value = keyAlone ? keyFor(*f, n + 500) : samples(*f, n).front();
+      if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) {
+        if (keyAlone) arrangeKey(s, *v);
+        makeRows(s, *f, *v);
+      }
+      // The rows the confirm's look-ups read for what every other field holds.
+      for (const auto& l : s.levels())
+        for (Field* c : l->fields)
+          if (c != f) makeRows(s, *c, c->value());
       if (inGrid) {
         type(value.substr(0, 1).c_str());  // the first key opens the cell's editor
-        type(value.substr(1).c_str());
+        if (road.entry == Entry::Typed || f->spec().type != db::Type::Text) {
+          type(value.substr(1).c_str());
+        } else if (auto* open = qobject_cast<QLineEdit*>(focus())) {
+          enter(*f, open, value, road.entry);
+        }
       } else {
-        retype(value.c_str());
+        enter(*f, edit, value, road.entry);
       }
       Place p{d, s, *f, inGrid};
-      Typed t{level->table(), columnOf(*f), h.table(), columnOf(*key), keyText, f->spec(), f->maskText(), {}, {}, 0};
-      t.typed = view ? QString::fromStdString(value) : edit->text().trimmed();
+      Typed t;
+      t.table = level->table();
+      t.column = columnOf(*f);
+      t.spec = f->spec();
+      t.mask = f->maskText();
+      t.header = h.table();
+      // The record's key as the walk left it (typed, given, or proposed by the record).
+      for (Field* k : h.keys) t.key.emplace_back(columnOf(*k), k->value());
+      if (keyAlone) {
+        if (auto v = runtime::parseValue(value, f->spec(), f->maskText())) t.key.back().second = *v;
+      }
+      t.existed = h.mode == screens::Mode::Update;
+      t.parentKeys = level == &h ? 0 : std::min(h.keys.size(), level->keys.size());
+      for (Field* k : level->keys) t.levelKeys.push_back(columnOf(*k));
+      t.typed = view ? QString::fromStdString(value) : withoutBlanks(edit->text());
+      t.typedValue = runtime::parseValue(value, f->spec(), f->maskText());
+      // The header's other fields as the window shows them, on every page: the record as confirmed (a record
+      // whose key is the road's value has none yet).
+      const auto showsHeader = [&] {
+        t.others.clear();
+        for (Field* c : h.columns)
+          if (!keyAlone && c != f && !c->isHidden() && d.editorFor(*c) && !d.editorFor(*c)->isHidden())
+            if (auto v = shownValue(d, *c)) t.others.push_back({columnOf(*c), c->spec(), c->maskText(), *v});
+      };
+      showsHeader();
       const QString before = showing(), keyBefore = showingKey();
       closeFrom_.reset();
-      if (!road.leave(*this, p)) return leave(d);
+      const std::size_t saidBefore = messages_, askedBefore = questions_.size();
+      boxes_.clear();
+      if (!road.leave(*this, p)) return absent(Absent::NoWayHere);
       t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
       t.openAfter = !d.finished();
       // What the user saw last before the record was confirmed: a road that confirmed it
-      // (the key cleared for the next record) or closed the screen saw it before it left.
-      const bool confirmed = d.finished() || showingKey() != keyBefore;
+      // (a new record waits: its key cleared, or the next one proposed) or closed the screen
+      // saw it before it left. A move to another record shows that one.
+      const bool confirmed =
+          d.finished() ||
+          (showingKey() != keyBefore && (blank(*key, showingKey()) || h.mode == screens::Mode::Insert));
       t.shown = confirmed ? before : showing();
-      if (!confirmed && road.then == Then::Kept && boxes_.empty()) press(Qt::Key_C, Qt::AltModifier);
-      t.boxes = boxes_.size();
-      if (t.boxes > 0 && !d.finished()) {
+      // Confirmed here where the road did not: a warning on the way is no end.
+      if (!confirmed && road.then == Then::Kept && !d.finished()) press(Qt::Key_C, Qt::AltModifier);
+      t.boxes = messages_ - saidBefore;
+      t.asked = questions_.size() - askedBefore;
+      if (!boxes_.empty()) t.said = boxes_.front();
+      t.shownValue = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask);
+      if ((t.boxes > 0 || t.asked > 0) && !d.finished()) {
         // As values: a masked number is shown in its mask once left.
         const QString now = showing();
-        auto a = literal(t.spec, t.mask, now), b = literal(t.spec, t.mask, t.shown);
-        if (a && b) {
-          EXPECT_EQ(*a, *b) << "a refusal keeps the value on show";
-        } else {
-          EXPECT_EQ(now, t.shown) << "a refusal keeps the value on show";
-        }
+        auto a = runtime::parseValue(now.toStdString(), t.spec, t.mask);
+        t.stillShown = a && t.shownValue ? *a == *t.shownValue : now == t.shown;
+      }
+      if (t.shownValue && controlIn(t.shown)) t.shownValue.reset();
+      // Still on the record (a grid's row written under it): back on the header, as it shows
+      // then, what the grid's rules made of it included.
+      if (!d.finished() && showingKey() == keyBefore) {
+        if (s.currentLevel().isChild()) press(Qt::Key_Escape);
+        if (!d.finished() && showingKey() == keyBefore) showsHeader();
       }
       leave(d);
-      out = t;
+      out.typed = t;
     });
     try {
-      runtime::call(module(), {});
+      arrangeCaller(caller);
+      runtime::call(module(), caller.args);
     } catch (const std::exception& e) {
-      // Opened only with what its caller passes (a product, a list): not a record of its own.
-      unopened_ = e.what();
+      ADD_FAILURE() << module() << " throws: " << e.what();
+      out.typed.reset();
+      out.unreached = std::string("an exception: ") + e.what();
     }
+    noToAll_ = false;
+    answers_.clear();
     return out;
   }
 
-  void check(const Road& road, const Typed& t) {
+  // Types the n-th key, or another the key's rules take: a code of one digit, a code from a
+  // least value up, an account's first level (its digit, then zeros).
+  bool typeKey(ui::ScreenDialog& d, MaintenanceScreen& s, Field& key, int n) {
+    std::vector<std::string> keys = {keyFor(key, n)};
+    if (key.spec().type != db::Type::Text)
+      for (std::int64_t k : {std::int64_t{n % 9 + 1}, 1000000 + std::int64_t{n}, (n % 9 + 1) * std::int64_t{100000000}})
+        keys.push_back(std::to_string(k));
+    for (const std::string& k : keys) {
+      auto v = runtime::parseValue(k, key.spec(), key.maskText());
+      if (!v) continue;
+      arrangeKey(s, *v);
+      makeRows(s, key, *v);
+      retype(k.c_str());
+      press(Qt::Key_Tab);
+      if (d.finished() || s.focused() != &key) return !d.finished();
+    }
+    return false;
+  }
+
+  // The rows a value typed into a field reads.
+  void makeRows(MaintenanceScreen& s, const Field& f, const db::Value& v) {
+    makeLookedUpRows(s, f, v);
+    makeRuleRows(module(), f, v);
+  }
+
+  // How the record's callers open it: with no arguments, or with what the caller passes
+  // and the rows it names, made first.
+  struct Caller {
+    bool opens = false;  // a caller's arguments name the record's key
+    std::int64_t code = 0;
+    std::string mode;
+    runtime::Args args;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, db::Value>>>> rows;
+  };
+  Caller callerOf(int n) {
+    Caller c;
+    if (module() == "tcolor") {
+      // The colour list's Agregar: a new colour, its code proposed from the preferences row.
+      c.code = -1;
+      c.mode = "INS";
+      c.rows = {{"SPRF", {{"SPrfCod", db::Value(std::int64_t{0})}}}};
+      return c;
+    }
+    if (!openedByCaller(module())) return c;
+    c.opens = true;
+    c.code = n;
+    auto screen = runtime::makeScreen(module());
+    Level& h = *dynamic_cast<MaintenanceScreen&>(*screen).levels().front();
+    // The price screen's key goes on from the product its caller passes.
+    if (h.fixedKeys > 0 && h.fixedKeys < static_cast<int>(h.keys.size())) {
+      c.opens = false;
+      c.rows = {{"PRODUC", {{"Cod_prod", db::Value(c.code)}}}};
+    } else {
+      c.rows = {{h.table(), {{columnOf(*h.keys.front()), db::Value(c.code)}}}};
+    }
+    return c;
+  }
+  void arrangeCaller(Caller& c) {
+    for (const auto& [table, row] : c.rows) makeRow(table, row);
+    if (!c.mode.empty()) c.args = runtime::Args{&c.code, &c.mode};
+    else if (!c.rows.empty()) c.args = runtime::Args{&c.code};
+  }
+  // The price screen keeps a product's price rows, made when the product is saved: the key
+  // typed names one.
+  void arrangeKey(MaintenanceScreen& s, const db::Value& key) {
+    Level& h = *s.levels().front();
+    if (h.fixedKeys == 0 || h.fixedKeys >= static_cast<int>(h.keys.size())) return;
+    std::vector<std::pair<std::string, db::Value>> row;
+    for (Field* k : h.keys) row.emplace_back(columnOf(*k), k->value());
+    row.back().second = key;
+    // As the product's save makes it: with the list's sale imputation, whose account is there.
+    row.emplace_back("Lista_impu", db::Value(db::Decimal(1)));
+    makeRow(h.table(), row, h.keys.size());
+    makeRow("IMPUTA", {{"Cod_imputa", db::Value(db::Decimal(1))}, {"Cod_rubro", db::Value(std::int64_t{100000000})}},
+            1);
+    makeRow("RUBROS", {{"Cod_rubro", db::Value(std::int64_t{100000000})}});
+    makeRows(s, *h.keyField(), key);
+  }
+
+  // Rows of the level's table with the column at value, under the record's key.
+  std::int64_t countWith(db::Connection& on, const Typed& t, const std::string& column, const db::Spec& spec,
+                         const db::Value& value, const std::string& table) {
+    std::string where = column + " = ?";
+    db::Shape shape{{spec}, {db::integer()}};
+    std::vector<db::Value> values{value};
+    const bool header = table == t.header;
+    for (std::size_t i = 0; i < (header ? t.key.size() : t.parentKeys); ++i) {
+      if (!header && i >= t.levelKeys.size()) break;
+      const std::string& c = header ? t.key[i].first : t.levelKeys[i];
+      if (c == column) continue;
+      const db::TableDef* def = db::schema().table(table);
+      const db::ColumnDef* cd = def ? def->column(c) : nullptr;
+      if (!cd) continue;
+      where += " AND " + c + " = ?";
+      shape.params.push_back(cd->spec);
+      values.push_back(t.key[i].second);
+    }
+    const std::string sql = "SELECT COUNT(*) FROM " + table + " WHERE " + where;
+    db::Statement& s = on.declare({"ROADTEST", statementName(sql)}, db::Sql(sql), db::Write::No, shape);
+    for (std::size_t i = 0; i < values.size(); ++i) s.set(static_cast<int>(i) + 1, values[i]);
+    const db::Status& st = s.firstOnly();
+    EXPECT_TRUE(st.ok()) << sql << ": " << st.text;
+    return st.ok() ? s.integer(1) : -1;
+  }
+  std::int64_t stored(db::Connection& on, const Typed& t) {
+    if (!t.shownValue) return 0;
+    return countWith(on, t, t.column, t.spec, *t.shownValue, t.table);
+  }
+  std::int64_t storedTyped(db::Connection& on, const Typed& t) {
+    if (!t.typedValue) return 0;
+    return countWith(on, t, t.column, t.spec, *t.typedValue, t.table);
+  }
+  std::int64_t recordsStored(db::Connection& on, const Typed& t) {
+    if (t.key.empty()) return 0;
+    const auto& [column, value] = t.key.back();
+    const db::ColumnDef* c = db::schema().table(t.header)->column(column);
+    return countWith(on, t, column, c->spec, value, t.header);
+  }
+
+  // What the record's row holds in a column, as the field shows it.
+  std::string storedText(db::Connection& on, const Typed& t, const Shown& c) {
+    std::string where;
+    db::Shape shape;
+    for (const auto& [column, value] : t.key) {
+      where += (where.empty() ? "" : " AND ") + column + " = ?";
+      shape.params.push_back(db::schema().table(t.header)->column(column)->spec);
+    }
+    shape.columns = {db::schema().table(t.header)->column(c.column)->spec};
+    const std::string sql = "SELECT " + c.column + " FROM " + t.header + " WHERE " + where;
+    db::Statement& s = on.declare({"ROADTEST", statementName(sql)}, db::Sql(sql), db::Write::No, shape);
+    for (std::size_t i = 0; i < t.key.size(); ++i) s.set(static_cast<int>(i) + 1, t.key[i].second);
+    if (!s.firstOnly().ok()) return "no row";
+    return "\"" + asShown(c.spec, c.mask, s.value(1)) + "\"";
+  }
+
+  // The verdict on what was stored.
+  Verdict check(const Road& road, const Typed& t) {
     SCOPED_TRACE(t.table + "." + t.column + " typed " + t.typed.toStdString() + ", shown " + t.shown.toStdString() +
-                 (boxes_.empty() ? "" : ", box: " + boxes_.front()));
-    const bool spoke = t.boxes > 0;
+                 (t.said.empty() ? "" : ", box: " + t.said));
     auto other = db_->second();
     // A close the record refuses: the close box leaves it open; the session's end, which
     // cannot wait, rolls back what it had not committed.
     if (t.refusedClose && road.closes == Closes::Box) {
       EXPECT_TRUE(t.openAfter) << "a refused close keeps the record open";
     }
-    if (auto typed = literal(t.spec, t.mask, t.typed); typed && t.refusedClose && road.closes == Closes::Session) {
-      EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
-          << "a refused end of the session commits nothing";
+    if (t.refusedClose && road.closes == Closes::Session) {
+      EXPECT_EQ(storedTyped(*other, t), 0) << "a refused end of the session commits nothing";
+      return Verdict::NotStored;
     }
     if (road.then == Then::Refused) {
       EXPECT_GT(t.boxes, 0u) << "the text is refused";
-      if (auto k = literal(db::text(static_cast<int>(t.keyText.size())), {}, QString::fromStdString(t.keyText)); k) {
-        EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.header + " WHERE " + t.key + " = " + *k), 0)
-            << "a record the window shows with a refused text is not stored";
+      if (road.entry == Entry::PastedWithTab) {
+        EXPECT_EQ(t.said, kTabRefused) << "a pasted tab is refused for what it is";
       }
-      return;
+      EXPECT_TRUE(t.stillShown) << "a refusal keeps the text on show";
+      if (t.parentKeys == 0 && !t.existed) {
+        EXPECT_EQ(recordsStored(*other, t), 0) << "a record the window shows with a refused text is not stored";
+      } else if (auto refused = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask);
+                 refused && !t.shown.contains(QChar(0))) {
+        // (A NUL never reaches the database: the statement layer refuses it.)
+        EXPECT_EQ(countWith(*other, t, t.column, t.spec, *refused, t.table), 0)
+            << "a row the window shows with a refused text is not stored with it";
+      }
+      return Verdict::Refused;
     }
     if (road.then == Then::Dropped) {
-      if (auto typed = literal(t.spec, t.mask, t.typed); typed && !spoke) {
-        EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *typed), 0)
-            << "dropped by the road";
-      }
-      return;
+      EXPECT_EQ(storedTyped(*other, t), 0) << "dropped by the road";
+      return Verdict::NotStored;
     }
-    if (spoke) return;  // refused or asked, the value still shown
-    auto shown = literal(t.spec, t.mask, t.shown);
-    ASSERT_TRUE(shown) << "the window shows no value";
-    EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM " + t.table + " WHERE " + t.column + " = " + *shown), 1)
-        << "the value shown is the value stored";
+    EXPECT_FALSE(controlIn(t.shown)) << "a field shows no control character";
+    EXPECT_TRUE(t.shownValue) << "the window shows no value";
+    const std::int64_t n = stored(*other, t);
+    if (n == 0 && (t.boxes > 0 || t.asked > 0)) {
+      // Refused, and said why: the value still on show, and not stored.
+      EXPECT_TRUE(t.stillShown) << "a refusal keeps the value on show";
+      return Verdict::Refused;
+    }
+    EXPECT_EQ(n, 1) << "the value shown is the value stored";
+    if (n != 1) return Verdict::NotStored;
+    // The record's other fields as they were shown.
+    if (!t.key.empty()) {
+      for (const Shown& c : t.others) {
+        const db::ColumnDef* def = db::schema().table(t.header)->column(c.column);
+        // Saving a supplier sets its changed mark, whatever the field showed.
+        if (!def || (t.header == "ACREED" && c.column == "Actualiza")) continue;
+        EXPECT_EQ(countWith(*other, t, c.column, def->spec, c.value, t.header), 1)
+            << t.header << "." << c.column << ": what the window showed, " << asShown(c.spec, c.mask, c.value)
+            << ", is what is stored: " << storedText(*other, t, c);
+      }
+    }
+    return Verdict::Stored;
   }
 
+  // Every road, on a field and on a cell; what each ended in.
   void everyRoad(bool grid) {
     for (const Road& road : roads()) {
-      SCOPED_TRACE(std::string(grid ? "a cell, " : "a field, ") + road.name);
-      auto t = run(road, grid, ++keys_);
-      if (!unopened_.empty()) GTEST_SKIP() << module() << " needs its caller's arguments: " << unopened_;
-      if (t) check(road, *t);
+      const std::string where = std::string(grid ? "a cell, " : "a field, ") + road.name;
+      SCOPED_TRACE(where);
+      Run r = run(road, grid, ++keys_);
+      if (r.typed && r.unreached.empty()) {
+        const Verdict v = check(road, *r.typed);
+        ++verdicts_[v];
+        // ROADTEST_TRACE=1: each run's verdict, for the one who reads why a record fails.
+        if (std::getenv("ROADTEST_TRACE"))
+          std::printf("  %s: %s, %s typed %s shown %s%s\n", where.c_str(), nameOf(v), r.typed->column.c_str(),
+                      r.typed->typed.toStdString().c_str(), r.typed->shown.toStdString().c_str(),
+                      r.typed->said.empty() ? "" : (", said " + r.typed->said).c_str());
+        if (v == Verdict::Refused && road.then == Then::Kept)
+          refusals_.insert(r.typed->said.empty() ? "a question answered No" : r.typed->said);
+      } else if (r.absent && r.unreached.empty()) {
+        ++absent_[*r.absent];
+      } else {
+        ADD_FAILURE() << where << ": no verdict: " << r.unreached;
+        ++unreached_;
+      }
     }
   }
   int keys_ = 0;  // each road on a record of its own
-  std::string unopened_;  // why the record cannot be opened on its own
+  std::map<Verdict, int> verdicts_;
+  std::map<Absent, int> absent_;
+  int unreached_ = 0;
+  std::set<std::string> refusals_;  // what the record said where a road that keeps was refused
 };
 
 TEST_P(EveryRecord, WhatTheWindowShowsIsWhatIsStored) {
   everyRoad(false);
   everyRoad(true);
+  std::string tally;
+  for (const auto& [v, count] : verdicts_) tally += std::string(", ") + nameOf(v) + " " + std::to_string(count);
+  std::printf("%s: %d runs%s, no grid %d, no way there %d, no input %d, no verdict %d\n", module().c_str(), keys_,
+              tally.c_str(), absent_[Absent::NoGrid], absent_[Absent::NoWayHere], absent_[Absent::NoInput], unreached_);
+  for (const auto& said : refusals_) std::printf("  refused: %s\n", said.c_str());
+  EXPECT_GT(verdicts_[Verdict::Stored], 0) << module() << ": no road stores on the record";
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EveryRecord,

@@ -7,6 +7,9 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <algorithm>
 #include <filesystem>
 
@@ -118,6 +121,39 @@ TEST_F(ScreensQt, HandMadeLabelListTakesTypedRowsAndPrintsThem) {
   EXPECT_TRUE(std::filesystem::exists(pdf));
   EXPECT_GT(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0u, 1000u);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The hand-made list's buttons stand in one column at its right, from the top in their
+// order, each a picture without a caption; the application folder at its foot, on the left.
+TEST_F(ScreensQt, HandMadeLabelListHasItsButtonsAtTheRightAndItsFolderAtTheFoot) {
+  handMadeList("layout", [&](ui::ScreenDialog& d) {
+    const QRect grid(list(d)->mapTo(&d, QPoint(0, 0)), list(d)->size());
+    const QRect scrolled(d.scrollArea()->mapTo(&d, QPoint(0, 0)), d.scrollArea()->size());
+    int below = -1;
+    for (const char* id : {"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Salir", "Renovar",
+                           "Imprimir", "Ayuda"}) {
+      SCOPED_TRACE(id);
+      QPushButton* b = d.buttonFor(id);
+      ASSERT_NE(b, nullptr);
+      const QRect at(b->mapTo(&d, QPoint(0, 0)), b->size());
+      EXPECT_GT(at.top(), below);
+      EXPECT_GT(at.left(), scrolled.right()) << "right of the list";
+      EXPECT_FALSE(b->icon().isNull());
+      EXPECT_TRUE(b->text().isEmpty());
+      below = at.bottom();
+    }
+    auto* folder = qobject_cast<QLineEdit*>(d.editorFor(d.screen().field("Directorio")));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->text().toStdString(), std::filesystem::current_path().string());
+    EXPECT_EQ(folder->toolTip(), QString::fromUtf8("Directorio de la Aplicación"));
+    const QRect at(folder->mapTo(&d, QPoint(0, 0)), folder->size());
+    EXPECT_GT(at.top(), grid.bottom()) << "at the foot";
+    EXPECT_LT(at.left(), grid.left() + 40) << "on the left";
+    auto* title = d.findChild<QLabel*>("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->mapTo(&d, QPoint(0, 0)).y(), grid.top()) << "the company title above the list";
+    press(Qt::Key_Escape);
+  });
 }
 
 // The keyboard alone, as a user fills the list: the code typed where the list opens, Tab on

@@ -1,9 +1,12 @@
 // The supplier pick list, the purchase price-list pick list and the restricted supplier
 // screen in their real Qt windows, offscreen, on SQLite.
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "geography/register.h"
@@ -162,6 +165,38 @@ TEST_F(SuppliersQt, ClientEditionRecordsDrawEachGridOnItsPage) {
   }
 }
 
+// A mark of neither state, "Proveedor abre listas de precios" left blank by another writer,
+// shows the box as the supplier before showed it, with its lists open to input; confirming
+// without a click on the box stores the state the window shows.
+TEST_F(SuppliersQt, AnUnclickedCheckBoxStoresTheStateItShows) {
+  completeSupplier42();
+  db_->exec("UPDATE ACREED SET ProvApLst = 'S' WHERE Nro_acreed = 1");
+  db_->exec("UPDATE ACREED SET ProvApLst = ' ', ProvLst1 = 3, ProvLst2 = 200042 WHERE Nro_acreed = 42");
+  std::int64_t number = 0;
+  open("ttruvcreed", [&](ui::ScreenDialog& d) {
+    auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+    auto* box = qobject_cast<QCheckBox*>(d.editorFor(s.field("ProvApLst")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());  // supplier 1's "S"
+    d.editorFor(s.field("Nro_acreed"))->setFocus();
+    type("42");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(s.field("Nom_acreed").trimmed(), "LA CASA");
+    EXPECT_EQ(s.field("ProvApLst").trimmed(), "");  // as stored
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(d.editorFor(s.field("ProvLst1"))->isEnabled());
+    press(Qt::Key_C, Qt::AltModifier);  // the box validated unclicked, the supplier written
+    EXPECT_EQ(s.field("ProvApLst").trimmed(), "S");
+    EXPECT_TRUE(box->isChecked());
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);  // back to the number: committed
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 42 AND ProvApLst = 'S' AND ProvLst1 = 3 "
+                    "AND ProvLst2 = 200042"), 1);
+    press(Qt::Key_Escape);
+  }, {&number});
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 // The supplier record's status notes by the keyboard: two notes typed one after the other
 // (the moment, Tab, the status, Tab), then Esc to the key and Esc out: both are committed.
 TEST_F(SuppliersQt, TwoStatusNotesTypedInTurnAreBothCommitted) {
@@ -267,8 +302,12 @@ TEST_F(SuppliersQt, TheProgramNamePanelStandsInTheBottomRightCorner) {
       for (auto& g : d.screen().grids())
         if (QWidget* v = d.viewFor(g); v && v->isVisible()) others.push_back(v);
       if (d.pages()) others.push_back(d.pages());
+      // What scrolls counts as far as it shows, within the margins around it.
+      QWidget* viewport = d.scrollArea()->viewport();
+      const QRect shown = QRect(viewport->mapTo(&d, QPoint(0, 0)), viewport->size())
+                              .marginsRemoved(d.scrollArea()->widget()->layout()->contentsMargins());
       for (QWidget* w : others) {
-        const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
+        const QRect r = QRect(w->mapTo(&d, QPoint(0, 0)), w->size()).intersected(shown);
         EXPECT_GT(at.center().y(), r.bottom()) << w->objectName().toStdString();
         EXPECT_GE(at.right(), r.right()) << w->objectName().toStdString();
       }

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@
 #include "ui/icons/icons.h"
 #include "ui/screendialog.h"
 #include "ui/style.h"
+#include "tests/support/childprograms.h"
 #include "tests/support/scripted.h"
 #include "tests/ui/qtapp.h"
 
@@ -197,6 +199,49 @@ class Masked : public runtime::Screen {
   }
 };
 
+// The fixture's list and sub-grid under more fields than a screen has room for.
+class TallFixture : public Fixture {
+ public:
+  TallFixture() {
+    for (int i = 0; i < 40; ++i) addField("Mas" + std::to_string(i), db::text(10)).label("Campo");
+  }
+};
+
+// Whole numbers in each form of mask the screens declare: digits alone, signed, with
+// separators, signed with separators; and one shown, not entered.
+class Whole : public runtime::Screen {
+ public:
+  Whole() : runtime::Screen(fixtureInfo("wenteros", "CW9006")) {
+    addField("Tres", db::integer(3)).label("Tres").mask("999");
+    addField("Signo", db::integer(3)).label("Signo").mask("-999");
+    addField("Miles", db::integer(6)).label("Miles").mask("999,999");
+    addField("Proveedor", db::integer(6)).label("Proveedor").mask("-999,999");
+    addField("Producto", db::integer(15)).label("Producto").mask("999999999 999 999");
+    addField("Cuenta", db::integer(9)).label("Cuenta").mask("9,9,99,99,999");
+    addField("Visto", db::integer(6)).label("Visto").mask("999,999").displayOnly();
+  }
+};
+
+// Its buttons in a column at the right, a field at its foot, and a designed size: the one
+// given, or one beyond any screen.
+class Columned : public runtime::Screen {
+ public:
+  explicit Columned(int width = 500, int height = 300) : runtime::Screen(info(width, height)) {
+    for (int i = 0; i < 30; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
+    addField("Carpeta", db::text(40)).displayOnly().initial(std::string("/una/carpeta")).at({.foot = true});
+    for (const char* id : {"Salir", "Renovar", "Ayuda"}) addButton({id, id, "", "", [] {}});
+  }
+
+ private:
+  static runtime::ScreenInfo info(int width, int height) {
+    auto i = fixtureInfo("wcolumna", "CW9007");
+    i.buttonsAtRight = true;
+    i.width = width;
+    i.height = height;
+    return i;
+  }
+};
+
 // Types a text key by key, letters beyond ASCII included (Qt's key codes for Latin-1
 // letters are their capitals' code points).
 void typeText(QWidget* w, const QString& text) {
@@ -223,6 +268,10 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("walta", [] { return std::make_unique<Tall>(); });
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
+    runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
+    runtime::registerScreen("wfixturealta", [] { return std::make_unique<TallFixture>(); });
+    runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
+    runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
   }
   void TearDown() override {
     runtime::setHost(nullptr);
@@ -553,6 +602,42 @@ TEST_F(UiTest, AListGivesUpRowsBeforeItsWindowScrolls) {
   });
 }
 
+// A window takes its designed size where the screen has room for it, else the size its
+// contents ask for within the screen's room; its buttons stand in a column at its right edge, in their order, and a field at
+// its foot on the left; what does not fit scrolls between them.
+TEST_F(UiTest, DesignedSizeAndButtonsInAColumnAtTheRight) {
+  QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const char* module : {"wcolumna", "wcolumnaancha"}) {
+    SCOPED_TRACE(module);
+    whileShownAs<Columned>(module, "CW9007", [&](ui::ScreenDialog& d, Columned& s) {
+      if (module == std::string("wcolumna")) {
+        EXPECT_EQ(d.size(), QSize(500, 300));
+      } else {
+        EXPECT_TRUE(room.contains(d.frameGeometry())) << "as its contents ask, on the screen";
+      }
+      EXPECT_GT(d.scrollArea()->verticalScrollBar()->maximum(), 0) << "the fields scroll";
+      const QRect fields(d.scrollArea()->mapTo(&d, QPoint(0, 0)), d.scrollArea()->size());
+      int below = -1;
+      for (const char* id : {"Salir", "Renovar", "Ayuda"}) {
+        QWidget* b = d.buttonFor(id);
+        ASSERT_NE(b, nullptr);
+        const QRect at(b->mapTo(&d, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d.rect().contains(at)) << id;
+        EXPECT_GE(at.left(), fields.right()) << id;
+        EXPECT_GT(at.top(), below) << id;
+        below = at.bottom();
+      }
+      QWidget* folder = d.editorFor(s.field("Carpeta"));
+      ASSERT_NE(folder, nullptr);
+      EXPECT_FALSE(d.scrollArea()->isAncestorOf(folder));
+      const QRect at(folder->mapTo(&d, QPoint(0, 0)), folder->size());
+      EXPECT_GT(at.top(), fields.bottom()) << "at the foot";
+      EXPECT_LT(at.left(), 40) << "on the left";
+      EXPECT_EQ(qobject_cast<QLineEdit*>(folder)->text(), "/una/carpeta");
+    });
+  }
+}
+
 // With the wallpaper the main window fills the screen's room.
 TEST_F(UiTest, MainWindowTakesTheScreensRoom) {
   window_->showNormal();
@@ -601,6 +686,26 @@ TEST_F(UiTest, HelpWithoutItsFileSaysSo) {
   });
 }
 
+// F1 opens a help file that is there with the desktop's opener, which gets no password
+// variable of ours nor of the database driver.
+TEST_F(UiTest, HelpOpensItsFileWithNoPasswordForTheOpener) {
+  testsupport::ChildPrograms children({"xdg-open"});
+  const std::string help = (children.dir() / "APPHLP.CHM").string();
+  std::ofstream(help) << "ayuda";
+  host_->setHelpFile(QString::fromStdString(help));
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QWidget* at = d.editorFor(s.field("Nombre"));
+    at->setFocus();
+    runtime::statusBar().setMessage("");
+    QTest::keyClick(at, Qt::Key_F1);
+    EXPECT_EQ(window_->messagePanel()->text(), "");
+  });
+  const std::string record = children.record("xdg-open");
+  EXPECT_NE(record.find("ARGS\n[" + help + "]\n"), std::string::npos) << record;
+  EXPECT_EQ(testsupport::ChildPrograms::secretsIn(record), std::vector<std::string>{}) << record;
+  host_->setHelpFile(QString());
+}
+
 // A decimal field takes what its mask allows: its whole and decimal places, a minus only
 // where the mask has a sign; without a mask, what its type allows.
 TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
@@ -622,6 +727,75 @@ TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
       edit->clear();
       typeText(edit, c.typed);
       EXPECT_EQ(edit->text(), c.shown);
+    }
+  });
+}
+
+// A whole number's field shows every digit place of its picture, and a signed one a place
+// for the sign before them: what is typed over the field's whole text is what the model
+// gets, and the model's value comes back in the picture.
+TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
+  struct Case {
+    const char* field;
+    QString typed;
+    QString typing;      // shown as it is typed
+    std::int64_t value;  // what the model gets
+    QString shown;       // shown once the model has it
+  };
+  const Case cases[] = {
+      {"Tres", "12a3", "123", 123, "123"},
+      {"Signo", "-12", "-12", -12, "-12"},
+      {"Signo", "1234", "123", 123, "123"},
+      {"Miles", "999999", "999,999", 999999, "999,999"},
+      {"Miles", "7", "7  ,   ", 7, "000,007"},
+      {"Miles", "-1", "1  ,   ", 1, "000,001"},
+      {"Proveedor", "999999", " 999,999", 999999, " 999,999"},
+      {"Proveedor", "1234567", " 123,456", 123456, " 123,456"},
+      {"Proveedor", "-1", "-1  ,   ", -1, "-000,001"},
+      {"Proveedor", "-999999", "-999,999", -999999, "-999,999"},
+      {"Proveedor", "0", " 0  ,   ", 0, " 000,000"},
+      {"Producto", "123", QString("123").leftJustified(17), 123, "000000000 000 123"},
+      {"Producto", "123456789012345", "123456789 012 345", 123456789012345, "123456789 012 345"},
+      {"Cuenta", "410101001", "4,1,01,01,001", 410101001, "4,1,01,01,001"},
+  };
+  whileShownAs<Whole>("wenteros", "CW9006", [&](ui::ScreenDialog& d, Whole& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+      auto* edit = qobject_cast<QLineEdit*>(d.editorFor(s.field(c.field)));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      edit->selectAll();
+      typeText(edit, c.typed);
+      EXPECT_EQ(edit->displayText(), c.typing);
+      d.commitTyped();
+      EXPECT_EQ(s.field(c.field).integer(), c.value);
+      s.setFocus(&s.field("Tres"));
+      s.refresh();
+      EXPECT_EQ(edit->displayText(), c.shown);
+    }
+    // Loaded, not typed: the same places, a field shown and never entered included.
+    for (auto [field, value, shown] : {std::tuple{"Proveedor", std::int64_t{999999}, " 999,999"},
+                                       std::tuple{"Proveedor", std::int64_t{-1}, "-000,001"},
+                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"}}) {
+      SCOPED_TRACE(std::string(field) + " " + std::to_string(value));
+      s.field(field).load(value);
+      s.refresh();
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field(field)))->displayText(), shown);
+    }
+  });
+}
+
+// A window that grows or shrinks as fields show and hide stays where it stands.
+TEST_F(UiTest, AWindowRefittedStaysWhereItStands) {
+  whileShownAs<Whole>("wenteros", "CW9006", [&](ui::ScreenDialog& d, Whole& s) {
+    const QPoint at = d.pos();
+    const int height = d.height();
+    for (bool hidden : {true, false, true, false}) {
+      s.field("Cuenta").setHidden(hidden);
+      s.refresh();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(d.height() < height, hidden);
+      EXPECT_EQ(d.pos(), at);
     }
   });
 }
@@ -792,6 +966,42 @@ TEST_F(UiTest, SubGridCellsAreEditedThroughTheirFields) {
     QCoreApplication::processEvents();  // the delegate commits through a queued call
     EXPECT_EQ(s.cellName->trimmed(), "TRES");
     EXPECT_EQ(view->model()->index(1, 1).data().toString(), "TRES");
+  });
+}
+
+// In a window whose fields scroll, the cell the keyboard goes to in a sub-grid below them
+// comes into sight, on entering the grid and on moving in it.
+TEST_F(UiTest, TheCellTheKeyboardIsInComesIntoSight) {
+  whileShownAs<Fixture>("wfixturealta", "CW9001", [&](ui::ScreenDialog& d, Fixture& s) {
+    runtime::Grid& grid = s.grids().back();
+    QTableView* view = d.viewFor(grid);
+    ASSERT_NE(view, nullptr);
+    QWidget* viewport = d.scrollArea()->viewport();
+    auto inSight = [&] {
+      QCoreApplication::processEvents();
+      const QRect cell = view->visualRect(view->currentIndex());
+      return viewport->rect().contains(QRect(view->viewport()->mapTo(viewport, cell.topLeft()), cell.size()));
+    };
+    ASSERT_GT(d.scrollArea()->verticalScrollBar()->maximum(), 0);
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    view->setFocus();
+    EXPECT_TRUE(inSight()) << "entering the grid";
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    view->setCurrentIndex(view->model()->index(1, 1));
+    EXPECT_TRUE(inSight()) << "moving in it";
+    // The list, whose rows are only chosen: with the keyboard, its row comes into sight as
+    // the keyboard moves it; without, a row chosen there leaves the window as it is.
+    QTableView* rows = d.viewFor(s.grids().front());
+    view = rows;
+    rows->setFocus();
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_TRUE(inSight()) << "moving in the list";
+    d.editorFor(s.field("Nombre"))->setFocus();
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+    rows->setCurrentIndex(rows->model()->index(2, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.scrollArea()->verticalScrollBar()->value(), 0);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -86,13 +87,16 @@ class WindowTest : public ::testing::Test {
   }
 
   // Runs body once the screen of module is the active one and its window is up; body may
-  // open further screens over it (arm them with whenShown first).
-  void whenShown(std::string module, Body body) {
+  // open further screens over it (arm them with whenShown first). `after`: a window of the
+  // same screen still up, which the body is not for (the next opening is).
+  void whenShown(std::string module, Body body, ui::ScreenDialog* after = nullptr) {
     auto* poll = new QTimer(guard_.get());
-    QObject::connect(poll, &QTimer::timeout, [this, poll, module, body] {
+    // A window gone may leave its address to the next one.
+    QPointer<ui::ScreenDialog> before(after);
+    QObject::connect(poll, &QTimer::timeout, [this, poll, module, body, before] {
       runtime::Screen* s = runtime::activeScreen();
       ui::ScreenDialog* d = s && s->info().module == module ? host_->dialogFor(*s) : nullptr;
-      if (!d || d->finished()) return;
+      if (!d || d->finished() || (before && d == before)) return;
       poll->stop();
       poll->deleteLater();
       EXPECT_TRUE(activate(*d));

@@ -53,6 +53,27 @@ void sheet(QPainter& p, const QColor& fill) {
   p.drawLine(QPointF(20, 9), QPointF(26, 9));
 }
 
+// A pencil across the canvas, its point at the bottom left.
+void pencil(QPainter& p) {
+  p.setPen(pen(QColor(90, 60, 20), 1.5));
+  p.setBrush(QColor(240, 190, 60));
+  p.drawPolygon(QPolygonF({QPointF(22, 4), QPointF(28, 10), QPointF(11, 27), QPointF(5, 21)}));
+  p.setBrush(QColor(240, 220, 190));
+  p.drawPolygon(QPolygonF({QPointF(5, 21), QPointF(11, 27), QPointF(3, 29)}));
+}
+
+// A printer with a sheet coming out.
+void printer(QPainter& p) {
+  p.setPen(pen(QColor(50, 50, 50), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 4, 14, 9));
+  p.setBrush(QColor(150, 150, 160));
+  p.drawRoundedRect(QRectF(4, 12, 24, 11), 2, 2);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 19, 14, 9));
+  p.drawLine(QPointF(11, 23), QPointF(21, 23));
+}
+
 const std::map<std::string, Drawing, std::less<>>& drawings() {
   static const std::map<std::string, Drawing, std::less<>> d = {
       {"confirma",
@@ -128,16 +149,33 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.drawLine(QPointF(16, 22), QPointF(16, 26));
          p.drawLine(QPointF(10, 27), QPointF(22, 27));
        }},
-      {"impresora",
+      {"impresora", printer},
+      {"imprimir", printer},
+      {"modifica",
        [](QPainter& p) {
-         p.setPen(pen(QColor(50, 50, 50), 1.5));
+         // The item changed: a sheet with a pencil across it.
+         sheet(p, QColor(255, 255, 255));
+         p.save();
+         p.translate(9, 9);
+         p.scale(0.7, 0.7);
+         pencil(p);
+         p.restore();
+       }},
+      {"ver",
+       [](QPainter& p) {
+         // The item looked at: an eye.
+         p.setPen(pen(QColor(40, 60, 90), 1.5));
          p.setBrush(Qt::white);
-         p.drawRect(QRectF(9, 4, 14, 9));
-         p.setBrush(QColor(150, 150, 160));
-         p.drawRoundedRect(QRectF(4, 12, 24, 11), 2, 2);
-         p.setBrush(Qt::white);
-         p.drawRect(QRectF(9, 19, 14, 9));
-         p.drawLine(QPointF(11, 23), QPointF(21, 23));
+         QPainterPath eye;
+         eye.moveTo(3, 16);
+         eye.quadTo(16, 3, 29, 16);
+         eye.quadTo(16, 29, 3, 16);
+         p.drawPath(eye);
+         p.setBrush(QColor(60, 110, 170));
+         p.drawEllipse(QPointF(16, 16), 5, 5);
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(20, 20, 30));
+         p.drawEllipse(QPointF(16, 16), 2.2, 2.2);
        }},
       {"archivo",
        [](QPainter& p) {
@@ -203,11 +241,7 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
       {"lapiz",
        [](QPainter& p) {
          // Pick lists: a pencil.
-         p.setPen(pen(QColor(90, 60, 20), 1.5));
-         p.setBrush(QColor(240, 190, 60));
-         p.drawPolygon(QPolygonF({QPointF(22, 4), QPointF(28, 10), QPointF(11, 27), QPointF(5, 21)}));
-         p.setBrush(QColor(240, 220, 190));
-         p.drawPolygon(QPolygonF({QPointF(5, 21), QPointF(11, 27), QPointF(3, 29)}));
+         pencil(p);
        }},
       {"work",
        [](QPainter& p) {

@@ -211,5 +211,27 @@ TEST_F(GridExport, RuntimeGridsExportTheirLoadedRows) {
   runtime::setGridMenuHandler(nullptr);
 }
 
+// A coded column goes out as the texts the grid shows for its values.
+TEST_F(GridExport, ACodedColumnExportsTheTextsShown) {
+  runtime::GridColumn code;
+  code.caption = " Clase ", code.spec = db::text(2);
+  runtime::GridColumn indicator;
+  indicator.caption = " Equivalente DGI ", indicator.spec = db::integer(2);
+  indicator.entries = {{std::int64_t{1}, "Exento de IVA"}, {std::int64_t{3}, "Gravado a Tasa Básica"}};
+  runtime::Grid grid("SCW268S2", {code, indicator});
+  grid.append({std::string("IV"), std::int64_t{3}});
+  grid.append({std::string("IC"), std::int64_t{1}});
+  grid.append({std::string("CV"), std::int64_t{9}});  // no entry: the number as text
+  GridSource source(grid);
+  const auto columns = source.columns();
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[1].type, 'C');
+  EXPECT_EQ(columns[1].length, 21);  // "Gravado a Tasa Básica", in characters
+  EXPECT_EQ(source.cell(0, 1), Value(std::string("Gravado a Tasa Básica")));
+  EXPECT_EQ(source.cell(1, 1), Value(std::string("Exento de IVA")));
+  EXPECT_EQ(source.cell(2, 1), Value(std::string("9")));
+  EXPECT_EQ(source.cell(0, 0), Value(std::string("IV")));
+}
+
 }  // namespace
 }  // namespace frame

@@ -285,8 +285,12 @@ TEST_P(HandOff, AValueWiderThanItsPlaceHandsNothingOffAndSaysWhich) {
 TEST_P(HandOff, AtOnceTheBatchFileGetsTheRecordsAsDataAndNothingElse) {
   legacytest::Recorder runnorv("runnorv");
   setenv("QUORVEL_DB_PASSWORD", "secreto", 1);
+  setenv("PGPASSWORD", "secreto", 1);
+  setenv("PGPASSFILE", "/tmp/pgpass", 1);
   handOff("I");
   unsetenv("QUORVEL_DB_PASSWORD");
+  unsetenv("PGPASSWORD");
+  unsetenv("PGPASSFILE");
   const std::string third = "0000001234000AB;C" + std::string(11, '@');
   EXPECT_EQ(runnorv.record(), "[" + record1 + "][" + record2 + "Z999999999999][" + third + "]\n\n\n");
   EXPECT_EQ(count("COBOL"), 0);

@@ -1,7 +1,8 @@
 #pragma once
 // A batch file of the tests' own that records what it was started with, in three lines: its
 // arguments each between brackets, the descriptors above 2 it found open (but its own
-// script's) and the names of the QUORVEL_*PASSWORD variables of its environment. The program of that
+// script's) and the names of the password variables of its environment (QUORVEL_*PASSWORD
+// and the database driver's PGPASSWORD and PGPASSFILE). The program of that
 // name is given its path as its setting while the recorder lives.
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "frame/library/settings.h"
+#include "tests/support/childprograms.h"
 
 namespace legacytest {
 
@@ -36,7 +38,7 @@ class Recorder {
                               "done\n"
                               "args=''\n"
                               "for a in \"$@\"; do args=\"$args[$a]\"; done\n"
-                              "vars=$(env | grep '^QUORVEL_[A-Z_]*PASSWORD=' | sed 's/=.*//' | tr '\\n' ' ')\n"
+                              "vars=$(env | grep -E '^(QUORVEL_[A-Z_]*PASSWORD|PGPASSWORD|PGPASSFILE)=' | sed 's/=.*//' | tr '\\n' ' ')\n"
                               "printf '%s\\n%s\\n%s\\n' \"$args\" \"$fds\" \"$vars\" > \"" +
                                   (dir_ / "writing").string() + "\"\n"
                               "mv \"" + (dir_ / "writing").string() + "\" \"" + out_.string() + "\"\n";
@@ -52,17 +54,7 @@ class Recorder {
   Recorder& operator=(const Recorder&) = delete;
 
   // What the program recorded, once it has run (empty when it did not within seconds).
-  std::string record(int seconds = 10) const {
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(20)))
-      if (std::filesystem::exists(out_)) {
-        std::ifstream in(out_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-      }
-    return {};
-  }
+  std::string record(int seconds = 10) const { return testsupport::readOnceThere(out_, seconds); }
   const std::filesystem::path& dir() const { return dir_; }
 
  private:

@@ -2,6 +2,7 @@
 // button, then a bar code deleted from the grid with its question.
 #include "families/register.h"
 #include "products/mini/mini.h"
+#include "products/viewer/viewer.h"
 #include "screens/maintenance/maintenance.h"
 #include "tests/ui/window.h"
 
@@ -39,6 +40,37 @@ TEST_F(MiniQt, ArchiveFromItsButtonThenTheNewBarCodeDeletedFromTheGrid) {
   }, {&code});
   EXPECT_EQ(told_, std::vector<std::string>{db::fit("ALT", 15)});
   EXPECT_EQ(count("SELECT COUNT(*) FROM LOTES"), 0);
+}
+
+// The supplier's six digits, typed, stored and shown again, in the window and in the viewer
+// of the same row; a minus reaches the record's range rule.
+TEST_F(MiniQt, TheSupplierShowsEveryDigitItHolds) {
+  std::int64_t code = 77;
+  open("tprodmini", [&](ui::ScreenDialog& d) {
+    for (int i = 0; i < 6 && focus() != line(d, "DSTK_PROVE"); ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), line(d, "DSTK_PROVE"));
+    type("-1");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Codigo de Proveedor para NORV fuera de rango"});
+    EXPECT_EQ(focus(), line(d, "DSTK_PROVE")) << "the cursor stays";
+    EXPECT_EQ(line(d, "DSTK_PROVE")->displayText(), "-000,001") << "the value typed stays";
+    retype("999999");
+    EXPECT_EQ(line(d, "DSTK_PROVE")->displayText(), " 999,999");
+    press(Qt::Key_Tab);
+    press(Qt::Key_C, Qt::AltModifier);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_EQ(count("SELECT DSTK_PROVE FROM PRODUC WHERE Cod_prod = 77"), 999999);
+  open("tprodmini", [&](ui::ScreenDialog& d) {
+    EXPECT_EQ(line(d, "DSTK_PROVE")->displayText(), " 999,999");
+    press(Qt::Key_Escape);
+  }, {&code});
+  products::registerViewerModules();
+  open("wverprod", [&](ui::ScreenDialog& d) {
+    EXPECT_EQ(line(d, "DSTK_PROVE")->displayText(), "999,999");
+    press(Qt::Key_Escape);
+  }, {&code});
 }
 
 }  // namespace

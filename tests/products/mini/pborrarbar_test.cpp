@@ -33,6 +33,8 @@ TEST_P(Borrarbar, TheBatchFileGetsItsOneArgumentLiterally) {
   // environment.
   const int leaked = ::open("/dev/null", O_RDONLY);
   setenv("QUORVEL_DB_PASSWORD", "secreto", 1);
+  setenv("PGPASSWORD", "secreto", 1);
+  setenv("PGPASSFILE", "/tmp/pgpass", 1);
   const struct {
     std::int64_t product;
     const char* code;
@@ -49,6 +51,8 @@ TEST_P(Borrarbar, TheBatchFileGetsItsOneArgumentLiterally) {
     EXPECT_EQ(started(c.product, c.code), "[" + c.argument + "]\n\n\n");
   }
   unsetenv("QUORVEL_DB_PASSWORD");
+  unsetenv("PGPASSWORD");
+  unsetenv("PGPASSFILE");
   ::close(leaked);
 }
 

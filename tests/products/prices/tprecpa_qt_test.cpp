@@ -84,6 +84,39 @@ TEST_F(PriceScreenQt, AListPickedBringsItsRowAndADatedPriceTypedIsControlledAndW
   EXPECT_EQ(count("SELECT Precio_vig FROM PRODPR WHERE Cod_lista = 3"), 150);
 }
 
+// A dated price typed into list 1 and left by Esc goes, in the record as in the window: Tab
+// from the list asks nothing and comes back to the empty row; the price typed again and left
+// by the close box asks nothing and is not stored, as a leave drops what was not confirmed.
+TEST_F(PriceScreenQt, ADatedPriceLeftByEscIsAskedAboutNowhere) {
+  std::int64_t product = 9;
+  open("tprecpa", [&](ui::ScreenDialog& d) {
+    QTableView* grid = d.viewFor(d.screen().grids().front());
+    auto typeRow = [&] {
+      type("0");  // the first key opens the cell's editor, which takes the rest
+      type("1/01/2024");
+      press(Qt::Key_Tab);
+      type("1");
+      type("50");
+    };
+    press(Qt::Key_Tab);  // list 1, on into its grid
+    ASSERT_EQ(focus(), grid);
+    typeRow();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(focus(), line(d, "Cod_lista"));
+    EXPECT_EQ(row(grid, 0).join("|"), "/  /|0.0000");
+    EXPECT_FALSE(d.screen().field("Precio_lis").changed());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    ASSERT_EQ(focus(), grid);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    typeRow();
+    d.close();
+    EXPECT_TRUE(d.screen().isClosed());
+  }, {&product});
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM FECHAP WHERE Cod_lista = 1"), 0);
+}
+
 TEST_F(PriceScreenQt, ThePriceControlsDialogShowsItsFiguresAndEscClosesIt) {
   std::int64_t product = 9;
   std::string description = "tornillo", list = "MAYORISTA - Para Ventas";

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "products/mini/mini.h"
@@ -11,6 +13,9 @@
 #include "tests/ui/window.h"
 
 namespace {
+
+// Room for the viewer's designed size.
+const uitest::ScreenSize kScreen(1280, 800);
 
 class ViewerQt : public uitest::WindowTest {
  protected:
@@ -82,6 +87,28 @@ TEST_F(ViewerQt, ACodeNoProductHasShowsNoCompanyTitle) {
     press(Qt::Key_Escape);
   }, {&code});
   EXPECT_EQ(code, 999);
+}
+
+// 799 by 539 pixels, its buttons in one column at the right edge, from the top Salir, bar
+// codes, PLU, Renovar, Ayuda; what the pages hold scrolls beside them.
+TEST_F(ViewerQt, TheWindowHasItsSizeAndItsButtonsInAColumnAtTheRight) {
+  std::int64_t code = 77;
+  open("wverprod", [&](ui::ScreenDialog& d) {
+    EXPECT_EQ(d.size(), QSize(799, 539));
+    const QRect fields(d.scrollArea()->mapTo(&d, QPoint(0, 0)), d.scrollArea()->size());
+    int below = 0;
+    for (const char* id : {"Salir", "CodigoBarra", "PLU", "Renovar", "Ayuda"}) {
+      SCOPED_TRACE(id);
+      QPushButton* b = d.buttonFor(id);
+      ASSERT_NE(b, nullptr);
+      const QRect at(b->mapTo(&d, QPoint(0, 0)), b->size());
+      EXPECT_GT(at.top(), below) << "under the one before";
+      EXPECT_GE(at.left(), fields.right()) << "right of the fields";
+      EXPECT_GT(at.right(), d.width() - 20) << "at the window's right edge";
+      below = at.bottom();
+    }
+    press(Qt::Key_Escape);
+  }, {&code});
 }
 
 }  // namespace

@@ -97,6 +97,86 @@ TEST_P(ChildLevelTest, AfterLevelRefusalKeepsTheFocusInTheGrid) {
   });
 }
 
+// Esc out of the grid takes with it what the grid no longer shows: a new row typed there
+// goes, model and all, so the key read again asks nothing; a stored row's changes are held
+// on show, so the key read again asks about them, and No keeps them on the row, to be
+// written by the next confirm. A refusal of the level's own leave rule keeps the row as typed.
+TEST_P(ChildLevelTest, EscLeavesTheModelAsTheGridShowsIt) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
+  open([&](Tcab& s) {
+    Level& lines = *s.levels()[1];
+    // A new row.
+    ASSERT_TRUE(s.enterGrid(lines, 1));
+    typeInto(s, "LinNro", "30");
+    typeInto(s, "LinPct", "20");
+    s.key(runtime::Key::Esc);
+    EXPECT_EQ(s.focused(), &s.field("CabCod"));
+    EXPECT_FALSE(s.field("LinNro").changed());
+    s.tab();  // the key read again
+    EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+    // A stored row's change.
+    ASSERT_TRUE(s.enterGrid(lines, 0));
+    typeInto(s, "LinPct", "60");
+    s.key(runtime::Key::Esc);
+    EXPECT_EQ(lines.grid->cell(0, 2), db::Value(db::Decimal(60).rescaled(4)));  // on show as typed
+    s.focus(s.field("CabCod"));
+    dialogs.answer(false);
+    s.tab();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"¿Descarta modificaciones? (S/N)"});
+    s.enterGrid(lines, 1);  // back into the grid: on the row held
+    EXPECT_EQ(s.currentRow(), 0);
+    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(60));
+    s.doEnter();
+    // The level refuses the way out: the row stays as typed, the cursor in it.
+    s.refuseLeaving = true;
+    s.moveRow(1);
+    typeInto(s, "LinNro", "40");
+    typeInto(s, "LinPct", "10");
+    dialogs.clear();
+    s.key(runtime::Key::Esc);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No sale"});
+    EXPECT_EQ(s.focused(), &s.field("LinPct"));
+    EXPECT_EQ(s.currentRow(), 1);
+    EXPECT_EQ(s.field("LinNro").integer(), 40);
+    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(10));
+    s.refuseLeaving = false;
+    s.doEnter();
+  });
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinNro = 5 AND LinPct = 60"), 1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinNro = 40 AND LinPct = 10"), 1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinNro = 30"), 0);
+}
+
+// A text a cell refused is typing in its row: the row's validation stops at it, wherever
+// the cursor goes next, and nothing is written until it is mended.
+TEST_P(ChildLevelTest, ACellsRefusedTextStopsItsRow) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
+  struct Case {
+    const char* name;
+    int row;
+    const char* cell;
+  } cases[] = {{"a new row's key", 1, "LinNro"}, {"a stored row's last cell", 0, "LinPct"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open([&](Tcab& s) {
+      ASSERT_TRUE(s.enterGrid(*s.levels()[1], c.row));
+      runtime::Field& cell = s.field(c.cell);
+      s.focus(cell);
+      dialogs.clear();
+      EXPECT_FALSE(s.type(cell, "1x"));
+      s.tab();
+      EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Valor inválido", "Valor inválido"}));
+      EXPECT_EQ(s.focused(), &cell);
+      EXPECT_EQ(s.currentRow(), c.row);
+      EXPECT_EQ(cell.text(true), "1x");
+      dialogs.answer(true);
+    });
+    EXPECT_EQ(lines(1), 1);
+  }
+}
+
 TEST_P(ChildLevelTest, RowDeleteIsPendingUntilTheNextCommitPoint) {
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
   db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
@@ -285,6 +365,38 @@ TEST_P(ChildLevelTest, SubGridShowsWhatItsLookupsReadOfEachRow) {
     EXPECT_EQ(std::get<std::string>(grid.cell(2, 3)), "          ");
   });
   ASSERT_TRUE(runtime::call("tnom"));
+}
+
+// A sub-grid cell whose field is a list shows its entry's text in every row; a value with
+// no entry shows itself.
+TEST_P(ChildLevelTest, SubGridCellsOfAListShowTheirEntriesTexts) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 1, 2), (1, 2, 7), (1, 3, 0)");
+  class Tlst : public MaintenanceScreen {
+   public:
+    Tlst() : MaintenanceScreen(screens::maintenanceInfo("tlst", "Listas", "TLst", 904)) {
+      Level& h = addLevel("TCAB", 1);
+      addLevelField(h, "CabCod", db::integer(4), true, true);
+      addProgramPanel(h);
+      Level& l = addLevel("TLIN", 2, &h);
+      addLevelField(l, "LinCab", db::integer(4), true, true).hidden();
+      addLevelField(l, "LinNro", db::integer(4), true, true);
+      addLevelField(l, "LinPct", db::decimal(8, 4)).control(runtime::Control::Combo)
+          .choices({{db::Decimal(0), "Ninguno"}, {db::Decimal(2), "Dos"}});
+    }
+  };
+  runtime::registerScreen("tlst", [] { return std::make_unique<Tlst>(); });
+  host.expect("tlst", [&](runtime::Screen& screen) {
+    runtime::Grid& grid = *static_cast<Tlst&>(screen).levels()[1]->grid;
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.cellText(0, 2), "Dos");
+    EXPECT_EQ(grid.cellText(1, 2), "7.0000");
+    EXPECT_EQ(grid.cellText(2, 2), "Ninguno");
+    EXPECT_EQ(grid.cellText(3, 2), "Ninguno");  // the empty row, at its initial value
+    EXPECT_EQ(grid.cellText(0, 1), "1");
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
+  ASSERT_TRUE(runtime::call("tlst"));
 }
 
 QUORVEL_ON_BACKENDS(ChildLevelTest);

@@ -19,6 +19,7 @@ using testsupport::heldElsewhere;
 using testsupport::holdRows;
 
 constexpr const char* kBadName = "Nombre no válido";
+constexpr const char* kBadNote = "Nota no válida";
 
 class Tmaes : public MaintenanceScreen {
  public:
@@ -29,12 +30,16 @@ class Tmaes : public MaintenanceScreen {
     h.unreadable = "No es posible acceder al registro";
     h.checks = {{" Referencia ", "SELECT RefMae FROM TREF WHERE RefMae = ?", {}}};
     addLevelField(h, "MaeCod", db::integer(4), true, true).label("Código");
-    addLevelField(h, "MaeDes", db::text(20)).label("Nombre").rule([](runtime::Field& f) {
+    addLevelField(h, "MaeDes", db::text(20)).label("Nombre").at({.page = "Datos"}).rule([](runtime::Field& f) {
       if (f.trimmed() != "malo") return true;
       runtime::message(kBadName);
       return false;
     });
-    addLevelField(h, "MaeObs", db::text(10)).label("Nota");
+    addLevelField(h, "MaeObs", db::text(10)).label("Nota").at({.page = "Notas"}).rule([](runtime::Field& f) {
+      if (f.trimmed() != "x") return true;
+      runtime::message(kBadNote);
+      return false;
+    });
     addLevelField(h, "MaeCnt", db::integer(4)).hidden();  // another program's count
     addProgramPanel(h);
     Level& l = addLevel("TDET", 2, &h);
@@ -168,6 +173,68 @@ TEST_P(EngineTest, ADeleteCheckRefusesAndLeavesEveryRow) {
   EXPECT_EQ(count("TMAE"), 1);
 }
 
+// A header with lines, deleted: first declined, then confirmed; the lines and the header go
+// together, committed at once, the next record shown and every other row left.
+TEST_P(EngineTest, ACascadeDeleteTakesTheLinesAndTheHeaderCommittedAtOnce) {
+  master(1, "UNO", {1, 2, 3});
+  master(2, "DOS", {1});
+  auto other = db().second();
+  auto seen = [&](const std::string& sql) { return db().scalar(*other, sql); };
+  open([&](Tmaes& s) {
+    dialogs.answer(false);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Eliminar toda la información en Maestro ?"});
+    EXPECT_EQ(s.field("MaeCod").integer(), 1);
+    EXPECT_EQ(count("TDET", "DetMae = 1"), 3);
+    EXPECT_EQ(s.afterTrns, 0);
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM TMAE WHERE MaeCod = 1"), 0);
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM TDET WHERE DetMae = 1"), 0);
+    EXPECT_EQ(s.afterTrns, 1);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_EQ(s.field("MaeCod").integer(), 2);
+    EXPECT_EQ(s.lines().grid->rowCount(), 2);  // its line and the empty row
+  });
+  EXPECT_EQ(count("TMAE"), 1);
+  EXPECT_EQ(count("TDET", "DetMae = 2 AND DetNro = 1"), 1);
+  EXPECT_EQ(count("TDET"), 1);
+}
+
+// A grid row deleted: first declined, then confirmed; that row alone goes, pending until
+// the focus returns to the header, where it is committed.
+TEST_P(EngineTest, AGridRowDeleteTakesThatRowAtTheNextCommitPoint) {
+  master(1, "UNO", {1, 2, 3});
+  master(2, "DOS", {2});
+  auto other = db().second();
+  auto seen = [&] { return db().scalar(*other, "SELECT COUNT(*) FROM TDET WHERE DetMae = 1"); };
+  open([&](Tmaes& s) {
+    ASSERT_TRUE(s.enterGrid(s.lines(), 0));
+    s.moveRow(1);
+    dialogs.answer(false);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+    EXPECT_EQ(s.lines().grid->rowCount(), 4);
+    dialogs.answer(true);
+    s.doDelete();
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.lines().grid->rowCount(), 3);
+    EXPECT_EQ(s.currentRow(), 1);
+    EXPECT_EQ(s.field("DetNro").integer(), 3);
+    EXPECT_TRUE(s.afterWrite());
+    EXPECT_EQ(seen(), 3);
+    ASSERT_TRUE(s.leaveGrid());
+    EXPECT_EQ(seen(), 2);
+    EXPECT_EQ(s.afterTrns, 1);
+  });
+  EXPECT_EQ(count("TDET", "DetMae = 1 AND DetNro IN (1, 3)"), 2);
+  EXPECT_EQ(count("TDET", "DetMae = 2 AND DetNro = 2"), 1);
+  EXPECT_EQ(count("TMAE"), 2);
+}
+
 // Every road out of a field validates it, and a refusal keeps the focus there.
 TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
   struct Road {
@@ -180,6 +247,7 @@ TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
       {"a click on the next field", [](Tmaes& s) { s.focus(s.field("MaeObs")); }},
       {"confirm", [](Tmaes& s) { s.doEnter(); }},
       {"a click in the grid", [](Tmaes& s) { s.enterGrid(s.lines()); }},
+      {"a click on the next page's tab", [](Tmaes& s) { s.pageChosen("Notas"); }},
   };
   master(1, "UNO", {1});
   for (const Road& road : roads) {
@@ -190,6 +258,7 @@ TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
       road.leave(s);
       EXPECT_EQ(dialogs.messages, std::vector<std::string>{kBadName});
       EXPECT_EQ(s.focused(), &s.field("MaeDes"));
+      EXPECT_EQ(s.shownPage(), "Datos");
       EXPECT_FALSE(s.currentLevel().isChild());
       EXPECT_FALSE(s.afterWrite());
       dialogs.clear();
@@ -201,6 +270,33 @@ TEST_P(EngineTest, EveryRoadOutOfAFieldValidatesIt) {
     });
   }
   EXPECT_EQ(count("TMAE", "MaeDes LIKE 'malo%'"), 0);
+}
+
+// A refusal is about the field that refuses: while its box is up, that field is what the
+// box is about, on its page, wherever the cursor was; afterwards the cursor is there.
+TEST_P(EngineTest, ABoxIsAboutTheFieldThatRefuses) {
+  master(1, "UNO");
+  open([&](Tmaes& s) {
+    typeKey(s, "1");
+    typeInto(s, "MaeObs", "x");
+    s.focus(s.field("MaeDes"));  // back: the note is validated again on the way on
+    const runtime::Field* about = nullptr;
+    std::string page;
+    dialogs.clear();
+    dialogs.onMessage = [&](std::string_view) {
+      about = s.subject();
+      page = s.shownPage();
+    };
+    s.doEnter();
+    dialogs.onMessage = {};
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kBadNote});
+    EXPECT_EQ(about, &s.field("MaeObs"));
+    EXPECT_EQ(page, "Notas");
+    EXPECT_EQ(s.focused(), &s.field("MaeObs"));
+    EXPECT_EQ(s.subject(), s.focused());  // the step over, the box would be about the cursor's
+    dialogs.answer(true);
+  });
+  EXPECT_EQ(count("TMAE", "MaeDes = 'UNO' AND MaeObs = ''"), 1);
 }
 
 TEST_P(EngineTest, WritesArePendingUntilTheCommitPointThenAfterTrnRunsOnce) {

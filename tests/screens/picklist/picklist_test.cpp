@@ -132,6 +132,31 @@ TEST_P(RowsList, RowsLoadedLaterTakeTheirPlaceInTheOrder) {
   });
 }
 
+// Read a chunk at a time from its key: a later chunk begins with the last row read, passed
+// over when it is still there; when it was deleted meanwhile, the row after it is no less
+// a row of the list.
+TEST_P(RowsList, AChunkAfterTheLastRowReadLosesAndRepeatsNoRow) {
+  auto spec = rowsListSpec();
+  spec.info.module = "wselfilasp";
+  spec.statement.module = "WSELFILASP";
+  screens::pageByKey(spec, "Nro");
+  registerList(spec);
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "the last row read deleted" : "the last row read still there");
+    db().exec("DELETE FROM FILAS");
+    fillRows(50);
+    open("wselfilasp", 0, [&](PickList& p) {
+      ASSERT_EQ(p.list().rowCount(), p.list().pageRows());
+      const int lastRead = 2 * p.list().pageRows();  // the first chunk's last row
+      if (deleted) db().exec("DELETE FROM FILAS WHERE Nro = " + std::to_string(lastRead));
+      p.doLast();
+      std::vector<std::int64_t> expected;
+      for (std::int64_t i = 1; i <= 50; ++i) expected.push_back(i);
+      EXPECT_EQ(keys(p), expected);  // a deleted row came with its chunk, the next one too
+    });
+  }
+}
+
 TEST_P(RowsList, ColumnsComputedByLoadAndALoadThatStops) {
   fillRows(30);
   auto spec = rowsListSpec();

@@ -1,0 +1,384 @@
+// The maintenance pattern in its real window, offscreen, on a record of its own: a header
+// with a key, a tall page, a second page and a page with a grid of lines. What the window
+// shows when a box comes up, a page is chosen, a text is pasted or the cursor moves is
+// what the record holds.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "db/connection.h"
+#include "screens/maintenance/maintenance.h"
+#include "tests/ui/window.h"
+
+namespace {
+
+using runtime::Field;
+using screens::Level;
+
+constexpr int kFillers = 40;  // rows enough for a page to be taller than the window
+constexpr const char* kNoCountry = "No existe \"Pais\"..";
+constexpr const char* kNotHundred = "Los Porcentajes Deben Sumar 100";
+
+// The fillers of the first page, and of the lines' page above the grid.
+std::string filler(int i, char page = 'F') { return std::string("Caj") + page + std::to_string(100 + i).substr(1); }
+
+class Tcaja : public screens::MaintenanceScreen {
+ public:
+  Tcaja() : MaintenanceScreen(screens::maintenanceInfo("tcaja", "Cajas", "TCaja", 905)) {
+    Level& h = addLevel("TCAJ", 905);
+    addLevelField(h, "CajCod", db::integer(4), true, true).label("Código").rule([](Field& f) {
+      return f.integer() >= 1 || screens::outOfRange(f);
+    });
+    addLevelField(h, "CajDes", db::text(20)).label("Nombre").at({.page = "Datos"});
+    addLevelField(h, "CajPai", db::integer(4)).label("País").at({.page = "Datos"}).rule([](Field& f) {
+      if (f.integer() <= 5) return true;
+      runtime::message(kNoCountry);
+      return false;
+    });
+    for (int i = 1; i <= kFillers; ++i) addLevelField(h, filler(i), db::text(10)).label(filler(i)).at({.page = "Datos"});
+    addLevelField(h, "CajUlt", db::integer(4)).label("Último").at({.page = "Datos"}).rule([](Field& f) {
+      return f.integer() != 9 || screens::outOfRange(f);
+    });
+    addLevelField(h, "CajObs", db::text(20)).label("Nota").at({.page = "Otros"});
+    for (int i = 1; i <= kFillers; ++i)
+      addLevelField(h, filler(i, 'L'), db::text(10)).label(filler(i, 'L')).at({.page = "Líneas"});
+    addProgramPanel(h);
+    Level& l = addLevel("TCAL", 906, &h);
+    for (const char* key : {"LinCaj", "LinNro"})
+      addLevelField(l, key, db::integer(4), true, true).label("Días").at({.page = "Líneas"});
+    field("LinCaj").hidden();
+    addLevelField(l, "LinFec", db::date()).label("Fecha").at({.page = "Líneas"});
+    addLevelField(l, "LinNot", db::text(10)).label("Nota").at({.page = "Líneas"});
+    addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje").at({.page = "Líneas"});
+    // The lines written must add up to 100, as a payment-term profile's do.
+    l.afterLevel = [this] {
+      if (!sums) return true;
+      auto& total = db::declare("TCAJA", "SUMA", "SELECT COALESCE(SUM(LinPct), 0) FROM TCAL WHERE LinCaj = ?",
+                                {{db::integer(4)}, {db::decimal(12, 4)}});
+      total.set(1, field("CajCod").integer());
+      if (db::firstRow(total) && total.decimal(1) == db::Decimal(100)) return true;
+      runtime::message(kNotHundred);
+      return false;
+    };
+  }
+  bool sums = false;
+  Level& lines() { return *levels()[1]; }
+};
+
+class PatternQt : public uitest::WindowTest {
+ protected:
+  void seed() override {
+    std::string columns;
+    for (int i = 1; i <= kFillers; ++i)
+      for (char page : {'F', 'L'}) columns += ", " + filler(i, page) + " CHAR(10) NOT NULL DEFAULT ''";
+    db_->exec("CREATE TABLE TCAJ (CajCod INTEGER NOT NULL PRIMARY KEY, CajDes CHAR(20) NOT NULL DEFAULT '', "
+              "CajPai INTEGER NOT NULL DEFAULT 0" + columns + ", CajUlt INTEGER NOT NULL DEFAULT 0, "
+              "CajObs CHAR(20) NOT NULL DEFAULT '')");
+    db_->exec("CREATE TABLE TCAL (LinCaj INTEGER NOT NULL, LinNro INTEGER NOT NULL, "
+              "LinFec DATE NOT NULL DEFAULT '0001-01-01', LinNot CHAR(10) NOT NULL DEFAULT '', "
+              "LinPct NUMERIC(8,4) NOT NULL DEFAULT 0, PRIMARY KEY (LinCaj, LinNro))");
+    runtime::registerScreen("tcaja", [] { return std::make_unique<Tcaja>(); });
+  }
+  void open(std::function<void(ui::ScreenDialog&, Tcaja&)> body) {
+    WindowTest::open("tcaja", [body](ui::ScreenDialog& d) { body(d, dynamic_cast<Tcaja&>(d.screen())); });
+  }
+  static void clickTab(ui::ScreenDialog& d, const char* page) {
+    QTabBar* bar = d.pages()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == QString::fromUtf8(page)) return QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    ADD_FAILURE() << "no page " << page;
+  }
+  static QString page(ui::ScreenDialog& d) { return d.pages()->tabText(d.pages()->currentIndex()); }
+  // Wholly inside the part of the window that the scroll area shows.
+  static bool inSight(ui::ScreenDialog& d, QWidget* w) {
+    QWidget* port = d.scrollArea()->viewport();
+    return w->isVisible() && port->rect().contains(QRect(w->mapTo(port, QPoint(0, 0)), w->size()));
+  }
+  // The grid's current cell wholly inside the part of the window the scroll area shows.
+  static bool cellInSight(ui::ScreenDialog& d, QTableView* view) {
+    QWidget* port = d.scrollArea()->viewport();
+    const QRect cell = view->visualRect(view->currentIndex());
+    return port->rect().contains(QRect(view->viewport()->mapTo(port, cell.topLeft()), cell.size()));
+  }
+  QTableView* grid(ui::ScreenDialog& d, Tcaja& s) { return d.viewFor(*s.lines().grid); }
+  // The editor open on the grid's current cell, if any.
+  static QLineEdit* cellEditor(QTableView* view) {
+    return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  }
+  // A new record 1 with the cursor in its name.
+  void newRecord(ui::ScreenDialog& d) {
+    retype("1");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), line(d, "CajDes"));
+  }
+  // Into the grid by its page's tab, then a line's days typed and the cursor on in the row to
+  // the percentage, whose editor takes the text given.
+  void typeLine(ui::ScreenDialog& d, Tcaja& s, const char* days, const char* percentage) {
+    clickTab(d, "Líneas");
+    ASSERT_EQ(focus(), grid(d, s));
+    type(std::string(1, days[0]).c_str());  // the first key opens the cell's editor
+    type(days + 1);
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(s.focused(), &s.field("LinPct"));
+    type(std::string(1, percentage[0]).c_str());
+    type(percentage + 1);
+    ASSERT_NE(cellEditor(grid(d, s)), nullptr);
+  }
+};
+
+// A click on another page's tab takes the cursor to that page's first field as a click there
+// would: the field left is validated, and a refusal keeps the page, the field, its text and
+// the cursor, with the box over them.
+TEST_F(PatternQt, APageTabValidatesTheFieldLeft) {
+  open([&](ui::ScreenDialog& d, Tcaja& s) {
+    newRecord(d);
+    click(line(d, "CajPai"));
+    retype("7");
+    QString pageAtBox;
+    QWidget* keyboardAtBox = nullptr;
+    atBox = [&](QMessageBox&) {
+      pageAtBox = page(d);
+      keyboardAtBox = d.focusWidget();
+    };
+    clickTab(d, "Otros");
+    EXPECT_EQ(boxes_, std::vector<std::string>{kNoCountry});
+    EXPECT_EQ(pageAtBox, "Datos");
+    EXPECT_EQ(keyboardAtBox, line(d, "CajPai"));
+    EXPECT_EQ(page(d), "Datos");
+    EXPECT_EQ(focus(), line(d, "CajPai"));
+    EXPECT_EQ(s.focused(), &s.field("CajPai"));
+    EXPECT_EQ(shown(d, "CajPai"), "7");
+    boxes_.clear();
+    retype("1");
+    clickTab(d, "Otros");
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    EXPECT_EQ(page(d), "Otros");
+    EXPECT_EQ(focus(), line(d, "CajObs"));
+    EXPECT_EQ(s.focused(), &s.field("CajObs"));
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAJ"), 0);
+}
+
+// A box about a field comes with the field in sight and the cursor in it: the last field of
+// the tall page, refused by Alt+C from the first, is scrolled to before the box, not after.
+TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
+  open([&](ui::ScreenDialog& d, Tcaja&) {
+    ASSERT_LT(d.scrollArea()->viewport()->height(), d.scrollArea()->widget()->sizeHint().height());
+    newRecord(d);
+    click(line(d, "CajUlt"));
+    retype("9");
+    click(line(d, "CajDes"));  // back to the top: the fields after it are validated again
+    ASSERT_FALSE(inSight(d, line(d, "CajUlt")));
+    bool sightAtBox = false;
+    QWidget* keyboardAtBox = nullptr;
+    atBox = [&](QMessageBox&) {
+      sightAtBox = inSight(d, line(d, "CajUlt"));
+      keyboardAtBox = d.focusWidget();
+    };
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Último fuera de rango"});
+    EXPECT_TRUE(sightAtBox);
+    EXPECT_EQ(keyboardAtBox, line(d, "CajUlt"));
+    EXPECT_EQ(focus(), line(d, "CajUlt"));
+    press(Qt::Key_Escape);
+  });
+}
+
+// A text pasted into a field or a cell loses the line break that ended it as it is pasted,
+// and is stored as shown; a tab pasted is refused at the field, the text kept, nothing stored.
+TEST_F(PatternQt, APastedLineBreakIsDroppedAndATabRefused) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  open([&](ui::ScreenDialog& d, Tcaja& s) {
+    newRecord(d);
+    clipboard->setText("CAJA QUINCE\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(d, "CajDes"), "CAJA QUINCE");
+    clickTab(d, "Líneas");  // the record written on the way into its lines
+    ASSERT_EQ(focus(), grid(d, s));
+    type("3");
+    type("0");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(s.focused(), &s.field("LinNot"));
+    type("N");  // the editor opens
+    clipboard->setText("OTA\r\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(cellEditor(grid(d, s)), nullptr);
+    EXPECT_EQ(cellEditor(grid(d, s))->text(), "NOTA");
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    press(Qt::Key_Escape);  // to the key: committed
+    retype("2");
+    press(Qt::Key_Tab);
+    clipboard->setText("CAJA\tDOS");
+    press(Qt::Key_V, Qt::ControlModifier);
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_C}) {
+      boxes_.clear();
+      press(key, key == Qt::Key_C ? Qt::AltModifier : Qt::NoModifier);
+      EXPECT_EQ(boxes_, std::vector<std::string>{"El texto contiene una tabulación"});
+      EXPECT_EQ(shown(d, "CajDes"), "CAJA\tDOS");
+      EXPECT_EQ(focus(), line(d, "CajDes"));
+    }
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAJ WHERE CajCod = 1 AND RTRIM(CajDes) = 'CAJA QUINCE'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = 30 AND RTRIM(LinNot) = 'NOTA'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAJ WHERE CajCod = 2"), 0);
+}
+
+// The cell or field drawn as current is where the keyboard is: a grid the cursor has left
+// draws no current cell; a field clicked on the way to a refusal keeps no cursor or selection
+// of its own; a date a cell refuses keeps its cell in edit, with the keyboard, until mended.
+TEST_F(PatternQt, TheCursorIsDrawnWhereTheKeyboardIs) {
+  open([&](ui::ScreenDialog& d, Tcaja& s) {
+    QTableView* lines = grid(d, s);
+    newRecord(d);
+    clickTab(d, "Líneas");
+    ASSERT_EQ(focus(), lines);
+    EXPECT_FALSE(lines->selectionModel()->selectedIndexes().isEmpty());
+    press(Qt::Key_Escape);  // to the key
+    EXPECT_EQ(focus(), line(d, "CajCod"));
+    EXPECT_TRUE(lines->selectionModel()->selectedIndexes().isEmpty());
+
+    retype("0");
+    click(line(d, "CajPai"));  // the key is validated on the way there, and refused
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Código fuera de rango"});
+    EXPECT_EQ(focus(), line(d, "CajCod"));
+    EXPECT_FALSE(line(d, "CajPai")->hasSelectedText());
+    boxes_.clear();
+
+    retype("1");
+    clickTab(d, "Líneas");
+    type("3");
+    type("0");
+    press(Qt::Key_Tab);
+    type("9");  // the first key opens the cell's editor
+    type("9/99/9999");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Fecha inválida"});
+    EXPECT_EQ(s.focused(), &s.field("LinFec"));
+    ASSERT_NE(cellEditor(lines), nullptr);
+    EXPECT_EQ(focus(), cellEditor(lines));
+    EXPECT_EQ(cellEditor(lines)->text(), "99/99/9999");
+    boxes_.clear();
+    press(Qt::Key_Home);
+    type("01012024");
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    EXPECT_EQ(s.focused(), &s.field("LinNot"));
+    EXPECT_EQ(s.field("LinFec").date(), db::Date(2024, 1, 1));
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL"), 0);
+}
+
+// A leave that the lines' rule refuses, by Salir, Esc or the close box, with a line typed and
+// its percentage still in edit: the rule judges the lines written, and the window shows that
+// state, the line's cell still in edit with the keyboard in it, in sight when the box comes;
+// nothing is stored until the line is confirmed, and then the leave goes through.
+TEST_F(PatternQt, ARefusedLeaveShowsTheLineNotYetConfirmed) {
+  using Road = std::function<void(ui::ScreenDialog&)>;
+  const std::pair<const char*, Road> roads[] = {
+      {"Salir", [](ui::ScreenDialog& d) { click(d.buttonFor("Salir")); }},
+      {"Esc", [this](ui::ScreenDialog&) { press(Qt::Key_Escape); }},
+      {"the close box", [](ui::ScreenDialog& d) { d.close(); }},
+  };
+  int code = 0;
+  for (const auto& [name, leave] : roads) {
+    SCOPED_TRACE(name);
+    boxes_.clear();
+    ++code;
+    open([&](ui::ScreenDialog& d, Tcaja& s) {
+      s.sums = true;
+      retype(std::to_string(code).c_str());
+      press(Qt::Key_Tab);
+      QTableView* lines = grid(d, s);
+      typeLine(d, s, "30", "100");
+      ASSERT_TRUE(cellInSight(d, lines));
+      d.scrollArea()->verticalScrollBar()->setValue(0);  // the record scrolled back to its top
+      ASSERT_FALSE(cellInSight(d, lines));
+      QString pageAtBox, editedAtBox;
+      bool keyboardInEditor = false, rowInSight = false;
+      atBox = [&](QMessageBox&) {
+        pageAtBox = page(d);
+        rowInSight = cellInSight(d, lines);
+        QLineEdit* editor = cellEditor(lines);
+        editedAtBox = editor ? editor->text() : "<no editor>";
+        keyboardInEditor = editor && d.focusWidget() == editor;
+      };
+      leave(d);
+      atBox = {};
+      EXPECT_EQ(pageAtBox, "Líneas");
+      EXPECT_TRUE(rowInSight);
+      EXPECT_EQ(editedAtBox, "100");  // as typed
+      EXPECT_TRUE(keyboardInEditor);
+      EXPECT_FALSE(s.isClosed());
+      ASSERT_NE(cellEditor(lines), nullptr);
+      EXPECT_EQ(cellEditor(lines)->text(), "100");
+      EXPECT_EQ(focus(), cellEditor(lines));
+      EXPECT_EQ(s.focused(), &s.field("LinPct"));
+      EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinCaj = " + std::to_string(code)), 0);
+      press(Qt::Key_Tab);  // the line confirmed
+      boxes_.clear();
+      leave(d);
+      if (std::string(name) == "Esc") press(Qt::Key_Escape);  // the first back to the key
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_TRUE(d.finished());
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinCaj = " + std::to_string(code) +
+                    " AND LinNro = 30 AND LinPct = 100"),
+              1);
+  }
+}
+
+// Esc takes the grid's unconfirmed line away in the record as in the window: the key read
+// again asks nothing of it. A stored line's change left by Esc stays on show and is asked
+// about; No keeps it, row, cell and all, and the next confirm stores it.
+TEST_F(PatternQt, AQuestionIsAboutWhatTheWindowShowsAndNoChangesNothing) {
+  db_->exec("INSERT INTO TCAJ (CajCod, CajDes) VALUES (1, 'UNA')");
+  db_->exec("INSERT INTO TCAL (LinCaj, LinNro, LinPct) VALUES (1, 5, 50)");
+  open([&](ui::ScreenDialog& d, Tcaja& s) {
+    QTableView* lines = grid(d, s);
+    press(Qt::Key_Tab);  // record 1, as stored
+    clickTab(d, "Líneas");
+    press(Qt::Key_Down);  // the empty line
+    type("3");
+    type("0");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(lines->model()->rowCount(), 2);
+    EXPECT_EQ(row(lines, 1).front(), "0");
+    press(Qt::Key_Tab);  // the key read again
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+    clickTab(d, "Líneas");
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(s.focused(), &s.field("LinPct"));
+    type("6");
+    type("0");
+    press(Qt::Key_Escape);
+    ASSERT_EQ(focus(), line(d, "CajCod"));
+    QString lineAtBox;
+    atBox = [&](QMessageBox&) { lineAtBox = row(lines, 0).join("|"); };
+    answer(QMessageBox::No);
+    press(Qt::Key_Tab);
+    atBox = {};
+    EXPECT_EQ(boxes_, std::vector<std::string>{"¿Descarta modificaciones? (S/N)"});
+    EXPECT_EQ(lineAtBox, "5|/  /||60.0000");
+    clickTab(d, "Líneas");
+    EXPECT_EQ(row(lines, 0).join("|"), "5|/  /||60.0000");
+    EXPECT_EQ(s.currentRow(), 0);
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(boxes_.size(), 1u);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = 5 AND LinPct = 60"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL"), 1);
+}
+
+}  // namespace
