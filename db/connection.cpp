@@ -222,6 +222,7 @@ Connection::Connection() : impl_(std::make_unique<ConnectionImpl>()) {}
 
 Connection::~Connection() {
   statements_.clear();
+  if (impl_->writeLock != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, impl_->writeLock);
   // The SQLite driver refuses to disconnect inside a transaction; what no commit kept is
   // lost either way.
   if (impl_->connected && impl_->transaction) SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
@@ -421,10 +422,7 @@ Status Connection::beginWrite() {
   if (impl_->pending) return {};
   Status status = openTransaction();
   if (status.ok() && backend_ == Backend::Sqlite) {
-    // The driver begins its transaction at the next statement, deferred: writing the file's
-    // application id back as it is takes the write lock now, as BEGIN IMMEDIATE would, so
-    // that a conflict shows here as 103 and not at a later write.
-    status = runDirectly("PRAGMA application_id = " + std::to_string(impl_->applicationId));
+    status = takeWriteLock();
     if (!status.ok()) {
       SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
       (void)closeTransaction();
@@ -433,6 +431,30 @@ Status Connection::beginWrite() {
   if (!status.ok()) return status;
   impl_->pending = true;
   return {};
+}
+
+// The driver begins its transaction at the next statement, deferred: writing the file's
+// application id back as it is takes the write lock now, as BEGIN IMMEDIATE would, so that a
+// conflict shows here as 103 and not at a later write. Prepared once per connection.
+Status Connection::takeWriteLock() {
+  if (impl_->writeLock == SQL_NULL_HSTMT) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl_->dbc, &stmt)))
+      return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+    const std::string sql = "PRAGMA application_id = " + std::to_string(impl_->applicationId);
+    ++impl_->activity.prepared;
+    if (!SQL_SUCCEEDED(SQLPrepare(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
+      Status status = odbc::diagnose(backend_, SQL_HANDLE_STMT, stmt, impl_->dbc);
+      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+      return status;
+    }
+    impl_->writeLock = stmt;
+  }
+  Status status;
+  const SQLRETURN r = SQLExecute(impl_->writeLock);
+  if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) status = odbc::diagnose(backend_, SQL_HANDLE_STMT, impl_->writeLock, impl_->dbc);
+  SQLFreeStmt(impl_->writeLock, SQL_CLOSE);
+  return status;
 }
 
 const Connection::Activity& Connection::activity() const { return impl_->activity; }

@@ -120,6 +120,8 @@ class Connection {
   // Back to autocommit, the driver's transaction ended.
   Status closeTransaction();
   Status runDirectly(std::string_view sql, const std::string* param = nullptr);
+  // SQLite: takes the database's write lock for the transaction beginWrite opens.
+  Status takeWriteLock();
   Backend backend_ = Backend::Sqlite;
   std::uint64_t ended_ = 0;
   std::unique_ptr<ConnectionImpl> impl_;

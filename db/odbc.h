@@ -24,6 +24,7 @@ struct ConnectionImpl {
   bool transaction = false;
   // SQLite: the file's application id as it was found, written back to take the write lock.
   std::int64_t applicationId = 0;
+  SQLHSTMT writeLock = SQL_NULL_HSTMT;  // SQLite: the statement that writes it back, once prepared
   Connection::Activity activity;
 };
 

@@ -94,7 +94,9 @@ TEST_P(SearchRange, HoldsTheTextsThatBeginWithThePrefix) {
 TEST_P(SearchRange, TheSearchedIndexServesTheRange) {
   const bool pg = GetParam() == db::Backend::Postgres;
   // So small a table may be read whole: the index is what is asked about.
-  if (pg) ASSERT_TRUE(conn().executeDirect("SET enable_seqscan = off").ok());
+  if (pg) {
+    ASSERT_TRUE(conn().executeDirect("SET enable_seqscan = off").ok());
+  }
   const std::string name = db::byCharacterCode("Name", GetParam());
   std::vector<std::string> conditions = {name + " >= 'AB' AND " + name + " < 'AC'"};
   if (pg) conditions.push_back("Name LIKE 'AB%' ESCAPE '!'");
