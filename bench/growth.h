@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchdb.h"
 #include "bench/ratio.h"
 #include "db/connection.h"
 
@@ -23,8 +24,11 @@ std::unique_ptr<T>& current() {
   static std::unique_ptr<T> database;
   return database;
 }
+// `first` runs before the first database is made: the modules the benchmarks register.
 template <class T>
-T& ofSize(db::Backend kind, long size) {
+T& ofSize(db::Backend kind, long size, void (*first)() = nullptr) {
+  static const bool started = first ? (first(), true) : true;
+  (void)started;
   std::unique_ptr<T>& c = current<T>();
   if (!c || c->kind() != kind || c->size() != size) {
     db::setDefaultConnection(nullptr);
@@ -34,6 +38,23 @@ T& ofSize(db::Backend kind, long size) {
   db::setDefaultConnection(&c->conn());
   return *c;
 }
+
+// A benchmark database of one size, as ofSize keeps them: the derived class fills it.
+class SizedDatabase {
+ public:
+  SizedDatabase(db::Backend kind, long size, const std::string& name) : size_(size), db_(kind, name) {}
+  db::Connection& conn() { return db_.conn(); }
+  const BenchDatabase& database() const { return db_; }
+  db::Backend kind() const { return db_.kind(); }
+  long size() const { return size_; }
+
+ protected:
+  BenchDatabase& db() { return db_; }
+
+ private:
+  long size_;
+  BenchDatabase db_;
+};
 
 struct Growth {
   std::string name;
@@ -50,7 +71,9 @@ inline std::vector<Growth>& growths() {
 // how many miss their limit (a growth some of whose sizes did not run is shown, not judged).
 inline int printGrowths() {
   if (growths().empty()) return 0;
-  std::printf("\n%-28s %8s %10s %7s %6s  %s\n", "Growth", "rows", "work ms", "growth", "limit", "verdict");
+  int width = 28;
+  for (const Growth& g : growths()) width = std::max(width, static_cast<int>(g.name.size()));
+  std::printf("\n%-*s %8s %10s %7s %6s  %s\n", width, "Growth", "rows", "work ms", "growth", "limit", "verdict");
   int missed = 0;
   for (const Growth& g : growths()) {
     const auto& all = outcomes();
@@ -65,17 +88,17 @@ inline int printGrowths() {
       auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == name; });
       if (it == all.end() || it->second.workMs <= 0) {
         whole = false;
-        std::printf("%-28s %8ld %10s\n", g.name.c_str(), size, "-");
+        std::printf("%-*s %8ld %10s\n", width, g.name.c_str(), size, "-");
         continue;
       }
       const double ms = it->second.workMs;
       if (first <= 0) first = ms;
       ratio = ms / first;
-      std::printf("%-28s %8ld %10.3f %6.2fx\n", g.name.c_str(), size, ms, ratio);
+      std::printf("%-*s %8ld %10.3f %6.2fx\n", width, g.name.c_str(), size, ms, ratio);
     }
     const bool met = ratio <= g.limit;
     missed += whole && !met;
-    std::printf("%-28s %8s %10s %6.2fx %5.1fx  %s\n", g.name.c_str(), "", "", ratio, g.limit,
+    std::printf("%-*s %8s %10s %6.2fx %5.1fx  %s\n", width, g.name.c_str(), "", "", ratio, g.limit,
                 !whole ? "" : met ? "met" : "MISSED");
   }
   std::fflush(stdout);

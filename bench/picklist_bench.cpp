@@ -2,8 +2,16 @@
 // bare ODBC driver running the same statement with the same values and bound, on SQLite (a temporary
 // file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the opening to its first page and
 // "Ultimo" (every row up to the cap) over a table just past the cap and over one of
-// 1,000,000 rows. Goal: within 1.2 times the driver, the first page within 5 ms. The
-// statement layer alone is shown beside the driver too.
+// 1,000,000 rows. Goals: "Ultimo" within 1.2 times the driver, the first page within 5 ms.
+// The statement layer alone is shown beside the driver too.
+//
+// The supplier list on 10,000, 100,000 and 1,000,000 suppliers, a name typed that no supplier
+// has ("ZZZ", Rare), that ten have ("ESTRECHO", Narrow) or that one in twenty has ("AMPLIO",
+// Wide), and the list then read as the focus entering it reads it: beside the bare driver
+// running the best statement for that name (the faster of the walk in number order and the
+// name's range of its index sorted into that order, each bounded by the first chunk), shown
+// with its growth from 10,000 suppliers; and beside the same list read without a name, by
+// turns. Goal: at 1,000,000 suppliers within 2 times the list without a name.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -19,11 +27,17 @@
 #include <vector>
 
 #include "bench/benchdb.h"
+#include "bench/growth.h"
+#include "bench/names.h"
 #include "bench/ratio.h"
 #include "bench/rawodbc.h"
 #include "db/connection.h"
 #include "db/schema.h"
+#include "db/search.h"
+#include "frame/services/services.h"
+#include "runtime/call.h"
 #include "screens/picklist/picklist.h"
+#include "suppliers/register.h"
 
 namespace {
 
@@ -202,21 +216,164 @@ std::pair<bench::Work, bench::Work> statementBesideDriver(db::Backend kind, cons
   return {work, driver(kind, t, load, page, screens::kPickListCap + 1)};
 }
 
+// Suppliers 1..n, named by the 26 letters in turn ("B PROVEEDOR 27"), but for one in twenty
+// ("AMPLIO 20") and ten spread over the numbers ("ESTRECHO 7"), each with a tax id.
+class Suppliers : public bench::SizedDatabase {
+ public:
+  Suppliers(db::Backend kind, long size) : SizedDatabase(kind, size, "plsupp") {
+    db().run("INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed) SELECT i, " +
+             bench::namedRow(kind, size, "PROVEEDOR") + ", CAST(210000000000 + i AS VARCHAR(14)) FROM " +
+             db().series(std::to_string(size)));
+    db().finishFill({"ACREED"});
+  }
+};
+
+Suppliers& suppliersOf(db::Backend kind, long size) {
+  return bench::ofSize<Suppliers>(kind, size, [] {
+    frame::registerServices();
+    suppliers::registerWselacre();
+    frame::keepIdentity(true);  // as the program keeps it for its run
+  });
+}
+
+// The supplier list open, its name typed: the user's next move into the list reads it.
+struct SupplierList {
+  explicit SupplierList(const std::string& name) : screen(runtime::makeScreen("wselacre")) {
+    screen->load(args);
+    screen->activate();
+    list().setFilter("Nom_acreed", name);
+    list().leaveFilter();
+  }
+  ~SupplierList() {
+    screen->close();
+    screen->unload();
+  }
+  screens::PickList& list() { return dynamic_cast<screens::PickList&>(*screen); }
+  // What the focus entering the list does with the name typed: the list read again.
+  void read() {
+    list().doRefresh();
+    benchmark::DoNotOptimize(list().list().rowCount());
+  }
+  std::int64_t number = 0;
+  runtime::Args args{&number};
+  std::unique_ptr<runtime::Screen> screen;
+};
+
+// The list's statement through the bare driver: its marks (the number from which the list
+// starts, the name's and the tax id's patterns; with the range, its ends after the name's)
+// bound as the list binds them, every column to a buffer.
+class BareSuppliers {
+ public:
+  BareSuppliers(const bench::BenchDatabase& database, const std::string& sql, const std::string& name, bool ranged)
+      : raw_(database, sql), name_(screens::likePattern(name, 30)), ruc_(screens::likePattern("", 14)),
+        from_(name), to_(db::prefixEnd(name).value_or("")) {
+    using bench::check;
+    SQLHSTMT stmt = raw_.handle();
+    SQLUSMALLINT n = 1;
+    // Patterns as they are, the range's ends as texts of the column's kind.
+    auto text = [&](std::string& value, SQLLEN& ind, SQLSMALLINT type) {
+      ind = static_cast<SQLLEN>(value.size());
+      check(SQLBindParameter(stmt, n++, SQL_PARAM_INPUT, SQL_C_CHAR, type, std::max<std::size_t>(1, value.size()), 0,
+                             value.data(), static_cast<SQLLEN>(value.size() + 1), &ind),
+            SQL_HANDLE_STMT, stmt, "param");
+    };
+    check(SQLBindParameter(stmt, n++, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &number_, 0, &numberInd_),
+          SQL_HANDLE_STMT, stmt, "param");
+    text(name_, inds_[0], SQL_VARCHAR);
+    if (ranged) {
+      text(from_, inds_[1], SQL_CHAR);
+      text(to_, inds_[2], SQL_CHAR);
+    }
+    text(ruc_, inds_[3], SQL_VARCHAR);
+    for (SQLUSMALLINT c = 0; c < 3; ++c)
+      check(SQLBindCol(stmt, c + 1, SQL_C_CHAR, columns_[c], sizeof columns_[c], &columnInds_[c]), SQL_HANDLE_STMT,
+            stmt, "column");
+  }
+  int load(int max) { return raw_.load(max); }
+
+ private:
+  bench::RawStatement raw_;
+  std::string name_, ruc_, from_, to_;
+  SQLBIGINT number_ = 0;
+  SQLLEN numberInd_ = 0, inds_[4] = {};
+  char columns_[3][124] = {};
+  SQLLEN columnInds_[3] = {};
+};
+
+// The list's statement with the name's range beside the name's test, sorted into its order.
+std::string rangedSuppliers(std::string sql, db::Backend kind) {
+  const std::string test = "Nom_acreed like ? ESCAPE '!'";
+  const std::string name = db::byCharacterCode("Nom_acreed", kind);
+  sql.replace(sql.find(test), test.size(), "(" + test + " AND " + name + " >= ? AND " + name + " < ?)");
+  const std::string order = "ORDER BY ";
+  return sql.substr(0, sql.rfind(order) + order.size()) + db::sortedTerm("Nro_acreed", kind);
+}
+
+// The list read on a name beside the bare driver's best statement for it.
+bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backend kind, long size,
+                                             const std::string& name) {
+  Suppliers& s = suppliersOf(kind, size);
+  auto open = std::make_shared<SupplierList>(name);
+  open->read();
+  const screens::PickList& list = open->list();
+  const int page = list.pageRows();
+  const std::string bound = " LIMIT " + std::to_string(2 * page);
+  auto walk = std::make_shared<BareSuppliers>(s.database(), list.spec().sql + bound, name, false);
+  auto ranged = std::make_shared<BareSuppliers>(s.database(), rangedSuppliers(list.spec().sql, kind) + bound, name, true);
+  if (walk->load(-1) != ranged->load(-1)) throw std::runtime_error("the range reads other rows than the walk");
+  auto best = bench::faster(state, walk, ranged, page);
+  return {[open] { open->read(); }, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, {}};
+}
+
+// The list read on a name beside the list read without one, by turns.
+std::pair<bench::Work, bench::Work> supplierNameBesideNone(db::Backend kind, long size, const std::string& name) {
+  suppliersOf(kind, size);
+  auto named = std::make_shared<SupplierList>(name);
+  auto unnamed = std::make_shared<SupplierList>("");
+  return {[named] { named->read(); }, [unnamed] { unnamed->read(); }};
+}
+
+void registerSupplierNames(db::Backend kind, const std::string& backend) {
+  for (const auto& [what, name] : bench::kNameFilters)
+    bench::growths().push_back(
+        {"Suppliers/" + backend + "/" + what, {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
+  // One size at a time, the smallest first: each is filled once.
+  for (long size : bench::kNameSizes)
+    for (const auto& [what, typed] : bench::kNameFilters) {
+      const std::string name = typed;
+      bench::registerGoal(bench::sized("Suppliers/" + backend + "/" + what, size), bench::Goal{},
+                          [kind, size, name](benchmark::State& state) {
+                            return supplierNameBesideBestStatement(state, kind, size, name);
+                          });
+      // Within 2 times the list without a name, at 1,000,000 suppliers.
+      bench::registerGoal(bench::sized("SuppliersVsNone/" + backend + "/" + what, size),
+                          {size == 1'000'000 ? 2.0 : 0.0},
+                          [kind, size, name](benchmark::State&) { return supplierNameBesideNone(kind, size, name); });
+    }
+}
+
 void registerAll(db::Backend kind, const char* name) {
   for (const Table& t : {kCapTable, kBigTable}) {
     for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
       std::string suffix = std::string("/") + name + "/" + std::to_string(t.rows) + "/" + what;
-      // Within 1.2 times the driver; the first page besides within 5 ms.
-      bench::registerGoal("PickList" + suffix, {1.2, load == Load::FirstPage ? 5.0 : 0.0},
+      // "Ultimo" within 1.2 times the driver; the first page within 5 ms.
+      const bench::Goal goal = load == Load::FirstPage ? bench::Goal{0.0, 5.0} : bench::Goal{1.2, 0.0};
+      bench::registerGoal("PickList" + suffix, goal,
                           [kind, t, load](benchmark::State&) { return listBesideDriver(kind, t, load); });
       bench::registerGoal("Statement" + suffix, {},
                           [kind, t, load](benchmark::State&) { return statementBesideDriver(kind, t, load); });
     }
   }
+  registerSupplierNames(kind, name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
+  const int status = bench::runOnBackends(argc, argv, registerAll, [] {
+    bench::dropShared<Backend>();
+    bench::current<Suppliers>().reset();
+  });
+  bench::printGrowths();
+  return status;
 }

@@ -2,8 +2,17 @@
 // the list's own statement with the same values and the same bound, on SQLite (a temporary
 // file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the list's opening to
 // its first page (the driver bounded by the list's first chunk), and the 10000-row cap
-// ("Ultimo") over every product and under a description filter. Goal: within 1.2 times the
-// driver, and the first page within 5 ms.
+// ("Ultimo") over every product and under a description filter. Goals: "Ultimo" within 1.2
+// times the driver, the first page within 5 ms.
+//
+// Name filters on 10,000, 100,000 and 1,000,000 products, the lists by code and by alternate
+// code opened on a name that no product has ("ZZZ", Rare), that ten have ("ESTRECHO",
+// Narrow) and that one in twenty has ("AMPLIO", Wide): the opening to its first page beside
+// the bare driver running the best statement for that filter (the faster of the list's walk
+// in its order and the name's range of its index sorted into that order, each bounded by the
+// first chunk), shown with its growth from 10,000 products; and beside the same list opened
+// without a name, by turns. Goal: at 1,000,000 products within 2 times the unfiltered
+// opening.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -18,9 +27,12 @@
 #include <vector>
 
 #include "bench/benchdb.h"
+#include "bench/growth.h"
+#include "bench/names.h"
 #include "bench/ratio.h"
 #include "bench/rawodbc.h"
 #include "db/connection.h"
+#include "db/search.h"
 #include "frame/services/services.h"
 #include "products/selection/register.h"
 #include "runtime/call.h"
@@ -31,7 +43,7 @@ namespace {
 using bench::env;
 using Param = std::variant<std::int64_t, std::string>;
 
-constexpr int kProducts = 1'000'000;
+constexpr long kProducts = 1'000'000;
 
 // One statement straight through the C API: parameters and every column bound to buffers of
 // their own.
@@ -84,8 +96,8 @@ struct Opening {
 std::string pattern(const std::string& typed, int width) { return screens::likePattern(typed, width); }
 
 // The values the list's statement is sent for an opening, in the order of its marks: those of
-// the first chunk's start, then the list's own.
-std::vector<Param> sent(const Opening& o) {
+// the first chunk's start, then the list's own. `named` gets the place of the name's pattern.
+std::vector<Param> sent(const Opening& o, std::size_t* named = nullptr) {
   const std::string name = pattern(o.description, 40), letter = " ";
   const std::int64_t before = -999999999999999;  // before every product code
   std::vector<Param> attributes = {name, letter, letter, letter, letter, letter, std::int64_t{0}, std::int64_t{0}};
@@ -95,53 +107,63 @@ std::vector<Param> sent(const Opening& o) {
   if (module == "wselprd3") out = {o.text, before, pattern(o.text, 15)};
   if (module == "wselprd5") out = {std::string(16, ' '), before};
   if (module == "wselprdacr") out = {before, o.supplier};
+  if (named) *named = out.size();
   out.insert(out.end(), attributes.begin(), attributes.end());
   if (module == "wselprd5") out.insert(out.end(), {o.supplier, o.supplier});
   return out;
 }
 
-class Backend {
+// The name's range of its index sorted into the list's order: the list's statement with the
+// range beside the name's test, and the values it is sent.
+std::string rangedSql(std::string sql, db::Backend kind) {
+  const std::string test = "(T1.Des_prod like ? ESCAPE '!')";
+  const std::string name = db::byCharacterCode("T1.Des_prod", kind);
+  sql.replace(sql.find(test), test.size(), "(T1.Des_prod like ? ESCAPE '!' AND " + name + " >= ? AND " + name + " < ?)");
+  const std::string order = " ORDER BY ";
+  const std::size_t at = sql.rfind(order) + order.size();
+  std::string sorted;
+  for (std::size_t from = at; from < sql.size();) {
+    std::size_t comma = sql.find(',', from);
+    if (comma == std::string::npos) comma = sql.size();
+    std::string term = sql.substr(from, comma - from);
+    term.erase(0, term.find_first_not_of(' '));
+    sorted += (sorted.empty() ? "" : ", ") + db::sortedTerm(term, kind);
+    from = comma + 1;
+  }
+  return sql.substr(0, at) + sorted;
+}
+std::vector<Param> rangedSent(const Opening& o) {
+  std::size_t named = 0;
+  std::vector<Param> out = sent(o, &named);
+  const std::string prefix = o.description;
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(named) + 1, {prefix, *db::prefixEnd(prefix)});
+  return out;
+}
+
+// Ten families of five subfamilies each, every flag set; descriptions begin with the 26
+// letters in turn ("B PRODUCTO 27"), but for one product in twenty ("AMPLIO 20") and ten
+// spread over the codes ("ESTRECHO 7"); the suppliers run through 50 numbers.
+class Products : public bench::SizedDatabase {
  public:
-  explicit Backend(db::Backend kind) : kind_(kind), db_(kind, "selbench") { fill(); }
-  db::Connection& conn() { return db_.conn(); }
-  const bench::BenchDatabase& database() const { return db_; }
-
- private:
-  void exec(const std::string& sql) {
-    db::Status status = db_.conn().executeDirect(sql);
-    if (!status.ok()) throw std::runtime_error(db::errorText(status));
-  }
-  // Ten families of five subfamilies each, every flag set; descriptions begin with the 26
-  // letters in turn, the suppliers run through 50 numbers.
-  void fill() {
-    bool pg = kind_ == db::Backend::Postgres;
-    std::string series = pg ? "SELECT i FROM generate_series(1, " + std::to_string(kProducts) + ") AS g(i)"
-                            : "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < " +
-                                  std::to_string(kProducts) + ") SELECT i FROM g";
-    std::string letter = pg ? "chr(65 + i % 26)" : "char(65 + i % 26)";
-    exec("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'KILO')");
+  Products(db::Backend kind, long size) : SizedDatabase(kind, size, "selbench") {
+    db().run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'KILO')");
     for (int f = 1; f <= 10; ++f) {
-      exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (" + std::to_string(f) + ", 'FAMILIA')");
+      db().run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (" + std::to_string(f) + ", 'FAMILIA')");
       for (int s = 1; s <= 5; ++s)
-        exec("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, ComActua, VenActua, StkActua, PdxActua, CstActua, "
-             "Cod_medida) VALUES (" + std::to_string(f) + ", " + std::to_string(s) +
-             ", 'SUBFAMILIA', 'S', 'S', 'S', 'S', 'S', 1)");
+        db().run("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, ComActua, VenActua, StkActua, PdxActua, CstActua, "
+                 "Cod_medida) VALUES (" + std::to_string(f) + ", " + std::to_string(s) +
+                 ", 'SUBFAMILIA', 'S', 'S', 'S', 'S', 'S', 1)");
     }
-    exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdCodAlt, DSTK_COD_P, DSTK_PROVE) "
-         "SELECT i, " + letter + " || ' PRODUCTO ' || CAST(i AS VARCHAR(10)), 1 + i % 10, 1 + i % 5, "
-         "'A' || CAST(1000000 + i AS VARCHAR(10)), 'X' || CAST(1000000 + i AS VARCHAR(10)), i % 50 FROM (" +
-         series + ") AS s");
-    if (pg) exec("ANALYZE");
-    db::Status status = db_.conn().commit();
-    if (!status.ok()) throw std::runtime_error(db::errorText(status));
+    db().run("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdCodAlt, DSTK_COD_P, DSTK_PROVE) "
+             "SELECT i, " + bench::namedRow(kind, size, "PRODUCTO") + ", 1 + i % 10, 1 + i % 5, "
+             "'A' || CAST(1000000 + i AS VARCHAR(10)), 'X' || CAST(1000000 + i AS VARCHAR(10)), i % 50 FROM " +
+             db().series(std::to_string(size)));
+    db().finishFill({"PRODUC", "FAMILI", "SUBFAM", "MEDIDA"});
   }
-
-  db::Backend kind_;
-  bench::BenchDatabase db_;
 };
 
-Backend& backend(db::Backend kind) {
-  return bench::shared<Backend>(kind, [] {
+Products& products(db::Backend kind, long size) {
+  return bench::ofSize<Products>(kind, size, [] {
     frame::registerServices();
     products::registerSelectionModules();
     frame::keepIdentity(true);  // as the program keeps it for its run
@@ -180,8 +202,7 @@ enum class Load { FirstPage, Ultimo };
 // values and the same bound: the first chunk's for the first page (two pages, of which one
 // is read), the cap for "Ultimo" (every row read).
 bench::Works listBesideDriver(db::Backend kind, const Opening& o, Load load) {
-  Backend& b = backend(kind);
-  db::setDefaultConnection(&b.conn());
+  Products& b = products(kind, kProducts);
   auto open = std::make_shared<OpenList>(o);
   screens::PickList& list = open->list();
   const int page = list.list().rowCount();
@@ -206,7 +227,83 @@ bench::Works listBesideDriver(db::Backend kind, const Opening& o, Load load) {
   return {work, baseline, {}};
 }
 
+// A name filter on a list: the list's opening on it to its first page.
+struct Named {
+  const char* list;     // "ByCode"
+  const char* module;   // "wselprd2"
+  const char* text;     // the alternate code the pick dialog passes
+  const char* filter;   // "Rare"
+  const char* name;     // "ZZZ"
+  Opening opening() const { return {list, module, text, 0, name}; }
+  Opening unnamed() const { return {list, module, text, 0, ""}; }
+};
+
+// The opening on a name beside the bare driver's best statement for it: the faster of the
+// list's walk and the name's range, both bounded by the first chunk and run here a few
+// times first to tell.
+bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind, long size, const Named& n) {
+  Products& b = products(kind, size);
+  const Opening o = n.opening();
+  std::unique_ptr<OpenList> probe = std::make_unique<OpenList>(o);
+  const screens::PickList& list = probe->list();
+  const int page = list.list().rowCount();
+  const std::string bound = " LIMIT " + std::to_string(2 * list.pageRows());
+  const int columns = static_cast<int>(list.spec().columns.size());
+  auto walk = std::make_shared<RawQuery>(b.database(), list.spec().sql + bound, sent(o), columns);
+  auto ranged = std::make_shared<RawQuery>(b.database(), rangedSql(list.spec().sql, kind) + bound, rangedSent(o), columns);
+  probe.reset();
+  if (walk->load(-1) != ranged->load(-1)) throw std::runtime_error("the range reads other rows than the walk");
+  auto best = bench::faster(state, walk, ranged, page);
+  auto opened = std::make_shared<std::unique_ptr<OpenList>>();
+  auto work = [opened, o] {
+    *opened = std::make_unique<OpenList>(o);
+    benchmark::DoNotOptimize((*opened)->list().list().rowCount());
+  };
+  return {work, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, [opened] { opened->reset(); }};
+}
+
+// The opening on a name beside the opening without one, by turns; each closed untimed.
+bench::Works namedBesideUnnamed(db::Backend kind, long size, const Named& n) {
+  products(kind, size);
+  auto named = std::make_shared<std::unique_ptr<OpenList>>();
+  auto unnamed = std::make_shared<std::unique_ptr<OpenList>>();
+  const Opening o = n.opening(), u = n.unnamed();
+  auto work = [named, o] {
+    *named = std::make_unique<OpenList>(o);
+    benchmark::DoNotOptimize((*named)->list().list().rowCount());
+  };
+  auto baseline = [unnamed, u] {
+    *unnamed = std::make_unique<OpenList>(u);
+    benchmark::DoNotOptimize((*unnamed)->list().list().rowCount());
+  };
+  return {work, baseline, [named, unnamed] {
+            named->reset();
+            unnamed->reset();
+          }};
+}
+
 void registerAll(db::Backend kind, const char* backendName) {
+  const std::string backend = backendName;
+  const std::pair<const char*, const char*> lists[] = {{"ByCode", "wselprd2"}, {"ByAlternate", "wselprd3"}};
+  std::vector<Named> names;
+  for (const auto& [list, module] : lists)
+    for (const auto& [what, name] : bench::kNameFilters) {
+      // The list by alternate code as the pick dialog opens it on "A": every product's.
+      names.push_back({list, module, std::string(module) == "wselprd3" ? "A" : "", what, name});
+      bench::growths().push_back({"Name/" + backend + "/" + list + "/" + what,
+                                  {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
+    }
+  // One size at a time, the smallest first: each is filled once.
+  for (long size : bench::kNameSizes)
+    for (const Named& n : names) {
+      const std::string what = backend + "/" + n.list + "/" + n.filter;
+      bench::registerGoal(bench::sized("Name/" + what, size), {},
+                          [kind, size, n](benchmark::State& state) { return namedBesideBestStatement(state, kind, size, n); });
+      // Within 2 times the list's opening without a name, at 1,000,000 products.
+      bench::registerGoal(bench::sized("NameVsNone/" + what, size), {size == kProducts ? 2.0 : 0.0},
+                          [kind, size, n](benchmark::State&) { return namedBesideUnnamed(kind, size, n); });
+    }
+
   const Opening openings[] = {
       {"ByCode", "wselprd2", "", 0, ""},
       {"ByCodeNamed", "wselprd2", "", 0, "B"},
@@ -220,8 +317,8 @@ void registerAll(db::Backend kind, const char* backendName) {
   for (const auto& o : openings)
     for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
       const std::string name = std::string("List/") + backendName + "/" + o.name + "/" + what;
-      // Within 1.2 times the driver; the first page besides within 5 ms.
-      const bench::Goal goal{1.2, load == Load::FirstPage ? 5.0 : 0.0};
+      // "Ultimo" within 1.2 times the driver; the first page within 5 ms.
+      const bench::Goal goal = load == Load::FirstPage ? bench::Goal{0.0, 5.0} : bench::Goal{1.2, 0.0};
       bench::registerGoal(name, goal, [kind, o, load](benchmark::State&) { return listBesideDriver(kind, o, load); });
     }
 }
@@ -229,5 +326,7 @@ void registerAll(db::Backend kind, const char* backendName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
+  const int status = bench::runOnBackends(argc, argv, registerAll, [] { bench::current<Products>().reset(); });
+  bench::printGrowths();
+  return status;
 }

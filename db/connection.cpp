@@ -92,6 +92,22 @@ std::string connectionString(const ConnectionSettings& settings) {
          attribute("PWD", settings.password, true) + "Protocol=7.4-2;";
 }
 
+// The single whole number a statement without parameters answers.
+Status readInteger(Backend backend, SQLHDBC dbc, std::string_view sql, std::int64_t& out) {
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return odbc::diagnose(backend, SQL_HANDLE_DBC, dbc);
+  std::string text(sql);
+  SQLBIGINT value = 0;
+  SQLLEN ind = 0;
+  Status status;
+  if (!SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)text.c_str(), SQL_NTS)) || !SQL_SUCCEEDED(SQLFetch(stmt)) ||
+      !SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_SBIGINT, &value, 0, &ind)))
+    status = odbc::diagnose(backend, SQL_HANDLE_STMT, stmt, dbc);
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  out = value;
+  return status;
+}
+
 Status failure(std::string text) {
   Status status;
   status.code = kFatal;
@@ -206,6 +222,10 @@ Connection::Connection() : impl_(std::make_unique<ConnectionImpl>()) {}
 
 Connection::~Connection() {
   statements_.clear();
+  if (impl_->writeLock != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, impl_->writeLock);
+  // The SQLite driver refuses to disconnect inside a transaction; what no commit kept is
+  // lost either way.
+  if (impl_->connected && impl_->transaction) SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
   if (impl_->connected) SQLDisconnect(impl_->dbc);
   if (impl_->dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, impl_->dbc);
   if (impl_->env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, impl_->env);
@@ -266,10 +286,11 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
     if (status.ok() && !settings.searchPath.empty())
       status = run(c->backend_, impl.dbc, "SELECT set_config('search_path', ?, false)", &settings.searchPath);
   } else {
-    // The layer opens write transactions itself (BEGIN IMMEDIATE). The file is read first
+    // Autocommit between write transactions, which beginWrite opens. The file is read first
     // here: one that holds no database ("file is not a database") is named.
     if (setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON)) status = c->executeDirect("PRAGMA case_sensitive_like=ON");
     if (status.ok()) status = c->executeDirect("PRAGMA journal_mode=WAL");
+    if (status.ok()) status = readInteger(c->backend_, impl.dbc, "PRAGMA application_id", impl.applicationId);
     if (!status.ok()) status.text += " (" + settings.file + ")";
   }
   if (!status.ok()) return nullptr;
@@ -294,23 +315,16 @@ Statement& Connection::declare(const StatementName& id, const Sql& sql, Write wr
   return *statements_.emplace(std::move(key), std::move(s)).first->second;
 }
 
-// Ends the transaction both ways: SQLEndTran on PostgreSQL (which also ends the read-only
-// transaction that plain SELECTs open), the statement on SQLite when one is open.
+// Ends the transaction both ways through the driver's end-transaction call, which on
+// PostgreSQL also ends the read-only transaction that plain SELECTs open.
 Status Connection::endTransaction(bool commit) {
-  Status status;
   impl_->marks.clear();
-  if (backend_ == Backend::Postgres) {
-    if (!impl_->transaction) return status;
-    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
-      return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
-    // Back to autocommit only once the transaction has ended: switching earlier would commit it.
-    if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0)))
-      return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
-    impl_->transaction = false;
-  } else if (impl_->pending) {
-    status = executeDirect(commit ? "COMMIT" : "ROLLBACK");
-  }
-  return status;
+  if (!impl_->transaction) return {};
+  ++impl_->activity.endTransactionCalls;
+  if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
+    return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+  // Back to autocommit only once the transaction has ended: switching earlier would commit it.
+  return closeTransaction();
 }
 
 Status Connection::commit() {
@@ -378,31 +392,74 @@ Status Connection::releaseSavepoint(std::string_view name) {
 }
 
 Status Connection::openTransaction() {
-  if (backend_ != Backend::Postgres || impl_->transaction) return {};
+  if (impl_->transaction) return {};
   if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0)))
     return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
   impl_->transaction = true;
   return {};
 }
 
+Status Connection::closeTransaction() {
+  if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0)))
+    return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+  impl_->transaction = false;
+  return {};
+}
+
+Status Connection::runDirectly(std::string_view sql, const std::string* param) {
+  ++impl_->activity.runDirectly;
+  return run(backend_, impl_->dbc, sql, param);
+}
+
 Status Connection::executeDirect(std::string_view sql) {
-  // Inside the transaction, so that a set-up can be undone and a write waits for the commit.
-  Status status = openTransaction();
-  return status.ok() ? run(backend_, impl_->dbc, sql) : status;
+  // On PostgreSQL inside the transaction, so that a set-up can be undone and a write waits
+  // for the commit. SQLite's runs on its own unless a write transaction is open.
+  Status status = backend_ == Backend::Postgres ? openTransaction() : Status{};
+  return status.ok() ? runDirectly(sql) : status;
 }
 
 Status Connection::beginWrite() {
   if (impl_->pending) return {};
   Status status = openTransaction();
-  if (!status.ok()) return status;
-  if (backend_ == Backend::Sqlite) {
-    // Takes the write lock now, so that a conflict shows here as 103 and not later.
-    status = executeDirect("BEGIN IMMEDIATE");
-    if (!status.ok()) return status;
+  if (status.ok() && backend_ == Backend::Sqlite) {
+    status = takeWriteLock();
+    if (!status.ok()) {
+      SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+      (void)closeTransaction();
+    }
   }
+  if (!status.ok()) return status;
   impl_->pending = true;
   return {};
 }
+
+// The driver begins its transaction at the next statement, deferred: writing the file's
+// application id back as it is takes the write lock now, as BEGIN IMMEDIATE would, so that a
+// conflict shows here as 103 and not at a later write. Prepared once per connection.
+Status Connection::takeWriteLock() {
+  if (impl_->writeLock == SQL_NULL_HSTMT) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl_->dbc, &stmt)))
+      return odbc::diagnose(backend_, SQL_HANDLE_DBC, impl_->dbc);
+    const std::string sql = "PRAGMA application_id = " + std::to_string(impl_->applicationId);
+    ++impl_->activity.prepared;
+    if (!SQL_SUCCEEDED(SQLPrepare(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
+      Status status = odbc::diagnose(backend_, SQL_HANDLE_STMT, stmt, impl_->dbc);
+      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+      return status;
+    }
+    impl_->writeLock = stmt;
+  }
+  Status status;
+  const SQLRETURN r = SQLExecute(impl_->writeLock);
+  if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) status = odbc::diagnose(backend_, SQL_HANDLE_STMT, impl_->writeLock, impl_->dbc);
+  SQLFreeStmt(impl_->writeLock, SQL_CLOSE);
+  return status;
+}
+
+const Connection::Activity& Connection::activity() const { return impl_->activity; }
+
+void Connection::notePrepared() { ++impl_->activity.prepared; }
 
 void* Connection::handle() const { return impl_->dbc; }
 

@@ -99,15 +99,29 @@ class Connection {
   // Runs a statement without parameters (schema set-up).
   Status executeDirect(std::string_view sql);
 
+  // What the connection has asked of the driver, for those who measure it: statements
+  // prepared, statements run directly (without parameters, prepared and run in one call),
+  // and transactions ended by the driver's end-transaction call.
+  struct Activity {
+    std::uint64_t prepared = 0, runDirectly = 0, endTransactionCalls = 0;
+  };
+  const Activity& activity() const;
+
   // Used by statements: starts the write transaction a write or locking read needs.
   Status beginWrite();
   void* handle() const;  // the ODBC connection handle, for db/ only
+  void notePrepared();   // a statement's prepare, for db/ only
 
  private:
   Connection();
   Status endTransaction(bool commit);
-  // PostgreSQL: opens a transaction for what follows (autocommit off) unless one is open.
+  // Opens a transaction in the driver for what follows (autocommit off) unless one is open.
   Status openTransaction();
+  // Back to autocommit, the driver's transaction ended.
+  Status closeTransaction();
+  Status runDirectly(std::string_view sql, const std::string* param = nullptr);
+  // SQLite: takes the database's write lock for the transaction beginWrite opens.
+  Status takeWriteLock();
   Backend backend_ = Backend::Sqlite;
   std::uint64_t ended_ = 0;
   std::unique_ptr<ConnectionImpl> impl_;

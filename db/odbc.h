@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,15 @@ struct ConnectionImpl {
   bool connected = false;
   bool pending = false;  // writes or locks not yet committed
   std::vector<std::string> marks;  // savepoints of the open transaction, oldest first
-  // PostgreSQL: a transaction is open (autocommit off). Between transactions the connection
-  // runs in autocommit, so that a plain read is one round trip, without the driver's
-  // BEGIN and per-statement savepoints.
+  // A transaction is open in the driver (autocommit off), ended by its end-transaction call.
+  // Between transactions the connection runs in autocommit: on PostgreSQL so that a plain
+  // read is one round trip, without the driver's BEGIN and per-statement savepoints; on
+  // SQLite so that a read sees what other connections committed since.
   bool transaction = false;
+  // SQLite: the file's application id as it was found, written back to take the write lock.
+  std::int64_t applicationId = 0;
+  SQLHSTMT writeLock = SQL_NULL_HSTMT;  // SQLite: the statement that writes it back, once prepared
+  Connection::Activity activity;
 };
 
 namespace odbc {

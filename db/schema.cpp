@@ -122,6 +122,7 @@ const Schema& schema() {
     addProductsServicesTables(s);
     addLegacyTables(s);
     addSuppliersTables(s);
+    addSearchTables(s);
     return s;
   }();
   return all;
@@ -135,6 +136,32 @@ std::string columnDefinition(const ColumnDef& c, Backend backend) {
 }
 }  // namespace
 
+namespace {
+
+// The text columns of an index in character-code order that need a collation of their own
+// for it: on PostgreSQL those not in "C" already.
+bool collatedColumn(const TableDef& table, const IndexDef& index, const std::string& name, Backend backend) {
+  if (!index.byteOrder || backend != Backend::Postgres) return false;
+  const ColumnDef* c = table.column(name);
+  return c && c->spec.type == Type::Text && !c->byteOrder;
+}
+
+bool collated(const TableDef& table, const IndexDef& index, Backend backend) {
+  return std::any_of(index.columns.begin(), index.columns.end(),
+                     [&](const std::string& name) { return collatedColumn(table, index, name, backend); });
+}
+
+std::string createIndex(const TableDef& table, std::size_t place, Backend backend) {
+  const IndexDef& index = table.indexes[place - 1];
+  std::string columns;
+  for (const std::string& name : index.columns)
+    columns += (columns.empty() ? "" : ", ") + name + (collatedColumn(table, index, name, backend) ? " COLLATE \"C\"" : "");
+  return "CREATE INDEX IF NOT EXISTS " + table.name + "_" + std::to_string(place) + " ON " + table.name + " (" +
+         columns + ")";
+}
+
+}  // namespace
+
 std::vector<std::string> tableStatements(const TableDef& table, Backend backend) {
   std::string create = "CREATE TABLE IF NOT EXISTS " + table.name + " (";
   for (std::size_t i = 0; i < table.columns.size(); ++i)
@@ -142,9 +169,7 @@ std::vector<std::string> tableStatements(const TableDef& table, Backend backend)
   if (!table.key.empty()) create += ", PRIMARY KEY (" + joined(table.key) + ")";
   create += ")";
   std::vector<std::string> out{create};
-  for (std::size_t i = 0; i < table.indexes.size(); ++i)
-    out.push_back("CREATE INDEX IF NOT EXISTS " + table.name + "_" + std::to_string(i + 1) + " ON " +
-                  table.name + " (" + joined(table.indexes[i]) + ")");
+  for (std::size_t i = 0; i < table.indexes.size(); ++i) out.push_back(createIndex(table, i + 1, backend));
   return out;
 }
 
@@ -205,24 +230,27 @@ Status describeColumns(Connection& connection, std::map<std::string, ColumnInfo>
 
 Status describeKeys(Connection& connection, std::map<std::string, KeysInfo>& out) {
   // One row per index column, in order: table, index, unique, 'pk' for the primary key,
-  // position, column. SQLite keeps a table's key in its columns (a one-column INTEGER key
-  // has no index of its own).
+  // position, column, and '1' where the index orders a column by character code ("C")
+  // and the column does not. SQLite keeps a table's key in its columns (a one-column
+  // INTEGER key has no index of its own).
   const char* sql =
       connection.backend() == Backend::Postgres
           ? "SELECT t.relname, i.relname, CASE WHEN x.indisunique THEN '1' ELSE '0' END, "
-            "CASE WHEN x.indisprimary THEN 'pk' ELSE '' END, CAST(k.n AS VARCHAR(12)), a.attname "
+            "CASE WHEN x.indisprimary THEN 'pk' ELSE '' END, CAST(k.n AS VARCHAR(12)), a.attname, "
+            "CASE WHEN c.collname = 'C' AND c.oid <> a.attcollation THEN '1' ELSE '0' END "
             "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
             "JOIN pg_namespace s ON s.oid = t.relnamespace "
             "CROSS JOIN LATERAL unnest(CAST(x.indkey AS SMALLINT[])) WITH ORDINALITY AS k(attnum, n) "
             "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+            "LEFT JOIN pg_collation c ON c.oid = x.indcollation[CAST(k.n AS INTEGER) - 1] "
             "WHERE s.nspname = current_schema() ORDER BY t.relname, i.relname, k.n"
-          : "SELECT m.name, l.name, CAST(l.\"unique\" AS TEXT), '', printf('%04d', c.seqno), c.name "
+          : "SELECT m.name, l.name, CAST(l.\"unique\" AS TEXT), '', printf('%04d', c.seqno), c.name, '0' "
             "FROM sqlite_master m JOIN pragma_index_list(m.name) l JOIN pragma_index_info(l.name) c "
             "WHERE m.type = 'table' AND l.origin <> 'pk' "
-            "UNION ALL SELECT m.name, '', '1', 'pk', printf('%04d', p.pk), p.name "
+            "UNION ALL SELECT m.name, '', '1', 'pk', printf('%04d', p.pk), p.name, '0' "
             "FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type = 'table' AND p.pk > 0 "
             "ORDER BY 1, 2, 4, 5";
-  Statement& s = connection.declare({"DBINIT", "KEYS"}, Sql(sql), Write::No, {{}, std::vector<Spec>(6, db::text(0))});
+  Statement& s = connection.declare({"DBINIT", "KEYS"}, Sql(sql), Write::No, {{}, std::vector<Spec>(7, db::text(0))});
   Cursor cursor(s);
   for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
     KeysInfo& table = out[upper(cell(s, 1))];
@@ -236,6 +264,7 @@ Status describeKeys(Connection& connection, std::map<std::string, KeysInfo>& out
     if (table.indexes.empty() || table.indexes.back().name != name)
       table.indexes.push_back({name, {}, cell(s, 3) == "1"});
     table.indexes.back().columns.push_back(column);
+    if (cell(s, 7) == "1") table.indexes.back().byteOrder = true;
   }
   return s.status().notFound() ? Status{} : s.status();
 }
@@ -371,7 +400,8 @@ std::vector<std::string> indexStatements(const TableDef& table, const std::vecto
   std::vector<int> serves(stored.size(), -1);  // the definition's index each stored one is
   std::vector<bool> done(wanted, false);
   auto fits = [&](const IndexInfo& index, std::size_t i) {
-    return !index.unique && sameColumns(index.columns, table.indexes[i]);
+    return !index.unique && sameColumns(index.columns, table.indexes[i].columns) &&
+           index.byteOrder == collated(table, table.indexes[i], backend);
   };
   // This program's own first, in their place, then in another place; another's last.
   for (int pass = 0; pass < 3; ++pass)
@@ -413,9 +443,7 @@ std::vector<std::string> indexStatements(const TableDef& table, const std::vecto
   out.insert(out.end(), renames.begin(), renames.end());
   out.insert(out.end(), finals.begin(), finals.end());
   for (std::size_t i = 0; i < wanted; ++i)
-    if (!done[i])
-      out.push_back("CREATE INDEX IF NOT EXISTS " + indexName(table, i + 1) + " ON " + table.name + " (" +
-                    joined(table.indexes[i]) + ")");
+    if (!done[i]) out.push_back(createIndex(table, i + 1, backend));
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The shared schema: one declaration per table, rendered for either backend.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -21,11 +22,24 @@ struct ColumnDef {
   bool byteOrder = false;
 };
 
+// A further non-unique index. One in character-code order serves a search by a text's
+// beginning, a range of codes, whatever the database's collation: its text columns are
+// COLLATE "C" on PostgreSQL (SQLite's RTRIM collation compares codes already).
+struct IndexDef {
+  std::vector<std::string> columns;
+  bool byteOrder = false;
+  IndexDef(std::initializer_list<std::string> names) : columns(names) {}
+  IndexDef(std::vector<std::string> names, bool bytes) : columns(std::move(names)), byteOrder(bytes) {}
+  friend bool operator==(const IndexDef&, const IndexDef&) = default;
+};
+// The index of a text that a pick list finds by its beginning.
+inline IndexDef searched(std::string column) { return IndexDef({std::move(column)}, true); }
+
 struct TableDef {
   std::string name;
   std::vector<ColumnDef> columns;
-  std::vector<std::string> key = {};                  // primary key columns (may be empty)
-  std::vector<std::vector<std::string>> indexes = {}; // further non-unique indexes
+  std::vector<std::string> key = {};  // primary key columns (may be empty)
+  std::vector<IndexDef> indexes = {};
 
   const ColumnDef* column(std::string_view name) const;
 };
@@ -82,6 +96,8 @@ struct IndexInfo {
   std::string name;
   std::vector<std::string> columns;
   bool unique = false;
+  // PostgreSQL: a column of it in the "C" collation where its own is another.
+  bool byteOrder = false;
   friend bool operator==(const IndexInfo&, const IndexInfo&) = default;
 };
 struct KeysInfo {

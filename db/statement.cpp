@@ -373,6 +373,7 @@ Status prepare(Connection& connection, StatementImpl& impl) {
   }
   // Preparing and then running a text directly on one handle hangs the PostgreSQL driver.
   if (impl.direct) return bindColumns(backend, impl);
+  connection.notePrepared();
   if (!SQL_SUCCEEDED(SQLPrepare(impl.stmt, (SQLCHAR*)impl.sql.c_str(), SQL_NTS)))
     return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt, dbc);
   // A declaration that does not match its text would bind or read the wrong values.

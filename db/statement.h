@@ -90,8 +90,8 @@ class Statement {
   // a write executes. Status 103 is retried silently under Lock::Retry (for lockPatience(),
   // then as long as the reporter's retryLocked() wants; else returned) and returned
   // under Lock::Report; 105 and 500 are shown and returned; 999 is shown and stops.
-  // A write or locking read first joins the connection's write transaction (on SQLite
-  // BEGIN IMMEDIATE, which locks the whole database until commit). A write that matches
+  // A write or locking read first joins the connection's write transaction (on SQLite one
+  // that takes the database's write lock at once and holds it until the commit). A write that matches
   // no row is status 0 with rowCount() 0.
   const Status& execute(Lock action = Lock::Retry);
   // Next row of an open cursor: 0, or 101 at the end (which also closes the cursor).

@@ -147,5 +147,7 @@ const char* unstorableText(std::string_view text);
 std::string_view rtrim(std::string_view text);
 // Well-formed UTF-8: no overlong forms, surrogates or code points past Unicode.
 bool validUtf8(std::string_view text);
+// The UTF-8 bytes of a code point (one of Unicode's, not a surrogate).
+std::string utf8Of(std::uint32_t codePoint);
 
 }  // namespace db

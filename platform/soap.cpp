@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "db/types.h"
 #include "platform/curlcalls.h"
 
 namespace platform {
@@ -79,21 +80,7 @@ std::string xmlUnescaped(std::string_view s) {
         char* end = nullptr;
         unsigned long cp = std::strtoul(digits.c_str() + (hexa ? 1 : 0), &end, hexa ? 16 : 10);
         if (end && *end == '\0' && digits.size() > (hexa ? 1u : 0u) && cp > 0 && cp <= 0x10FFFF) {
-          if (cp < 0x80) {
-            out += static_cast<char>(cp);
-          } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          }
+          out += db::utf8Of(static_cast<std::uint32_t>(cp));
           i = semi + 1;
           done = true;
         }

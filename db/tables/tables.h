@@ -19,5 +19,7 @@ void addModelsTables(Schema& schema);
 void addProductsServicesTables(Schema& schema);
 void addLegacyTables(Schema& schema);
 void addSuppliersTables(Schema& schema);
+// Last: the indexes of the texts that pick lists search, after every other index.
+void addSearchTables(Schema& schema);
 
 }  // namespace db

@@ -195,6 +195,9 @@ PickList::PickList(PickListSpec spec)
     }
   }
 
+  plans_.push_back({.bindings = bindings_});  // the walk as declared
+  findSearches();
+
   standardButtons();
   const bool adds = !spec_.addTarget.empty() || spec_.add;
   if (adds) addButton({"Agregar", "Agregar", "agregar", "", [this] { runEvent("'AGREGAR'"); }});
@@ -301,9 +304,9 @@ void PickList::firstActivation() {
 void PickList::releaseStatements() {
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
-  if (stmt_) stmt_->release();
-  if (large_) large_->release();
-  if (rest_) rest_->release();
+  for (Plan& p : plans_)
+    for (db::Statement* s : {p.first, p.large, p.whole})
+      if (s) s->release();
   list().clear();
 }
 

@@ -185,11 +185,23 @@ void pageByKey(PickListSpec& spec, std::string key);
 // the escape character doubled so that it stands for itself.
 inline constexpr const char* kLikeEscape = "ESCAPE '!'";
 std::string likePattern(std::string_view text, int width);
+// What every text a pattern matches begins with: its characters up to the first wildcard,
+// each escaped one for itself.
+std::string likePrefix(std::string_view pattern);
 // A text tested against a LIKE pattern in memory, from its first character: "%" any run of
 // characters (none too), "_" any one character, every other only itself.
 bool likeMatches(std::string_view text, std::string_view pattern);
 
 inline constexpr int kPickListCap = 10000;
+// A text filter over a column with an index in character-code order (db::searched): on
+// PostgreSQL its LIKE alone lets the planner range that index by the prefix, weighed by its
+// statistics against the walk in the list's order. SQLite keeps no statistics and ranges
+// no index under LIKE (its texts are RTRIM): there the list reads the range of texts the
+// prefix begins, sorted into its order, when a count bounded by this many first chunks
+// finds it narrower; reading so few rows costs about what the first chunk of a walk does,
+// and the count about as much again at most. A wider range is walked, where its matches
+// come soon; a range of the order's own column bounds the walk whatever its width.
+inline constexpr int kNarrowChunks = 2;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
 inline constexpr runtime::Rgb kPickListBackground{106, 134, 107};
@@ -244,6 +256,9 @@ class PickList : public runtime::Screen {
   bool mayAdd() const { return granted_; }
   // Rows of one page: what the first load reads, and each load as the list scrolls.
   int pageRows() const;
+  // The statement the last load read: the declared one, or a text filter's range of its
+  // column's index (its name followed by the filter's).
+  std::string readBy() const { return reading_ ? reading_->id().name : std::string(); }
 
   void doFirst() override;
   void doPrevious() override;
@@ -272,12 +287,41 @@ class PickList : public runtime::Screen {
   void releaseStatements() override;
 
  private:
+  // Where a search's range puts a filter's prefix: its lower end, or the text above it.
+  enum class End { None, From, Before };
   struct Binding {
     int filter = -1;    // index of the filter, or -1
     int argument = -1;  // index of the call argument, or -1
     bool pattern = false;
-    int width = 0;  // a pattern's width in characters
+    int width = 0;  // a pattern's width in characters (of the filter's, for an end)
+    End end = End::None;
     db::Spec spec{};
+  };
+  // A text filter whose LIKE tests a column with an index in character-code order: the
+  // statement may also range that index by the filter's prefix.
+  struct Search {
+    int filter = -1;
+    std::size_t binding = 0;     // its pattern's among the statement's, in mark order
+    std::size_t like = 0;        // where its test begins in the text ("T1.Des_prod like ? ESCAPE '!'")
+    std::size_t likeEnd = 0;     // and ends
+    std::string operand;         // what the LIKE tests
+    std::string table, column;   // that column
+    int width = 0;               // its width
+    // The statement's order begins with the column: its range bounds the walk itself and is
+    // read whenever the prefix is not empty.
+    bool leads = false;
+    // The filter's prefix starts the first chunk already: only the range's end is added.
+    bool startsPaging = false;
+    db::Statement* count = nullptr;  // SQLite: the rows of its range, up to narrowRange()
+  };
+  // One way of reading the rows: the statements and their parameters, in mark order.
+  struct Plan {
+    int search = -1;       // the search whose range it reads and sorts; -1: none
+    bool bounded = false;  // the leading search's range bounds the walk
+    std::vector<Binding> bindings;
+    db::Statement* first = nullptr;  // the first chunk, and further small ones
+    db::Statement* large = nullptr;  // larger chunks
+    db::Statement* whole = nullptr;  // the rest of the cap at once ("Ultimo")
   };
 
   void start();
@@ -292,6 +336,25 @@ class PickList : public runtime::Screen {
   // under the box shows where the user is.
   void tellCap();
   void goTo(int row);
+  void findSearches();
+  // The plan a reload reads by: on PostgreSQL the statement as declared; on SQLite the
+  // range of the search with the longest prefix typed, when it holds fewer than
+  // narrowRange() rows, else the walk; either bounded by the range of the search that leads
+  // the order, when it has one.
+  std::size_t choosePlan();
+  // kNarrowChunks first chunks.
+  int narrowRange() const { return kNarrowChunks * 2 * pageRows(); }
+  std::size_t planFor(int search, bool bounded);
+  // A search's range for the filters as they are: none when its prefix is empty.
+  std::optional<std::pair<std::string, std::string>> range(const Search& search);
+  // The rows of a search's range, counted up to narrowRange().
+  std::int64_t rangeRows(Search& search);
+  std::string planSql(const Plan& plan) const;
+  // The declared statement's name, then the kind ("+" large chunks, "*" the whole rest), then
+  // the filters whose ranges it reads.
+  db::StatementName planName(const Plan& plan, std::string_view kind) const;
+  // The value a paging column starts the first chunk from.
+  db::Value pagingStart(std::size_t column);
   void bindParams(db::Statement& s);
   // What a filter sends: the call argument it shows, as passed (it may show it in capitals),
   // else its value.
@@ -299,9 +362,11 @@ class PickList : public runtime::Screen {
   void setCurrent(int row);
   void takeCurrent();
   int filterIndex(const runtime::Field& field) const;
+  Plan& plan() { return plans_[plan_]; }
   db::Statement& statement();
-  // The same statement run unprepared, for chunks too large to share a plan made for any values
-  // (and beside it rest_, bounded by the cap in its text).
+  // The statement as declared run unprepared, for chunks too large to share a plan made for
+  // any values (and beside it the whole rest, bounded by the cap in its text); a search's
+  // range is read by its one statement.
   db::Statement& largeChunks();
   // The call's arguments and filters, and the start of the paging columns.
   void setArguments(db::Statement& s);
@@ -309,7 +374,10 @@ class PickList : public runtime::Screen {
   PickListSpec spec_;
   std::vector<int> sources_;  // per grid column: its result column, from 1; 0 computed
   std::vector<runtime::Field*> filters_;
-  std::vector<Binding> bindings_;
+  std::vector<Binding> bindings_;  // of the statement as declared
+  std::vector<Search> searches_;
+  std::vector<Plan> plans_;  // the statement as declared, then those made of it as loads need them
+  std::size_t plan_ = 0;     // the one the current load reads
   std::vector<int> pagingColumns_;  // result columns of the paging parameters, from 1
   std::vector<int> pagingFrom_;     // per paging column: the filter starting it, or -1
   std::vector<db::Value> lastKey_;  // the paging columns of the row a chunk reads again
@@ -320,9 +388,6 @@ class PickList : public runtime::Screen {
   std::vector<db::Value> lastLoaded_;
   std::vector<db::Value> current_;
   std::vector<db::Value> empty_;
-  db::Statement* stmt_ = nullptr;
-  db::Statement* large_ = nullptr;
-  db::Statement* rest_ = nullptr;     // a load of every row's last chunk
   db::Statement* reading_ = nullptr;  // the one whose cursor the list reads
   int request_ = 1;
   int rowsLoaded_ = 0;

@@ -10,7 +10,7 @@
 #include "screens/picklist/filters.h"
 
 namespace screens {
-using picklist::isTextFilter;
+using picklist::prefixRange;
 
 namespace {
 // The last chunk of a load of every row: the rows to fill the cap, the one that tells it is
@@ -19,9 +19,10 @@ constexpr int kWholeChunk = kPickListCap + 2;
 }  // namespace
 
 db::Statement& PickList::statement() {
-  if (!stmt_) {
+  Plan& p = plan();
+  if (!p.first) {
     db::Shape shape;
-    for (const auto& b : bindings_) shape.params.push_back(b.spec);
+    for (const auto& b : p.bindings) shape.params.push_back(b.spec);
     for (const auto& c : spec_.columns) shape.columns.push_back(*c.spec);
     // One row past the cap, so that the cap message can be told apart from an exact fit;
     // no driver is asked for more.
@@ -31,27 +32,28 @@ db::Statement& PickList::statement() {
     } else {
       shape.limit = kPickListCap + 1;
     }
-    stmt_ = &db::conn().declare(spec_.statement, db::Sql(spec_.sql), db::Write::No,
-                                std::move(shape));
+    p.first = &db::conn().declare(planName(p, ""), db::Sql(planSql(p)), db::Write::No, std::move(shape));
+    // A range holds fewer rows than any chunk's plan could differ by: one statement reads them all.
+    if (p.search >= 0) p.large = p.whole = p.first;
   }
-  return *stmt_;
+  return *p.first;
 }
 
 db::Statement& PickList::largeChunks() {
-  if (!large_) {
+  Plan& p = plan();
+  if (!p.large) {
     db::Shape shape = statement().shape();
     shape.unprepared = true;
-    large_ = &db::conn().declare({spec_.statement.module, spec_.statement.name + "+"}, db::Sql(spec_.sql),
-                                 db::Write::No, shape);
+    const db::Sql sql(planSql(p));
+    p.large = &db::conn().declare(planName(p, "+"), sql, db::Write::No, shape);
     // The rest of the cap at once, its bound written in the text: PostgreSQL plans a bound
     // parameter for any number of rows, and keeps a parallel plan only for a written one.
     shape.params.pop_back();
     shape.limitParameter = false;
     shape.limit = kWholeChunk;
-    rest_ = &db::conn().declare({spec_.statement.module, spec_.statement.name + "*"}, db::Sql(spec_.sql),
-                                db::Write::No, std::move(shape));
+    p.whole = &db::conn().declare(planName(p, "*"), sql, db::Write::No, std::move(shape));
   }
-  return *large_;
+  return *p.large;
 }
 
 std::string likePattern(std::string_view typed, int width) {
@@ -82,15 +84,21 @@ void PickList::bindParams(db::Statement& s) {
   rereading_ = false;
   chunkRows_ = 0;
   chunkLimit_ = 2 * pageRows();
-  s.set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
+  s.set(static_cast<int>(plan().bindings.size()) + 1, std::int64_t{chunkLimit_});
 }
 
 void PickList::setArguments(db::Statement& s) {
   const std::size_t lead = pagingColumns_.size();
-  for (std::size_t k = lead; k < bindings_.size(); ++k) {
-    const Binding& b = bindings_[k];
+  const std::vector<Binding>& bindings = plan().bindings;
+  for (std::size_t k = lead; k < bindings.size(); ++k) {
+    const Binding& b = bindings[k];
     int index = static_cast<int>(k) + 1;
-    if (b.filter >= 0) {
+    if (b.end != End::None) {
+      const db::Value value = sent(b.filter);
+      const auto* text = std::get_if<std::string>(&value);
+      const auto bounds = text ? prefixRange(likePattern(*text, b.width), b.spec.width) : std::nullopt;
+      s.set(index, bounds ? std::string_view(b.end == End::From ? bounds->first : bounds->second) : std::string_view());
+    } else if (b.filter >= 0) {
       const db::Value value = sent(b.filter);
       if (const auto* text = std::get_if<std::string>(&value); text && b.pattern)
         s.set(index, std::string_view(likePattern(*text, b.width)));
@@ -103,19 +111,7 @@ void PickList::setArguments(db::Statement& s) {
     }
   }
   if (!spec_.paging) return;
-  for (std::size_t k = 0; k < lead; ++k) {
-    const int index = static_cast<int>(k) + 1;
-    if (pagingFrom_[k] < 0) {
-      s.set(index, spec_.paging->start.at(k));
-    } else if (const db::Value value = sent(pagingFrom_[k]);
-               isTextFilter(spec_.filters[pagingFrom_[k]]) && std::holds_alternative<std::string>(value)) {
-      // Every text the pattern matches sorts at or after what comes before its first wildcard.
-      const std::string& text = std::get<std::string>(value);
-      s.set(index, std::string_view(text).substr(0, text.find_first_of("%_")));
-    } else {
-      s.set(index, value);
-    }
-  }
+  for (std::size_t k = 0; k < lead; ++k) s.set(static_cast<int>(k) + 1, pagingStart(k));
 }
 
 bool likeMatches(std::string_view text, std::string_view pattern) {
@@ -156,15 +152,16 @@ void PickList::reload(int keepRow) {
   grid.clear();
   rowsLoaded_ = 0;
   allLoaded_ = false;
+  plan_ = choosePlan();
   db::Statement& s = statement();
   reading_ = &s;
   bindParams(s);
   // Both read with the same arguments, whatever the filters show by the time the list scrolls.
-  if (spec_.paging) {
+  if (spec_.paging && plan().large != &s) {
     largeChunks().release();
-    rest_->release();
-    setArguments(*large_);
-    setArguments(*rest_);
+    plan().whole->release();
+    setArguments(*plan().large);
+    setArguments(*plan().whole);
   }
   // A failed read counts as no row; the status check has shown it.
   if (!s.execute(db::Lock::Retry).ok()) allLoaded_ = true;
@@ -217,13 +214,15 @@ bool PickList::fetchRow() {
     const int rest = kPickListCap + 2 - rowsLoaded_;
     chunkLimit_ = loadingAll_ ? kWholeChunk : std::min(kChunkGrowth * chunkLimit_, rest);
     // Each on its own handle: the driver hangs when one runs both prepared and direct.
-    db::Statement* next = loadingAll_ ? rest_ : reading_ == stmt_ && chunkLimit_ <= kPreparedChunk ? stmt_ : large_;
+    const Plan& p = plan();
+    db::Statement* next = loadingAll_ ? p.whole : reading_ == p.first && chunkLimit_ <= kPreparedChunk ? p.first : p.large;
     if (next != reading_) {
       reading_->release();
       reading_ = next;
     }
     for (std::size_t k = 0; k < pagingColumns_.size(); ++k) reading_->set(static_cast<int>(k) + 1, lastKey_[k]);
-    if (reading_ != rest_) reading_->set(static_cast<int>(bindings_.size()) + 1, std::int64_t{chunkLimit_});
+    if (reading_->shape().limitParameter)
+      reading_->set(static_cast<int>(p.bindings.size()) + 1, std::int64_t{chunkLimit_});
     if (!reading_->execute(db::Lock::Retry).ok()) return false;
   }
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include "db/schema.h"
 #include "tests/db/dbtest.h"
@@ -24,7 +25,8 @@ std::string upperCase(std::string text) {
 }
 
 // A table as the catalogue describes it, index names aside: what an upgraded database
-// must share with a fresh one.
+// must share with a fresh one. An index in character-code order where its column is not
+// reads "bytes".
 struct Shape {
   std::map<std::string, std::string> columns;  // column -> type, NOT NULL and default
   std::vector<std::string> key;
@@ -46,7 +48,7 @@ std::map<std::string, Shape> shapesOf(db::Connection& connection) {
     Shape& shape = out[table];
     shape.key = info.primaryKey;
     for (const db::IndexInfo& index : info.indexes) {
-      std::string text = index.unique ? "unique " : "";
+      std::string text = std::string(index.unique ? "unique " : "") + (index.byteOrder ? "bytes " : "");
       for (std::size_t i = 0; i < index.columns.size(); ++i) text += (i ? ", " : "") + index.columns[i];
       shape.indexes.push_back(text);
     }
@@ -207,7 +209,7 @@ std::vector<std::string> layout(const std::string& commit, db::Backend backend) 
 // upgrade table for table as a fresh one: columns, primary key and indexes; no row lost.
 TEST_P(Schema, AnEarlierLayoutUpgradesToTheSchemaOfAFreshOne) {
   const auto fresh = shapes();
-  for (const char* commit : {"2ec2df5", "84f7479"}) {
+  for (const char* commit : {"2ec2df5", "84f7479", "5f74584"}) {
     SCOPED_TRACE(commit);
     for (const auto& [table, shape] : shapes()) db().exec("DROP TABLE " + table);
     const auto statements = layout(commit, GetParam());
@@ -272,6 +274,31 @@ TEST_P(Schema, IndexesAreBroughtToTheDefinitionByTheirColumns) {
   keys.clear();
   ASSERT_TRUE(db::describeKeys(conn(), keys).ok());
   EXPECT_EQ(keys["TIDX"].indexes.size(), 4u) << "a second start finds nothing to do";
+}
+
+// An index a text is searched by is in character-code order: on PostgreSQL its column in
+// "C" unless the column is so already; the same columns in another order are made again in
+// this one, and back. SQLite's RTRIM columns compare by code already: one index serves.
+TEST_P(Schema, ASearchedTextsIndexIsInCharacterCodeOrder) {
+  const std::vector<db::ColumnDef> columns{{"Code", db::integer(3)}, {"Name", db::text(10)}, {"Key", db::text(4), true}};
+  db::Schema plain, searched;
+  plain.add({"TSRCH", columns, {"Code"}, {{"Name"}, {"Key"}}});
+  searched.add({"TSRCH", columns, {"Code"}, {db::searched("Name"), db::searched("Key")}});
+  const bool pg = GetParam() == db::Backend::Postgres;
+  const std::vector<std::string> inCodeOrder{"KEY", pg ? "bytes NAME" : "NAME"}, asPlain{"KEY", "NAME"};
+  for (const auto& [name, first, then, expected] :
+       {std::tuple{"fresh", &searched, &searched, inCodeOrder}, std::tuple{"upgraded", &plain, &searched, inCodeOrder},
+        std::tuple{"upgraded back", &searched, &plain, asPlain}}) {
+    SCOPED_TRACE(name);
+    db().exec("DROP TABLE IF EXISTS TSRCH");
+    ASSERT_TRUE(db::createSchema(conn(), *first).ok());
+    db().exec("INSERT INTO TSRCH (Code, Name, Key) VALUES (1, 'UNO', 'A')");
+    std::vector<std::string> kept, notes;
+    ASSERT_TRUE(db::createSchema(conn(), *then, &kept, &notes).ok());
+    EXPECT_TRUE(kept.empty() && notes.empty()) << ::testing::PrintToString(kept) << ::testing::PrintToString(notes);
+    EXPECT_EQ(indexesOf("TSRCH"), expected);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TSRCH"), 1);
+  }
 }
 
 // A primary key the definition gained is made on upgrade (SQLite: the table made again

@@ -366,6 +366,28 @@ TEST_P(Statements, CommitMakesWritesVisibleToOthers) {
   EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod = 8"), 1);
 }
 
+// A commit, and the set-up's rollback, are the driver's end-transaction call: no statement is
+// sent for them, and a write after them opens the next transaction.
+TEST_P(Statements, CommitAndRollbackAreTheDriversEndTransactionCall) {
+  auto other = db().second();
+  ASSERT_TRUE(other);
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "rollback");
+    const std::int64_t user = commit ? 7 : 6;
+    insertUser(user);
+    const db::Connection::Activity before = conn().activity();
+    ASSERT_TRUE((commit ? conn().commit() : conn().rollback()).ok());
+    EXPECT_EQ(conn().activity().endTransactionCalls, before.endTransactionCalls + 1);
+    EXPECT_EQ(conn().activity().runDirectly, before.runDirectly) << "a statement sent";
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod = " + std::to_string(user)), commit);
+  }
+  insertUser(5);
+  EXPECT_TRUE(conn().inTransaction());
+  ASSERT_TRUE(conn().commit().ok());
+  EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod = 5"), 1);
+}
+
 // The row read stays readable once closed; a closed cursor has no next row.
 TEST_P(Statements, ACursorClosesWithItsScopeOrAtOnceForAFirstRowAlone) {
   auto& s = groupsFrom();

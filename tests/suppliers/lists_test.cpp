@@ -1,5 +1,6 @@
 // The supplier pick list and the purchase price-list pick list: filters, what comes back,
 // Agregar by edition, the cap, and the supplier list reached from the label screen.
+#include "db/capitals.h"
 #include "families/register.h"
 #include "labels/lookups.h"
 #include "labels/register.h"
@@ -87,6 +88,34 @@ TEST_P(SupplierList, EachFilterSelectsByItsPrefixAsTyped) {
       EXPECT_EQ(numbers(p, 0), c.listed);
       p.key(Key::Esc);
     });
+  }
+}
+
+// A name typed lists the rows of the list's statement as declared, in its order, whichever
+// way the list reads them (a narrow name's range of its index, or the walk).
+TEST_P(SupplierList, ANameListsWhatTheStatementAsDeclaredLists) {
+  suppliers();
+  std::int64_t number = 1000;
+  for (const char* name : {"ÑANDÚ SA", "ÑU", "ÒLEO", "PE!A", "PE%A", "PEÑA", "PE A", "ÿ"}) supplier(number += 10, name);
+  for (const char* typed : {"PE", "PE!", "PE%A", "Ñ", "ÑANDÚ", "ÿ", "PE   ", "P_", "ZZZ", "%A", ""}) {
+    SCOPED_TRACE(typed);
+    std::vector<std::int64_t> listed, declared;
+    pick(0, [&](PickList& p) {
+      p.setFilter("Nom_acreed", typed);
+      p.focusList();
+      p.doLast();
+      listed = numbers(p, 0);
+      db::Shape shape{{db::integer(6), db::text(0), db::text(0)}, {}, screens::kPickListCap + 1};
+      for (const auto& c : p.spec().columns) shape.columns.push_back(*c.spec);
+      auto& q = conn().declare({"TEST", "WSELACRE"}, db::Sql(p.spec().sql), db::Write::No, shape);
+      q.set(1, std::int64_t{0});
+      q.set(2, std::string_view(screens::likePattern(db::toCapitals(typed), 30)));
+      q.set(3, std::string_view(screens::likePattern("", 14)));
+      db::Cursor cursor(q);
+      for (const db::Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) declared.push_back(q.integer(3));
+      p.key(Key::Esc);
+    });
+    EXPECT_EQ(listed, declared);
   }
 }
 

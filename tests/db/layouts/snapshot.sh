@@ -19,7 +19,16 @@ int main(int argc, char** argv) {
     for (const auto& sql : db::tableStatements(t, backend)) std::printf("%s\n", sql.c_str());
 }
 CPP
+libs=-lodbc
+# Versions that load reference rows: the loader's library, and no rows (the dump needs none).
+if [ -f "$work/db/import.h" ]; then
+  libs="$libs -lcsv"
+  if grep -q referenceFiles "$work/db/import.h"; then
+    printf '#include "db/import.h"\nconst std::vector<db::CsvFile>& db::referenceFiles() { static std::vector<db::CsvFile> none; return none; }\n' \
+      > "$work/db/reference.cpp"
+  fi
+fi
 sources=$(ls "$work"/db/*.cpp "$work"/db/tables/*.cpp | grep -v '/dbinit\.cpp$')
 # shellcheck disable=SC2086
-g++ -std=c++20 -I"$work" -o "$work/dump" "$work/dump.cpp" $sources -lodbc
+g++ -std=c++20 -I"$work" -o "$work/dump" "$work/dump.cpp" $sources $libs
 for backend in sqlite postgres; do "$work/dump" "$backend" > "$here/$commit.$backend.sql"; done

@@ -358,6 +358,57 @@ TEST_P(ProductLists, AssignedCodeTestSkipsRowsAcrossChunksWithoutCountingThem) {
   });
 }
 
+// A name the pick dialog passes lists the rows of the list's statement as declared, in its
+// order, whichever way the list reads them (a narrow name's range of its index, or the
+// walk): names ending on a letter of two bytes, with the escape character, a wildcard inside
+// or blanks after them.
+TEST_P(ProductLists, ANameListsWhatTheStatementAsDeclaredLists) {
+  const std::vector<std::string> descriptions = {"ÑANDÚ CRUDO", "ÑAME",  "ÑU",     "ÒLEO",    "ÿOGUR", "QUESO!FRESCO",
+                                                 "QUESOS",      "Q%ESO", "QUESO", "QUESO FRESCO", "ZZ"};
+  std::int64_t code = 1000;
+  for (const auto& d : descriptions) product({code += 10, d, 1, 1, "A" + std::to_string(code)});
+  for (const char* name : {"ÑA", "Ñ", "ÿ", "QUESO!", "QUESO %F", "Q_ESO", "QUESO   ", "ZZZ", "Q", ""}) {
+    for (const char* module : {"wselprd2", "wselprd3"}) {
+      SCOPED_TRACE(std::string(module) + " " + name);
+      const std::string text = std::string(module) == "wselprd3" ? "A" : "";
+      std::vector<std::int64_t> listed, declared;
+      openList(module, 0, text, name, "   ", [&](PickList& p) {
+        p.doLast();
+        listed = codes(p);
+        // The statement as declared, with what the list sends it: the first chunk's start,
+        // the alternate code or its pattern, the name's pattern, every attribute, every family.
+        db::Shape shape;
+        for (const auto& c : p.spec().columns) shape.columns.push_back(*c.spec);
+        shape.limit = screens::kPickListCap + 1;
+        std::vector<db::Value> values;
+        if (std::string(module) == "wselprd2") {
+          values = {std::int64_t{0}, db::fit(text, 15)};
+          shape.params = {db::integer(15), db::text(15)};
+        } else {
+          values = {db::fit(text, 15), std::int64_t{-999999999999999}, screens::likePattern(text, 15)};
+          shape.params = {db::text(15), db::integer(15), db::text(0)};
+        }
+        values.push_back(screens::likePattern(name, 40));
+        shape.params.push_back(db::text(0));
+        for (int i = 0; i < 5; ++i) {
+          values.push_back(std::string(" "));
+          shape.params.push_back(db::text(1));
+        }
+        for (int i = 0; i < 2; ++i) {
+          values.push_back(std::int64_t{0});
+          shape.params.push_back(db::integer(3));
+        }
+        auto& q = conn().declare({"TEST", module}, db::Sql(p.spec().sql), db::Write::No, shape);
+        for (std::size_t i = 0; i < values.size(); ++i) q.set(static_cast<int>(i + 1), values[i]);
+        db::Cursor cursor(q);
+        for (const db::Status* st = &cursor.first(); st->ok(); st = &cursor.fetch())
+          declared.push_back(q.integer(static_cast<int>(p.spec().columns.size())));
+      });
+      EXPECT_EQ(listed, declared);
+    }
+  }
+}
+
 QUORVEL_ON_BACKENDS(ProductLists);
 
 }  // namespace

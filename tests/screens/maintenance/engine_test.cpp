@@ -116,6 +116,31 @@ TEST_P(EngineTest, ALockACommitEndedIsTakenAgainBeforeTheUpdate) {
   EXPECT_EQ(count("TMAE", "MaeCod = 1 AND MaeDes LIKE 'nuevo%' AND MaeCnt = 5"), 1);
 }
 
+// Saved again and again, a record's statements are prepared once (the first save prepares
+// the update and what takes the write lock), and each save, its transaction's start and its
+// commit point (the driver's end-transaction call) included, sends no statement unprepared.
+TEST_P(EngineTest, SavesPrepareTheirStatementsOnceAndCommitThroughTheDriver) {
+  master(1, "UNO");
+  std::uint64_t prepared = 0;
+  open([&](Tmaes& s) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const db::Connection::Activity before = conn().activity();
+      s.focus(s.field("MaeDes"));
+      typeInto(s, "MaeDes", "nombre " + std::to_string(i));
+      s.doEnter();
+      const std::uint64_t ended = conn().activity().endTransactionCalls;
+      ASSERT_TRUE(s.leaveGrid());  // the commit point
+      EXPECT_EQ(conn().activity().endTransactionCalls, ended + 1);
+      EXPECT_EQ(conn().activity().runDirectly, before.runDirectly) << "a statement sent unprepared";
+      if (i == 0) prepared = conn().activity().prepared;
+    }
+    EXPECT_EQ(conn().activity().prepared, prepared) << "prepared again";
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
+  EXPECT_EQ(count("TMAE", "MaeCod = 1 AND MaeDes LIKE 'nombre 2%'"), 1);
+}
+
 TEST_P(EngineTest, ADeleteTheDatabaseRefusesGoesBackToItsSavepointAndLeavesEveryRow) {
   master(1, "UNO", {1, 2, 3});
   if (db().backend() == db::Backend::Sqlite) {

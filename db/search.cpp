@@ -1,0 +1,40 @@
+#include "db/search.h"
+
+#include <cstdint>
+
+#include "db/types.h"
+
+namespace db {
+
+std::optional<std::string> prefixEnd(std::string_view prefix) {
+  if (!validUtf8(prefix)) return std::nullopt;
+  std::string text(prefix);
+  while (!text.empty()) {
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = text.size() - at;
+    std::uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    text.erase(at);
+    if (cp == 0x10FFFF) continue;  // nothing follows it: the character before moves on
+    std::uint32_t next = cp == 0xD7FF ? 0xE000 : cp + 1;
+    // A blank at the end does not count where CHAR and RTRIM texts are compared: it would
+    // bound nothing. "!" comes next.
+    if (next == ' ') next = '!';
+    return text + utf8Of(next);
+  }
+  return std::nullopt;
+}
+
+std::string byCharacterCode(std::string_view expression, Backend backend) {
+  std::string out(expression);
+  if (backend == Backend::Postgres) out += " COLLATE \"C\"";
+  return out;
+}
+
+std::string sortedTerm(std::string_view term, Backend backend) {
+  return backend == Backend::Sqlite ? "+" + std::string(term) : std::string(term);
+}
+
+}  // namespace db

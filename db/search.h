@@ -1,0 +1,27 @@
+#pragma once
+// Finding texts by their beginning over an index: the range of character codes that holds
+// every text beginning with a prefix, and how each backend compares within it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/status.h"
+
+namespace db {
+
+// The least text above every text that begins with `prefix`, in character-code order (UTF-8
+// bytes compare as code points): the prefix with its last character the next one. None for
+// an empty prefix, or one of U+10FFFF alone, which nothing is above.
+std::optional<std::string> prefixEnd(std::string_view prefix);
+
+// An expression compared by character code, whatever the database's collation: COLLATE "C"
+// on PostgreSQL, which an index in that order (db::searched) serves; SQLite's RTRIM
+// collation compares codes already.
+std::string byCharacterCode(std::string_view expression, Backend backend);
+
+// An ORDER BY term that no index may deliver in order, so that the planner reads the rows
+// of another index's range and sorts them: SQLite's unary plus, which keeps the column's
+// collation. PostgreSQL weighs that by its statistics and gets the term as it is.
+std::string sortedTerm(std::string_view term, Backend backend);
+
+}  // namespace db
