@@ -299,10 +299,13 @@ const char* Field::unfit(std::string_view text) const {
   return nullptr;
 }
 
+std::optional<db::Value> Field::read(std::string_view text) const {
+  if (unfit(text)) return std::nullopt;
+  return parseValue(capitals_ ? toCapitals(text) : std::string(text), spec_, mask_);
+}
+
 bool Field::type(std::string_view text) {
-  if (unfit(text)) return false;
-  std::string t = capitals_ ? toCapitals(text) : std::string(text);
-  auto v = parseValue(t, spec_, mask_);
+  auto v = read(text);
   if (!v) return false;
   refused_ = false;
   value_ = coerce(*v);

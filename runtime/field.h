@@ -152,6 +152,8 @@ class Field {
   // is no value of the field (the value stays). Sets the change flag when the value
   // differs from the old one.
   bool type(std::string_view text);
+  // The value a typed text would give, without taking it; none: it is no value of the field.
+  std::optional<db::Value> read(std::string_view text) const;
   // Why the field cannot hold a typed text: a control character (below 32, and 127) in a
   // field of one line ("contiene una tabulación"); nullptr when it can. A memo keeps its
   // line breaks and tabs.
@@ -161,6 +163,8 @@ class Field {
   // write replaces it.
   void refuse(std::string text, std::string reason);
   bool refused() const { return refused_; }
+  // The refused text given up: the field shows its value again.
+  void dropRefused() { refused_ = false; }
   const std::string& refusedText() const { return refusedText_; }
   const std::string& refusal() const { return refusal_; }
   // The user's choice of a fixed value (combo, option, check).

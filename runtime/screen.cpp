@@ -424,12 +424,24 @@ void Screen::backTab() {
     if (fields_[i].enterable()) return focus(fields_[i]);
 }
 
-bool Screen::type(Field& field, std::string_view text) {
-  // A text pasted with the line break that ended it: the break is no part of it.
+namespace {
+// A text pasted with the line break that ended it: the break is no part of it.
+std::string_view withoutBreak(const Field& field, std::string_view text) {
   if (field.controlKind() != Control::Edit) {
     if (text.ends_with("\r\n")) text.remove_suffix(2);
     else if (text.ends_with('\n')) text.remove_suffix(1);
   }
+  return text;
+}
+}  // namespace
+
+bool Screen::takes(const Field& field, std::string_view text) const {
+  text = withoutBreak(field, text);
+  return !db::unstorableText(text) && field.read(text);
+}
+
+bool Screen::type(Field& field, std::string_view text) {
+  text = withoutBreak(field, text);
   // Refused here, with its reason, rather than by the server when the record is written.
   const char* why = db::unstorableText(text);
   if (!why) why = field.unfit(text);

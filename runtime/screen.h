@@ -229,6 +229,8 @@ class Screen {
   virtual void tab();
   virtual void backTab();
   virtual bool type(Field& field, std::string_view text);
+  // Would typing the text give the field a value? (false: typing it would be refused)
+  bool takes(const Field& field, std::string_view text) const;
   Field* focused() const { return focused_; }
   // The field a box is about: the one a step that may refuse is checking (a field's
   // validation names the field that keeps the cursor if it refuses), else the focused one.

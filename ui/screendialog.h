@@ -136,6 +136,10 @@ class ScreenDialog : public QDialog {
   // False when the model refused the typed text (the field keeps the focus).
   bool commit(FieldView& fv);
   bool commitFocused(QWidget* target = nullptr);
+  // The editor of the cell the keyboard is typing in, if any.
+  QWidget* typingCell(GridView& gv) const;
+  // Esc passes on no text a cell being typed in cannot take: it shows its value again.
+  void dropUntakenCell();
   void choose(FieldView& fv, int index);
   void modelCalled();
   FieldView* viewOf(const QObject* widget);

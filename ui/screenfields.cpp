@@ -325,16 +325,30 @@ bool ScreenDialog::commitFocused(QWidget* target) {
   bool ok = fv ? commit(*fv) : true;
   // A cell being typed into: what it holds reaches its field before the key's command.
   for (auto& gv : grids_) {
-    QModelIndex at = gv->view->currentIndex();
-    QWidget* editor = at.isValid() ? gv->view->indexWidget(at) : nullptr;
-    QWidget* focus = QApplication::focusWidget();
-    if (editor && (editor == focus || editor->isAncestorOf(focus))) {
+    const QModelIndex at = gv->view->currentIndex();
+    if (QWidget* editor = typingCell(*gv)) {
       const int refusals = gv->model->refusals();
       gv->view->itemDelegateForIndex(at)->setModelData(editor, gv->model, at);
       if (gv->model->refusals() != refusals) ok = false;
     }
   }
   return ok;
+}
+
+QWidget* ScreenDialog::typingCell(GridView& gv) const {
+  const QModelIndex at = gv.view->currentIndex();
+  QWidget* editor = at.isValid() ? gv.view->indexWidget(at) : nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  return editor && (editor == focus || editor->isAncestorOf(focus)) ? editor : nullptr;
+}
+
+void ScreenDialog::dropUntakenCell() {
+  for (auto& gv : grids_) {
+    auto* line = qobject_cast<QLineEdit*>(typingCell(*gv));
+    const QModelIndex at = gv->view->currentIndex();
+    const runtime::Field* f = line ? gv->grid->editing().cellField(at.column()) : nullptr;
+    if (f && !screen_.takes(*f, line->text().toStdString())) line->setText(at.data(Qt::EditRole).toString());
+  }
 }
 
 void ScreenDialog::choose(FieldView& fv, int index) {

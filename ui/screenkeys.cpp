@@ -98,6 +98,7 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
         return true;
       }
     }
+    if (*k == runtime::Key::Esc) dropUntakenCell();
     commitFocused(target);
     InModel busy(inModel_);
     bool taken = finished_ ? true : screen_.key(*k);

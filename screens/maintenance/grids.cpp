@@ -241,11 +241,14 @@ bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
 
 // The grid row the focus leaves for another level: a changed row is written, or refuses
 // the leave, whatever the road but Esc. What is left unwritten (by Esc) goes from a new
-// row; a stored row's changes stay on show and are held for the way back.
+// row; a stored row's changes stay on show and are held for the way back. A text a cell
+// refused is no change: Esc drops it, and the cell shows its value again.
 bool MaintenanceScreen::holdRow() {
   Level& c = *current_;
   if (!c.grid || c.single || currentRow_ < 0) return true;
   if (!escaping_ && !writeRowLeft(c)) return false;
+  if (escaping_)
+    for (auto* f : c.fields) f->dropRefused();
   if (c.mode == Mode::Insert) {
     setRow(currentRow_);
   } else if (anyChanged(c)) {

@@ -487,4 +487,59 @@ TEST_F(PatternQt, ALineAskedToBeDeletedIsShownAsStored) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = 5 AND LinPct = 50"), 1);
 }
 
+// Esc in a date cell half typed drops the typing without a word, whatever row it is in and
+// whether a Tab refused it first: a stored line shows its stored date again and holds nothing
+// to be asked about, a new line goes; one Esc takes the cursor to the key, and nothing is
+// written.
+TEST_F(PatternQt, EscDropsAHalfTypedCellWithoutAWord) {
+  struct Case {
+    const char* name;
+    bool newLine, tabFirst;
+  };
+  for (const Case& c : {Case{"stored line", false, false}, Case{"new line", true, false},
+                        Case{"stored line refused by Tab", false, true},
+                        Case{"new line refused by Tab", true, true}}) {
+    SCOPED_TRACE(c.name);
+    db_->exec("DELETE FROM TCAL");
+    db_->exec("DELETE FROM TCAJ");
+    db_->exec("INSERT INTO TCAJ (CajCod, CajDes) VALUES (1, 'UNA')");
+    db_->exec("INSERT INTO TCAL (LinCaj, LinNro, LinFec, LinPct) VALUES (1, 5, '2026-03-01', 50)");
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tcaja& s) {
+      QTableView* lines = grid(d, s);
+      press(Qt::Key_Tab);  // record 1, as stored
+      clickTab(d, "Líneas");
+      if (c.newLine) {
+        press(Qt::Key_Down);
+        type("3");
+        type("0");
+      }
+      press(Qt::Key_Tab);
+      ASSERT_EQ(s.focused(), &s.field("LinFec"));
+      type("1");  // the first key opens the cell's editor
+      type("2");
+      ASSERT_NE(cellEditor(lines), nullptr);
+      if (c.tabFirst) {
+        press(Qt::Key_Tab);
+        ASSERT_EQ(boxes_, std::vector<std::string>{"Fecha inválida"});
+        ASSERT_EQ(s.focused(), &s.field("LinFec"));
+        boxes_.clear();
+      }
+      press(Qt::Key_Escape);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(focus(), line(d, "CajCod"));
+      const QStringList rows[] = {row(lines, 0), row(lines, 1)};
+      EXPECT_EQ(rows[0].join("|"), "5|01/03/2026||50.0000");
+      EXPECT_EQ(lines->model()->rowCount(), 2);
+      EXPECT_EQ(rows[1].front(), "0");
+      press(Qt::Key_Tab);  // the key read again: nothing left to ask about
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(row(lines, 0).join("|"), "5|01/03/2026||50.0000");
+      press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = 5 AND LinPct = 50 AND LinFec = '2026-03-01'"), 1);
+  }
+}
+
 }  // namespace
