@@ -149,6 +149,9 @@ class ScreenDialog : public QDialog {
   void syncFocus();
   bool pageTabPressed(QMouseEvent* event);
   QWidget* fieldWidget(const runtime::Field& field);
+  // The sub-grid whose editing row has the field as a cell, and its column; none for a
+  // field of the form.
+  GridView* gridCellOf(const runtime::Field& field, int& column);
   void showCell(QTableView* view, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);

@@ -465,11 +465,7 @@ void ScreenDialog::showCell(GridView& gv) {
     if (!view || finished_ || !body_->isAncestorOf(view)) return;
     QWidget* focus = QApplication::focusWidget();
     const QModelIndex at = view->currentIndex();
-    if (!at.isValid() || !focus || !(focus == view || view->isAncestorOf(focus))) return;
-    const QRect cell = view->visualRect(at).intersected(view->viewport()->rect());
-    if (cell.isEmpty()) return;
-    const QPoint centre = view->viewport()->mapTo(body_, cell.center());
-    scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
+    if (at.isValid() && focus && (focus == view || view->isAncestorOf(focus))) showCell(view.data(), at);
   });
 }
 

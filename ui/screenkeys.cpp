@@ -265,7 +265,8 @@ void ScreenDialog::refocus() {
 void ScreenDialog::showCell(QTableView* view, const QModelIndex& at) {
   view->scrollTo(at);
   if (!body_->isAncestorOf(view)) return;
-  const QRect cell = view->visualRect(at);
+  const QRect cell = view->visualRect(at).intersected(view->viewport()->rect());
+  if (cell.isEmpty()) return;
   const QPoint centre = view->viewport()->mapTo(body_, cell.center());
   scroll_->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
 }
@@ -279,26 +280,35 @@ QWidget* ScreenDialog::fieldWidget(const Field& f) {
   return fv->optionGroup->buttons().isEmpty() ? nullptr : fv->optionGroup->buttons().first();
 }
 
+ScreenDialog::GridView* ScreenDialog::gridCellOf(const Field& f, int& column) {
+  for (auto& gv : grids_) {
+    if (!gv->grid->editable()) continue;
+    for (int c = 0; c < static_cast<int>(gv->grid->columns().size()); ++c)
+      if (gv->grid->editing().cellField(c) == &f) {
+        column = c;
+        return gv.get();
+      }
+  }
+  return nullptr;
+}
+
 void ScreenDialog::showSubject() {
   sync();
   const Field* f = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
   if (!f) return;
   QWidget* target = fieldWidget(*f);
   QWidget* shown = target;  // what is scrolled into sight (a cell is, by itself)
-  for (auto& gv : grids_) {
-    if (target || !gv->grid->editable()) continue;
-    for (int c = 0; c < static_cast<int>(gv->grid->columns().size()) && !target; ++c) {
-      if (gv->grid->editing().cellField(c) != f || gv->grid->current() < 0) continue;
-      const QModelIndex at = gv->model->index(gv->grid->current(), c);
-      ++syncing_;
-      if (gv->view->currentIndex() != at) gv->view->setCurrentIndex(at);
-      showCell(gv->view, at);
-      --syncing_;
-      shown = nullptr;
-      // A cell typed in keeps its editor, and the keyboard in it.
-      auto* editor = qobject_cast<QLineEdit*>(gv->view->indexWidget(at));
-      target = editor && editor->isModified() ? static_cast<QWidget*>(editor) : gv->view;
-    }
+  int c = -1;
+  if (GridView* gv = target ? nullptr : gridCellOf(*f, c); gv && gv->grid->current() >= 0) {
+    const QModelIndex at = gv->model->index(gv->grid->current(), c);
+    ++syncing_;
+    if (gv->view->currentIndex() != at) gv->view->setCurrentIndex(at);
+    showCell(gv->view, at);
+    --syncing_;
+    shown = nullptr;
+    // A cell typed in keeps its editor, and the keyboard in it.
+    auto* editor = qobject_cast<QLineEdit*>(gv->view->indexWidget(at));
+    target = editor && editor->isModified() ? static_cast<QWidget*>(editor) : gv->view;
   }
   if (!target || !target->isVisible()) return;
   if (shown && body_->isAncestorOf(shown)) scroll_->ensureWidgetVisible(shown, 8, 8);
@@ -330,16 +340,9 @@ void ScreenDialog::syncFocus() {
   int column = -1;
   // A field that edits a cell of a sub-grid; the other grids show their rows' own data.
   for (auto& gv : grids_) gv->inGrid = false;
-  for (auto& gv : grids_) {
-    if (target || !gv->grid->editable()) continue;
-    for (int c = 0; c < static_cast<int>(gv->grid->columns().size()); ++c) {
-      if (gv->grid->editing().cellField(c) == f) {
-        target = table = gv->view;
-        column = c;
-        gv->inGrid = true;
-        break;
-      }
-    }
+  if (GridView* gv = target ? nullptr : gridCellOf(*f, column)) {
+    target = table = gv->view;
+    gv->inGrid = true;
   }
   // Its page is in front already: the model brings it forward with the focus.
   ++syncing_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "db/capitals.h"
+#include "db/types.h"
 
 namespace frame {
 namespace {
@@ -19,18 +20,7 @@ std::size_t offsetOf(std::string_view s, std::size_t n) {
   return i;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+void appendUtf8(std::string& out, char32_t c) { out += db::utf8Of(c); }
 }  // namespace
 
 std::size_t charCount(std::string_view s) {

@@ -167,14 +167,23 @@ bool isBelow(const Level& level, const Level& above) {
 }
 }  // namespace
 
-bool MaintenanceScreen::leaveUpTo(Level& to) {
-  // A row left is written before the levels' own leave rules run, so that they see it; one
-  // left by Esc is dropped or held only once they let the focus go, so that a refusal keeps
-  // it as it was typed.
+// A row left is written before the levels' own leave rules run, so that they see it; one
+// left by Esc is dropped or held only once they let the focus go, so that a refusal keeps it
+// as it was typed.
+bool MaintenanceScreen::leaveRowThen(const std::function<bool()>& leaveRules) {
   if (!escaping_ && !holdRow()) return false;
-  for (Level* l = current_; l && l != &to; l = l->parent)
-    if (l->afterLevel && !l->afterLevel()) return false;
+  if (!leaveRules()) return false;
   if (escaping_) holdRow();
+  return true;
+}
+
+bool MaintenanceScreen::leaveUpTo(Level& to) {
+  const bool left = leaveRowThen([&] {
+    for (Level* l = current_; l && l != &to; l = l->parent)
+      if (l->afterLevel && !l->afterLevel()) return false;
+    return true;
+  });
+  if (!left) return false;
   current_ = &to;
   currentRow_ = -1;
   return true;
@@ -190,11 +199,8 @@ bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
     if (!leaveUpTo(child)) return false;
   } else if (fromParent) {
     if (current_->isChild() && !isBelow(child, *current_)) {
-      // From a sibling: the row left is written, then its after-level step (by Esc, the
-      // other way round, as on the way up).
-      if (!escaping_ && !holdRow()) return false;
-      if (current_->afterLevel && !current_->afterLevel()) return false;
-      if (escaping_) holdRow();
+      // From a sibling: the row left and its after-level step, as on the way up.
+      if (!leaveRowThen([this] { return !current_->afterLevel || current_->afterLevel(); })) return false;
       currentRow_ = -1;
     }
     Level& h = *child.parent;

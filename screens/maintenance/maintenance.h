@@ -4,6 +4,7 @@
 // order, end-of-level writes, commit points with AFTER TRN, record moves, the discard
 // question, guarded deletes.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +192,8 @@ class MaintenanceScreen : public runtime::Screen {
   // Up from the current level to one above it: the row left is written, then the
   // after-level checks of the levels left, innermost first.
   bool leaveUpTo(Level& to);
+  // The row the focus leaves, around the leave rules of the levels it leaves.
+  bool leaveRowThen(const std::function<bool()>& leaveRules);
   bool holdRow();
   bool writeRowLeft(Level& c);
   Level* gridOn(const std::string& page);
