@@ -97,6 +97,9 @@ void Schema::add(TableDef table) {
   for (auto& index : table.indexes)
     if (std::find(it->indexes.begin(), it->indexes.end(), index) == it->indexes.end())
       it->indexes.push_back(std::move(index));
+  for (auto& text : table.trigrams)
+    if (std::none_of(it->trigrams.begin(), it->trigrams.end(), [&](const std::string& t) { return sameName(t, text); }))
+      it->trigrams.push_back(std::move(text));
 }
 
 const TableDef* Schema::table(std::string_view wanted) const {
@@ -162,6 +165,38 @@ std::string createIndex(const TableDef& table, std::size_t place, Backend backen
 
 }  // namespace
 
+std::string trigramName(std::string_view table, std::string_view column) {
+  return asciiCapitals(table) + "_" + asciiCapitals(column) + "_TRGM";
+}
+
+std::vector<std::string> trigramStatements(const TableDef& table, std::string_view column, Backend backend,
+                                           std::string_view opclassSchema) {
+  const std::string name = trigramName(table.name, column), c(column);
+  if (backend == Backend::Postgres) {
+    // Over the text without its trailing blanks, as the lists' LIKE reads it; pg_trgm's
+    // operator class takes no CHAR.
+    std::string opclass = "gin_trgm_ops";
+    if (!opclassSchema.empty()) opclass = "\"" + std::string(opclassSchema) + "\"." + opclass;
+    return {"CREATE INDEX IF NOT EXISTS " + name + " ON " + table.name + " USING gin ((CAST(" + c + " AS TEXT)) " +
+            opclass + ")"};
+  }
+  // The rows' own texts, read from the table (no copy of them kept); trigrams in their own
+  // case, as LIKE compares. Its entries follow the rowids, whatever the key.
+  const std::string insert = "INSERT INTO " + name + " (rowid, " + c + ") VALUES (new.rowid, new." + c + ");";
+  const std::string remove =
+      "INSERT INTO " + name + " (" + name + ", rowid, " + c + ") VALUES ('delete', old.rowid, old." + c + ");";
+  return {
+      "CREATE VIRTUAL TABLE " + name + " USING fts5(" + c + ", content='" + table.name +
+          "', columnsize=0, tokenize='trigram case_sensitive 1')",
+      "CREATE TRIGGER " + name + "_I AFTER INSERT ON " + table.name + " BEGIN " + insert + " END",
+      "CREATE TRIGGER " + name + "_D AFTER DELETE ON " + table.name + " BEGIN " + remove + " END",
+      // Byte for byte: an entry is taken out with the very text it was made from.
+      "CREATE TRIGGER " + name + "_U AFTER UPDATE ON " + table.name + " WHEN new.rowid IS NOT old.rowid OR new." + c +
+          " IS NOT old." + c + " COLLATE BINARY BEGIN " + remove + " " + insert + " END",
+      "INSERT INTO " + name + " (" + name + ") VALUES ('rebuild')",
+  };
+}
+
 std::vector<std::string> tableStatements(const TableDef& table, Backend backend) {
   std::string create = "CREATE TABLE IF NOT EXISTS " + table.name + " (";
   for (std::size_t i = 0; i < table.columns.size(); ++i)
@@ -210,8 +245,10 @@ Status describeColumns(Connection& connection, std::map<std::string, ColumnInfo>
            "CAST(COALESCE(numeric_precision, 0) AS VARCHAR(12)), CAST(COALESCE(numeric_scale, 0) AS VARCHAR(12)), "
            "COALESCE(collation_name, ''), is_nullable, COALESCE(column_default, '') "
            "FROM information_schema.columns WHERE table_schema = current_schema()"
+         // Tables alone: no FTS5 table of a trigram index, nor the tables it keeps its entries in.
          : "SELECT m.name, p.name, p.type, '0', '0', '0', '', CASE WHEN p.\"notnull\" = 1 THEN 'NO' ELSE 'YES' END, "
-           "COALESCE(p.dflt_value, '') FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type = 'table'";
+           "COALESCE(p.dflt_value, '') FROM pragma_table_list m JOIN pragma_table_info(m.name) p "
+           "WHERE m.schema = 'main' AND m.type = 'table' AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!'";
   Statement& s = connection.declare({"DBINIT", "COLUMNS"}, Sql(sql), Write::No,
                                     {{}, std::vector<Spec>(9, db::text(0))});
   Cursor cursor(s);
@@ -245,10 +282,11 @@ Status describeKeys(Connection& connection, std::map<std::string, KeysInfo>& out
             "LEFT JOIN pg_collation c ON c.oid = x.indcollation[CAST(k.n AS INTEGER) - 1] "
             "WHERE s.nspname = current_schema() ORDER BY t.relname, i.relname, k.n"
           : "SELECT m.name, l.name, CAST(l.\"unique\" AS TEXT), '', printf('%04d', c.seqno), c.name, '0' "
-            "FROM sqlite_master m JOIN pragma_index_list(m.name) l JOIN pragma_index_info(l.name) c "
-            "WHERE m.type = 'table' AND l.origin <> 'pk' "
+            "FROM pragma_table_list m JOIN pragma_index_list(m.name) l JOIN pragma_index_info(l.name) c "
+            "WHERE m.schema = 'main' AND m.type = 'table' AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' AND l.origin <> 'pk' "
             "UNION ALL SELECT m.name, '', '1', 'pk', printf('%04d', p.pk), p.name, '0' "
-            "FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type = 'table' AND p.pk > 0 "
+            "FROM pragma_table_list m JOIN pragma_table_info(m.name) p "
+            "WHERE m.schema = 'main' AND m.type = 'table' AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' AND p.pk > 0 "
             "ORDER BY 1, 2, 4, 5";
   Statement& s = connection.declare({"DBINIT", "KEYS"}, Sql(sql), Write::No, {{}, std::vector<Spec>(7, db::text(0))});
   Cursor cursor(s);
@@ -496,6 +534,16 @@ bool plainName(std::string_view name) {
   });
 }
 
+// Runs an upgrade's statements in order, each counted for the statement hook; the first
+// that fails ends them.
+Status runAll(Connection& connection, const std::vector<std::string>& statements, std::size_t& executed) {
+  for (const std::string& sql : statements) {
+    if (Status st = connection.executeDirect(sql); !st.ok()) return st;
+    if (statementHook()) statementHook()(++executed);
+  }
+  return {};
+}
+
 // What a table needs: all of it when it is missing, else its missing columns, each column
 // whose values fit brought to its current type, its primary key and its indexes. Columns
 // whose values do not fit, and a key that stored rows repeat, stay as they are, and `kept`
@@ -505,13 +553,7 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
                std::vector<std::string>& notes, std::size_t& executed) {
   const Backend backend = connection.backend();
   const std::string prefix = upper(table.name) + ".";
-  auto run = [&](const std::vector<std::string>& statements) {
-    for (const std::string& sql : statements) {
-      if (Status st = connection.executeDirect(sql); !st.ok()) return st;
-      if (statementHook()) statementHook()(++executed);
-    }
-    return Status{};
-  };
+  auto run = [&](const std::vector<std::string>& statements) { return runAll(connection, statements, executed); };
   bool present = std::any_of(existing.begin(), existing.end(),
                              [&](const auto& c) { return c.first.starts_with(prefix); });
   if (!present) return run(tableStatements(table, backend));
@@ -637,6 +679,123 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
 
 namespace {
 
+// The rows of a statement without parameters, each its text columns.
+Status readRows(Connection& connection, const char* name, const char* sql, std::size_t columns,
+                std::vector<std::vector<std::string>>& out) {
+  Statement& s = connection.declare({"DBINIT", name}, Sql(sql), Write::No, {{}, std::vector<Spec>(columns, db::text(0))});
+  Cursor cursor(s);
+  for (const Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) {
+    std::vector<std::string> row;
+    for (std::size_t i = 1; i <= columns; ++i) row.push_back(cell(s, static_cast<int>(i)));
+    out.push_back(std::move(row));
+  }
+  return s.status().notFound() ? Status{} : s.status();
+}
+
+// The schema that holds pg_trgm's operator class; empty without the extension.
+Status trigramOpclass(Connection& connection, std::string& schema) {
+  std::vector<std::vector<std::string>> rows;
+  Status st = readRows(connection, "TRGMOPS",
+                       "SELECT n.nspname FROM pg_opclass c JOIN pg_namespace n ON n.oid = c.opcnamespace "
+                       "JOIN pg_am a ON a.oid = c.opcmethod WHERE c.opcname = 'gin_trgm_ops' AND a.amname = 'gin'",
+                       1, rows);
+  schema = rows.empty() ? std::string() : rows.front().front();
+  return st;
+}
+
+// The trigram indexes the definitions declare, made where they are missing, and this
+// program's own that they no longer declare dropped. PostgreSQL: the extension is made first
+// when missing, where the user may (into the schema public when there is one, so that no
+// other schema's drop takes it along); it does not stop the rest when it cannot. SQLite: an
+// FTS5 table one of whose triggers is gone (its table made again, here or by another
+// program, whose rowids may be others now; a trigger dropped, whose writes were missed) is
+// made again and filled.
+Status completeTrigrams(Connection& connection, const Schema& tables, std::vector<std::string>& notes,
+                        std::size_t& executed) {
+  const bool declared = std::any_of(tables.tables().begin(), tables.tables().end(),
+                                    [](const TableDef& t) { return !t.trigrams.empty(); });
+  const Backend backend = connection.backend();
+  std::string opclass;
+  std::vector<std::vector<std::string>> objects;  // (table, object), in capitals
+  Status st;
+  if (backend == Backend::Postgres) {
+    if (declared) st = trigramOpclass(connection, opclass);
+    if (st.ok() && declared && opclass.empty()) {
+      // Statement-level rollback: a refusal leaves the transaction as it was.
+      if (!connection.executeDirect("CREATE EXTENSION IF NOT EXISTS pg_trgm WITH SCHEMA public").ok())
+        (void)connection.executeDirect("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+      st = trigramOpclass(connection, opclass);
+      if (st.ok() && opclass.empty())
+        notes.push_back("La extensión pg_trgm no está en el servidor o el usuario no puede crearla: un filtro de "
+                        "texto que empieza con \"%\" o \"_\" lee la lista en su orden");
+    }
+    if (st.ok())
+      st = readRows(connection, "TRGMINDEXES",
+                    "SELECT UPPER(t.relname), UPPER(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                    "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace s ON s.oid = t.relnamespace "
+                    "WHERE s.nspname = current_schema()",
+                    2, objects);
+  } else {
+    std::vector<std::vector<std::string>> module;
+    if (declared) st = readRows(connection, "FTS5", "SELECT name FROM pragma_module_list WHERE name = 'fts5'", 1, module);
+    if (st.ok() && declared && module.empty())
+      notes.push_back("Esta biblioteca SQLite no tiene FTS5: un filtro de texto que empieza con \"%\" o \"_\" lee "
+                      "la lista en su orden");
+    if (!module.empty()) opclass = "fts5";  // not an operator class: that the tables can be made
+    if (st.ok())
+      st = readRows(connection, "TRGMOBJECTS",
+                    "SELECT UPPER(tbl_name), UPPER(name) FROM sqlite_master WHERE type IN ('table', 'trigger')", 2,
+                    objects);
+  }
+  if (!st.ok()) return st;
+  auto has = [&](const std::string& table, const std::string& name) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [&](const auto& o) { return o[0] == upper(table) && o[1] == name; });
+  };
+  const std::string tail = "_TRGM", trigger = "_TRGM_I";
+  std::vector<std::string> out;
+  for (const TableDef& table : tables.tables()) {
+    // This program's own that the definition no longer has: on SQLite known by their
+    // insert trigger on the table, on PostgreSQL by their name.
+    for (const auto& o : objects) {
+      if (o[0] != upper(table.name)) continue;
+      const std::string& name = o[1];
+      const bool ours = name.starts_with(upper(table.name) + "_") &&
+                        (backend == Backend::Postgres ? name.ends_with(tail) : name.ends_with(trigger));
+      if (!ours) continue;
+      const std::string index = backend == Backend::Postgres ? name : name.substr(0, name.size() - 2);
+      const bool wanted = std::any_of(table.trigrams.begin(), table.trigrams.end(),
+                                      [&](const std::string& c) { return trigramName(table.name, c) == index; });
+      if (wanted) continue;
+      if (backend == Backend::Postgres) {
+        out.push_back("DROP INDEX IF EXISTS " + index);
+        continue;
+      }
+      for (const char* t : {"_I", "_D", "_U"}) out.push_back("DROP TRIGGER IF EXISTS " + index + t);
+      out.push_back("DROP TABLE IF EXISTS " + index);
+    }
+    if (opclass.empty()) continue;
+    for (const std::string& column : table.trigrams) {
+      const std::string name = trigramName(table.name, column);
+      if (backend == Backend::Postgres) {
+        if (!has(table.name, name)) {
+          auto made = trigramStatements(table, column, backend, opclass);
+          out.insert(out.end(), made.begin(), made.end());
+        }
+        continue;
+      }
+      const bool whole = has(name, name) && has(table.name, name + "_I") && has(table.name, name + "_D") &&
+                         has(table.name, name + "_U");
+      if (whole) continue;
+      for (const char* t : {"_I", "_D", "_U"}) out.push_back("DROP TRIGGER IF EXISTS " + name + t);
+      out.push_back("DROP TABLE IF EXISTS " + name);
+      auto again = trigramStatements(table, column, backend);
+      out.insert(out.end(), again.begin(), again.end());
+    }
+  }
+  return runAll(connection, out, executed);
+}
+
 void mix(std::uint32_t& hash, std::string_view text) {
   for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
   hash = (hash ^ 0xffu) * 16777619u;  // the end of each text counts
@@ -653,6 +812,8 @@ Status fingerprint(Connection& connection, const Schema& tables, std::int64_t& o
   for (const TableDef& table : tables.tables()) {
     for (const std::string& sql : tableStatements(table, connection.backend())) mix(hash, sql);
     for (const ColumnDef& c : table.columns) mix(hash, catalogueType(c, connection.backend()));
+    for (const std::string& text : table.trigrams)
+      for (const std::string& sql : trigramStatements(table, text, connection.backend())) mix(hash, sql);
   }
   Statement& s = connection.declare({"DBINIT", "SCHEMAVERSION"}, Sql("SELECT schema_version FROM pragma_schema_version"),
                                     Write::No, {{}, {db::integer(10)}});
@@ -703,6 +864,7 @@ Status createSchema(Connection& connection, const Schema& tables, std::vector<st
     if (!status.ok()) break;
     status = upgrade(connection, table, existing, keys, keptNow, notesNow, executed);
   }
+  if (status.ok()) status = completeTrigrams(connection, tables, notesNow, executed);
   // What was left as it was is named again at the next start: no stamp then.
   std::int64_t after = 0;
   if (status.ok() && sqlite && keptNow.empty()) status = fingerprint(connection, tables, after);

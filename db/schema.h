@@ -40,6 +40,11 @@ struct TableDef {
   std::vector<ColumnDef> columns;
   std::vector<std::string> key = {};  // primary key columns (may be empty)
   std::vector<IndexDef> indexes = {};
+  // Texts found by what they contain ("%QXJ"), each through an index of its trigrams
+  // (trigramName): on PostgreSQL a pg_trgm GIN index over the text without its trailing
+  // blanks; on SQLite an FTS5 table with the trigram tokenizer over the table's rows,
+  // which triggers keep in step whoever writes the table.
+  std::vector<std::string> trigrams = {};
 
   const ColumnDef* column(std::string_view name) const;
 };
@@ -60,6 +65,9 @@ class Schema {
 // Every table of the system.
 const Schema& schema();
 
+// The trigram index of a table's text: <TABLE>_<COLUMN>_TRGM (on SQLite the FTS5 table).
+std::string trigramName(std::string_view table, std::string_view column);
+
 // CREATE TABLE IF NOT EXISTS for every table, with its key and indexes, text columns
 // NOT NULL DEFAULT '' (COLLATE RTRIM on SQLite), numbers DEFAULT 0, dates 0001-01-01.
 // A database made by an earlier version gets its missing tables, columns (with their
@@ -70,6 +78,10 @@ const Schema& schema();
 // compared by their columns: this program's own (<TABLE>_<n>) are made, dropped or
 // renamed to the definition; another program's stay and `notes` names them. SQLite, which
 // changes no type and adds no key, gets such a table made again with its rows.
+// Each declared trigram index is made where it is missing (an SQLite table made again gets
+// its FTS5 table filled again), and this program's own that the definition no longer has
+// are dropped. PostgreSQL's need the pg_trgm extension, made here when missing where the
+// user may (a database owner may); without it `notes` says so and the texts stay without.
 // All in one transaction: on failure, or cut short, nothing stays.
 Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr,
                     std::vector<std::string>* notes = nullptr);
@@ -111,6 +123,11 @@ Status describeKeys(Connection& connection, std::map<std::string, KeysInfo>& out
 std::string catalogueType(const ColumnDef& column, Backend backend);
 // CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS (<TABLE>_<n>) for one table.
 std::vector<std::string> tableStatements(const TableDef& table, Backend backend);
+// What makes a table's trigram index of one text: on PostgreSQL the GIN index, its operator
+// class in the schema `opclassSchema` names (pg_trgm's); on SQLite the FTS5 table, its three
+// triggers and the rebuild that fills it from the rows there are.
+std::vector<std::string> trigramStatements(const TableDef& table, std::string_view column, Backend backend,
+                                           std::string_view opclassSchema = {});
 // Registers a workstation so that the program can work on a fresh database:
 // LOGIN row for it (user 1, branch 1), USUARI 1, SUCU 1, EMPRES row 0. Existing rows stay.
 Status registerWorkstation(Connection& connection, std::string_view workstation);

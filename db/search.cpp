@@ -33,6 +33,37 @@ std::string byCharacterCode(std::string_view expression, Backend backend) {
   return out;
 }
 
+std::string withoutTrailingBlanks(std::string_view expression, Backend backend) {
+  return (backend == Backend::Postgres ? "CAST(" : "RTRIM(") + std::string(expression) +
+         (backend == Backend::Postgres ? " AS TEXT)" : ")");
+}
+
+std::string trigramQuery(std::string_view pattern) {
+  std::string query, run;
+  std::size_t characters = 0;
+  auto close = [&] {
+    if (characters >= 3) {
+      std::string phrase = "\"";
+      for (char c : run) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+      query += (query.empty() ? "" : " AND ") + phrase + "\"";
+    }
+    run.clear();
+    characters = 0;
+  };
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' || pattern[i] == '_') {
+      close();
+      continue;
+    }
+    if (pattern[i] == '!' && i + 1 < pattern.size()) ++i;
+    run += pattern[i];
+    // A UTF-8 character counts once, at its first byte.
+    if ((static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80) ++characters;
+  }
+  close();
+  return query;
+}
+
 std::string sortedTerm(std::string_view term, Backend backend) {
   return backend == Backend::Sqlite ? "+" + std::string(term) : std::string(term);
 }

@@ -19,6 +19,18 @@ std::optional<std::string> prefixEnd(std::string_view prefix);
 // collation compares codes already.
 std::string byCharacterCode(std::string_view expression, Backend backend);
 
+// A text expression without its trailing blanks, as a LIKE reads it on every backend: a
+// fixed-width text's padding is no character that "_" stands for. PostgreSQL's CAST to
+// TEXT drops a CHAR's blanks (and is what a trigram index of the text is made over);
+// SQLite's RTRIM, whatever the writer stored.
+std::string withoutTrailingBlanks(std::string_view expression, Backend backend);
+
+// What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
+// run of at least three characters between its wildcards, as a phrase, all of them
+// together ("\"QXJ\" AND \"ABC\""). Empty when no run is that long: a trigram index finds
+// nothing shorter.
+std::string trigramQuery(std::string_view pattern);
+
 // An ORDER BY term that no index may deliver in order, so that the planner reads the rows
 // of another index's range and sorts them: SQLite's unary plus, which keeps the column's
 // collation. PostgreSQL weighs that by its statistics and gets the term as it is.

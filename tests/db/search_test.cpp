@@ -28,9 +28,24 @@ TEST(PrefixEnd, TheLeastTextAboveEveryTextThatBeginsWithThePrefix) {
   for (const auto& [prefix, end, why] : cases) EXPECT_EQ(db::prefixEnd(prefix), end) << why;
 }
 
+TEST(TrigramQuery, EveryRunOfThreeCharactersBetweenTheWildcardsAsAPhrase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"%QXJ%%%", "\"QXJ\""},
+      {"%AB%%", ""},                              // too short for a trigram
+      {"%ABC%DE_FGHI%", "\"ABC\" AND \"FGHI\""},
+      {"_A B%", "\"A B\""},                        // a blank inside is a character of it
+      {"%ÑAN%", "\"ÑAN\""},                        // three characters in four bytes
+      {"%ÑA%", ""},
+      {"%A!%B!!%", "\"A%B!\""},                    // escaped, for themselves
+      {"%SAY \"HI\"%", "\"SAY \"\"HI\"\"\""},       // a quote doubled inside the phrase
+      {"%%%", ""},
+  };
+  for (const auto& [pattern, query] : cases) EXPECT_EQ(db::trigramQuery(pattern), query) << pattern;
+}
+
 db::Schema searchedSchema() {
   db::Schema s;
-  s.add({"TSEARCH", {{"Code", db::integer(6)}, {"Name", db::text(12)}}, {"Code"}, {db::searched("Name")}});
+  s.add({"TSEARCH", {{"Code", db::integer(6)}, {"Name", db::text(12)}}, {"Code"}, {db::searched("Name")}, {"Name"}});
   return s;
 }
 
@@ -113,6 +128,41 @@ TEST_P(SearchRange, TheSearchedIndexServesTheRange) {
   }
 }
 
+// A LIKE reads a text without its trailing blanks on both backends, whether the writer padded
+// it or not: "_" stands for a character, never for a blank of the padding.
+TEST_P(SearchRange, ALikeReadsATextWithoutItsTrailingBlanks) {
+  db().exec("INSERT INTO TSEARCH (Code, Name) VALUES (100, '')");  // another program's, unpadded
+  const std::string name = db::withoutTrailingBlanks("Name", GetParam());
+  std::vector<std::int64_t> named;  // every code but the padded blank name's (20)
+  for (std::int64_t code = 1; code <= 24; ++code)
+    if (code != 20) named.push_back(code);
+  const std::pair<const char*, std::vector<std::int64_t>> cases[] = {
+      {"_%", named},               // neither blank name, padded (20) or not (100)
+      {"A_%", {1, 2, 3, 4, 5, 6, 7, 8}},  // not "A" (22), which has no character after its A
+      {"%X", {2, 13, 16, 17, 18}},
+  };
+  for (const auto& [pattern, expected] : cases)
+    EXPECT_EQ(codes(name + " LIKE ? ESCAPE '!'", {pattern}), expected) << pattern;
+}
+
 QUORVEL_ON_BACKENDS(SearchRange);
+
+// PostgreSQL's trigram index is over the text as the lists' LIKE reads it: a text that begins
+// with a wildcard is found over it.
+class SearchTrigrams : public SearchRange {};
+
+TEST_P(SearchTrigrams, TheTrigramIndexServesALikeOfWhatATextContains) {
+  // So small a table may be read whole: the index is what is asked about.
+  ASSERT_TRUE(conn().executeDirect("SET enable_seqscan = off").ok());
+  const std::string sql = "EXPLAIN SELECT Code FROM TSEARCH WHERE " + db::withoutTrailingBlanks("Name", GetParam()) +
+                          " LIKE '%BC%' ESCAPE '!'";
+  auto& plan = conn().declare({"TEST", sql}, db::Sql(sql), db::Write::No, {{}, {db::text(0)}});
+  std::string text;
+  db::Cursor cursor(plan);
+  for (const db::Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) text += plan.text(1) + "\n";
+  EXPECT_NE(db::asciiCapitals(text).find(db::trigramName("TSEARCH", "Name")), std::string::npos) << text;
+}
+
+QUORVEL_ON_POSTGRES(SearchTrigrams);
 
 }  // namespace
