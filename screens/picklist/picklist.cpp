@@ -195,8 +195,8 @@ PickList::PickList(PickListSpec spec)
     }
   }
 
-  plans_.push_back({.bindings = bindings_});  // the walk as declared
   findSearches();
+  plans_.push_back({.ranged = std::vector<bool>(searches_.size(), false), .bindings = bindings_});  // the walk as declared
 
   standardButtons();
   const bool adds = !spec_.addTarget.empty() || spec_.add;
@@ -305,7 +305,7 @@ void PickList::releaseStatements() {
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
   for (Plan& p : plans_)
-    for (db::Statement* s : {p.first, p.large, p.whole})
+    for (db::Statement* s : {p.first, p.whole})
       if (s) s->release();
   list().clear();
 }

@@ -193,15 +193,20 @@ std::string likePrefix(std::string_view pattern);
 bool likeMatches(std::string_view text, std::string_view pattern);
 
 inline constexpr int kPickListCap = 10000;
-// A text filter over a column with an index in character-code order (db::searched): on
-// PostgreSQL its LIKE alone lets the planner range that index by the prefix, weighed by its
-// statistics against the walk in the list's order. SQLite keeps no statistics and ranges
-// no index under LIKE (its texts are RTRIM): there the list reads the range of texts the
-// prefix begins, sorted into its order, when a count bounded by this many first chunks
-// finds it narrower; reading so few rows costs about what the first chunk of a walk does,
-// and the count about as much again at most. A wider range is walked, where its matches
-// come soon; a range of the order's own column bounds the walk whatever its width.
-inline constexpr int kNarrowChunks = 2;
+// A text filter over a column with an index in character-code order (db::searched), and with
+// an index of its trigrams (db::TableDef::trigrams). Its LIKE reads the column without its
+// trailing blanks on every backend, so that "_" stands for a character on both.
+// On PostgreSQL each run is planned for its own values (never one plan kept for any), with
+// the range of texts the prefix begins beside the LIKE: the planner weighs that range, the
+// trigram index and the walk in the list's order by its statistics.
+// SQLite keeps no statistics and ranges no index under LIKE (its texts are RTRIM): there the
+// list reads the rows of the range the prefix begins, or those the trigram index holds for a
+// filter that begins with a wildcard, by their rowids (in the list's order when it is the
+// rowids', else sorted into it), when a count bounded by this many rows finds fewer; else it
+// walks its order. Reading up to so many rowids costs about as much as a walk reads before a
+// page of a name that so many of a million rows have is full, and the count is a small part
+// of either. A range of the order's own column bounds the walk whatever its width.
+inline constexpr int kNarrowRows = 3000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
 inline constexpr runtime::Rgb kPickListBackground{106, 134, 107};
@@ -256,8 +261,8 @@ class PickList : public runtime::Screen {
   bool mayAdd() const { return granted_; }
   // Rows of one page: what the first load reads, and each load as the list scrolls.
   int pageRows() const;
-  // The statement the last load read: the declared one, or a text filter's range of its
-  // column's index (its name followed by the filter's).
+  // The statement the last load read (planName): the declared one, or one that also ranges a
+  // text filter's column or finds its rows (its name followed by the filter's).
   std::string readBy() const { return reading_ ? reading_->id().name : std::string(); }
 
   void doFirst() override;
@@ -287,8 +292,9 @@ class PickList : public runtime::Screen {
   void releaseStatements() override;
 
  private:
-  // Where a search's range puts a filter's prefix: its lower end, or the text above it.
-  enum class End { None, From, Before };
+  // What a binding sends of its filter beyond the filter's own value or pattern: an end of
+  // the range of texts its prefix begins, or the trigram query of what its matches contain.
+  enum class End { None, From, Before, Trigrams };
   struct Binding {
     int filter = -1;    // index of the filter, or -1
     int argument = -1;  // index of the call argument, or -1
@@ -297,13 +303,22 @@ class PickList : public runtime::Screen {
     End end = End::None;
     db::Spec spec{};
   };
+  // How a plan finds the rows of the search it reads: by the rowids of its prefix's range,
+  // or of the rows its trigram index holds (SQLite).
+  enum class Find { Range, Trigrams };
+  // A LIKE of the statement over one column or call ("T1.Des_prod", "COALESCE(T2.Nom, '')"):
+  // where its operand begins and ends in the text.
+  struct LikeTest {
+    std::size_t start = 0, end = 0;
+  };
   // A text filter whose LIKE tests a column with an index in character-code order: the
-  // statement may also range that index by the filter's prefix.
+  // statement may also range that index by the filter's prefix, or read the rows the
+  // column's trigram index holds.
   struct Search {
     int filter = -1;
     std::size_t binding = 0;     // its pattern's among the statement's, in mark order
-    std::size_t like = 0;        // where its test begins in the text ("T1.Des_prod like ? ESCAPE '!'")
-    std::size_t likeEnd = 0;     // and ends
+    std::size_t like = 0;        // its LIKE among likes_
+    std::size_t likeEnd = 0;     // where its test ends ("T1.Des_prod like ? ESCAPE '!'")
     std::string operand;         // what the LIKE tests
     std::string table, column;   // that column
     int width = 0;               // its width
@@ -312,15 +327,21 @@ class PickList : public runtime::Screen {
     bool leads = false;
     // The filter's prefix starts the first chunk already: only the range's end is added.
     bool startsPaging = false;
-    db::Statement* count = nullptr;  // SQLite: the rows of its range, up to narrowRange()
+    // The list's order begins with the table's rowid (its one whole-number key): rows read
+    // by their rowids come in that order.
+    bool inRowidOrder = false;
+    std::string trigrams;   // its trigram index's FTS5 table (db::trigramName)
+    int trigramsThere = -1;  // SQLite: whether the database has that table, once asked
+    db::Statement* count = nullptr;          // SQLite: the rows of its range, up to kNarrowRows
+    db::Statement* trigramCount = nullptr;   // SQLite: the rows its trigrams hold, up to kNarrowRows
   };
   // One way of reading the rows: the statements and their parameters, in mark order.
   struct Plan {
-    int search = -1;       // the search whose range it reads and sorts; -1: none
-    bool bounded = false;  // the leading search's range bounds the walk
+    std::vector<bool> ranged;  // per search: its prefix's range beside its LIKE
+    int search = -1;           // the search whose rows it reads by their rowids; -1: none
+    Find find = Find::Range;   // how it finds them
     std::vector<Binding> bindings;
-    db::Statement* first = nullptr;  // the first chunk, and further small ones
-    db::Statement* large = nullptr;  // larger chunks
+    db::Statement* first = nullptr;  // each chunk, but for
     db::Statement* whole = nullptr;  // the rest of the cap at once ("Ultimo")
   };
 
@@ -337,21 +358,24 @@ class PickList : public runtime::Screen {
   void tellCap();
   void goTo(int row);
   void findSearches();
-  // The plan a reload reads by: on PostgreSQL the statement as declared; on SQLite the
-  // range of the search with the longest prefix typed, when it holds fewer than
-  // narrowRange() rows, else the walk; either bounded by the range of the search that leads
-  // the order, when it has one.
+  // The plan a reload reads by: on PostgreSQL the ranges of every search with a prefix; on
+  // SQLite the rows of the search with the longest text typed (its prefix's range, or what
+  // its trigrams hold when it begins with a wildcard) when fewer than kNarrowRows, else the
+  // walk; either bounded by the range of the search that leads the order, when it has one.
   std::size_t choosePlan();
-  // kNarrowChunks first chunks.
-  int narrowRange() const { return kNarrowChunks * 2 * pageRows(); }
-  std::size_t planFor(int search, bool bounded);
+  std::size_t planFor(std::vector<bool> ranged, int search, Find find);
   // A search's range for the filters as they are: none when its prefix is empty.
   std::optional<std::pair<std::string, std::string>> range(const Search& search);
-  // The rows of a search's range, counted up to narrowRange().
-  std::int64_t rangeRows(Search& search);
+  // What a search's filter sends as its pattern now.
+  std::string pattern(const Search& search);
+  // SQLite: whether the search's trigram index is there to read.
+  bool trigramsThere(Search& search);
+  // The rows a search finds, counted up to kNarrowRows.
+  std::int64_t rowsFound(Search& search, Find find);
   std::string planSql(const Plan& plan) const;
-  // The declared statement's name, then the kind ("+" large chunks, "*" the whole rest), then
-  // the filters whose ranges it reads.
+  // The declared statement's name, then the kind ("*" the whole rest), then
+  // the filters whose ranges it reads, and the one whose rows it finds with "@" (by its
+  // range) or "%" (by its trigrams).
   db::StatementName planName(const Plan& plan, std::string_view kind) const;
   // The value a paging column starts the first chunk from.
   db::Value pagingStart(std::size_t column);
@@ -364,10 +388,9 @@ class PickList : public runtime::Screen {
   int filterIndex(const runtime::Field& field) const;
   Plan& plan() { return plans_[plan_]; }
   db::Statement& statement();
-  // The statement as declared run unprepared, for chunks too large to share a plan made for
-  // any values (and beside it the whole rest, bounded by the cap in its text); a search's
-  // range is read by its one statement.
-  db::Statement& largeChunks();
+  // The rest of the cap at once ("Ultimo"), bounded in its text; a search's rows are read by
+  // the plan's one statement.
+  db::Statement& wholeChunk();
   // The call's arguments and filters, and the start of the paging columns.
   void setArguments(db::Statement& s);
 
@@ -375,6 +398,7 @@ class PickList : public runtime::Screen {
   std::vector<int> sources_;  // per grid column: its result column, from 1; 0 computed
   std::vector<runtime::Field*> filters_;
   std::vector<Binding> bindings_;  // of the statement as declared
+  std::vector<LikeTest> likes_;    // every LIKE's operand, in the text's order
   std::vector<Search> searches_;
   std::vector<Plan> plans_;  // the statement as declared, then those made of it as loads need them
   std::size_t plan_ = 0;     // the one the current load reads

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "db/capitals.h"
+#include "db/search.h"
 #include "runtime/dialogs.h"
 #include "runtime/statusbar.h"
 #include "screens/picklist/filters.h"
@@ -24,6 +25,10 @@ db::Statement& PickList::statement() {
     db::Shape shape;
     for (const auto& b : p.bindings) shape.params.push_back(b.spec);
     for (const auto& c : spec_.columns) shape.columns.push_back(*c.spec);
+    // Planned for each run's values, its bound and key too: a plan kept for any values, as
+    // PostgreSQL keeps one after a few runs of a statement prepared on it, may walk the whole
+    // table for a filter that the first runs' plans found over an index.
+    shape.unprepared = true;
     // One row past the cap, so that the cap message can be told apart from an exact fit;
     // no driver is asked for more.
     if (spec_.paging) {
@@ -33,27 +38,24 @@ db::Statement& PickList::statement() {
       shape.limit = kPickListCap + 1;
     }
     p.first = &db::conn().declare(planName(p, ""), db::Sql(planSql(p)), db::Write::No, std::move(shape));
-    // A range holds fewer rows than any chunk's plan could differ by: one statement reads them all.
-    if (p.search >= 0) p.large = p.whole = p.first;
+    // The rows a search finds are fewer than the cap: its one statement reads them all.
+    if (p.search >= 0) p.whole = p.first;
   }
   return *p.first;
 }
 
-db::Statement& PickList::largeChunks() {
+db::Statement& PickList::wholeChunk() {
   Plan& p = plan();
-  if (!p.large) {
+  if (!p.whole) {
+    // Its bound written in the text: PostgreSQL plans a bound parameter for any number of
+    // rows, and keeps a parallel plan only for a written one.
     db::Shape shape = statement().shape();
-    shape.unprepared = true;
-    const db::Sql sql(planSql(p));
-    p.large = &db::conn().declare(planName(p, "+"), sql, db::Write::No, shape);
-    // The rest of the cap at once, its bound written in the text: PostgreSQL plans a bound
-    // parameter for any number of rows, and keeps a parallel plan only for a written one.
     shape.params.pop_back();
     shape.limitParameter = false;
     shape.limit = kWholeChunk;
-    p.whole = &db::conn().declare(planName(p, "*"), sql, db::Write::No, std::move(shape));
+    p.whole = &db::conn().declare(planName(p, "*"), db::Sql(planSql(p)), db::Write::No, std::move(shape));
   }
-  return *p.large;
+  return *p.whole;
 }
 
 std::string likePattern(std::string_view typed, int width) {
@@ -93,7 +95,11 @@ void PickList::setArguments(db::Statement& s) {
   for (std::size_t k = lead; k < bindings.size(); ++k) {
     const Binding& b = bindings[k];
     int index = static_cast<int>(k) + 1;
-    if (b.end != End::None) {
+    if (b.end == End::Trigrams) {
+      const db::Value value = sent(b.filter);
+      const auto* text = std::get_if<std::string>(&value);
+      s.set(index, text ? db::trigramQuery(likePattern(*text, b.width)) : std::string());
+    } else if (b.end != End::None) {
       const db::Value value = sent(b.filter);
       const auto* text = std::get_if<std::string>(&value);
       const auto bounds = text ? prefixRange(likePattern(*text, b.width), b.spec.width) : std::nullopt;
@@ -156,11 +162,9 @@ void PickList::reload(int keepRow) {
   db::Statement& s = statement();
   reading_ = &s;
   bindParams(s);
-  // Both read with the same arguments, whatever the filters show by the time the list scrolls.
-  if (spec_.paging && plan().large != &s) {
-    largeChunks().release();
-    plan().whole->release();
-    setArguments(*plan().large);
+  // Read with the same arguments, whatever the filters show by the time the list scrolls.
+  if (spec_.paging && plan().whole != &s) {
+    wholeChunk().release();
     setArguments(*plan().whole);
   }
   // A failed read counts as no row; the status check has shown it.
@@ -185,9 +189,6 @@ void PickList::tellCap() {
 
 // Few runs of the statement up to the cap, and none of them long before its first row.
 constexpr int kChunkGrowth = 8;
-// Larger chunks are planned for their own bound and key: a plan made for any values
-// (PostgreSQL's, after a few runs of one prepared statement) may cost far more on them.
-constexpr int kPreparedChunk = 100;
 
 bool PickList::fetchRow() {
   for (;;) {
@@ -213,9 +214,8 @@ bool PickList::fetchRow() {
     // That chunk is bounded by the whole cap: it reads at most the rows loaded already too many.
     const int rest = kPickListCap + 2 - rowsLoaded_;
     chunkLimit_ = loadingAll_ ? kWholeChunk : std::min(kChunkGrowth * chunkLimit_, rest);
-    // Each on its own handle: the driver hangs when one runs both prepared and direct.
     const Plan& p = plan();
-    db::Statement* next = loadingAll_ ? p.whole : reading_ == p.first && chunkLimit_ <= kPreparedChunk ? p.first : p.large;
+    db::Statement* next = loadingAll_ ? p.whole : p.first;
     if (next != reading_) {
       reading_->release();
       reading_ = next;

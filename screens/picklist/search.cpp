@@ -1,6 +1,6 @@
-// A text filter's prefix read over its column's index: which LIKEs of a list's statement can
-// be ranged that way, the statement that ranges one, and the choice between that range and
-// the walk in the list's order.
+// A text filter read over its column's indexes: which LIKEs of a list's statement can be
+// ranged by a prefix or found by their trigrams, the statement that does it, and the choice
+// between that and the walk in the list's order.
 #include <algorithm>
 #include <cctype>
 
@@ -57,15 +57,28 @@ std::vector<std::string> orderTerms(std::string_view list) {
   return terms;
 }
 
-// The column a LIKE tests when it is one alone, "T1.Des_prod" or "Nom_acreed", at the start
-// of a condition; empty for any other expression.
+// What a LIKE tests, when it begins a condition: a column ("T1.Des_prod", "Nom_acreed") or a
+// call ("COALESCE(T2.Nom_rubro, '')"), from `start`; empty for any other expression.
 std::string operandBefore(const std::string& sql, const std::string& upper, std::size_t like, std::size_t& start) {
   std::size_t end = like;
   while (end > 0 && std::isspace(static_cast<unsigned char>(sql[end - 1]))) --end;
   start = end;
+  if (start > 0 && sql[start - 1] == ')') {
+    // A call's arguments, quoted texts aside, back to the parenthesis that opens them.
+    int depth = 0;
+    bool quoted = false;
+    do {
+      const char c = sql[--start];
+      if (c == '\'') quoted = !quoted;
+      if (!quoted && c == ')') ++depth;
+      if (!quoted && c == '(') --depth;
+    } while (start > 0 && depth > 0);
+    if (depth != 0) return {};
+  }
+  const std::size_t nameEnd = start;
   while (start > 0 && nameCharacter(sql[start - 1])) --start;
-  if (start == end) return {};
-  const std::string name = sql.substr(start, end - start);
+  if (start == nameEnd) return {};
+  const std::string name = sql.substr(start, nameEnd - start);
   std::size_t before = start;
   while (before > 0 && std::isspace(static_cast<unsigned char>(sql[before - 1]))) --before;
   bool opens = before == 0 || sql[before - 1] == '(';
@@ -74,7 +87,18 @@ std::string operandBefore(const std::string& sql, const std::string& upper, std:
                       (before == word.size() || !nameCharacter(upper[before - word.size() - 1])));
   const std::string capitals = db::asciiCapitals(name);
   if (!opens || capitals == "NOT" || std::isdigit(static_cast<unsigned char>(name.front()))) return {};
-  return name;
+  return sql.substr(start, end - start);
+}
+
+// The characters of a pattern that are no wildcard: how much of a text it fixes.
+std::size_t literalCharacters(std::string_view pattern) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' || pattern[i] == '_') continue;
+    if (pattern[i] == '!' && i + 1 < pattern.size()) ++i;
+    if ((static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80) ++n;
+  }
+  return n;
 }
 
 }  // namespace
@@ -110,11 +134,17 @@ void PickList::findSearches() {
   bool leading = false;
   for (auto at = upper.find("LIKE"); at != std::string::npos; at = upper.find("LIKE", at + 4)) {
     const std::size_t mark = upper.find_first_not_of(' ', at + 4);
+    LikeTest test;
+    const std::string operand = operandBefore(sql, upper, at, test.start);
+    if (operand.empty()) continue;
+    test.end = test.start + operand.size();
+    likes_.push_back(test);
     Search q;
+    q.like = likes_.size() - 1;
     q.binding = marksBefore(sql, mark);
     q.likeEnd = mark + clause.size();
-    q.operand = operandBefore(sql, upper, at, q.like);
-    if (q.operand.empty() || q.binding >= bindings_.size()) continue;
+    q.operand = operand;
+    if (q.binding >= bindings_.size() || operand.find('(') != std::string::npos) continue;
     const Binding& b = bindings_[q.binding];
     if (b.filter < 0 || !b.pattern) continue;
     q.filter = b.filter;
@@ -138,36 +168,50 @@ void PickList::findSearches() {
     leading = leading || q.leads;
     q.startsPaging = q.leads && !pagingFrom_.empty() && pagingFrom_.front() == q.filter &&
                      sameName(shortOf(spec_.columns[pagingColumns_.front() - 1].name), shortName);
+    if (std::any_of(t->trigrams.begin(), t->trigrams.end(), [&](const std::string& n) { return sameName(n, shortName); }))
+      q.trigrams = db::trigramName(t->name, c->name);
+    // SQLite's rowid is the key's own when the key is one whole number.
+    const std::string qualifier = q.operand.substr(0, q.operand.size() - shortName.size());
+    q.inRowidOrder = t->key.size() == 1 && !firstTerm.empty() && sameName(firstTerm, qualifier + t->key.front()) &&
+                     t->column(t->key.front()) && t->column(t->key.front())->spec.type == db::Type::Integer;
     searches_.push_back(std::move(q));
   }
 }
 
-std::size_t PickList::planFor(int search, bool bounded) {
+std::size_t PickList::planFor(std::vector<bool> ranged, int search, Find find) {
   for (std::size_t i = 0; i < plans_.size(); ++i)
-    if (plans_[i].search == search && plans_[i].bounded == bounded) return i;
+    if (plans_[i].ranged == ranged && plans_[i].search == search && (search < 0 || plans_[i].find == find)) return i;
   Plan p;
+  p.ranged = std::move(ranged);
   p.search = search;
-  p.bounded = bounded;
+  p.find = find;
   p.bindings = bindings_;
-  // Each range's ends follow its LIKE's pattern, the later one's first so that the earlier
-  // one's place holds.
-  std::vector<const Search*> ranged;
-  for (const Search& q : searches_)
-    if ((bounded && q.leads) || (search >= 0 && &q == &searches_[search])) ranged.push_back(&q);
-  std::sort(ranged.begin(), ranged.end(), [](const Search* a, const Search* b) { return a->binding > b->binding; });
-  for (const Search* q : ranged) {
+  // Each search's further marks follow its LIKE's pattern, the later one's first so that the
+  // earlier one's place holds: its range's ends, then what its rows are found by.
+  std::vector<std::size_t> order(searches_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return searches_[a].binding > searches_[b].binding; });
+  for (std::size_t i : order) {
+    const Search& q = searches_[i];
     Binding end;
-    end.filter = q->filter;
-    end.width = bindings_[q->binding].width;
-    end.spec = db::text(q->width);
+    end.filter = q.filter;
+    end.width = bindings_[q.binding].width;
+    end.spec = db::text(q.width);
     std::vector<Binding> ends;
-    if (!q->startsPaging) {
-      end.end = End::From;
-      ends.push_back(end);
+    if (p.ranged[i]) {
+      if (!q.startsPaging) ends.emplace_back(end).end = End::From;
+      ends.emplace_back(end).end = End::Before;
     }
-    end.end = End::Before;
-    ends.push_back(end);
-    p.bindings.insert(p.bindings.begin() + static_cast<std::ptrdiff_t>(q->binding) + 1, ends.begin(), ends.end());
+    if (static_cast<int>(i) == p.search && find == Find::Range) {
+      ends.emplace_back(end).end = End::From;
+      ends.emplace_back(end).end = End::Before;
+    }
+    if (static_cast<int>(i) == p.search && find == Find::Trigrams) {
+      end.spec = db::text(0);
+      ends.emplace_back(end).end = End::Trigrams;
+    }
+    p.bindings.insert(p.bindings.begin() + static_cast<std::ptrdiff_t>(q.binding) + 1, ends.begin(), ends.end());
   }
   plans_.push_back(std::move(p));
   return plans_.size() - 1;
@@ -176,19 +220,43 @@ std::size_t PickList::planFor(int search, bool bounded) {
 std::string PickList::planSql(const Plan& p) const {
   const db::Backend backend = db::conn().backend();
   std::string sql = spec_.sql;
-  std::vector<const Search*> ranged;
-  for (const Search& q : searches_)
-    if ((p.bounded && q.leads) || (p.search >= 0 && &q == &searches_[p.search])) ranged.push_back(&q);
-  std::sort(ranged.begin(), ranged.end(), [](const Search* a, const Search* b) { return a->like > b->like; });
-  for (const Search* q : ranged) {
+  // Every LIKE reads its operand without trailing blanks; a search's may gain its range and
+  // what finds its rows. From the last, so that the earlier ones' places hold.
+  for (std::size_t k = likes_.size(); k-- > 0;) {
+    const LikeTest& like = likes_[k];
+    const Search* q = nullptr;
+    std::size_t i = 0;
+    for (; i < searches_.size(); ++i)
+      if (searches_[i].like == k) {
+        q = &searches_[i];
+        break;
+      }
+    const std::string operand = sql.substr(like.start, like.end - like.start);
+    std::string test = db::withoutTrailingBlanks(operand, backend);
+    const bool ranged = q && p.ranged[i], finds = q && p.search == static_cast<int>(i);
+    if (!ranged && !finds) {
+      sql.replace(like.start, like.end - like.start, test);
+      continue;
+    }
+    test = "(" + test + sql.substr(like.end, q->likeEnd - like.end);
     const std::string column = db::byCharacterCode(q->operand, backend);
-    std::string test = "(" + sql.substr(q->like, q->likeEnd - q->like) + " AND ";
-    if (!q->startsPaging) test += column + " >= ? AND ";
-    test += column + " < ?)";
-    sql.replace(q->like, q->likeEnd - q->like, test);
+    if (ranged) {
+      if (!q->startsPaging) test += " AND " + column + " >= ?";
+      test += " AND " + column + " < ?";
+    }
+    if (finds) {
+      // The rowids found, of the row the LIKE tests.
+      const std::string rowid = q->operand.substr(0, q->operand.size() - q->column.size()) + "rowid";
+      test += " AND " + rowid + " IN (SELECT rowid FROM ";
+      if (p.find == Find::Range)
+        test += q->table + " WHERE " + q->column + " >= ? AND " + q->column + " < ?)";
+      else
+        test += q->trigrams + " WHERE " + q->trigrams + " MATCH ?)";
+    }
+    sql.replace(like.start, q->likeEnd - like.start, test + ")");
   }
-  if (p.search < 0) return sql;
-  // The range's rows are sorted into the list's order, not found by walking it.
+  if (p.search < 0 || searches_[p.search].inRowidOrder) return sql;
+  // The rows found are sorted into the list's order, not found by walking it.
   const std::size_t list = orderList(db::asciiCapitals(sql));
   if (list == std::string::npos) return sql;
   std::string order;
@@ -200,56 +268,97 @@ std::string PickList::planSql(const Plan& p) const {
 db::StatementName PickList::planName(const Plan& p, std::string_view kind) const {
   db::StatementName name = spec_.statement;
   name.name += kind;
-  for (const Search& q : searches_)
-    if ((p.bounded && q.leads) || (p.search >= 0 && &q == &searches_[p.search]))
-      name.name += " " + spec_.filters[q.filter].name;
+  for (std::size_t i = 0; i < searches_.size(); ++i) {
+    if (p.ranged[i]) name.name += " " + spec_.filters[searches_[i].filter].name;
+    if (p.search == static_cast<int>(i))
+      name.name += " " + spec_.filters[searches_[i].filter].name + (p.find == Find::Range ? "@" : "%");
+  }
   return name;
 }
 
-std::optional<std::pair<std::string, std::string>> PickList::range(const Search& q) {
+std::string PickList::pattern(const Search& q) {
   const db::Value value = sent(q.filter);
   const auto* text = std::get_if<std::string>(&value);
-  if (!text) return std::nullopt;
-  return prefixRange(likePattern(*text, bindings_[q.binding].width), q.width);
+  return text ? likePattern(*text, bindings_[q.binding].width) : std::string();
 }
 
-std::int64_t PickList::rangeRows(Search& q) {
-  if (!q.count) {
-    const std::string column = db::byCharacterCode(q.column, db::conn().backend());
-    q.count = &db::conn().declare(
-        {spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " #"},
-        db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + column + " >= ? AND " + column +
-                " < ? LIMIT " + std::to_string(narrowRange()) + ") r"),
-        db::Write::No, {{db::text(q.width), db::text(q.width)}, {db::integer(9)}});
+std::optional<std::pair<std::string, std::string>> PickList::range(const Search& q) {
+  return prefixRange(pattern(q), q.width);
+}
+
+bool PickList::trigramsThere(Search& q) {
+  if (q.trigrams.empty()) return false;
+  if (q.trigramsThere < 0) {
+    auto& s = db::conn().declare({spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %?"},
+                                 db::Sql("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = ?"),
+                                 db::Write::No, {{db::text(0)}, {db::integer(9)}});
+    s.set(1, std::string_view(q.trigrams));
+    q.trigramsThere = db::firstRow(s) && s.integer(1) > 0 ? 1 : 0;
   }
-  const auto bounds = range(q);
-  if (!bounds) return narrowRange();
-  q.count->set(1, std::string_view(bounds->first));
-  q.count->set(2, std::string_view(bounds->second));
+  return q.trigramsThere == 1;
+}
+
+std::int64_t PickList::rowsFound(Search& q, Find find) {
+  db::Statement*& count = find == Find::Range ? q.count : q.trigramCount;
+  if (!count) {
+    const std::string bound = " LIMIT " + std::to_string(kNarrowRows) + ") r";
+    const std::string name = spec_.statement.name + " " + spec_.filters[q.filter].name;
+    if (find == Find::Range)
+      count = &db::conn().declare({spec_.statement.module, name + " #"},
+                                  db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + q.column +
+                                          " >= ? AND " + q.column + " < ?" + bound),
+                                  db::Write::No, {{db::text(q.width), db::text(q.width)}, {db::integer(9)}});
+    else
+      count = &db::conn().declare({spec_.statement.module, name + " %#"},
+                                  db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.trigrams + " WHERE " +
+                                          q.trigrams + " MATCH ?" + bound),
+                                  db::Write::No, {{db::text(0)}, {db::integer(9)}});
+  }
+  if (find == Find::Range) {
+    const auto bounds = range(q);
+    if (!bounds) return kNarrowRows;
+    count->set(1, std::string_view(bounds->first));
+    count->set(2, std::string_view(bounds->second));
+  } else {
+    count->set(1, db::trigramQuery(pattern(q)));
+  }
   // A count that fails reads as wide: the walk as declared.
-  return db::firstRow(*q.count) ? q.count->integer(1) : narrowRange();
+  return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
 }
 
 std::size_t PickList::choosePlan() {
-  // PostgreSQL's planner ranges the index under each LIKE by itself, for the values of each
-  // run, weighed by its statistics: the statement as declared is its best. Conditions of its
-  // own would mislead the estimates of a plan made for any values.
-  if (db::conn().backend() == db::Backend::Postgres) return 0;
-  int leading = -1, chosen = -1;
+  std::vector<bool> ranged(searches_.size(), false);
+  // PostgreSQL's planner weighs each range by its statistics, for the values of each run.
+  if (db::conn().backend() == db::Backend::Postgres) {
+    for (std::size_t i = 0; i < searches_.size(); ++i) ranged[i] = range(searches_[i]).has_value();
+    return planFor(std::move(ranged), -1, Find::Range);
+  }
+  int chosen = -1;
+  Find find = Find::Range;
   std::size_t longest = 0;
   for (std::size_t i = 0; i < searches_.size(); ++i) {
-    const auto bounds = range(searches_[i]);
-    if (!bounds) continue;
-    if (searches_[i].leads) {
-      leading = static_cast<int>(i);
-    } else if (bounds->first.size() > longest) {
-      // Of two names typed, the longer one's range, likely the narrower.
-      longest = bounds->first.size();
+    Search& q = searches_[i];
+    const std::string typed = pattern(q);
+    const auto bounds = prefixRange(typed, q.width);
+    if (bounds && q.leads) {
+      ranged[i] = true;
+      continue;
+    }
+    // Of two texts typed, the longer one's rows, likely the fewer.
+    const std::size_t length = literalCharacters(typed);
+    if (length <= longest) continue;
+    if (bounds) {
       chosen = static_cast<int>(i);
+      find = Find::Range;
+      longest = length;
+    } else if (!db::trigramQuery(typed).empty() && trigramsThere(q)) {
+      chosen = static_cast<int>(i);
+      find = Find::Trigrams;
+      longest = length;
     }
   }
-  if (chosen >= 0 && rangeRows(searches_[chosen]) >= narrowRange()) chosen = -1;
-  return planFor(chosen, leading >= 0);
+  if (chosen >= 0 && rowsFound(searches_[chosen], find) >= kNarrowRows) chosen = -1;
+  return planFor(std::move(ranged), chosen, find);
 }
 
 db::Value PickList::pagingStart(std::size_t k) {

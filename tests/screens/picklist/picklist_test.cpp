@@ -10,6 +10,7 @@ namespace {
 using runtime::Key;
 
 class RowsList : public PickListDb {};
+class RowsListOnPostgres : public RowsList {};
 
 TEST_P(RowsList, ExactlyTheCapLoadsWholeWithoutTheMessage) {
   fillRows(screens::kPickListCap);
@@ -277,6 +278,58 @@ TEST_P(RowsList, TextFiltersHaveOnlyTwoWildcards) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A fixed-width text's trailing blanks are no characters of it on either backend, whether
+// the layer padded it or another program stored it unpadded: "_" stands for a character
+// that is there.
+TEST_P(RowsList, TrailingBlanksAreNoCharacters) {
+  auto& insert = conn().declare({"TEST", "FILAS"}, db::Sql("INSERT INTO FILAS (Nro, Nom) VALUES (?, ?)"),
+                                db::Write::Yes, {{db::integer(6), db::text(20)}, {}});
+  for (const auto& [code, name] : {std::pair{1, ""}, std::pair{2, "A"}, std::pair{3, "AB"}, std::pair{4, " B"}}) {
+    insert.set(1, std::int64_t{code});
+    insert.set(2, name);
+    ASSERT_TRUE(insert.execute().ok()) << db::errorText(insert.status());
+  }
+  ASSERT_TRUE(conn().commit().ok());
+  db().exec("INSERT INTO FILAS (Nro, Nom) VALUES (5, ''), (6, 'A')");  // unpadded
+  const std::pair<const char*, std::vector<std::int64_t>> cases[] = {
+      {"_", {2, 3, 4, 6}}, {"%_", {2, 3, 4, 6}}, {"A_", {3}}, {"%", {1, 2, 3, 4, 5, 6}},
+      {"_B", {3, 4}},      {"%B", {3, 4}},
+  };
+  open("wselfilas", 0, [&](PickList& p) {
+    for (const auto& [typed, listed] : cases) {
+      SCOPED_TRACE(typed);
+      p.setFilter("Nom", typed);
+      p.focusList();
+      EXPECT_EQ(keys(p), listed);
+    }
+  });
+}
+
+// On PostgreSQL a list's statement is planned for each run's values: none of its statements
+// stays prepared on the server, where after a few runs one plan may serve every value, one
+// that walks the whole table for a value that its first runs found over an index.
+TEST_P(RowsListOnPostgres, NoStatementOfAListStaysPreparedOnTheServer) {
+  fillRows(30);
+  auto prepared = [&](const char* table) {
+    return db().scalar(std::string("SELECT COUNT(*) FROM pg_prepared_statements WHERE UPPER(statement) LIKE '%FROM ") +
+                       table + "%' AND statement NOT LIKE '%pg!_prepared!_statements%' ESCAPE '!'");
+  };
+  open("wselfilas", 0, [&](PickList& p) {
+    for (const char* typed : {"FILA 1", "%ILA", "FILA 2", "%LA 2", "F", "FILA", "FILA 3", "FILA 11", "FILA 1"}) {
+      p.setFilter("Nom", typed);
+      p.focusList();
+      p.doLast();
+    }
+  });
+  // What a statement the layer prepares leaves there: the count sees the server's.
+  auto& plain = conn().declare({"TEST", "FILAS COUNT"}, db::Sql("SELECT COUNT(*) FROM FILAS WHERE Nro >= ?"),
+                               db::Write::No, {{db::integer(6)}, {db::integer(9)}});
+  plain.set(1, std::int64_t{0});
+  ASSERT_TRUE(db::firstRow(plain));
+  EXPECT_EQ(prepared("FILAS WHERE (NRO"), 0);
+  EXPECT_EQ(prepared("FILAS WHERE NRO"), 1);
+}
+
 TEST(LikePattern, FilledToTheWidthWithTheEscapeDoubled) {
   EXPECT_EQ(screens::likePattern("AB  ", 4), "AB%%");
   EXPECT_EQ(screens::likePattern(" A", 3), " A%");
@@ -343,6 +396,8 @@ TEST(PickListDeclaration, TypesComeFromTheSchemaByColumnName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RowsList, ::testing::ValuesIn(testsupport::backends()),
+                         testsupport::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, RowsListOnPostgres, ::testing::Values(db::Backend::Postgres),
                          testsupport::backendName);
 
 }  // namespace

@@ -1,6 +1,8 @@
-// A text filter over a column with an index in character-code order: the list reads the
-// range its prefix begins, or walks its order when that range is wide, and lists the same
-// rows in the same order as its statement as declared does.
+// A text filter over a column with an index in character-code order and an index of its
+// trigrams: the list reads the range its prefix begins, or the rows that contain its text, or
+// walks its order when they are many, and lists the same rows in the same order as its
+// statement as declared does.
+#include "db/search.h"
 #include "tests/screens/picklist/fixture.h"
 
 namespace picklisttest {
@@ -47,7 +49,11 @@ class SearchedList : public PickListDb {
     };
     // More than a narrow range holds, spread over the first codes: the walk in code order
     // meets them at once. Then the names each case looks for, and a run of them.
-    for (int i = 0; i < 1100; ++i) add((i * 7919) % 100000, "AMPLIO " + std::to_string(i));
+    db().exec("INSERT INTO MAPA (MapaCod, MapaDes) SELECT (i * 7919) % 100000, 'AMPLIO ' || CAST(i AS VARCHAR(6)) FROM " +
+              std::string(GetParam() == db::Backend::Postgres
+                              ? "generate_series(0, " + std::to_string(screens::kNarrowRows) + ") AS s(i)"
+                              : "(WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+                                    std::to_string(screens::kNarrowRows) + ") SELECT i FROM s) AS s"));
     std::int64_t code = 100000;
     for (const std::string name : {"ÑANDÚ", "ÑANDU", "ÑO", "Ñ", "ÒLEO", "ÁRBOL", "ÿES", "ĀLA", "AB", "AB C", "AB%C",
                                    "ABXC", "A_B", "AXB", "A!B", "A!", "A\"", " X", " XY", " Y", "ab minúscula", "B",
@@ -59,10 +65,12 @@ class SearchedList : public PickListDb {
     ASSERT_TRUE(conn().commit().ok());
   }
 
-  // The rows of the statement as declared for the filter: what the list read before it
-  // could range an index.
+  // The rows of the statement as declared for the filter, its LIKE over the text without its
+  // trailing blanks: what the list reads when it ranges no index.
   std::vector<std::string> declared(Order order, std::int64_t from, const std::string& typed) {
-    const PickListSpec s = mapsList(order);
+    PickListSpec s = mapsList(order);
+    const std::string like = "MapaDes like";
+    s.sql.replace(s.sql.find(like), like.size(), db::withoutTrailingBlanks("MapaDes", GetParam()) + " like");
     auto& q = conn().declare({"TEST", s.sql}, db::Sql(s.sql), db::Write::No,
                              {{db::integer(6), db::text(0)}, {db::text(30), db::integer(6)},
                               screens::kPickListCap + 1});
@@ -76,8 +84,9 @@ class SearchedList : public PickListDb {
   }
 };
 
-// How a load reads on SQLite, which counts a range before it reads it.
-enum class Reads { Range, Walk };
+// How a load reads on SQLite, which counts the rows a text finds before it reads them: the
+// rows of its prefix's range, those that contain it, or the walk.
+enum class Reads { Range, Contained, Walk };
 
 struct FilterCase {
   const char* name;
@@ -85,10 +94,6 @@ struct FilterCase {
   std::string typed;
   Reads onSqlite;
 };
-
-// Whether the last load read the description's range (sorted, or bounding a walk in its
-// own order) rather than walking the list's order.
-bool ranged(const PickList& p) { return p.readBy().ends_with(" MapaDes"); }
 
 TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
   const std::vector<FilterCase> cases = {
@@ -104,9 +109,20 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
       {"LeadingBlanks", 0, " X", Reads::Range},
       {"TheWholeField", 0, std::string(30, 'W'), Reads::Range},
       {"FromACode", 100100, "AB", Reads::Range},
+      {"FewerThanANarrowRangeHolds", 0, "AMPLIO 1", Reads::Range},
       {"WiderThanANarrowRange", 0, "AMPLIO", Reads::Walk},
       {"WideButNoneFromTheCode", 150000, "AMPLIO", Reads::Walk},
-      {"AWildcardFirst", 0, "%ANDU", Reads::Walk},
+      {"ContainedByAFew", 0, "%ANDU", Reads::Contained},
+      {"ContainedByNone", 0, "%QQQ", Reads::Contained},
+      {"ContainedAfterAMultiByteCharacter", 0, "%ÑAND", Reads::Contained},
+      {"ContainedWithABlankInside", 0, "%LIO 12", Reads::Contained},
+      {"TwoTextsContained", 0, "%ABC%1", Reads::Contained},
+      {"AnUnderscoreBeforeTheText", 0, "_BC 2", Reads::Contained},
+      {"ContainedFromACode", 200010, "%BC 2", Reads::Contained},
+      {"ContainedByMany", 0, "%MPLIO", Reads::Walk},
+      {"TooShortToBeContained", 0, "%AB", Reads::Walk},
+      {"OneCharacterAtATime", 0, "%A%B%C", Reads::Walk},
+      {"AnyCharacter", 0, "_", Reads::Walk},
       {"Empty", 0, "", Reads::Walk},
   };
   const bool sqlite = GetParam() == db::Backend::Sqlite;
@@ -118,15 +134,19 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         p.setFilter("MapaCod", std::to_string(c.from));
         p.setFilter("MapaDes", c.typed);
         p.focusList();
-        // PostgreSQL ranges the index under the LIKE by itself; on SQLite a description's
-        // range bounds the walk in its own order whatever its width.
-        const bool prefix = !c.typed.empty() && c.typed[0] != '%';
-        if (!sqlite)
-          EXPECT_FALSE(ranged(p)) << p.readBy();
-        else if (order == Order::ByName)
-          EXPECT_EQ(ranged(p), prefix) << p.readBy();
-        else
-          EXPECT_EQ(ranged(p), c.onSqlite == Reads::Range) << p.readBy();
+        // PostgreSQL ranges the index by a prefix whatever its width, and its planner weighs
+        // it; on SQLite a description's range bounds the walk in its own order whatever its
+        // width, and otherwise the rows a text finds are read when they are few.
+        const std::string prefix = screens::likePrefix(screens::likePattern(c.typed, 30));
+        const std::string read = p.readBy();
+        std::string expected;
+        if (!sqlite || order == Order::ByName)
+          expected = prefix.empty() ? "" : " MapaDes";
+        if (sqlite && order == Order::ByName && prefix.empty() && c.onSqlite == Reads::Contained)
+          expected = " MapaDes%";
+        if (sqlite && order != Order::ByName)
+          expected = c.onSqlite == Reads::Range ? " MapaDes@" : c.onSqlite == Reads::Contained ? " MapaDes%" : "";
+        EXPECT_EQ(read.substr(std::min(read.find(' '), read.size())), expected) << read;
         p.doLast();
         std::vector<std::string> rows;
         for (int r = 0; r < p.list().rowCount(); ++r)
@@ -144,7 +164,7 @@ TEST_P(SearchedList, ARangeLoadsAPageAtATime) {
   open("wselmapas", 0, [](PickList& p) {
     p.setFilter("MapaDes", "ABC");
     p.focusList();
-    EXPECT_EQ(ranged(p), GetParam() == db::Backend::Sqlite) << p.readBy();
+    EXPECT_TRUE(p.readBy().ends_with(GetParam() == db::Backend::Sqlite ? " MapaDes@" : " MapaDes")) << p.readBy();
     EXPECT_EQ(p.list().rowCount(), p.pageRows());
     p.scroll();
     EXPECT_EQ(p.list().rowCount(), 2 * p.pageRows());
