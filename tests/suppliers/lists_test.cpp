@@ -91,6 +91,31 @@ TEST_P(SupplierList, EachFilterSelectsByItsPrefixAsTyped) {
   }
 }
 
+// "RUT ::" of wildcards alone lists the suppliers that have a tax id, on both backends: a
+// blank one is no character, stored unpadded (another program's) or padded to its width.
+TEST_P(SupplierList, ATaxIdOfWildcardsListsNoBlankTaxId) {
+  suppliers();
+  auto& insert = conn().declare({"TEST", "ACREED"}, db::Sql("INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed) "
+                                                            "VALUES (?, ?, ?)"),
+                                db::Write::Yes, {{db::integer(6), db::text(30), db::text(14)}, {}});
+  insert.set(1, std::int64_t{900});
+  insert.set(2, "SIN RUT");
+  insert.set(3, "");
+  ASSERT_TRUE(insert.execute().ok());
+  ASSERT_TRUE(conn().commit().ok());
+  const std::pair<const char*, std::vector<std::int64_t>> cases[] = {
+      {"_", {1, 2, 3, 4}}, {"%_", {1, 2, 3, 4}}, {"%", {1, 2, 3, 4, 500, 700, 800, 900}}};
+  for (const auto& [typed, listed] : cases) {
+    SCOPED_TRACE(typed);
+    pick(0, [&](PickList& p) {
+      p.setFilter("Ruc_acreed", typed);
+      p.focusList();
+      EXPECT_EQ(numbers(p, 0), listed);
+      p.key(Key::Esc);
+    });
+  }
+}
+
 // A name typed lists the rows of the list's statement as declared, in its order, whichever
 // way the list reads them (a narrow name's range of its index, or the walk).
 TEST_P(SupplierList, ANameListsWhatTheStatementAsDeclaredLists) {
