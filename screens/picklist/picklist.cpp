@@ -196,7 +196,10 @@ PickList::PickList(PickListSpec spec)
   }
 
   findSearches();
-  plans_.push_back({.ranged = std::vector<bool>(searches_.size(), false), .bindings = bindings_});  // the walk as declared
+  // The walk as declared.
+  plans_.push_back({.form = {.trimmed = std::vector<bool>(likes_.size(), false),
+                             .ranged = std::vector<bool>(searches_.size(), false)},
+                    .bindings = bindings_});
 
   standardButtons();
   const bool adds = !spec_.addTarget.empty() || spec_.add;

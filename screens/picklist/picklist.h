@@ -194,11 +194,13 @@ bool likeMatches(std::string_view text, std::string_view pattern);
 
 inline constexpr int kPickListCap = 10000;
 // A text filter over a column with an index in character-code order (db::searched), and with
-// an index of its trigrams (db::TableDef::trigrams). Its LIKE reads the column without its
-// trailing blanks on every backend, so that "_" stands for a character on both.
-// On PostgreSQL each run is planned for its own values (never one plan kept for any), with
-// the range of texts the prefix begins beside the LIKE: the planner weighs that range, the
-// trigram index and the walk in the list's order by its statistics.
+// an index of its trigrams (db::TableDef::trigrams). A pattern with "_" reads the column
+// without its trailing blanks on every backend, so that "_" stands for a character on both
+// (without one the blanks change nothing, and the plain column is read faster).
+// On PostgreSQL each run is planned for its own values, never one plan kept for any: the
+// planner ranges the index by the prefix under the LIKE, or reads the trigram index for a text
+// after a "%" (the LIKE then over the text without its blanks, the index's own expression),
+// weighed by its statistics against the walk in the list's order.
 // SQLite keeps no statistics and ranges no index under LIKE (its texts are RTRIM): there the
 // list reads the rows of the range the prefix begins, or those the trigram index holds for a
 // filter that begins with a wildcard, by their rowids (in the list's order when it is the
@@ -307,9 +309,10 @@ class PickList : public runtime::Screen {
   // or of the rows its trigram index holds (SQLite).
   enum class Find { Range, Trigrams };
   // A LIKE of the statement over one column or call ("T1.Des_prod", "COALESCE(T2.Nom, '')"):
-  // where its operand begins and ends in the text.
+  // where its operand begins and ends in the text, and the binding of its pattern.
   struct LikeTest {
     std::size_t start = 0, end = 0;
+    std::size_t binding = 0;
   };
   // A text filter whose LIKE tests a column with an index in character-code order: the
   // statement may also range that index by the filter's prefix, or read the rows the
@@ -335,11 +338,22 @@ class PickList : public runtime::Screen {
     db::Statement* count = nullptr;          // SQLite: the rows of its range, up to kNarrowRows
     db::Statement* trigramCount = nullptr;   // SQLite: the rows its trigrams hold, up to kNarrowRows
   };
+  // What a way of reading adds to the statement as declared.
+  struct Form {
+    // Per LIKE: its operand read without trailing blanks, which only a pattern with "_" could
+    // take for characters; on PostgreSQL also a text that begins with a wildcard, so that the
+    // trigram index of that text serves it.
+    std::vector<bool> trimmed;
+    // Per search: its prefix's range beside its LIKE (on SQLite the search that leads the
+    // order, bounding the walk; on PostgreSQL one whose LIKE the planner cannot range by).
+    std::vector<bool> ranged;
+    int search = -1;          // the search whose rows it reads by their rowids; -1: none
+    Find find = Find::Range;  // how it finds them
+    friend bool operator==(const Form&, const Form&) = default;
+  };
   // One way of reading the rows: the statements and their parameters, in mark order.
   struct Plan {
-    std::vector<bool> ranged;  // per search: its prefix's range beside its LIKE
-    int search = -1;           // the search whose rows it reads by their rowids; -1: none
-    Find find = Find::Range;   // how it finds them
+    Form form;
     std::vector<Binding> bindings;
     db::Statement* first = nullptr;  // each chunk, but for
     db::Statement* whole = nullptr;  // the rest of the cap at once ("Ultimo")
@@ -358,12 +372,13 @@ class PickList : public runtime::Screen {
   void tellCap();
   void goTo(int row);
   void findSearches();
-  // The plan a reload reads by: on PostgreSQL the ranges of every search with a prefix; on
-  // SQLite the rows of the search with the longest text typed (its prefix's range, or what
-  // its trigrams hold when it begins with a wildcard) when fewer than kNarrowRows, else the
-  // walk; either bounded by the range of the search that leads the order, when it has one.
+  // The plan a reload reads by: on PostgreSQL the statement as declared, its LIKEs as the
+  // patterns need them; on SQLite the rows of the search with the longest text typed (its
+  // prefix's range, or what its trigrams hold when it begins with a wildcard) when fewer than
+  // kNarrowRows, else the walk, bounded by the range of the search that leads the order when
+  // it has one.
   std::size_t choosePlan();
-  std::size_t planFor(std::vector<bool> ranged, int search, Find find);
+  std::size_t planFor(const Form& form);
   // A search's range for the filters as they are: none when its prefix is empty.
   std::optional<std::pair<std::string, std::string>> range(const Search& search);
   // What a search's filter sends as its pattern now.
@@ -373,9 +388,9 @@ class PickList : public runtime::Screen {
   // The rows a search finds, counted up to kNarrowRows.
   std::int64_t rowsFound(Search& search, Find find);
   std::string planSql(const Plan& plan) const;
-  // The declared statement's name, then the kind ("*" the whole rest), then
-  // the filters whose ranges it reads, and the one whose rows it finds with "@" (by its
-  // range) or "%" (by its trigrams).
+  // The declared statement's name, then the kind ("*" the whole rest), then the filter of
+  // each LIKE it changes: "~" read without trailing blanks, "<" ranged by its prefix, "@" its
+  // rows found by its range, "%" by its trigrams.
   db::StatementName planName(const Plan& plan, std::string_view kind) const;
   // The value a paging column starts the first chunk from.
   db::Value pagingStart(std::size_t column);

@@ -39,7 +39,7 @@ db::Statement& PickList::statement() {
     }
     p.first = &db::conn().declare(planName(p, ""), db::Sql(planSql(p)), db::Write::No, std::move(shape));
     // The rows a search finds are fewer than the cap: its one statement reads them all.
-    if (p.search >= 0) p.whole = p.first;
+    if (p.form.search >= 0) p.whole = p.first;
   }
   return *p.first;
 }

@@ -90,6 +90,16 @@ std::string operandBefore(const std::string& sql, const std::string& upper, std:
   return sql.substr(start, end - start);
 }
 
+// Whether a pattern has a "_": one character, which a text's trailing blank could be taken
+// for. Without one, a pattern matches a text as it matches the text without those blanks.
+bool anyCharacter(std::string_view pattern) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '_') return true;
+    if (pattern[i] == '!') ++i;
+  }
+  return false;
+}
+
 // The characters of a pattern that are no wildcard: how much of a text it fixes.
 std::size_t literalCharacters(std::string_view pattern) {
   std::size_t n = 0;
@@ -138,10 +148,11 @@ void PickList::findSearches() {
     const std::string operand = operandBefore(sql, upper, at, test.start);
     if (operand.empty()) continue;
     test.end = test.start + operand.size();
+    test.binding = marksBefore(sql, mark);
     likes_.push_back(test);
     Search q;
     q.like = likes_.size() - 1;
-    q.binding = marksBefore(sql, mark);
+    q.binding = test.binding;
     q.likeEnd = mark + clause.size();
     q.operand = operand;
     if (q.binding >= bindings_.size() || operand.find('(') != std::string::npos) continue;
@@ -178,13 +189,11 @@ void PickList::findSearches() {
   }
 }
 
-std::size_t PickList::planFor(std::vector<bool> ranged, int search, Find find) {
+std::size_t PickList::planFor(const Form& form) {
   for (std::size_t i = 0; i < plans_.size(); ++i)
-    if (plans_[i].ranged == ranged && plans_[i].search == search && (search < 0 || plans_[i].find == find)) return i;
+    if (plans_[i].form == form) return i;
   Plan p;
-  p.ranged = std::move(ranged);
-  p.search = search;
-  p.find = find;
+  p.form = form;
   p.bindings = bindings_;
   // Each search's further marks follow its LIKE's pattern, the later one's first so that the
   // earlier one's place holds: its range's ends, then what its rows are found by.
@@ -199,15 +208,15 @@ std::size_t PickList::planFor(std::vector<bool> ranged, int search, Find find) {
     end.width = bindings_[q.binding].width;
     end.spec = db::text(q.width);
     std::vector<Binding> ends;
-    if (p.ranged[i]) {
+    if (form.ranged[i]) {
       if (!q.startsPaging) ends.emplace_back(end).end = End::From;
       ends.emplace_back(end).end = End::Before;
     }
-    if (static_cast<int>(i) == p.search && find == Find::Range) {
+    if (static_cast<int>(i) == form.search && form.find == Find::Range) {
       ends.emplace_back(end).end = End::From;
       ends.emplace_back(end).end = End::Before;
     }
-    if (static_cast<int>(i) == p.search && find == Find::Trigrams) {
+    if (static_cast<int>(i) == form.search && form.find == Find::Trigrams) {
       end.spec = db::text(0);
       ends.emplace_back(end).end = End::Trigrams;
     }
@@ -219,8 +228,9 @@ std::size_t PickList::planFor(std::vector<bool> ranged, int search, Find find) {
 
 std::string PickList::planSql(const Plan& p) const {
   const db::Backend backend = db::conn().backend();
+  const Form& form = p.form;
   std::string sql = spec_.sql;
-  // Every LIKE reads its operand without trailing blanks; a search's may gain its range and
+  // A LIKE may read its operand without trailing blanks, and a search's gain its range and
   // what finds its rows. From the last, so that the earlier ones' places hold.
   for (std::size_t k = likes_.size(); k-- > 0;) {
     const LikeTest& like = likes_[k];
@@ -232,8 +242,8 @@ std::string PickList::planSql(const Plan& p) const {
         break;
       }
     const std::string operand = sql.substr(like.start, like.end - like.start);
-    std::string test = db::withoutTrailingBlanks(operand, backend);
-    const bool ranged = q && p.ranged[i], finds = q && p.search == static_cast<int>(i);
+    std::string test = form.trimmed[k] ? db::withoutTrailingBlanks(operand, backend) : operand;
+    const bool ranged = q && form.ranged[i], finds = q && form.search == static_cast<int>(i);
     if (!ranged && !finds) {
       sql.replace(like.start, like.end - like.start, test);
       continue;
@@ -248,14 +258,14 @@ std::string PickList::planSql(const Plan& p) const {
       // The rowids found, of the row the LIKE tests.
       const std::string rowid = q->operand.substr(0, q->operand.size() - q->column.size()) + "rowid";
       test += " AND " + rowid + " IN (SELECT rowid FROM ";
-      if (p.find == Find::Range)
+      if (form.find == Find::Range)
         test += q->table + " WHERE " + q->column + " >= ? AND " + q->column + " < ?)";
       else
         test += q->trigrams + " WHERE " + q->trigrams + " MATCH ?)";
     }
     sql.replace(like.start, q->likeEnd - like.start, test + ")");
   }
-  if (p.search < 0 || searches_[p.search].inRowidOrder) return sql;
+  if (form.search < 0 || searches_[form.search].inRowidOrder) return sql;
   // The rows found are sorted into the list's order, not found by walking it.
   const std::size_t list = orderList(db::asciiCapitals(sql));
   if (list == std::string::npos) return sql;
@@ -266,12 +276,17 @@ std::string PickList::planSql(const Plan& p) const {
 }
 
 db::StatementName PickList::planName(const Plan& p, std::string_view kind) const {
+  const Form& form = p.form;
   db::StatementName name = spec_.statement;
   name.name += kind;
-  for (std::size_t i = 0; i < searches_.size(); ++i) {
-    if (p.ranged[i]) name.name += " " + spec_.filters[searches_[i].filter].name;
-    if (p.search == static_cast<int>(i))
-      name.name += " " + spec_.filters[searches_[i].filter].name + (p.find == Find::Range ? "@" : "%");
+  for (std::size_t k = 0; k < likes_.size(); ++k) {
+    std::string marks = form.trimmed[k] ? "~" : "";
+    for (std::size_t i = 0; i < searches_.size(); ++i) {
+      if (searches_[i].like != k) continue;
+      if (form.ranged[i]) marks += "<";
+      if (form.search == static_cast<int>(i)) marks += form.find == Find::Range ? "@" : "%";
+    }
+    if (!marks.empty()) name.name += " " + spec_.filters[bindings_[likes_[k].binding].filter].name + marks;
   }
   return name;
 }
@@ -327,38 +342,55 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
 }
 
 std::size_t PickList::choosePlan() {
-  std::vector<bool> ranged(searches_.size(), false);
-  // PostgreSQL's planner weighs each range by its statistics, for the values of each run.
-  if (db::conn().backend() == db::Backend::Postgres) {
-    for (std::size_t i = 0; i < searches_.size(); ++i) ranged[i] = range(searches_[i]).has_value();
-    return planFor(std::move(ranged), -1, Find::Range);
+  const bool pg = db::conn().backend() == db::Backend::Postgres;
+  Form form;
+  form.ranged.assign(searches_.size(), false);
+  for (const LikeTest& like : likes_) {
+    const Binding& b = bindings_[like.binding];
+    const db::Value value = b.filter >= 0 && b.pattern ? sent(b.filter) : db::Value();
+    const auto* text = std::get_if<std::string>(&value);
+    const std::string typed = text ? likePattern(*text, b.width) : std::string();
+    bool trimmed = anyCharacter(typed);
+    // PostgreSQL's trigram index is over the text without its blanks, and finds a text of
+    // three characters or more.
+    for (const Search& q : searches_)
+      trimmed = trimmed || (pg && &likes_[q.like] == &like && !q.trigrams.empty() && typed.starts_with('%') &&
+                            !db::trigramQuery(typed).empty());
+    form.trimmed.push_back(trimmed);
   }
-  int chosen = -1;
-  Find find = Find::Range;
+  // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
+  // statistics for the values of each run; under one of the text without its blanks it
+  // cannot, and is given the range. Further conditions would mislead its estimates.
+  if (pg) {
+    for (std::size_t i = 0; i < searches_.size(); ++i)
+      form.ranged[i] = form.trimmed[searches_[i].like] && range(searches_[i]).has_value();
+    return planFor(form);
+  }
   std::size_t longest = 0;
   for (std::size_t i = 0; i < searches_.size(); ++i) {
     Search& q = searches_[i];
     const std::string typed = pattern(q);
     const auto bounds = prefixRange(typed, q.width);
     if (bounds && q.leads) {
-      ranged[i] = true;
+      form.ranged[i] = true;
       continue;
     }
     // Of two texts typed, the longer one's rows, likely the fewer.
     const std::size_t length = literalCharacters(typed);
     if (length <= longest) continue;
     if (bounds) {
-      chosen = static_cast<int>(i);
-      find = Find::Range;
+      form.search = static_cast<int>(i);
+      form.find = Find::Range;
       longest = length;
     } else if (!db::trigramQuery(typed).empty() && trigramsThere(q)) {
-      chosen = static_cast<int>(i);
-      find = Find::Trigrams;
+      form.search = static_cast<int>(i);
+      form.find = Find::Trigrams;
       longest = length;
     }
   }
-  if (chosen >= 0 && rowsFound(searches_[chosen], find) >= kNarrowRows) chosen = -1;
-  return planFor(std::move(ranged), chosen, find);
+  if (form.search >= 0 && rowsFound(searches_[form.search], form.find) >= kNarrowRows) form.search = -1;
+  if (form.search < 0) form.find = Find::Range;
+  return planFor(form);
 }
 
 db::Value PickList::pagingStart(std::size_t k) {

@@ -134,19 +134,24 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         p.setFilter("MapaCod", std::to_string(c.from));
         p.setFilter("MapaDes", c.typed);
         p.focusList();
-        // PostgreSQL ranges the index by a prefix whatever its width, and its planner weighs
-        // it; on SQLite a description's range bounds the walk in its own order whatever its
-        // width, and otherwise the rows a text finds are read when they are few.
-        const std::string prefix = screens::likePrefix(screens::likePattern(c.typed, 30));
-        const std::string read = p.readBy();
-        std::string expected;
-        if (!sqlite || order == Order::ByName)
-          expected = prefix.empty() ? "" : " MapaDes";
-        if (sqlite && order == Order::ByName && prefix.empty() && c.onSqlite == Reads::Contained)
-          expected = " MapaDes%";
+        // Each backend reads a pattern with "_" without the texts' trailing blanks, and
+        // PostgreSQL also a text of three characters or more after a "%", which its trigram
+        // index serves. Its
+        // planner ranges the index by the prefix under a LIKE of the text itself; under one
+        // without the blanks it is given the range. On SQLite a description's range bounds
+        // the walk in its own order whatever its width, and otherwise the rows a text finds
+        // are read when they are few.
+        const std::string pattern = screens::likePattern(c.typed, 30);
+        const bool prefix = !screens::likePrefix(pattern).empty(), underscore = c.typed.find('_') != std::string::npos;
+        const bool contains = c.typed.starts_with('%') && !db::trigramQuery(pattern).empty();
+        std::string marks = underscore || (!sqlite && contains) ? "~" : "";
+        if (!sqlite && !marks.empty() && prefix) marks += "<";
+        if (sqlite && order == Order::ByName)
+          marks += prefix ? "<" : c.onSqlite == Reads::Contained ? "%" : "";
         if (sqlite && order != Order::ByName)
-          expected = c.onSqlite == Reads::Range ? " MapaDes@" : c.onSqlite == Reads::Contained ? " MapaDes%" : "";
-        EXPECT_EQ(read.substr(std::min(read.find(' '), read.size())), expected) << read;
+          marks += c.onSqlite == Reads::Range ? "@" : c.onSqlite == Reads::Contained ? "%" : "";
+        const std::string read = p.readBy();
+        EXPECT_EQ(read.substr(std::min(read.find(' '), read.size())), marks.empty() ? "" : " MapaDes" + marks) << read;
         p.doLast();
         std::vector<std::string> rows;
         for (int r = 0; r < p.list().rowCount(); ++r)
@@ -164,7 +169,7 @@ TEST_P(SearchedList, ARangeLoadsAPageAtATime) {
   open("wselmapas", 0, [](PickList& p) {
     p.setFilter("MapaDes", "ABC");
     p.focusList();
-    EXPECT_TRUE(p.readBy().ends_with(GetParam() == db::Backend::Sqlite ? " MapaDes@" : " MapaDes")) << p.readBy();
+    EXPECT_EQ(p.readBy().ends_with(" MapaDes@"), GetParam() == db::Backend::Sqlite) << p.readBy();
     EXPECT_EQ(p.list().rowCount(), p.pageRows());
     p.scroll();
     EXPECT_EQ(p.list().rowCount(), 2 * p.pageRows());
