@@ -68,4 +68,19 @@ std::string sortedTerm(std::string_view term, Backend backend) {
   return backend == Backend::Sqlite ? "+" + std::string(term) : std::string(term);
 }
 
+std::string sortedTerm(std::string_view term, Backend backend, Type type) {
+  if (backend == Backend::Sqlite) return sortedTerm(term, backend);
+  std::string_view expression = term, direction;
+  if (const auto space = term.find(' '); space != std::string_view::npos) {
+    expression = term.substr(0, space);
+    direction = term.substr(space);
+  }
+  std::string out(expression);
+  if (type == Type::Integer || type == Type::Decimal)
+    out = "(" + out + " + 0)";
+  else if (type == Type::Text)
+    out = "(" + out + " || '')";
+  return out + std::string(direction);
+}
+
 }  // namespace db

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "db/status.h"
+#include "db/types.h"
 
 namespace db {
 
@@ -35,5 +36,10 @@ std::string trigramQuery(std::string_view pattern);
 // of another index's range and sorts them: SQLite's unary plus, which keeps the column's
 // collation. PostgreSQL weighs that by its statistics and gets the term as it is.
 std::string sortedTerm(std::string_view term, Backend backend);
+// The same on PostgreSQL too, for a term of that type ("T1.Cod_prod DESC"), whatever its
+// statistics say: the column in an expression of the same order (a number plus 0, a text
+// joined to the empty text, which drops only the blanks that its comparison drops too).
+// A term of another type is given as it is.
+std::string sortedTerm(std::string_view term, Backend backend, Type type);
 
 }  // namespace db

@@ -198,9 +198,10 @@ inline constexpr int kPickListCap = 10000;
 // without its trailing blanks on every backend, so that "_" stands for a character on both
 // (without one the blanks change nothing, and the plain column is read faster).
 // On PostgreSQL each run is planned for its own values, never one plan kept for any: the
-// planner ranges the index by the prefix under the LIKE, or reads the trigram index for a text
-// after a "%" (the LIKE then over the text without its blanks, the index's own expression),
-// weighed by its statistics against the walk in the list's order.
+// planner ranges the index by the prefix under the LIKE, weighed by its statistics against the
+// walk in the list's order. A text after a "%" is read over the text without its blanks, the
+// trigram index's own expression; when a count bounded as below finds it in few rows, they
+// are sorted into the list's order, as its statistics may take a rare text for a common one.
 // SQLite keeps no statistics and ranges no index under LIKE (its texts are RTRIM): there the
 // list reads the rows of the range the prefix begins, or those the trigram index holds for a
 // filter that begins with a wildcard, by their rowids (in the list's order when it is the

@@ -216,7 +216,7 @@ std::size_t PickList::planFor(const Form& form) {
       ends.emplace_back(end).end = End::From;
       ends.emplace_back(end).end = End::Before;
     }
-    if (static_cast<int>(i) == form.search && form.find == Find::Trigrams) {
+    if (static_cast<int>(i) == form.search && form.find == Find::Trigrams && db::conn().backend() == db::Backend::Sqlite) {
       end.spec = db::text(0);
       ends.emplace_back(end).end = End::Trigrams;
     }
@@ -254,7 +254,9 @@ std::string PickList::planSql(const Plan& p) const {
       if (!q->startsPaging) test += " AND " + column + " >= ?";
       test += " AND " + column + " < ?";
     }
-    if (finds) {
+    // PostgreSQL finds a text's rows over its trigram index by itself once they are to be
+    // sorted (below).
+    if (finds && backend == db::Backend::Sqlite) {
       // The rowids found, of the row the LIKE tests.
       const std::string rowid = q->operand.substr(0, q->operand.size() - q->column.size()) + "rowid";
       test += " AND " + rowid + " IN (SELECT rowid FROM ";
@@ -265,13 +267,20 @@ std::string PickList::planSql(const Plan& p) const {
     }
     sql.replace(like.start, q->likeEnd - like.start, test + ")");
   }
-  if (form.search < 0 || searches_[form.search].inRowidOrder) return sql;
+  if (form.search < 0 || (backend == db::Backend::Sqlite && searches_[form.search].inRowidOrder)) return sql;
   // The rows found are sorted into the list's order, not found by walking it.
   const std::size_t list = orderList(db::asciiCapitals(sql));
   if (list == std::string::npos) return sql;
+  auto typeOf = [&](std::string_view term) {
+    term = term.substr(0, term.find(' '));
+    term = term.substr(term.rfind('.') + 1);
+    for (const auto& r : spec_.columns)
+      if (sameName(std::string_view(r.name).substr(r.name.rfind('.') + 1), term)) return r.spec->type;
+    return db::Type::Date;  // not one of its columns: given as it is
+  };
   std::string order;
   for (const std::string& term : orderTerms(std::string_view(sql).substr(list)))
-    order += (order.empty() ? " " : ", ") + db::sortedTerm(term, backend);
+    order += (order.empty() ? " " : ", ") + db::sortedTerm(term, backend, typeOf(term));
   return sql.substr(0, list) + order;
 }
 
@@ -304,9 +313,13 @@ std::optional<std::pair<std::string, std::string>> PickList::range(const Search&
 bool PickList::trigramsThere(Search& q) {
   if (q.trigrams.empty()) return false;
   if (q.trigramsThere < 0) {
+    // Without it (PostgreSQL without the extension) a count would read the table.
+    const char* sql = db::conn().backend() == db::Backend::Sqlite
+                          ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = ?"
+                          : "SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                            "WHERE n.nspname = current_schema() AND UPPER(c.relname) = ?";
     auto& s = db::conn().declare({spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %?"},
-                                 db::Sql("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = ?"),
-                                 db::Write::No, {{db::text(0)}, {db::integer(9)}});
+                                 db::Sql(sql), db::Write::No, {{db::text(0)}, {db::integer(9)}});
     s.set(1, std::string_view(q.trigrams));
     q.trigramsThere = db::firstRow(s) && s.integer(1) > 0 ? 1 : 0;
   }
@@ -323,19 +336,27 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
                                   db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + q.column +
                                           " >= ? AND " + q.column + " < ?" + bound),
                                   db::Write::No, {{db::text(q.width), db::text(q.width)}, {db::integer(9)}});
-    else
+    else if (db::conn().backend() == db::Backend::Sqlite)
       count = &db::conn().declare({spec_.statement.module, name + " %#"},
                                   db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.trigrams + " WHERE " +
                                           q.trigrams + " MATCH ?" + bound),
                                   db::Write::No, {{db::text(0)}, {db::integer(9)}});
+    else
+      count = &db::conn().declare(
+          {spec_.statement.module, name + " %#"},
+          db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " +
+                  db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + bound),
+          db::Write::No, {{db::text(0)}, {db::integer(9)}});
   }
   if (find == Find::Range) {
     const auto bounds = range(q);
     if (!bounds) return kNarrowRows;
     count->set(1, std::string_view(bounds->first));
     count->set(2, std::string_view(bounds->second));
-  } else {
+  } else if (db::conn().backend() == db::Backend::Sqlite) {
     count->set(1, db::trigramQuery(pattern(q)));
+  } else {
+    count->set(1, pattern(q));
   }
   // A count that fails reads as wide: the walk as declared.
   return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
@@ -360,10 +381,26 @@ std::size_t PickList::choosePlan() {
   }
   // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
   // statistics for the values of each run; under one of the text without its blanks it
-  // cannot, and is given the range. Further conditions would mislead its estimates.
+  // cannot, and is given the range. Further conditions would mislead its estimates. Its
+  // estimate of a text after a "%" may be far off (a sample's luck: one of a hundred
+  // histogram bounds that holds it reads as a hundredth of the table), and a walk for a text
+  // that few rows have reads the whole table: a bounded count over the trigram index tells,
+  // and their rows are then sorted into the list's order.
   if (pg) {
-    for (std::size_t i = 0; i < searches_.size(); ++i)
-      form.ranged[i] = form.trimmed[searches_[i].like] && range(searches_[i]).has_value();
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < searches_.size(); ++i) {
+      Search& q = searches_[i];
+      form.ranged[i] = form.trimmed[q.like] && range(q).has_value();
+      const std::string typed = pattern(q);
+      const std::size_t length = literalCharacters(typed);
+      if (typed.starts_with('%') && length > longest && !db::trigramQuery(typed).empty() && trigramsThere(q)) {
+        form.search = static_cast<int>(i);
+        form.find = Find::Trigrams;
+        longest = length;
+      }
+    }
+    if (form.search >= 0 && rowsFound(searches_[form.search], form.find) >= kNarrowRows) form.search = -1;
+    if (form.search < 0) form.find = Find::Range;
     return planFor(form);
   }
   std::size_t longest = 0;

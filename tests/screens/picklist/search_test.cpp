@@ -146,6 +146,7 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         const bool contains = c.typed.starts_with('%') && !db::trigramQuery(pattern).empty();
         std::string marks = underscore || (!sqlite && contains) ? "~" : "";
         if (!sqlite && !marks.empty() && prefix) marks += "<";
+        if (!sqlite && contains && c.onSqlite == Reads::Contained) marks += "%";
         if (sqlite && order == Order::ByName)
           marks += prefix ? "<" : c.onSqlite == Reads::Contained ? "%" : "";
         if (sqlite && order != Order::ByName)
