@@ -364,62 +364,43 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
 
 std::size_t PickList::choosePlan() {
   const bool pg = db::conn().backend() == db::Backend::Postgres;
+  // A text after a wildcard that the search's trigram index can find.
+  auto contained = [](const Search& q, const std::string& typed) {
+    return !q.trigrams.empty() && likePrefix(typed).empty() && !db::trigramQuery(typed).empty();
+  };
   Form form;
-  form.ranged.assign(searches_.size(), false);
-  for (const LikeTest& like : likes_) {
-    const Binding& b = bindings_[like.binding];
+  for (std::size_t k = 0; k < likes_.size(); ++k) {
+    const Binding& b = bindings_[likes_[k].binding];
     const db::Value value = b.filter >= 0 && b.pattern ? sent(b.filter) : db::Value();
     const auto* text = std::get_if<std::string>(&value);
     const std::string typed = text ? likePattern(*text, b.width) : std::string();
     bool trimmed = anyCharacter(typed);
-    // PostgreSQL's trigram index is over the text without its blanks, and finds a text of
-    // three characters or more.
-    for (const Search& q : searches_)
-      trimmed = trimmed || (pg && &likes_[q.like] == &like && !q.trigrams.empty() && typed.starts_with('%') &&
-                            !db::trigramQuery(typed).empty());
+    // PostgreSQL's trigram index is over the text without its blanks.
+    for (const Search& q : searches_) trimmed = trimmed || (pg && q.like == k && contained(q, typed));
     form.trimmed.push_back(trimmed);
   }
   // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
   // statistics for the values of each run; under one of the text without its blanks it
-  // cannot, and is given the range. Further conditions would mislead its estimates. Its
-  // estimate of a text after a "%" may be far off (a sample's luck: one of a hundred
+  // cannot, and is given the range (further conditions would mislead its estimates). Its
+  // estimate of a text after a wildcard may be far off (a sample's luck: one of a hundred
   // histogram bounds that holds it reads as a hundredth of the table), and a walk for a text
-  // that few rows have reads the whole table: a bounded count over the trigram index tells,
-  // and their rows are then sorted into the list's order.
-  if (pg) {
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < searches_.size(); ++i) {
-      Search& q = searches_[i];
-      form.ranged[i] = form.trimmed[q.like] && range(q).has_value();
-      const std::string typed = pattern(q);
-      const std::size_t length = literalCharacters(typed);
-      if (typed.starts_with('%') && length > longest && !db::trigramQuery(typed).empty() && trigramsThere(q)) {
-        form.search = static_cast<int>(i);
-        form.find = Find::Trigrams;
-        longest = length;
-      }
-    }
-    if (form.search >= 0 && rowsFound(searches_[form.search], form.find) >= kNarrowRows) form.search = -1;
-    if (form.search < 0) form.find = Find::Range;
-    return planFor(form);
-  }
+  // that few rows have reads the whole table: a bounded count tells there too. On SQLite the
+  // search that leads the order is ranged, bounding the walk, and the others counted.
   std::size_t longest = 0;
+  form.ranged.assign(searches_.size(), false);
   for (std::size_t i = 0; i < searches_.size(); ++i) {
     Search& q = searches_[i];
     const std::string typed = pattern(q);
-    const auto bounds = prefixRange(typed, q.width);
-    if (bounds && q.leads) {
-      form.ranged[i] = true;
-      continue;
-    }
+    const bool prefix = prefixRange(typed, q.width).has_value();
+    form.ranged[i] = prefix && (pg ? form.trimmed[q.like] : q.leads);
     // Of two texts typed, the longer one's rows, likely the fewer.
     const std::size_t length = literalCharacters(typed);
     if (length <= longest) continue;
-    if (bounds) {
+    if (!pg && prefix && !q.leads) {
       form.search = static_cast<int>(i);
       form.find = Find::Range;
       longest = length;
-    } else if (!db::trigramQuery(typed).empty() && trigramsThere(q)) {
+    } else if (contained(q, typed) && trigramsThere(q)) {
       form.search = static_cast<int>(i);
       form.find = Find::Trigrams;
       longest = length;

@@ -143,7 +143,7 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         // are read when they are few.
         const std::string pattern = screens::likePattern(c.typed, 30);
         const bool prefix = !screens::likePrefix(pattern).empty(), underscore = c.typed.find('_') != std::string::npos;
-        const bool contains = c.typed.starts_with('%') && !db::trigramQuery(pattern).empty();
+        const bool contains = !prefix && !db::trigramQuery(pattern).empty();
         std::string marks = underscore || (!sqlite && contains) ? "~" : "";
         if (!sqlite && !marks.empty() && prefix) marks += "<";
         if (!sqlite && contains && c.onSqlite == Reads::Contained) marks += "%";
