@@ -198,18 +198,18 @@ inline constexpr int kPickListCap = 10000;
 // without its trailing blanks on every backend, so that "_" stands for a character on both
 // (without one the blanks change nothing, and the plain column is read faster).
 // On PostgreSQL each run is planned for its own values, never one plan kept for any: the
-// planner ranges the index by the prefix under the LIKE, weighed by its statistics against the
-// walk in the list's order. A text after a "%" is read over the text without its blanks, the
-// trigram index's own expression; when a count bounded as below finds it in few rows, they
-// are sorted into the list's order, as its statistics may take a rare text for a common one.
-// SQLite keeps no statistics and ranges no index under LIKE (its texts are RTRIM): there the
-// list reads the rows of the range the prefix begins, or those the trigram index holds for a
-// filter that begins with a wildcard, by their rowids (in the list's order when it is the
-// rowids', else sorted into it), when a count bounded by this many rows finds fewer; else it
-// walks its order. Reading up to so many rowids costs about as much as a walk reads before a
-// page of a name that so many of a million rows have is full, and the count is a small part
-// of either. A range of the order's own column bounds the walk whatever its width.
-inline constexpr int kNarrowRows = 3000;
+// planner ranges the index by the prefix under the LIKE, weighed by its statistics against
+// the walk in the list's order, and reads a text after a wildcard over the text without its
+// blanks, the trigram index's own expression. Its statistics may take a rare name or text for
+// a common one (a sample's luck), and SQLite keeps none and ranges no index under LIKE (its
+// texts are RTRIM): on both the list counts the rows that the range a prefix begins, or the
+// trigram index for a filter that begins with a wildcard, holds, up to this many, and when
+// there are fewer reads them by themselves (SQLite by their rowids, in the list's order when
+// it is the rowids'; else sorted into it); else it walks its order, where the matches of so
+// common a name come soon. Around this many rows of a million, reading them costs about what
+// the walk reads before a page is full, and the count a small part of either. A range of the
+// order's own column bounds the walk whatever its width.
+inline constexpr int kNarrowRows = 2000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
 inline constexpr runtime::Rgb kPickListBackground{106, 134, 107};

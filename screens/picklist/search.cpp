@@ -254,8 +254,10 @@ std::string PickList::planSql(const Plan& p) const {
       if (!q->startsPaging) test += " AND " + column + " >= ?";
       test += " AND " + column + " < ?";
     }
-    // PostgreSQL finds a text's rows over its trigram index by itself once they are to be
-    // sorted (below).
+    // PostgreSQL finds the rows by itself once they are to be sorted (below): over the
+    // range, or its trigram index.
+    if (finds && backend == db::Backend::Postgres && form.find == Find::Range)
+      test += " AND " + column + " >= ? AND " + column + " < ?";
     if (finds && backend == db::Backend::Sqlite) {
       // The rowids found, of the row the LIKE tests.
       const std::string rowid = q->operand.substr(0, q->operand.size() - q->column.size()) + "rowid";
@@ -331,10 +333,11 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   if (!count) {
     const std::string bound = " LIMIT " + std::to_string(kNarrowRows) + ") r";
     const std::string name = spec_.statement.name + " " + spec_.filters[q.filter].name;
+    const std::string column = db::byCharacterCode(q.column, db::conn().backend());
     if (find == Find::Range)
       count = &db::conn().declare({spec_.statement.module, name + " #"},
-                                  db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + q.column +
-                                          " >= ? AND " + q.column + " < ?" + bound),
+                                  db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + column +
+                                          " >= ? AND " + column + " < ?" + bound),
                                   db::Write::No, {{db::text(q.width), db::text(q.width)}, {db::integer(9)}});
     else if (db::conn().backend() == db::Backend::Sqlite)
       count = &db::conn().declare({spec_.statement.module, name + " %#"},
@@ -381,11 +384,11 @@ std::size_t PickList::choosePlan() {
   }
   // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
   // statistics for the values of each run; under one of the text without its blanks it
-  // cannot, and is given the range (further conditions would mislead its estimates). Its
-  // estimate of a text after a wildcard may be far off (a sample's luck: one of a hundred
-  // histogram bounds that holds it reads as a hundredth of the table), and a walk for a text
-  // that few rows have reads the whole table: a bounded count tells there too. On SQLite the
-  // search that leads the order is ranged, bounding the walk, and the others counted.
+  // cannot, and is given the range (further conditions would mislead its estimates). But its
+  // estimate of a name or a text may be far off (a sample's luck: one of a hundred histogram
+  // bounds that holds it reads as a hundredth of the table), and a walk for one that few rows
+  // have reads the whole table: a bounded count tells, as on SQLite. There the search that
+  // leads the order is ranged, bounding the walk.
   std::size_t longest = 0;
   form.ranged.assign(searches_.size(), false);
   for (std::size_t i = 0; i < searches_.size(); ++i) {
@@ -396,7 +399,7 @@ std::size_t PickList::choosePlan() {
     // Of two texts typed, the longer one's rows, likely the fewer.
     const std::size_t length = literalCharacters(typed);
     if (length <= longest) continue;
-    if (!pg && prefix && !q.leads) {
+    if (prefix && !q.leads) {
       form.search = static_cast<int>(i);
       form.find = Find::Range;
       longest = length;
@@ -408,6 +411,8 @@ std::size_t PickList::choosePlan() {
   }
   if (form.search >= 0 && rowsFound(searches_[form.search], form.find) >= kNarrowRows) form.search = -1;
   if (form.search < 0) form.find = Find::Range;
+  // The rows of a range found are within it already.
+  if (form.search >= 0 && form.find == Find::Range) form.ranged[form.search] = false;
   return planFor(form);
 }
 

@@ -135,22 +135,19 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         p.setFilter("MapaDes", c.typed);
         p.focusList();
         // Each backend reads a pattern with "_" without the texts' trailing blanks, and
-        // PostgreSQL also a text of three characters or more after a "%", which its trigram
-        // index serves. Its
-        // planner ranges the index by the prefix under a LIKE of the text itself; under one
-        // without the blanks it is given the range. On SQLite a description's range bounds
-        // the walk in its own order whatever its width, and otherwise the rows a text finds
-        // are read when they are few.
+        // PostgreSQL also a text of three characters or more after a wildcard, which its
+        // trigram index serves. Both read the rows that a name's range or a text's trigram
+        // index holds, when a bounded count finds them few, but for the name of the search
+        // that leads the order, whose range bounds the walk: on SQLite given, on PostgreSQL
+        // taken by the planner itself from the LIKE, unless that is of the text without its
+        // blanks.
         const std::string pattern = screens::likePattern(c.typed, 30);
         const bool prefix = !screens::likePrefix(pattern).empty(), underscore = c.typed.find('_') != std::string::npos;
         const bool contains = !prefix && !db::trigramQuery(pattern).empty();
         std::string marks = underscore || (!sqlite && contains) ? "~" : "";
-        if (!sqlite && !marks.empty() && prefix) marks += "<";
-        if (!sqlite && contains && c.onSqlite == Reads::Contained) marks += "%";
-        if (sqlite && order == Order::ByName)
-          marks += prefix ? "<" : c.onSqlite == Reads::Contained ? "%" : "";
-        if (sqlite && order != Order::ByName)
-          marks += c.onSqlite == Reads::Range ? "@" : c.onSqlite == Reads::Contained ? "%" : "";
+        if (order == Order::ByName && prefix && (sqlite || underscore)) marks += "<";
+        if (order != Order::ByName && c.onSqlite == Reads::Range) marks += "@";
+        if (c.onSqlite == Reads::Contained) marks += "%";
         const std::string read = p.readBy();
         EXPECT_EQ(read.substr(std::min(read.find(' '), read.size())), marks.empty() ? "" : " MapaDes" + marks) << read;
         p.doLast();
@@ -170,7 +167,7 @@ TEST_P(SearchedList, ARangeLoadsAPageAtATime) {
   open("wselmapas", 0, [](PickList& p) {
     p.setFilter("MapaDes", "ABC");
     p.focusList();
-    EXPECT_EQ(p.readBy().ends_with(" MapaDes@"), GetParam() == db::Backend::Sqlite) << p.readBy();
+    EXPECT_TRUE(p.readBy().ends_with(" MapaDes@")) << p.readBy();
     EXPECT_EQ(p.list().rowCount(), p.pageRows());
     p.scroll();
     EXPECT_EQ(p.list().rowCount(), 2 * p.pageRows());
