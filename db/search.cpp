@@ -38,6 +38,11 @@ std::string withoutTrailingBlanks(std::string_view expression, Backend backend) 
          (backend == Backend::Postgres ? " AS TEXT)" : ")");
 }
 
+std::string unindexedText(std::string_view expression, Backend backend) {
+  return backend == Backend::Postgres ? "(" + std::string(expression) + " || '')"
+                                      : withoutTrailingBlanks(expression, backend);
+}
+
 std::string trigramQuery(std::string_view pattern) {
   std::string query, run;
   std::size_t characters = 0;

@@ -197,7 +197,7 @@ PickList::PickList(PickListSpec spec)
 
   findSearches();
   // The walk as declared.
-  plans_.push_back({.form = {.trimmed = std::vector<bool>(likes_.size(), false),
+  plans_.push_back({.form = {.operands = std::vector<Operand>(likes_.size(), Operand::Plain),
                              .ranged = std::vector<bool>(searches_.size(), false)},
                     .bindings = bindings_});
 

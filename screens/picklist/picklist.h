@@ -339,12 +339,14 @@ class PickList : public runtime::Screen {
     db::Statement* count = nullptr;          // SQLite: the rows of its range, up to kNarrowRows
     db::Statement* trigramCount = nullptr;   // SQLite: the rows its trigrams hold, up to kNarrowRows
   };
+  // How a LIKE reads its operand: as it is; without trailing blanks, which only a pattern
+  // with "_" could take for characters (on PostgreSQL also a text after a wildcard, the
+  // expression its trigram index is made of); or, on PostgreSQL, without them in an
+  // expression that no index serves, so that the planner walks the list's order.
+  enum class Operand { Plain, Trimmed, Unindexed };
   // What a way of reading adds to the statement as declared.
   struct Form {
-    // Per LIKE: its operand read without trailing blanks, which only a pattern with "_" could
-    // take for characters; on PostgreSQL also a text that begins with a wildcard, so that the
-    // trigram index of that text serves it.
-    std::vector<bool> trimmed;
+    std::vector<Operand> operands;  // per LIKE
     // Per search: its prefix's range beside its LIKE (on SQLite the search that leads the
     // order, bounding the walk; on PostgreSQL one whose LIKE the planner cannot range by).
     std::vector<bool> ranged;
@@ -390,8 +392,8 @@ class PickList : public runtime::Screen {
   std::int64_t rowsFound(Search& search, Find find);
   std::string planSql(const Plan& plan) const;
   // The declared statement's name, then the kind ("*" the whole rest), then the filter of
-  // each LIKE it changes: "~" read without trailing blanks, "<" ranged by its prefix, "@" its
-  // rows found by its range, "%" by its trigrams.
+  // each LIKE it changes: "~" read without trailing blanks, "-" so in no index's expression,
+  // "<" ranged by its prefix, "@" its rows found by its range, "%" by its trigrams.
   db::StatementName planName(const Plan& plan, std::string_view kind) const;
   // The value a paging column starts the first chunk from.
   db::Value pagingStart(std::size_t column);

@@ -242,7 +242,9 @@ std::string PickList::planSql(const Plan& p) const {
         break;
       }
     const std::string operand = sql.substr(like.start, like.end - like.start);
-    std::string test = form.trimmed[k] ? db::withoutTrailingBlanks(operand, backend) : operand;
+    std::string test = operand;
+    if (form.operands[k] == Operand::Trimmed) test = db::withoutTrailingBlanks(operand, backend);
+    if (form.operands[k] == Operand::Unindexed) test = db::unindexedText(operand, backend);
     const bool ranged = q && form.ranged[i], finds = q && form.search == static_cast<int>(i);
     if (!ranged && !finds) {
       sql.replace(like.start, like.end - like.start, test);
@@ -291,7 +293,7 @@ db::StatementName PickList::planName(const Plan& p, std::string_view kind) const
   db::StatementName name = spec_.statement;
   name.name += kind;
   for (std::size_t k = 0; k < likes_.size(); ++k) {
-    std::string marks = form.trimmed[k] ? "~" : "";
+    std::string marks = form.operands[k] == Operand::Trimmed ? "~" : form.operands[k] == Operand::Unindexed ? "-" : "";
     for (std::size_t i = 0; i < searches_.size(); ++i) {
       if (searches_[i].like != k) continue;
       if (form.ranged[i]) marks += "<";
@@ -380,7 +382,7 @@ std::size_t PickList::choosePlan() {
     bool trimmed = anyCharacter(typed);
     // PostgreSQL's trigram index is over the text without its blanks.
     for (const Search& q : searches_) trimmed = trimmed || (pg && q.like == k && contained(q, typed));
-    form.trimmed.push_back(trimmed);
+    form.operands.push_back(trimmed ? Operand::Trimmed : Operand::Plain);
   }
   // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
   // statistics for the values of each run; under one of the text without its blanks it
@@ -395,7 +397,7 @@ std::size_t PickList::choosePlan() {
     Search& q = searches_[i];
     const std::string typed = pattern(q);
     const bool prefix = prefixRange(typed, q.width).has_value();
-    form.ranged[i] = prefix && (pg ? form.trimmed[q.like] : q.leads);
+    form.ranged[i] = prefix && (pg ? form.operands[q.like] == Operand::Trimmed : q.leads);
     // Of two texts typed, the longer one's rows, likely the fewer.
     const std::size_t length = literalCharacters(typed);
     if (length <= longest) continue;
@@ -409,10 +411,18 @@ std::size_t PickList::choosePlan() {
       longest = length;
     }
   }
-  if (form.search >= 0 && rowsFound(searches_[form.search], form.find) >= kNarrowRows) form.search = -1;
+  if (form.search >= 0) {
+    const std::size_t i = static_cast<std::size_t>(form.search);
+    // The rows of a range found are within it already; a walk needs no range either.
+    form.ranged[i] = false;
+    if (rowsFound(searches_[i], form.find) >= kNarrowRows) {
+      form.search = -1;
+      // The planner would rather read them over an index its statistics may take for
+      // narrow: they are many, and come soon in the list's order.
+      if (pg) form.operands[searches_[i].like] = Operand::Unindexed;
+    }
+  }
   if (form.search < 0) form.find = Find::Range;
-  // The rows of a range found are within it already.
-  if (form.search >= 0 && form.find == Find::Range) form.ranged[form.search] = false;
   return planFor(form);
 }
 
