@@ -715,7 +715,8 @@ Status completeTrigrams(Connection& connection, const Schema& tables, std::vecto
   const bool declared = std::any_of(tables.tables().begin(), tables.tables().end(),
                                     [](const TableDef& t) { return !t.trigrams.empty(); });
   const Backend backend = connection.backend();
-  std::string opclass;
+  std::string opclass;  // PostgreSQL: the schema of pg_trgm's operator class
+  bool makeable = false;
   std::vector<std::vector<std::string>> objects;  // (table, object), in capitals
   Status st;
   if (backend == Backend::Postgres) {
@@ -729,6 +730,7 @@ Status completeTrigrams(Connection& connection, const Schema& tables, std::vecto
         notes.push_back("La extensión pg_trgm no está en el servidor o el usuario no puede crearla: un filtro de "
                         "texto que empieza con \"%\" o \"_\" lee la lista en su orden");
     }
+    makeable = !opclass.empty();
     if (st.ok())
       st = readRows(connection, "TRGMINDEXES",
                     "SELECT UPPER(t.relname), UPPER(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
@@ -741,7 +743,7 @@ Status completeTrigrams(Connection& connection, const Schema& tables, std::vecto
     if (st.ok() && declared && module.empty())
       notes.push_back("Esta biblioteca SQLite no tiene FTS5: un filtro de texto que empieza con \"%\" o \"_\" lee "
                       "la lista en su orden");
-    if (!module.empty()) opclass = "fts5";  // not an operator class: that the tables can be made
+    makeable = !module.empty();
     if (st.ok())
       st = readRows(connection, "TRGMOBJECTS",
                     "SELECT UPPER(tbl_name), UPPER(name) FROM sqlite_master WHERE type IN ('table', 'trigger')", 2,
@@ -774,7 +776,7 @@ Status completeTrigrams(Connection& connection, const Schema& tables, std::vecto
       for (const char* t : {"_I", "_D", "_U"}) out.push_back("DROP TRIGGER IF EXISTS " + index + t);
       out.push_back("DROP TABLE IF EXISTS " + index);
     }
-    if (opclass.empty()) continue;
+    if (!makeable) continue;
     for (const std::string& column : table.trigrams) {
       const std::string name = trigramName(table.name, column);
       if (backend == Backend::Postgres) {
