@@ -84,7 +84,7 @@ std::string sortedTerm(std::string_view term, Backend backend, Type type) {
   if (type == Type::Integer || type == Type::Decimal)
     out = "(" + out + " + 0)";
   else if (type == Type::Text)
-    out = "(" + out + " || '')";
+    out = unindexedText(out, backend);
   return out + std::string(direction);
 }
 
