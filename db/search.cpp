@@ -38,10 +38,7 @@ std::string withoutTrailingBlanks(std::string_view expression, Backend backend) 
          (backend == Backend::Postgres ? " AS TEXT)" : ")");
 }
 
-std::string unindexedText(std::string_view expression, Backend backend) {
-  return backend == Backend::Postgres ? "(" + std::string(expression) + " || '')"
-                                      : withoutTrailingBlanks(expression, backend);
-}
+std::string unrangedMark(Backend backend) { return backend == Backend::Postgres ? "concat(CAST(? AS TEXT))" : "?"; }
 
 std::string trigramQuery(std::string_view pattern) {
   std::string query, run;
@@ -84,7 +81,7 @@ std::string sortedTerm(std::string_view term, Backend backend, Type type) {
   if (type == Type::Integer || type == Type::Decimal)
     out = "(" + out + " + 0)";
   else if (type == Type::Text)
-    out = unindexedText(out, backend);
+    out = "(" + out + " || '')";
   return out + std::string(direction);
 }
 

@@ -26,10 +26,11 @@ std::string byCharacterCode(std::string_view expression, Backend backend);
 // SQLite's RTRIM, whatever the writer stored.
 std::string withoutTrailingBlanks(std::string_view expression, Backend backend);
 
-// The same in an expression that no index is made of, so that a planner cannot read the rows
-// a LIKE of it matches over one and walks the order asked for: PostgreSQL's text joined to the
-// empty text (which drops a CHAR's blanks too); SQLite's RTRIM already is one.
-std::string unindexedText(std::string_view expression, Backend backend);
+// A parameter's mark that PostgreSQL's planner estimates by the value bound but ranges no
+// index by: the value as a text through concat, a stable call, which the planner evaluates
+// for its estimates but does not fold into the constant that a LIKE's index condition needs.
+// SQLite's mark as it is.
+std::string unrangedMark(Backend backend);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

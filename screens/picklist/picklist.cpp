@@ -197,7 +197,8 @@ PickList::PickList(PickListSpec spec)
 
   findSearches();
   // The walk as declared.
-  plans_.push_back({.form = {.operands = std::vector<Operand>(likes_.size(), Operand::Plain),
+  plans_.push_back({.form = {.trimmed = std::vector<bool>(likes_.size(), false),
+                             .unranged = std::vector<bool>(likes_.size(), false),
                              .ranged = std::vector<bool>(searches_.size(), false)},
                     .bindings = bindings_});
 

@@ -339,14 +339,16 @@ class PickList : public runtime::Screen {
     db::Statement* count = nullptr;          // SQLite: the rows of its range, up to kNarrowRows
     db::Statement* trigramCount = nullptr;   // SQLite: the rows its trigrams hold, up to kNarrowRows
   };
-  // How a LIKE reads its operand: as it is; without trailing blanks, which only a pattern
-  // with "_" could take for characters (on PostgreSQL also a text after a wildcard, the
-  // expression its trigram index is made of); or, on PostgreSQL, without them in an
-  // expression that no index serves, so that the planner walks the list's order.
-  enum class Operand { Plain, Trimmed, Unindexed };
   // What a way of reading adds to the statement as declared.
   struct Form {
-    std::vector<Operand> operands;  // per LIKE
+    // Per LIKE: its operand read without trailing blanks, which only a pattern with "_" could
+    // take for characters; on PostgreSQL also a text after a wildcard, the expression its
+    // trigram index is made of.
+    std::vector<bool> trimmed;
+    // Per LIKE, on PostgreSQL: its pattern such that the planner estimates it but ranges no
+    // index by it (db::unrangedMark), for a name or text of many rows, which come soon in the
+    // list's order.
+    std::vector<bool> unranged;
     // Per search: its prefix's range beside its LIKE (on SQLite the search that leads the
     // order, bounding the walk; on PostgreSQL one whose LIKE the planner cannot range by).
     std::vector<bool> ranged;
@@ -392,8 +394,8 @@ class PickList : public runtime::Screen {
   std::int64_t rowsFound(Search& search, Find find);
   std::string planSql(const Plan& plan) const;
   // The declared statement's name, then the kind ("*" the whole rest), then the filter of
-  // each LIKE it changes: "~" read without trailing blanks, "-" so in no index's expression,
-  // "<" ranged by its prefix, "@" its rows found by its range, "%" by its trigrams.
+  // each LIKE it changes: "~" read without trailing blanks, "-" its pattern unranged, "<"
+  // ranged by its prefix, "@" its rows found by its range, "%" by its trigrams.
   db::StatementName planName(const Plan& plan, std::string_view kind) const;
   // The value a paging column starts the first chunk from.
   db::Value pagingStart(std::size_t column);

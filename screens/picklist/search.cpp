@@ -242,15 +242,20 @@ std::string PickList::planSql(const Plan& p) const {
         break;
       }
     const std::string operand = sql.substr(like.start, like.end - like.start);
-    std::string test = operand;
-    if (form.operands[k] == Operand::Trimmed) test = db::withoutTrailingBlanks(operand, backend);
-    if (form.operands[k] == Operand::Unindexed) test = db::unindexedText(operand, backend);
+    std::string test = form.trimmed[k] ? db::withoutTrailingBlanks(operand, backend) : operand;
     const bool ranged = q && form.ranged[i], finds = q && form.search == static_cast<int>(i);
-    if (!ranged && !finds) {
+    if (!ranged && !finds && !form.unranged[k]) {
       sql.replace(like.start, like.end - like.start, test);
       continue;
     }
-    test = "(" + test + sql.substr(like.end, q->likeEnd - like.end);
+    // The search's test whole, its pattern's mark as the form has it.
+    std::string rest = sql.substr(like.end, q->likeEnd - like.end);
+    if (form.unranged[k]) rest.replace(rest.find('?'), 1, db::unrangedMark(backend));
+    if (!ranged && !finds) {
+      sql.replace(like.start, q->likeEnd - like.start, test + rest);
+      continue;
+    }
+    test = "(" + test + rest;
     const std::string column = db::byCharacterCode(q->operand, backend);
     if (ranged) {
       if (!q->startsPaging) test += " AND " + column + " >= ?";
@@ -293,7 +298,7 @@ db::StatementName PickList::planName(const Plan& p, std::string_view kind) const
   db::StatementName name = spec_.statement;
   name.name += kind;
   for (std::size_t k = 0; k < likes_.size(); ++k) {
-    std::string marks = form.operands[k] == Operand::Trimmed ? "~" : form.operands[k] == Operand::Unindexed ? "-" : "";
+    std::string marks = std::string(form.trimmed[k] ? "~" : "") + (form.unranged[k] ? "-" : "");
     for (std::size_t i = 0; i < searches_.size(); ++i) {
       if (searches_[i].like != k) continue;
       if (form.ranged[i]) marks += "<";
@@ -382,8 +387,9 @@ std::size_t PickList::choosePlan() {
     bool trimmed = anyCharacter(typed);
     // PostgreSQL's trigram index is over the text without its blanks.
     for (const Search& q : searches_) trimmed = trimmed || (pg && q.like == k && contained(q, typed));
-    form.operands.push_back(trimmed ? Operand::Trimmed : Operand::Plain);
+    form.trimmed.push_back(trimmed);
   }
+  form.unranged.assign(likes_.size(), false);
   // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
   // statistics for the values of each run; under one of the text without its blanks it
   // cannot, and is given the range (further conditions would mislead its estimates). But its
@@ -397,7 +403,7 @@ std::size_t PickList::choosePlan() {
     Search& q = searches_[i];
     const std::string typed = pattern(q);
     const bool prefix = prefixRange(typed, q.width).has_value();
-    form.ranged[i] = prefix && (pg ? form.operands[q.like] == Operand::Trimmed : q.leads);
+    form.ranged[i] = prefix && (pg ? form.trimmed[q.like] : q.leads);
     // Of two texts typed, the longer one's rows, likely the fewer.
     const std::size_t length = literalCharacters(typed);
     if (length <= longest) continue;
@@ -417,9 +423,9 @@ std::size_t PickList::choosePlan() {
     form.ranged[i] = false;
     if (rowsFound(searches_[i], form.find) >= kNarrowRows) {
       form.search = -1;
-      // The planner would rather read them over an index its statistics may take for
-      // narrow: they are many, and come soon in the list's order.
-      if (pg) form.operands[searches_[i].like] = Operand::Unindexed;
+      // Many, which come soon in the list's order: the planner is not to read them over a
+      // range that its statistics may take for narrow.
+      form.unranged[searches_[i].like] = pg;
     }
   }
   if (form.search < 0) form.find = Find::Range;

@@ -140,13 +140,13 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         // index holds and read them when they are few, but for the name of the search that
         // leads the order, whose range bounds the walk: on SQLite given, on PostgreSQL taken
         // by the planner itself from the LIKE, unless that is of the text without its blanks.
-        // PostgreSQL walks the many in an expression that no index serves.
+        // PostgreSQL gets the pattern of the many so that it ranges no index by it.
         const std::string pattern = screens::likePattern(c.typed, 30);
         const bool prefix = !screens::likePrefix(pattern).empty(), underscore = c.typed.find('_') != std::string::npos;
         const bool contains = !prefix && !db::trigramQuery(pattern).empty();
         const bool counted = (prefix && order != Order::ByName) || contains;
         std::string marks = underscore || (!sqlite && contains) ? "~" : "";
-        if (!sqlite && counted && c.onSqlite == Reads::Walk) marks = "-";
+        if (!sqlite && counted && c.onSqlite == Reads::Walk) marks += "-";
         if (order == Order::ByName && prefix && (sqlite || underscore)) marks += "<";
         if (order != Order::ByName && c.onSqlite == Reads::Range) marks += "@";
         if (c.onSqlite == Reads::Contained) marks += "%";
