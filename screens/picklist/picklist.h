@@ -206,7 +206,8 @@ inline constexpr int kPickListCap = 10000;
 // trigram index for a filter that begins with a wildcard, holds, up to this many, and when
 // there are fewer reads them by themselves (SQLite by their rowids, in the list's order when
 // it is the rowids'; else sorted into it); else it walks its order, where the matches of so
-// common a name come soon. Around this many rows of a million, reading them costs about what
+// common a name come soon (PostgreSQL's planner given the pattern so that it ranges no index
+// by it, db::unrangedMark). Around this many rows of a million, reading them costs about what
 // the walk reads before a page is full, and the count a small part of either. A range of the
 // order's own column bounds the walk whatever its width.
 inline constexpr int kNarrowRows = 2000;
