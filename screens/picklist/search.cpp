@@ -341,10 +341,11 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
     const std::string bound = " LIMIT " + std::to_string(kNarrowRows) + ") r";
     const std::string name = spec_.statement.name + " " + spec_.filters[q.filter].name;
     const std::string column = db::byCharacterCode(q.column, db::conn().backend());
+    // In the index's order, so that no planner reads the table instead for a wide range.
     if (find == Find::Range)
       count = &db::conn().declare({spec_.statement.module, name + " #"},
                                   db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + column +
-                                          " >= ? AND " + column + " < ?" + bound),
+                                          " >= ? AND " + column + " < ? ORDER BY " + column + bound),
                                   db::Write::No, {{db::text(q.width), db::text(q.width)}, {db::integer(9)}});
     else if (db::conn().backend() == db::Backend::Sqlite)
       count = &db::conn().declare({spec_.statement.module, name + " %#"},
