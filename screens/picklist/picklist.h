@@ -393,7 +393,9 @@ class PickList : public runtime::Screen {
   bool trigramsThere(Search& search);
   // The rows a search finds, counted up to kNarrowRows.
   std::int64_t rowsFound(Search& search, Find find);
-  std::string planSql(const Plan& plan) const;
+  // The statement of a plan; for the whole rest of the cap ("Ultimo") with no pattern
+  // unranged: a read of that many rows is the planner's to weigh.
+  std::string planSql(const Plan& plan, bool whole = false) const;
   // The declared statement's name, then the kind ("*" the whole rest), then the filter of
   // each LIKE it changes: "~" read without trailing blanks, "-" its pattern unranged, "<"
   // ranged by its prefix, "@" its rows found by its range, "%" by its trigrams.

@@ -53,7 +53,7 @@ db::Statement& PickList::wholeChunk() {
     shape.params.pop_back();
     shape.limitParameter = false;
     shape.limit = kWholeChunk;
-    p.whole = &db::conn().declare(planName(p, "*"), db::Sql(planSql(p)), db::Write::No, std::move(shape));
+    p.whole = &db::conn().declare(planName(p, "*"), db::Sql(planSql(p, true)), db::Write::No, std::move(shape));
   }
   return *p.whole;
 }

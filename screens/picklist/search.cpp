@@ -226,7 +226,7 @@ std::size_t PickList::planFor(const Form& form) {
   return plans_.size() - 1;
 }
 
-std::string PickList::planSql(const Plan& p) const {
+std::string PickList::planSql(const Plan& p, bool whole) const {
   const db::Backend backend = db::conn().backend();
   const Form& form = p.form;
   std::string sql = spec_.sql;
@@ -244,13 +244,14 @@ std::string PickList::planSql(const Plan& p) const {
     const std::string operand = sql.substr(like.start, like.end - like.start);
     std::string test = form.trimmed[k] ? db::withoutTrailingBlanks(operand, backend) : operand;
     const bool ranged = q && form.ranged[i], finds = q && form.search == static_cast<int>(i);
-    if (!ranged && !finds && !form.unranged[k]) {
+    const bool unranged = form.unranged[k] && !whole;
+    if (!ranged && !finds && !unranged) {
       sql.replace(like.start, like.end - like.start, test);
       continue;
     }
     // The search's test whole, its pattern's mark as the form has it.
     std::string rest = sql.substr(like.end, q->likeEnd - like.end);
-    if (form.unranged[k]) rest.replace(rest.find('?'), 1, db::unrangedMark(backend));
+    if (unranged) rest.replace(rest.find('?'), 1, db::unrangedMark(backend));
     if (!ranged && !finds) {
       sql.replace(like.start, q->likeEnd - like.start, test + rest);
       continue;
