@@ -30,14 +30,18 @@ class ProductModels : public ModelsTest {
   }
   static Level& models(MaintenanceScreen& s) { return grid(s, 1); }
   static Level& factory(MaintenanceScreen& s) { return grid(s, 2); }
-  // A model and a year typed into the empty last row; the year is typed only once the model
-  // let the cursor on.
-  static void typeModel(MaintenanceScreen& s, std::string_view code, std::string_view year) {
+  // A model and a year typed into the empty last row. The year is typed once the model lets
+  // the cursor on, which a model that exists must and one that does not must not.
+  static void typeModel(MaintenanceScreen& s, std::string_view code, std::string_view year, bool modelExists) {
     s.moveRow(models(s).grid->rowCount() - 1);
     typeInto(s, "Cod_modelo", code);
     runtime::Field& y = s.field("ModeAnio");
     s.focus(y);
-    if (s.focused() != &y) return;
+    if (s.focused() != &y) {
+      EXPECT_FALSE(modelExists) << "the cursor did not reach the year after model " << code;
+      return;
+    }
+    EXPECT_TRUE(modelExists) << "the cursor reached the year after model " << code;
     EXPECT_TRUE(s.type(y, year));
     s.tab();
   }
@@ -84,22 +88,23 @@ TEST_P(ProductModels, AModelRowNeedsTheModelThenItsYearThenTheRangeThenAYes) {
       const char* name;
       const char* model;
       const char* year;
+      bool modelExists;
       std::vector<std::string> messages;
       bool yes;
       bool written;
     } cases[] = {
-        {"NoSuchModel", "GOL", "2010", {"No existe \"Modelo\".."}, true, false},
-        {"YearZeroIsNoYear", "fiat uno", "0", {"No existe \"Años de Modelo\".."}, true, false},
-        {"AYearTheModelLacks", "FIAT UNO", "2010", {"No existe \"Años de Modelo\".."}, true, false},
-        {"AYearOutOfRange", "FIAT UNO", "1899", {"Campo Año de Variante del Modelo fuera de rango"}, true, false},
-        {"NoWritesNothing", "FIAT UNO", "1998", {}, false, false},
-        {"Written", "FIAT UNO", "1998", {}, true, true},
+        {"NoSuchModel", "GOL", "2010", false, {"No existe \"Modelo\".."}, true, false},
+        {"YearZeroIsNoYear", "fiat uno", "0", true, {"No existe \"Años de Modelo\".."}, true, false},
+        {"AYearTheModelLacks", "FIAT UNO", "2010", true, {"No existe \"Años de Modelo\".."}, true, false},
+        {"AYearOutOfRange", "FIAT UNO", "1899", true, {"Campo Año de Variante del Modelo fuera de rango"}, true, false},
+        {"NoWritesNothing", "FIAT UNO", "1998", true, {}, false, false},
+        {"Written", "FIAT UNO", "1998", true, {}, true, true},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
       dialogs.clear();
       if (c.messages.empty()) dialogs.answer(c.yes);
-      typeModel(s, c.model, c.year);
+      typeModel(s, c.model, c.year, c.modelExists);
       EXPECT_EQ(dialogs.messages, c.messages);
       EXPECT_EQ(dialogs.questions, c.messages.empty() ? std::vector<std::string>{kCorrect} : std::vector<std::string>{});
       EXPECT_EQ(models(s).grid->rowCount(), c.written ? 2 : 1);
