@@ -7,7 +7,9 @@
 #include <QPushButton>
 
 #include "runtime/call.h"
+#include "runtime/host.h"
 #include "runtime/screen.h"
+#include "ui/qthost.h"
 #include "ui/screendialog.h"
 
 namespace ui {
@@ -19,10 +21,13 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 // system may not yet have handed the activation back to its window (without a window
 // manager it never does), so the active window alone does not tell which one it is.
 QWidget* QtDialogs::ownerWindow() {
-  if (runtime::Screen* s = runtime::activeScreen())
+  if (runtime::Screen* s = runtime::activeScreen()) {
+    // A screen still on its way up (its start, its first load) has its window drawn first.
+    if (auto* host = dynamic_cast<QtHost*>(&runtime::host()); host && !s->isClosed()) host->windowFor(*s);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<ScreenDialog*>(w); d && &d->screen() == s && d->isVisible() && !d->finished())
         return d;
+  }
   return QApplication::activeWindow();
 }
 

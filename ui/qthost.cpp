@@ -61,6 +61,12 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
   return *dialog;
 }
 
+ScreenDialog* QtHost::windowFor(runtime::Screen& screen) {
+  if (ScreenDialog* d = dialogFor(screen)) return d;
+  if (screen.isClosed() || !isOpen(&screen)) return nullptr;
+  return &open(screen);
+}
+
 void QtHost::dismiss(runtime::Screen& screen) {
   auto it = std::find_if(stack_.begin(), stack_.end(),
                          [&](ScreenDialog* d) { return &d->screen() == &screen; });
@@ -88,7 +94,8 @@ void QtHost::dismiss(runtime::Screen& screen) {
 }
 
 void QtHost::show(runtime::Screen& screen) {
-  ScreenDialog& dialog = open(screen);
+  // Opened already when its activation showed a box.
+  ScreenDialog& dialog = *windowFor(screen);
   if (autoClose_) {
     QTimer::singleShot(0, &dialog, [&screen] {
       if (!screen.isClosed()) screen.requestClose();

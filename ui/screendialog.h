@@ -153,6 +153,7 @@ class ScreenDialog : public QDialog {
   // field of the form.
   GridView* gridCellOf(const runtime::Field& field, int& column);
   void showCell(QTableView* view, const QModelIndex& at);
+  QWidget* cellKeyboard(GridView& gv, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
   void gridFocused(GridView& gv);
