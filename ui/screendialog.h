@@ -57,6 +57,9 @@ class ScreenDialog : public QDialog {
   // The keyboard goes where the model has its focus, when no control that had it is left.
   void refocus();
   void setLoop(QEventLoop* loop) { loop_ = loop; }
+  // The screen is up and the window takes the user's input (a box of its activation may have
+  // shown the window before).
+  bool interacting() const { return loop_ != nullptr; }
   // What the focused field or cell shows reaches the model, as before a key's command (a
   // menu's bar runs with the keyboard still there).
   void commitTyped() { commitFocused(); }
