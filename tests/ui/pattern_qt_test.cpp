@@ -211,6 +211,29 @@ TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
   });
 }
 
+// A box about the very field the keyboard is in, the record scrolled away from it: Alt+C,
+// which leaves the keyboard where it is, brings the field into sight before its box.
+TEST_F(PatternQt, ABoxAboutTheKeyboardsOwnFieldScrolledAwayBringsItIntoSight) {
+  open([&](ui::ScreenDialog& d, Tcaja& s) {
+    ASSERT_LT(d.scrollArea()->viewport()->height(), d.scrollArea()->widget()->sizeHint().height());
+    newRecord(d);
+    click(line(d, "CajUlt"));
+    retype("9");
+    d.scrollArea()->verticalScrollBar()->setValue(0);  // the record scrolled back to its top
+    ASSERT_FALSE(inSight(d, line(d, "CajUlt")));
+    ASSERT_EQ(focus(), line(d, "CajUlt"));
+    bool sightAtBox = false;
+    atBox = [&](QMessageBox&) { sightAtBox = inSight(d, line(d, "CajUlt")); };
+    press(Qt::Key_C, Qt::AltModifier);
+    atBox = {};
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Último fuera de rango"});
+    EXPECT_TRUE(sightAtBox);
+    EXPECT_EQ(s.focused(), &s.field("CajUlt"));
+    EXPECT_EQ(focus(), line(d, "CajUlt"));
+    press(Qt::Key_Escape);
+  });
+}
+
 // Every road by which the model sends the keyboard to a field ends with that field in
 // sight, the record scrolled away from it or not: a move from the key, which leaves the
 // keyboard where it was, included.

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "runtime/call.h"
+#include "runtime/dialogs.h"
 #include "runtime/screen.h"
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
@@ -1040,6 +1041,47 @@ TEST_F(UiTest, MessageBoxesCarryTheTextTitleAndButtons) {
     EXPECT_EQ(choice->defaultButton(), choice->button(QMessageBox::No));
     EXPECT_EQ(choice->escapeButton(), choice->button(QMessageBox::Cancel));
   });
+}
+
+// A box a screen shows as it comes up (its start, its first load) comes over its own window,
+// drawn already, not over the window beneath.
+TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindow) {
+  class Starting : public runtime::Screen {
+   public:
+    Starting() : runtime::Screen(fixtureInfo("warranque", "CW9008")) {
+      addField("Nombre", db::text(10)).label("Nombre");
+      onEvent("START", [] { runtime::message("Tipo de Etiqueta fuera de rango"); });
+    }
+  };
+  runtime::registerScreen("warranque", [] { return std::make_unique<Starting>(); });
+  ui::QtDialogs dialogs;
+  runtime::setDialogs(&dialogs);
+  QObject guard;
+  std::string owner = "no screen's window";
+  bool ownerShown = false;
+  QString title;
+  auto* boxes = new QTimer(&guard);
+  QObject::connect(boxes, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box->isVisible()) {
+      if (auto* d = qobject_cast<ui::ScreenDialog*>(box->parentWidget())) {
+        owner = d->screen().info().module;
+        ownerShown = d->isVisible();
+      }
+      title = box->windowTitle();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      return;
+    }
+    // Up: the screen closes.
+    if (runtime::Screen* s = runtime::openScreen("CW9008"); s && host_->dialogFor(*s) && host_->dialogFor(*s)->interacting())
+      s->close();
+  });
+  boxes->start(5);
+  ASSERT_TRUE(runtime::call("warranque"));
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(owner, "warranque") << "the box comes over its screen's window";
+  EXPECT_TRUE(ownerShown) << "its window is drawn under it";
+  EXPECT_EQ(title, "Pantalla de Prueba");
 }
 
 TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {
