@@ -104,7 +104,14 @@ int QtDialogs::run(QMessageBox& box) {
   int answer = box.exec();
   if (window && window->isVisible()) {
     window->activateWindow();
-    if (focus && focus->isVisible() && focus->window() == window) focus->setFocus(Qt::OtherFocusReason);
+    // Given back, not moved by the user: a screen's window takes it for no move of the model's
+    // (its start, say, had put no cursor anywhere yet).
+    if (focus && focus->isVisible() && focus->window() == window) {
+      if (auto* screen = qobject_cast<ScreenDialog*>(window.data()))
+        screen->restoreFocus(focus);
+      else
+        focus->setFocus(Qt::OtherFocusReason);
+    }
   }
   return answer;
 }

@@ -60,6 +60,9 @@ class ScreenDialog : public QDialog {
   // The screen is up and the window takes the user's input (a box of its activation may have
   // shown the window before).
   bool interacting() const { return loop_ != nullptr; }
+  // Shown for a box while its screen comes up: the keyboard the window system hands it is no
+  // move of the user's, and reaches no field.
+  void setComingUp(bool on) { comingUp_ = on; }
   // What the focused field or cell shows reaches the model, as before a key's command (a
   // menu's bar runs with the keyboard still there).
   void commitTyped() { commitFocused(); }
@@ -187,6 +190,7 @@ class ScreenDialog : public QDialog {
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to
   std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
+  bool comingUp_ = false;
   bool finished_ = false;
 };
 

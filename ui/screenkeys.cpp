@@ -181,7 +181,7 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
         restored_ = nullptr;
         if (same) break;
       }
-      if (syncing_ || finished_ || inModel_) break;
+      if (syncing_ || finished_ || inModel_ || comingUp_) break;
       if (auto* fv = viewOf(widget)) fieldFocused(*fv);
       else if (auto* gv = gridOf(widget)) gridFocused(*gv);
       else break;

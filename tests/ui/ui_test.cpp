@@ -1060,10 +1060,12 @@ TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindow) {
   std::string owner = "no screen's window";
   bool ownerShown = false;
   QString title;
+  int boxesShown = 0;
   auto* boxes = new QTimer(&guard);
   QObject::connect(boxes, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box && box->isVisible()) {
+      ++boxesShown;
       if (auto* d = qobject_cast<ui::ScreenDialog*>(box->parentWidget())) {
         owner = d->screen().info().module;
         ownerShown = d->isVisible();
@@ -1082,6 +1084,7 @@ TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindow) {
   EXPECT_EQ(owner, "warranque") << "the box comes over its screen's window";
   EXPECT_TRUE(ownerShown) << "its window is drawn under it";
   EXPECT_EQ(title, "Pantalla de Prueba");
+  EXPECT_EQ(boxesShown, 1);
 }
 
 TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {
