@@ -1,6 +1,8 @@
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -89,12 +91,36 @@ std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::s
   return box;
 }
 
+namespace {
+// A box placed where it shows the field it is about: centred over its window as usual, unless
+// it would cover the field; then just below it, or above it where the screen ends.
+void besides(QMessageBox& box, const QRect& about) {
+  QWidget* window = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+  if (about.isEmpty() || !window) return;
+  box.adjustSize();
+  const QSize size = box.frameGeometry().size().expandedTo(box.sizeHint());
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(window->frameGeometry().center());
+  if (!place.intersects(about)) return;
+  const QScreen* screen = window->screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(place.topLeft(), place.size());
+  constexpr int kGap = 8;
+  if (about.bottom() + kGap + size.height() <= room.bottom())
+    place.moveTop(about.bottom() + kGap);
+  else
+    place.moveBottom(about.top() - kGap);
+  place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - size.width())));
+  place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+  box.move(place.topLeft());
+}
+}  // namespace
+
 // Runs a box with the keyboard in it; when it closes the keyboard goes back to the window
 // and the widget that had it, even where no window manager hands the activation back.
 int QtDialogs::run(QMessageBox& box) {
   // The box speaks of what the model holds now: the window shows it first, the field the
-  // box is about in sight with the cursor in it.
-  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) screen->showSubject();
+  // box is about in sight with the cursor in it, and the box beside it, not over it.
+  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) besides(box, screen->showSubject());
   QPointer<QWidget> window = box.parentWidget() ? box.parentWidget()->window() : ownerWindow();
   QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
   QTimer::singleShot(0, &box, [&box] {

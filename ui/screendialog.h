@@ -50,7 +50,8 @@ class ScreenDialog : public QDialog {
   void sync();
   // Before a box: sync(), then the field the box is about (the model's subject) in sight, its
   // page in front and the keyboard in it (a cell: its row in sight, an editor left open).
-  void showSubject();
+  // Where it stands on the screen (empty: no field of the window's).
+  QRect showSubject();
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }

@@ -316,12 +316,13 @@ ScreenDialog::GridView* ScreenDialog::gridCellOf(const Field& f, int& column) {
   return nullptr;
 }
 
-void ScreenDialog::showSubject() {
+QRect ScreenDialog::showSubject() {
   sync();
   const Field* f = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
-  if (!f) return;
+  if (!f) return {};
   QWidget* target = fieldWidget(*f);
   QWidget* shown = target;  // what is scrolled into sight (a cell is, by itself)
+  QRect area;               // where it is on the screen
   int c = -1;
   if (GridView* gv = target ? nullptr : gridCellOf(*f, c); gv && gv->grid->current() >= 0) {
     const QModelIndex at = gv->model->index(gv->grid->current(), c);
@@ -331,9 +332,12 @@ void ScreenDialog::showSubject() {
     --syncing_;
     shown = nullptr;
     target = cellKeyboard(*gv, at);
+    const QRect cell = gv->view->visualRect(at).intersected(gv->view->viewport()->rect());
+    if (!cell.isEmpty()) area = QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
   }
-  if (!target || !target->isVisible()) return;
+  if (!target || !target->isVisible()) return {};
   if (shown && body_->isAncestorOf(shown)) scroll_->ensureWidgetVisible(shown, 8, 8);
+  if (shown) area = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
   QWidget* has = focusWidget();
   if (has != target && !(has && target->isAncestorOf(has))) {
     ++syncing_;
@@ -342,6 +346,7 @@ void ScreenDialog::showSubject() {
   }
   // Once the box is answered, the keyboard goes where the model then has its focus.
   agreedFocus_ = nullptr;
+  return area;
 }
 
 void ScreenDialog::syncFocus() {

@@ -1087,6 +1087,44 @@ TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindow) {
   EXPECT_EQ(boxesShown, 1);
 }
 
+// A box stands where the field it is about can still be read: a window of one field, over
+// which the box would stand centred, has the box below the field.
+TEST_F(UiTest, ABoxStandsBesideTheFieldItIsAbout) {
+  class OneDate : public runtime::Screen {
+   public:
+    OneDate() : runtime::Screen(fixtureInfo("wfecha", "CW9009")) { addField("Fecha", db::date()).label("Fecha"); }
+  };
+  runtime::registerScreen("wfecha", [] { return std::make_unique<OneDate>(); });
+  ui::QtDialogs dialogs;
+  runtime::setDialogs(&dialogs);
+  QRect boxAt, fieldAt;
+  std::string said;
+  whileShownAs<OneDate>("wfecha", "CW9009", [&](ui::ScreenDialog& d, OneDate& s) {
+    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(s.field("Fecha")));
+    ASSERT_NE(edit, nullptr);
+    QObject guard;
+    auto* boxes = new QTimer(&guard);
+    QObject::connect(boxes, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      said = box->text().toStdString();
+      boxAt = box->frameGeometry();
+      fieldAt = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    boxes->start(5);
+    edit->setFocus();
+    edit->clear();
+    edit->setCursorPosition(0);
+    typeText(edit, "31022027");
+    QTest::keyClick(edit, Qt::Key_Tab);
+  });
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(said, "Fecha inválida");
+  ASSERT_FALSE(fieldAt.isEmpty());
+  EXPECT_FALSE(boxAt.intersects(fieldAt)) << "the box covers its field";
+}
+
 TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {
   ui::QtDialogs dialogs;
   QWidget target;
