@@ -125,6 +125,9 @@ void QtHost::show(runtime::Screen& screen) {
 void QtHost::refresh(runtime::Screen& screen) {
   ScreenDialog* dialog = dialogFor(screen);
   if (!dialog) return;
+  // A screen that closed as it came up (its start refused it, after a box over its window):
+  // its window goes with it, as no interaction of it will take it away.
+  if (screen.isClosed() && dialog->comingUp()) return dismiss(screen);
   if (screen.isClosed()) dialog->finish();
   else dialog->sync();
 }

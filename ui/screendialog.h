@@ -64,6 +64,7 @@ class ScreenDialog : public QDialog {
   // Shown for a box while its screen comes up: the keyboard the window system hands it is no
   // move of the user's, and reaches no field.
   void setComingUp(bool on) { comingUp_ = on; }
+  bool comingUp() const { return comingUp_; }
   // What the focused field or cell shows reaches the model, as before a key's command (a
   // menu's bar runs with the keyboard still there).
   void commitTyped() { commitFocused(); }

@@ -1085,6 +1085,31 @@ TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindow) {
   EXPECT_TRUE(ownerShown) << "its window is drawn under it";
   EXPECT_EQ(title, "Pantalla de Prueba");
   EXPECT_EQ(boxesShown, 1);
+
+  // One whose start refuses it after the box: its window goes with it.
+  class Refusing : public runtime::Screen {
+   public:
+    Refusing() : runtime::Screen(info()) {
+      addField("Nombre", db::text(10)).label("Nombre");
+      onEvent("START", [this] {
+        runtime::message("El Usuario No Tiene Permiso de Modificar Productos");
+        close();
+      });
+    }
+    static runtime::ScreenInfo info() {
+      auto i = fixtureInfo("wrechazo", "CW9010");
+      i.caption = "Pantalla Rechazada";
+      return i;
+    }
+  };
+  runtime::registerScreen("wrechazo", [] { return std::make_unique<Refusing>(); });
+  runtime::setDialogs(&dialogs);
+  owner.clear();
+  ASSERT_TRUE(runtime::call("wrechazo"));
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(owner, "wrechazo");
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Pantalla Rechazada") << "the refused screen's window is left up";
 }
 
 // A box stands where the field it is about can still be read: a window of one field, over
