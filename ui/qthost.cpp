@@ -1,6 +1,7 @@
 #include "ui/qthost.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
   return nullptr;
 }
 
-ScreenDialog& QtHost::open(runtime::Screen& screen) {
+ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.
@@ -43,6 +44,7 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
     stack_.back()->setEnabled(false);
   }
   auto* dialog = new ScreenDialog(screen, &main_);
+  dialog->setComingUp(comingUp);
   stack_.push_back(dialog);
   // Opening a screen gives the main window the screen's icon.
   main_.setWindowIcon(dialog->windowIcon());
@@ -59,6 +61,18 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
   dialog->activateWindow();
   dialog->sync();
   return *dialog;
+}
+
+ScreenDialog* QtHost::windowFor(runtime::Screen& screen) {
+  if (ScreenDialog* d = dialogFor(screen)) return d;
+  if (screen.isClosed() || !isOpen(&screen)) return nullptr;
+  ScreenDialog& d = open(screen, true);
+  // The window system gives the new window the keyboard first, so that it cannot take it
+  // back from a box shown over it right away (no user input is read meanwhile).
+  QDeadlineTimer shown(500);
+  while (!d.isActiveWindow() && !shown.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  return &d;
 }
 
 void QtHost::dismiss(runtime::Screen& screen) {
@@ -88,7 +102,14 @@ void QtHost::dismiss(runtime::Screen& screen) {
 }
 
 void QtHost::show(runtime::Screen& screen) {
-  ScreenDialog& dialog = open(screen);
+  // Opened already when its activation showed a box: up now, the keyboard where the model
+  // has its focus.
+  ScreenDialog* early = dialogFor(screen);
+  ScreenDialog& dialog = early ? *early : open(screen);
+  if (early) {
+    dialog.setComingUp(false);
+    dialog.refocus();
+  }
   if (autoClose_) {
     QTimer::singleShot(0, &dialog, [&screen] {
       if (!screen.isClosed()) screen.requestClose();
@@ -104,6 +125,9 @@ void QtHost::show(runtime::Screen& screen) {
 void QtHost::refresh(runtime::Screen& screen) {
   ScreenDialog* dialog = dialogFor(screen);
   if (!dialog) return;
+  // A screen that closed as it came up (its start refused it, after a box over its window):
+  // its window goes with it, as no interaction of it will take it away.
+  if (screen.isClosed() && dialog->comingUp()) return dismiss(screen);
   if (screen.isClosed()) dialog->finish();
   else dialog->sync();
 }

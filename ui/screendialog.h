@@ -50,13 +50,21 @@ class ScreenDialog : public QDialog {
   void sync();
   // Before a box: sync(), then the field the box is about (the model's subject) in sight, its
   // page in front and the keyboard in it (a cell: its row in sight, an editor left open).
-  void showSubject();
+  // Where it stands on the screen (empty: no field of the window's).
+  QRect showSubject();
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
   // The keyboard goes where the model has its focus, when no control that had it is left.
   void refocus();
   void setLoop(QEventLoop* loop) { loop_ = loop; }
+  // The screen is up and the window takes the user's input (a box of its activation may have
+  // shown the window before).
+  bool interacting() const { return loop_ != nullptr; }
+  // Shown for a box while its screen comes up: the keyboard the window system hands it is no
+  // move of the user's, and reaches no field.
+  void setComingUp(bool on) { comingUp_ = on; }
+  bool comingUp() const { return comingUp_; }
   // What the focused field or cell shows reaches the model, as before a key's command (a
   // menu's bar runs with the keyboard still there).
   void commitTyped() { commitFocused(); }
@@ -153,6 +161,7 @@ class ScreenDialog : public QDialog {
   // field of the form.
   GridView* gridCellOf(const runtime::Field& field, int& column);
   void showCell(QTableView* view, const QModelIndex& at);
+  QWidget* cellKeyboard(GridView& gv, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
   void gridFocused(GridView& gv);
@@ -183,6 +192,7 @@ class ScreenDialog : public QDialog {
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to
   std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
+  bool comingUp_ = false;
   bool finished_ = false;
 };
 

@@ -320,6 +320,7 @@ bool ScreenDialog::commit(FieldView& fv) {
 }
 
 bool ScreenDialog::commitFocused(QWidget* target) {
+  const runtime::Field* was = screen_.focused();
   FieldView* fv = viewOf(target);
   if (!fv) fv = viewOf(QApplication::focusWidget());
   bool ok = fv ? commit(*fv) : true;
@@ -332,7 +333,9 @@ bool ScreenDialog::commitFocused(QWidget* target) {
       if (gv->model->refusals() != refusals) ok = false;
     }
   }
-  return ok;
+  // Taken, yet what the text set off sent the cursor elsewhere (a cell before it refused,
+  // with its box): the key that passed it on goes no further, as after a refusal.
+  return ok && screen_.focused() == was;
 }
 
 QWidget* ScreenDialog::typingCell(GridView& gv) const {

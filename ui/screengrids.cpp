@@ -144,6 +144,23 @@ class CellCursorDelegate : public QStyledItemDelegate {
   QTableView* view_;
 };
 
+// A cell's editor framed while it has its window's keyboard: an empty cell in edit shows
+// where the keys go as a selected one does.
+class CellLine : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    // Its window's keyboard, a box over the window or not.
+    if (window()->focusWidget() != this) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
 // A sub-grid's cell editor leaves the screen's keys (Esc, the function keys) to the
 // screen, as a field's editor does, instead of taking Esc to close itself.
 class CellDelegate : public QStyledItemDelegate {
@@ -168,7 +185,7 @@ class CellDelegate : public QStyledItemDelegate {
       QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
       return list;
     }
-    auto* line = new QLineEdit(parent);
+    auto* line = new CellLine(parent);
     line->setFrame(false);
     configureLine(line, *f);
     return line;
@@ -206,7 +223,11 @@ class CellDelegate : public QStyledItemDelegate {
       auto b = runtime::parseValue(held, f->spec(), f->maskText());
       if (a && b && *a == *b) return;
     }
+    // What the model made of the typing (its capitals), or put in its place, is still the
+    // cell in edit: it keeps the keyboard.
+    const bool typed = line && line->isModified();
     QStyledItemDelegate::setEditorData(editor, index);
+    if (typed) line->setModified(true);
     if (line && f && f->selectsOnEntry()) line->selectAll();
   }
 
@@ -530,8 +551,12 @@ bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
     if (key == Qt::Key_Left && line->text().left(line->cursorPosition()).trimmed().isEmpty()) back = true;
   }
   if (!forward && !back) return false;
-  // A text the cell refused keeps the cursor in it, as in a field.
-  if (!commitFocused(from) || finished_) return true;
+  // A text the cell refused keeps the cursor in it, as in a field; one taken whose change
+  // sent the cursor to a cell before it leaves it there.
+  if (!commitFocused(from) || finished_) {
+    modelCalled();
+    return true;
+  }
   {
     // The screen's own keys first (ENTER may be an event of its own there).
     InModel busy(inModel_);
@@ -560,8 +585,10 @@ bool ScreenDialog::isTabOut(const GridView& gv, const QKeyEvent* event) const {
 // The model moves the focus out of the grid (the next page's grid), writes a row typed
 // there, or leaves the focus to the buttons: then it goes to "Confirmar".
 bool ScreenDialog::tabOutOfGrid(GridView& gv) {
-  commitFocused();
-  if (finished_) return true;
+  if (!commitFocused() || finished_) {
+    modelCalled();
+    return true;
+  }
   {
     InModel busy(inModel_);
     screen_.key(runtime::Key::Tab);

@@ -135,6 +135,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     atBox = [this](QMessageBox& box) {
       // A No before this box has done its work.
       judgeNo();
+      // Where the keys go once it is answered is judged at the test's next step.
+      keysAfter_ = box.text().toStdString();
       if (!asks(box)) {
         ++messages_;
         return;
@@ -145,7 +147,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (answers_.empty() && noToAll_) answer(okCancel ? QMessageBox::Cancel : QMessageBox::No);
       holdNo(box);
     };
-    beforeAct = [this] { judgeNo(); };
+    beforeAct = [this] {
+      judgeNo();
+      judgeKeys();
+    };
     answerDefault_ = true;
     okCancelAsks_ = true;
     // The close box closes the screens as the program's does.
@@ -285,6 +290,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
          [](EveryRecord& t, Place& p) {
            t.pressOn(p, Qt::Key_C, Qt::AltModifier);
            // Nobody is there to see a refusal: it goes to the standard error, read back here.
+           if (t.beforeClose_) t.beforeClose_();
            t.closeFrom_ = t.messages_;
            for (auto& said : t.stderrOf([] { frame::endSession(); })) {
              t.boxes_.push_back(said);
@@ -323,9 +329,12 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   }
 
   void closeWindow() {
+    if (beforeClose_) beforeClose_();
     closeFrom_ = messages_;
     window_->close();
   }
+  // What a road that closes the record notes first: whether the record still shows its value.
+  std::function<void()> beforeClose_;
   std::size_t messages_ = 0;  // boxes with an OK: said, not asked
   std::vector<std::string> questions_;  // the questions asked, in order
   bool noToAll_ = false;
@@ -375,6 +384,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     ++tally.asked;
     if (answer != QMessageBox::No && answer != QMessageBox::Cancel) return;
     ++tally.no;
+    ++declined_;
     PendingNo p{question, kind, where, ruleFor(question, where), d, sceneOf(*d, mode()), {}, {}, placeOf(*s, s->focused())};
     if (p.rule && p.rule->goesBack) {
       if (std::string(p.rule->goesBack) == "keys") {
@@ -460,6 +470,112 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     }
   }
   std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
+
+  // After a box or a question: the keys go where the screen on top has its focus, that field
+  // or cell drawn as current (its editor kept where it was in edit), and a key typed reaches
+  // it. What the key typed is put back as it was, in the window alone: the model never sees it.
+  std::optional<std::string> keysAfter_;  // the last box, its keys not judged yet
+  bool judgingKeys_ = false;
+  std::size_t declined_ = 0;  // questions answered No (or Cancel)
+  int keysJudged_ = 0;
+  void judgeKeys() {
+    if (!keysAfter_ || judgingKeys_) return;
+    const std::string box = *keysAfter_;
+    keysAfter_.reset();
+    runtime::Screen* s = runtime::activeScreen();
+    ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
+    // Closed, coming up, in a list, or on to the buttons: no field's turn.
+    if (!d || d->finished() || s->isClosed() || !d->interacting() || s->focusedList()) return;
+    Field* f = s->focused();
+    if (!f || !f->enterable()) return;
+    judgingKeys_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{judgingKeys_};
+    SCOPED_TRACE("the keys after \"" + box + "\", at " + f->name());
+    if (!activate(*d)) return ADD_FAILURE() << "the window is not given the keyboard back";
+    ++keysJudged_;
+    const auto sample = samples(*f, 0);
+    const QString key = sample.empty() || sample.front().empty() ? QString() : QString::fromStdString(sample.front()).left(1);
+    QWidget* has = QApplication::focusWidget();
+    if (QWidget* editor = d->editorFor(*f)) {
+      if (has != editor && !(has && editor->isAncestorOf(has)))
+        return ADD_FAILURE() << "the keyboard is in " << keyboardOf(*d) << ", not in " << f->name();
+      if (auto* e = qobject_cast<QLineEdit*>(editor); e && !e->isReadOnly() && !key.isEmpty()) typedAndPutBack(e, key);
+      return;
+    }
+    // A cell of a sub-grid: its grid on the cell, or the cell's editor where it is in edit.
+    const Level* level = nullptr;
+    int column = -1;
+    if (auto* m = dynamic_cast<MaintenanceScreen*>(s))
+      for (const auto& l : m->levels())
+        if (l->grid && !l->single)
+          if (auto at = std::find(l->cells.begin(), l->cells.end(), f); at != l->cells.end()) {
+            level = l.get();
+            column = static_cast<int>(at - l->cells.begin());
+          }
+    QTableView* view = level ? d->viewFor(*level->grid) : nullptr;
+    if (!view) return;
+    const QModelIndex at = view->model()->index(level->grid->current(), column);
+    if (view->currentIndex() != at)
+      return ADD_FAILURE() << "the cell drawn as current is at row " << view->currentIndex().row() << ", column "
+                           << view->currentIndex().column() << ", not the record's " << f->name() << " in row "
+                           << at.row();
+    if (QWidget* open = view->indexWidget(at)) {
+      if (has != open && !(has && open->isAncestorOf(has)))
+        return ADD_FAILURE() << "the cell in edit has not the keyboard, " << keyboardOf(*d) << " has";
+      if (auto* e = qobject_cast<QLineEdit*>(open); e && !key.isEmpty()) typedAndPutBack(e, key);
+      return;
+    }
+    if (has != view) return ADD_FAILURE() << "the keyboard is in " << keyboardOf(*d) << ", not in the cell's grid";
+    if (!view->selectionModel()->isSelected(at)) ADD_FAILURE() << "the cell is not drawn as current";
+    if (key.isEmpty() || !f->choiceList().empty()) return;
+    QTest::keyClicks(view, key);
+    auto* opened = qobject_cast<QLineEdit*>(view->indexWidget(at));
+    if (!opened) return ADD_FAILURE() << "a key typed in the grid opens no editor on the cell";
+    EXPECT_TRUE(opened->text().contains(key)) << "the key typed is not in the cell: " << opened->text().toStdString();
+    // Put back: the editor goes without a word to the model, and the grid has the keyboard.
+    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, opened),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+  }
+  // Sees a line take a key: it gets the key press and keeps it (a full line takes it all the
+  // same and adds nothing).
+  class KeyTaken : public QObject {
+   public:
+    bool taken = false;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress) {
+        auto* line = static_cast<QLineEdit*>(watched);
+        const QString was = line->text();
+        const int at = line->cursorPosition();
+        line->event(event);
+        taken = event->isAccepted() || line->text() != was || line->cursorPosition() != at;
+        return true;
+      }
+      return false;
+    }
+  };
+  // A key typed into a line reaches it; then the line shows again what it showed.
+  static void typedAndPutBack(QLineEdit* e, const QString& key) {
+    const QString before = e->text();
+    const bool modified = e->isModified();
+    const int from = e->selectionStart(), length = e->selectedText().size(), at = e->cursorPosition();
+    KeyTaken seen;
+    e->installEventFilter(&seen);
+    QTest::keyClicks(QApplication::focusWidget(), key);
+    e->removeEventFilter(&seen);
+    EXPECT_TRUE(seen.taken) << "the key typed does not reach the field";
+    e->setText(before);
+    e->setModified(modified);
+    if (from >= 0)
+      e->setSelection(from, length);
+    else
+      e->setCursorPosition(at);
+  }
 
   bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     press(key, mods);
@@ -946,7 +1062,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     std::string said;                      // the first of them
     bool refusedClose = false;             // the record said something as it was closed
     bool openAfter = false;                // still open after the road
-    bool stillShown = true;                // a refusal kept the value on show
+    bool stillShown = false;               // the value still on show in the open record
+    std::size_t declined = 0;              // questions answered No from the road on
     bool existed = false;                  // the record was stored before the road
     std::size_t asked = 0;                 // questions asked from the road on
   };
@@ -1161,9 +1278,19 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       const QString before = showing(), keyBefore = showingKey();
       p.before = before;
       closeFrom_.reset();
-      const std::size_t saidBefore = messages_, askedBefore = questions_.size();
+      const std::size_t saidBefore = messages_, askedBefore = questions_.size(), declinedBefore = declined_;
       boxes_.clear();
-      if (!road.leave(*this, p)) return absent(Absent::NoWayHere);
+      std::optional<bool> shownAtClose;
+      beforeClose_ = [&] {
+        if (d.finished()) return;
+        const QString now = showing();
+        auto a = runtime::parseValue(now.toStdString(), t.spec, t.mask);
+        auto b = runtime::parseValue(before.toStdString(), t.spec, t.mask);
+        shownAtClose = a && b ? *a == *b : now == before;
+      };
+      const bool left = road.leave(*this, p);
+      beforeClose_ = {};
+      if (!left) return absent(Absent::NoWayHere);
       judgeNo();
       t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
       t.openAfter = !d.finished();
@@ -1178,13 +1305,17 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (!confirmed && road.then == Then::Kept && !d.finished()) press(Qt::Key_C, Qt::AltModifier);
       t.boxes = messages_ - saidBefore;
       t.asked = questions_.size() - askedBefore;
+      t.declined = declined_ - declinedBefore;
       if (!boxes_.empty()) t.said = boxes_.front();
       t.shownValue = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask);
-      if ((t.boxes > 0 || t.asked > 0) && !d.finished()) {
+      if (!d.finished()) {
         // As values: a masked number is shown in its mask once left.
         const QString now = showing();
         auto a = runtime::parseValue(now.toStdString(), t.spec, t.mask);
         t.stillShown = a && t.shownValue ? *a == *t.shownValue : now == t.shown;
+      } else {
+        // A road that closed the record: what it showed as the close began.
+        t.stillShown = shownAtClose.value_or(false);
       }
       if (t.shownValue && controlIn(t.shown)) t.shownValue.reset();
       // Still on the record (a grid's row written under it): back on the header, as it shows
@@ -1383,10 +1514,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     EXPECT_FALSE(controlIn(t.shown)) << "a field shows no control character";
     EXPECT_TRUE(t.shownValue) << "the window shows no value";
     const std::int64_t n = stored(*other, t);
-    if (n == 0 && (t.boxes > 0 || t.asked > 0)) {
-      // Refused, and said why: the value still on show, and not stored.
-      EXPECT_TRUE(t.stillShown) << "a refusal keeps the value on show";
-      return Verdict::Refused;
+    // Refused: a box said why (a message, or a question answered No), and the open record
+    // still shows the value, not stored. A box alone is no refusal.
+    // (A road that closes the record after a refusal judges it as the close began.)
+    const bool open = t.openAfter || road.closes != Closes::No;
+    if (n == 0 && (t.boxes > 0 || t.declined > 0) && open && t.stillShown) return Verdict::Refused;
+    if (n == 0 && (t.boxes > 0 || t.declined > 0)) {
+      ADD_FAILURE() << "nothing is stored, and the box is no refusal: the record "
+                    << (open ? "no longer shows the value" : "has closed");
+      return Verdict::NotStored;
     }
     EXPECT_EQ(n, 1) << "the value shown is the value stored";
     if (n != 1) return Verdict::NotStored;
@@ -1440,8 +1576,9 @@ TEST_P(EveryRecord, WhatTheWindowShowsIsWhatIsStored) {
   everyRoad(true);
   std::string tally;
   for (const auto& [v, count] : verdicts_) tally += std::string(", ") + nameOf(v) + " " + std::to_string(count);
-  std::printf("%s: %d runs%s, no grid %d, no way there %d, no input %d, no verdict %d\n", module().c_str(), keys_,
-              tally.c_str(), absent_[Absent::NoGrid], absent_[Absent::NoWayHere], absent_[Absent::NoInput], unreached_);
+  std::printf("%s: %d runs%s, no grid %d, no way there %d, no input %d, no verdict %d; the keys judged after %d boxes\n",
+              module().c_str(), keys_, tally.c_str(), absent_[Absent::NoGrid], absent_[Absent::NoWayHere],
+              absent_[Absent::NoInput], unreached_, keysJudged_);
   for (const auto& said : refusals_) std::printf("  refused: %s\n", said.c_str());
   EXPECT_GT(verdicts_[Verdict::Stored], 0) << module() << ": no road stores on the record";
   // Every question the record asks on its roads is answered No on one of them.

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "runtime/call.h"
+#include "runtime/dialogs.h"
 #include "runtime/screen.h"
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
@@ -1040,6 +1041,113 @@ TEST_F(UiTest, MessageBoxesCarryTheTextTitleAndButtons) {
     EXPECT_EQ(choice->defaultButton(), choice->button(QMessageBox::No));
     EXPECT_EQ(choice->escapeButton(), choice->button(QMessageBox::Cancel));
   });
+}
+
+// A box a screen shows as it comes up (its start, its first load) comes over its own window,
+// drawn already, not over the window beneath.
+TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindow) {
+  class Starting : public runtime::Screen {
+   public:
+    Starting() : runtime::Screen(fixtureInfo("warranque", "CW9008")) {
+      addField("Nombre", db::text(10)).label("Nombre");
+      onEvent("START", [] { runtime::message("Tipo de Etiqueta fuera de rango"); });
+    }
+  };
+  runtime::registerScreen("warranque", [] { return std::make_unique<Starting>(); });
+  ui::QtDialogs dialogs;
+  runtime::setDialogs(&dialogs);
+  QObject guard;
+  std::string owner = "no screen's window";
+  bool ownerShown = false;
+  QString title;
+  int boxesShown = 0;
+  auto* boxes = new QTimer(&guard);
+  QObject::connect(boxes, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box->isVisible()) {
+      ++boxesShown;
+      if (auto* d = qobject_cast<ui::ScreenDialog*>(box->parentWidget())) {
+        owner = d->screen().info().module;
+        ownerShown = d->isVisible();
+      }
+      title = box->windowTitle();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      return;
+    }
+    // Up: the screen closes.
+    if (runtime::Screen* s = runtime::openScreen("CW9008"); s && host_->dialogFor(*s) && host_->dialogFor(*s)->interacting())
+      s->close();
+  });
+  boxes->start(5);
+  ASSERT_TRUE(runtime::call("warranque"));
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(owner, "warranque") << "the box comes over its screen's window";
+  EXPECT_TRUE(ownerShown) << "its window is drawn under it";
+  EXPECT_EQ(title, "Pantalla de Prueba");
+  EXPECT_EQ(boxesShown, 1);
+
+  // One whose start refuses it after the box: its window goes with it.
+  class Refusing : public runtime::Screen {
+   public:
+    Refusing() : runtime::Screen(info()) {
+      addField("Nombre", db::text(10)).label("Nombre");
+      onEvent("START", [this] {
+        runtime::message("El Usuario No Tiene Permiso de Modificar Productos");
+        close();
+      });
+    }
+    static runtime::ScreenInfo info() {
+      auto i = fixtureInfo("wrechazo", "CW9010");
+      i.caption = "Pantalla Rechazada";
+      return i;
+    }
+  };
+  runtime::registerScreen("wrechazo", [] { return std::make_unique<Refusing>(); });
+  runtime::setDialogs(&dialogs);
+  owner.clear();
+  ASSERT_TRUE(runtime::call("wrechazo"));
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(owner, "wrechazo");
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Pantalla Rechazada") << "the refused screen's window is left up";
+}
+
+// A box stands where the field it is about can still be read: a window of one field, over
+// which the box would stand centred, has the box below the field.
+TEST_F(UiTest, ABoxStandsBesideTheFieldItIsAbout) {
+  class OneDate : public runtime::Screen {
+   public:
+    OneDate() : runtime::Screen(fixtureInfo("wfecha", "CW9009")) { addField("Fecha", db::date()).label("Fecha"); }
+  };
+  runtime::registerScreen("wfecha", [] { return std::make_unique<OneDate>(); });
+  ui::QtDialogs dialogs;
+  runtime::setDialogs(&dialogs);
+  QRect boxAt, fieldAt;
+  std::string said;
+  whileShownAs<OneDate>("wfecha", "CW9009", [&](ui::ScreenDialog& d, OneDate& s) {
+    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(s.field("Fecha")));
+    ASSERT_NE(edit, nullptr);
+    QObject guard;
+    auto* boxes = new QTimer(&guard);
+    QObject::connect(boxes, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      said = box->text().toStdString();
+      boxAt = box->frameGeometry();
+      fieldAt = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    boxes->start(5);
+    edit->setFocus();
+    edit->clear();
+    edit->setCursorPosition(0);
+    typeText(edit, "31022027");
+    QTest::keyClick(edit, Qt::Key_Tab);
+  });
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(said, "Fecha inválida");
+  ASSERT_FALSE(fieldAt.isEmpty());
+  EXPECT_FALSE(boxAt.intersects(fieldAt)) << "the box covers its field";
 }
 
 TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {

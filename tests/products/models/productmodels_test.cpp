@@ -132,7 +132,9 @@ TEST_P(ProductModels, AModelRowNeedsTheModelThenItsYearThenTheRangeThenAYes) {
   EXPECT_EQ(count("PROMOD", "Cod_prod = 999999999999999 AND Cod_modelo = 'FIAT UNO' AND ModeAnio = 2003"), 1);
 }
 
-TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsOne) {
+// A blank code names no row: it is refused as its row is typed and confirmed, and no row of
+// it is stored.
+TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsRefused) {
   visit(kBig, [&](MaintenanceScreen& s) {
     s.key(Key::Esc);
     ASSERT_EQ(&s.currentLevel(), &factory(s));
@@ -146,15 +148,20 @@ TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsOne) {
       typeInto(s, "Des_fabric", "filtro");
       if (*date) typeInto(s, "Fecha_fabr", date);
       s.doEnter();
+      if (!*code) {
+        // As the description is typed, and again on the confirm.
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, "Campo Código fuera de rango"));
+        EXPECT_EQ(s.focused(), &s.field("Cod_fabric"));
+      }
     }
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    EXPECT_EQ(dialogs.questions, std::vector<std::string>(4, kCorrect));
+    EXPECT_EQ(dialogs.messages.size(), 2u) << dialogs.lastMessage();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>(3, kCorrect));
   });
-  EXPECT_EQ(count("CODFAB", "Des_fabric = 'FILTRO' AND Fecha_fabr = '0001-01-01'"), 3);
+  EXPECT_EQ(count("CODFAB", "Des_fabric = 'FILTRO' AND Fecha_fabr = '0001-01-01'"), 2);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'C-3' AND Fecha_fabr = '2024-03-15'"), 1);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'ab-1'"), 1);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'AB-1'"), 1);
-  EXPECT_EQ(count("CODFAB", "Cod_fabric = ''"), 1);
+  EXPECT_EQ(count("CODFAB", "Cod_fabric = ''"), 0);
 }
 
 TEST_P(ProductModels, ACodeAnotherRowHoldsTakesTheCursorThereAndAStoredRowKeepsItsCode) {
