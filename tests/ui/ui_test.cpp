@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QContextMenuEvent>
@@ -182,6 +183,15 @@ class Designed : public runtime::Screen {
   }
 };
 
+// Pages whose captions are wider together than their fields.
+class ManyPages : public runtime::Screen {
+ public:
+  ManyPages() : runtime::Screen(fixtureInfo("wmuchas", "CW9009")) {
+    for (int i = 0; i < 8; ++i)
+      addField("Campo" + std::to_string(i), db::text(2)).label("C").at({.page = "Página de nombre largo " + std::to_string(i)});
+  }
+};
+
 class Tall : public runtime::Screen {
  public:
   // Too many to fit the screen even in columns side by side and the smallest font.
@@ -288,6 +298,7 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wfixturealta", [] { return std::make_unique<TallFixture>(); });
     runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
     runtime::registerScreen("wdisenada", [] { return std::make_unique<Designed>(); });
+    runtime::registerScreen("wmuchas", [] { return std::make_unique<ManyPages>(); });
     runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
   }
   void TearDown() override {
@@ -563,6 +574,19 @@ TEST_F(UiTest, ADesignedWidthIsKeptWhereTheWindowHasRoom) {
     EXPECT_GT(view->columnWidth(0), ui::designedWidth(view, 10)) << "a code is never cut";
     EXPECT_EQ(view->columnWidth(2), ui::designedWidth(view, 5));
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  });
+}
+
+// The pages are as wide as their tabs: every caption whole, none scrolled out of sight.
+TEST_F(UiTest, EveryPagesTabShowsItsWholeCaption) {
+  whileShownAs<ManyPages>("wmuchas", "CW9009", [&](ui::ScreenDialog& d, ManyPages&) {
+    QTabBar* tabs = d.pages()->tabBar();
+    ASSERT_EQ(tabs->count(), 8);
+    for (int i = 0; i < tabs->count(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
+      EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+    }
   });
 }
 
