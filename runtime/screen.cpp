@@ -188,8 +188,10 @@ void Screen::unload() {
 }
 
 void Screen::standardButtons() {
-  auto add = [this](std::string id, std::string picture, std::function<void()> fn) {
-    if (!button(id)) addButton(Button{id, id, std::move(picture), "", std::move(fn)});
+  auto add = [this](std::string id, std::string picture, std::function<void()> fn, std::string caption = {}) {
+    if (button(id)) return;
+    if (caption.empty()) caption = id;
+    addButton(Button{std::move(id), std::move(caption), std::move(picture), "", std::move(fn)});
   };
   add("Confirmar", "confirma", [this] { doEnter(); });
   add("Salir", "cerrar", [this] { requestClose(); });
@@ -200,10 +202,11 @@ void Screen::standardButtons() {
   }
   add("Ayuda", "ayuda", [this] { doHelp(); });
   if (isMaintenance()) {
-    add("Primero", "primero", [this] { doFirst(); });
-    add("Anterior", "anterior", [this] { doPrevious(); });
-    add("Siguiente", "siguiente", [this] { doNext(); });
-    add("Ultimo", "ultimo", [this] { doLast(); });
+    // The moves show their captions, not pictures.
+    add("Primero", "", [this] { doFirst(); }, "|<");
+    add("Anterior", "", [this] { doPrevious(); }, "<");
+    add("Siguiente", "", [this] { doNext(); }, ">");
+    add("Ultimo", "", [this] { doLast(); }, ">|");
     add("Seleccionar", "selecci1", [this] { doSelect(); });
   }
 }

@@ -21,6 +21,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLayoutItem;
 class QGroupBox;
 class QLineEdit;
 class QMouseEvent;
@@ -118,12 +119,37 @@ class ScreenDialog : public QDialog {
     // width the columns were last fitted in.
     std::vector<int> natural, least;
     int budget = -1;
+    bool fits = true;          // they did
     int liveRow = -1;          // a sub-grid's current row, as last drawn
     QStringList liveShown;     // and what its cells showed then
   };
 
+  // A cell of a grid of fields, as the form was built.
+  struct Cell {
+    QLayoutItem* item;
+    int row, column, rows, columns;
+  };
+  // A grid of fields, and where its rows break into columns side by side.
+  struct Form {
+    QGridLayout* layout;
+    std::vector<Cell> cells{};  // as built
+    std::vector<int> breaks{};
+  };
   void build();
-  void fit();
+  void unbuild();
+  // True when the contents fit the window's room without scrolling.
+  bool fit();
+  static std::vector<Cell> takeCells(QGridLayout* form);
+  static void arrange(Form& form, const std::vector<int>& breaks);
+  struct Breaking {
+    std::vector<int> breaks;
+    int within;  // breaks within a group of fields
+    int gain;    // the height the form gives up, as its rows' heights tell
+  };
+  std::vector<Breaking> breakings(const Form& form, int blocks, int row) const;
+  QSize leastBody();
+  int formHeight(const Form& form) const;
+  void foldToFit(int width, int height);
   void position(const QRect& area);
   QRect availableRoom() const;
   QMargins decoration() const;
@@ -131,8 +157,10 @@ class ScreenDialog : public QDialog {
   QWidget* withBeside(FieldView& fv);
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
-  // The columns within budget pixels, the widest free texts narrowed first; once per budget.
-  void fitColumns(GridView& gv, int budget);
+  void measureColumns(GridView& gv);
+  // The columns within budget pixels, the widest narrowed first; once per budget. False when
+  // they cannot give up enough.
+  bool fitColumns(GridView& gv, int budget);
   void openTextCell(GridView& gv, const QModelIndex& now);
   void showCell(GridView& gv);
   void watch(QWidget* widget);
@@ -179,6 +207,8 @@ class ScreenDialog : public QDialog {
   std::vector<QLabel*> userHeader_;  // user, workstation, branch, date
   std::vector<QLabel*> headerCodes_;  // the user's and the branch's codes, when shown with the panel
   QTabWidget* pages_ = nullptr;  // when any field names a page
+  std::vector<Form> forms_;      // the fields above the pages, then each page's
+  bool hopeless_ = false;        // too tall for its room in any font, even in columns
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;       // the screen's contents, inside scroll_
   QWidget* banner_ = nullptr;     // above scroll_, when the screen has a banner

@@ -289,7 +289,10 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
     }
   }
   fv.editor->setObjectName(qs(f.name()));
-  if (kind != Control::Check && kind != Control::Option) {
+  if (kind != Control::Check && kind != Control::Option && caption.isEmpty() && column > 0) {
+    // Without a label, beside a field of its row: it takes its label's cell too.
+    form->addWidget(withBeside(fv), row, labelCell, 1, editorSpan + 1, Qt::AlignLeft);
+  } else if (kind != Control::Check && kind != Control::Option) {
     auto* label = new QLabel(caption, this);
     label->setBuddy(fv.editor);
     fv.label = label;

@@ -78,6 +78,8 @@ class BandedHeader : public QHeaderView {
 
 // A free text column keeps this many characters when the columns must give up width.
 constexpr int kFullText = 40;
+// The most rows a list shows (and the one over it that tells the cap was met).
+constexpr int kMostRows = 10001;
 // The widest a grid asks for before its window knows its room.
 constexpr int kWidestGrid = 1200;
 
@@ -270,15 +272,86 @@ int designedWidth(const QWidget* widget, int pixels) {
   return static_cast<int>(pixels * scale + 0.5);
 }
 
-void ScreenDialog::fitColumns(GridView& gv, int budget) {
-  if (budget == gv.budget) return;  // what the user widened since stays
+namespace {
+// A grid view that asks for its page of rows but, in a window with less room, gives up rows
+// down to a few: it scrolls its own rows, so that the window around it need not scroll.
+class GridTable : public QTableView {
+ public:
+  explicit GridTable(QWidget* parent) : QTableView(parent) {}
+  void setRows(int preferred, int least) {
+    preferred_ = preferred;
+    setMinimumHeight(least);
+    updateGeometry();
+  }
+  QSize sizeHint() const override {
+    QSize size = QTableView::sizeHint();
+    size.setHeight(std::max(size.height(), preferred_));
+    return size;
+  }
+
+ private:
+  int preferred_ = 0;
+};
+constexpr int kFewestRows = 3;
+}  // namespace
+
+// What the view's font makes of its rows and columns: the rows' height, the row numbers'
+// width, and each column's width as its field asks and the least it gives up to.
+void ScreenDialog::measureColumns(GridView& gv) {
+  QHeaderView* numbers = gv.view->verticalHeader();
+  numbers->setDefaultSectionSize(gv.view->fontMetrics().height() + 6);
+  // The row numbers as wide as the last a list can show: rows loaded later take no room
+  // from the columns.
+  QStyleOptionHeader option;
+  option.initFrom(numbers);
+  option.orientation = Qt::Vertical;
+  option.text = QString::number(kMostRows);
+  const QSize digits = numbers->fontMetrics().size(0, option.text);
+  numbers->setFixedWidth(numbers->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, digits, numbers).width());
+  const int row = numbers->defaultSectionSize();
+  static_cast<GridTable*>(gv.view)->setRows(row * (gv.grid->pageRows() + 1) + 8,
+                                            row * (std::min(gv.grid->pageRows(), kFewestRows) + 1) + 8);
+  // Each column shows its caption and a value of its field's width, and asks for its
+  // designed width (in the design's font) where that is wider. A column designed to open
+  // narrow keeps its letters hidden until the user widens it.
+  const QHeaderView* header = gv.view->horizontalHeader();
+  QFont bold = header->font();  // the current column's caption is drawn bold
+  bold.setBold(true);
+  const int captionMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
+                            header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
+  const QFontMetrics metrics = gv.view->fontMetrics();
+  gv.natural.clear();
+  gv.least.clear();
+  for (const auto& column : gv.grid->columns()) {
+    const int designed = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
+    int width = designed, least = designed;
+    if (!column.opensNarrow || designed <= 0) {
+      const int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) + captionMargin;
+      least = std::max(columnWidth(column, metrics), caption);
+      width = std::max(designed, least);
+      // A free text may give up what it holds beyond a description's width, to leave the
+      // columns after it in sight; a code, number, date or coded text never does.
+      if (column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty())
+        least = std::max(caption, std::min(least, metrics.horizontalAdvance(QString(kFullText, 'N')) + 10));
+    }
+    gv.natural.push_back(column.hidden ? 0 : width);
+    gv.least.push_back(column.hidden ? 0 : least);
+  }
+}
+
+bool ScreenDialog::fitColumns(GridView& gv, int budget) {
+  if (budget == gv.budget) return gv.fits;  // what the user widened since stays
   gv.budget = budget;
-  const int extra = gv.view->verticalHeader()->sizeHint().width() +
+  measureColumns(gv);
+  // Beside the columns: the row numbers, the scroll bar that rows beyond the view bring, the
+  // frame.
+  const QHeaderView* numbers = gv.view->verticalHeader();
+  const int extra = (numbers->isHidden() ? 0 : numbers->minimumWidth()) +
                     gv.view->verticalScrollBar()->sizeHint().width() + gv.view->frameWidth() * 2 + 2;
   std::vector<int> widths = gv.natural;
   int total = 0;
   for (int w : widths) total += w;
-  // Over the room, the widest free texts give up their width first, each down to its least.
+  // Over the room, the widest columns give up their width first, each down to its least.
   const int room = budget - extra;
   if (total > room) {
     int lo = 0, hi = *std::max_element(widths.begin(), widths.end());
@@ -303,35 +376,13 @@ void ScreenDialog::fitColumns(GridView& gv, int budget) {
     if (!gv.grid->columns()[c].hidden) gv.view->setColumnWidth(c, widths[c]);
   // Columns that cannot give up enough keep their room: the window's body scrolls then.
   gv.view->setMinimumWidth(std::min(total + extra, std::max(budget, kWidestGrid)));
+  gv.fits = total <= room;
+  return gv.fits;
 }
-
-namespace {
-// A grid view that asks for its page of rows but, in a window with less room, gives up rows
-// down to a few: it scrolls its own rows, so that the window around it need not scroll.
-class GridTable : public QTableView {
- public:
-  explicit GridTable(QWidget* parent) : QTableView(parent) {}
-  void setRows(int preferred, int least) {
-    preferred_ = preferred;
-    setMinimumHeight(least);
-    updateGeometry();
-  }
-  QSize sizeHint() const override {
-    QSize size = QTableView::sizeHint();
-    size.setHeight(std::max(size.height(), preferred_));
-    return size;
-  }
-
- private:
-  int preferred_ = 0;
-};
-constexpr int kFewestRows = 3;
-}  // namespace
 
 void ScreenDialog::buildGrid(GridView& gv) {
   gv.model = new GridModel(screen_, *gv.grid, [g = &gv] { return g->inGrid; }, this);
-  auto* table = new GridTable(this);
-  gv.view = table;
+  gv.view = new GridTable(this);
   gv.view->setObjectName(qs("grid:" + gv.grid->name()));
   if (!gv.grid->bands().empty()) gv.view->setHorizontalHeader(new BandedHeader(gv.grid->bands(), gv.view));
   gv.view->setModel(gv.model);
@@ -363,43 +414,11 @@ void ScreenDialog::buildGrid(GridView& gv) {
                                ? QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers) &
                                      ~QAbstractItemView::EditTriggers(QAbstractItemView::SelectedClicked)
                                : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
-  gv.view->verticalHeader()->setDefaultSectionSize(gv.view->fontMetrics().height() + 6);
-  const int row = gv.view->verticalHeader()->defaultSectionSize();
-  table->setRows(row * (gv.grid->pageRows() + 1) + 8, row * (std::min(gv.grid->pageRows(), kFewestRows) + 1) + 8);
   auto* header = gv.view->horizontalHeader();
   header->setSectionsClickable(true);
   // Spare width stays empty: no column grows into it.
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(1);
-  // Each column as designed (a column designed narrow keeps its letters hidden until the
-  // user widens it), else as wide as its field in characters with its caption fitting.
-  gv.natural.clear();
-  gv.least.clear();
-  for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c) {
-    const auto& column = gv.grid->columns()[c];
-    // A designed width is kept, in the design's font; a code or number is never cut: a
-    // masked column grows to its mask in this font.
-    int width = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
-    if (width > 0 && !column.mask.empty()) width = std::max(width, columnWidth(column, gv.view->fontMetrics()));
-    int least = width;
-    if (width <= 0) {
-      QFont bold = header->font();  // the current column's caption is drawn bold
-      bold.setBold(true);
-      int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) +
-                    header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
-                    header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
-      width = std::max(columnWidth(column, gv.view->fontMetrics()), caption);
-      // A free text may give up what it holds beyond a description's width, to leave the
-      // columns after it in sight; a code, number, date or coded text never does.
-      const bool text = column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty();
-      least = text ? std::max(caption, std::min(width, gv.view->fontMetrics().horizontalAdvance(
-                                                          QString(kFullText, 'N')) + 10))
-                   : width;
-    }
-    gv.natural.push_back(column.hidden ? 0 : width);
-    gv.least.push_back(column.hidden ? 0 : least);
-    gv.view->setColumnWidth(c, width);
-  }
   gv.budget = -1;
   fitColumns(gv, kWidestGrid);
   header->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -426,7 +445,7 @@ void ScreenDialog::buildGrid(GridView& gv) {
             currentCellChanged(*g, now, before);
           });
   // The keyboard coming into the list, or into a cell's editor: its cell in sight.
-  connect(qApp, &QApplication::focusChanged, this, [this, g](QWidget*, QWidget* now) {
+  connect(qApp, &QApplication::focusChanged, gv.view, [this, g](QWidget*, QWidget* now) {
     if (now && (now == g->view || g->view->isAncestorOf(now))) showCell(*g);
   });
   gv.grid->setObserver([this, g] {

@@ -9,6 +9,9 @@
 
 namespace ui::detail {
 
+// The points of the font the screens were designed in.
+constexpr qreal kDesignPoints = 8;
+
 inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 inline std::string trimRight(std::string s) {

@@ -42,6 +42,7 @@ class Probe : public runtime::Screen {
   void doDelete() override { ran("delete"); }
   void doRefresh() override { ran("refresh"); }
   void doPrompt() override { ran("prompt"); }
+  using Screen::standardButtons;
 
   std::vector<std::string> log;
   // Run inside the next operation, while it is at work.
@@ -157,6 +158,31 @@ TEST(HelpTopics, MaintenanceByNumberOthersPast262144FieldsTheirOwn) {
     p.setFocus(&p.field("Nombre"));
     p.key(Key::F1);
     EXPECT_EQ(p.lastHelpTopic(), c.topic);
+  }
+}
+
+// A maintenance screen's four moves show their captions, not pictures, and run their moves;
+// the other standard buttons keep their pictures.
+TEST(StandardButtons, TheMovesShowTheirCaptions) {
+  Probe s("tprueba", ScreenKind::Maintenance, 9003);
+  s.standardButtons();
+  struct Move {
+    const char *id, *caption, *ran;
+  };
+  for (auto m : {Move{"Primero", "|<", "first"}, Move{"Anterior", "<", "previous"}, Move{"Siguiente", ">", "next"},
+                 Move{"Ultimo", ">|", "last"}}) {
+    SCOPED_TRACE(m.id);
+    runtime::Button* b = s.button(m.id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->caption, m.caption);
+    EXPECT_EQ(b->picture, "") << "a caption, not a picture";
+    b->press();
+    ASSERT_FALSE(s.log.empty());
+    EXPECT_EQ(s.log.back(), m.ran);
+  }
+  for (const char* id : {"Confirmar", "Salir", "Eliminar", "Ayuda", "Seleccionar"}) {
+    ASSERT_NE(s.button(id), nullptr) << id;
+    EXPECT_FALSE(s.button(id)->picture.empty()) << id;
   }
 }
 

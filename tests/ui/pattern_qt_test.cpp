@@ -18,7 +18,9 @@ namespace {
 using runtime::Field;
 using screens::Level;
 
-constexpr int kFillers = 40;  // rows enough for a page to be taller than the window
+// Rows enough for a page to be taller than the window, even in columns side by side (two
+// digits in their names).
+constexpr int kFillers = 99;
 constexpr const char* kNoCountry = "No existe \"Pais\"..";
 constexpr const char* kNotHundred = "Los Porcentajes Deben Sumar 100";
 constexpr const char* kBadNote = "Nota inválida";

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QContextMenuEvent>
@@ -170,10 +171,34 @@ class Paged : public runtime::Screen {
 };
 
 // More fields than any screen has room for.
+// A list of three columns at their designed widths: a code designed narrower than its
+// digits, a short text designed wide, and letters designed to open narrow.
+class Designed : public runtime::Screen {
+ public:
+  Designed() : runtime::Screen(fixtureInfo("wdisenada", "CW9008")) {
+    runtime::GridColumn narrow{" Letras ", db::text(5), "", 0, 5};
+    narrow.opensNarrow = true;
+    auto& list = addGrid("SDIS1", {{" Código ", db::integer(6), "999999", 0, 10}, {" Ancho ", db::text(5), "", 0, 150},
+                                   narrow});
+    list.append({std::int64_t{123456}, std::string("AB"), std::string("CVSPT")});
+  }
+};
+
+// Pages whose captions are wider together than their fields.
+class ManyPages : public runtime::Screen {
+ public:
+  ManyPages() : runtime::Screen(fixtureInfo("wmuchas", "CW9009")) {
+    for (int i = 0; i < 8; ++i)
+      addField("Campo" + std::to_string(i), db::text(2)).label("C").at({.page = "Página de nombre largo " + std::to_string(i)});
+  }
+};
+
 class Tall : public runtime::Screen {
  public:
+  // Too many to fit the screen even in columns side by side and the smallest font.
+  static constexpr int kFields = 400;
   Tall() : runtime::Screen(fixtureInfo("walta", "CW9003")) {
-    for (int i = 0; i < 80; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
+    for (int i = 0; i < kFields; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
   }
 };
 
@@ -228,7 +253,8 @@ class Whole : public runtime::Screen {
 class Columned : public runtime::Screen {
  public:
   explicit Columned(int width = 500, int height = 300) : runtime::Screen(info(width, height)) {
-    for (int i = 0; i < 30; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
+    // More than its size holds even in columns side by side and the smallest font.
+    for (int i = 0; i < 160; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
     addField("Carpeta", db::text(40)).displayOnly().initial(std::string("/una/carpeta")).at({.foot = true});
     for (const char* id : {"Salir", "Renovar", "Ayuda"}) addButton({id, id, "", "", [] {}});
   }
@@ -272,6 +298,8 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
     runtime::registerScreen("wfixturealta", [] { return std::make_unique<TallFixture>(); });
     runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
+    runtime::registerScreen("wdisenada", [] { return std::make_unique<Designed>(); });
+    runtime::registerScreen("wmuchas", [] { return std::make_unique<ManyPages>(); });
     runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
   }
   void TearDown() override {
@@ -508,7 +536,7 @@ TEST_F(UiTest, DisplayOnlyFieldsAreShownNotEntered) {
   });
 }
 
-// A column is as wide as designed, in the design's font, else as its field; its caption fits.
+// A column is as wide as its field, or as designed where there is room; its caption fits.
 TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
   whileShownAs<Paged>("wpaginas", "CW9002", [&](ui::ScreenDialog& d, Paged& s) {
     QTableView* view = d.viewFor(s.grids().front());
@@ -522,7 +550,9 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
     }
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'W')) * 3 / 4);
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'N')));
-    EXPECT_EQ(view->columnWidth(2), ui::designedWidth(view, 150));
+    // The columns do not fit this screen as designed: a designed width gives up width toward
+    // its field's (ADesignedWidthIsKeptWhereTheWindowHasRoom).
+    EXPECT_LT(view->columnWidth(2), ui::designedWidth(view, 150));
     // A designed width too narrow for the code its mask shows (the screen's font is larger
     // than the one it was designed for) grows to the code: a code cut short reads as nothing.
     EXPECT_GE(view->columnWidth(4), cells.horizontalAdvance("4,1,01,01,001"));
@@ -531,6 +561,33 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
     for (int c = 0; c < view->model()->columnCount(); ++c) total += view->columnWidth(c);
     EXPECT_LE(total, view->viewport()->width());
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  });
+}
+
+// Where the window has room, a column is as wide as designed, in the design's font, and no
+// narrower than its caption and field; one designed to open narrow keeps its narrow width.
+TEST_F(UiTest, ADesignedWidthIsKeptWhereTheWindowHasRoom) {
+  whileShownAs<Designed>("wdisenada", "CW9008", [&](ui::ScreenDialog& d, Designed& s) {
+    QTableView* view = d.viewFor(s.grids().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->columnWidth(1), ui::designedWidth(view, 150));
+    EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance("999999"));
+    EXPECT_GT(view->columnWidth(0), ui::designedWidth(view, 10)) << "a code is never cut";
+    EXPECT_EQ(view->columnWidth(2), ui::designedWidth(view, 5));
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  });
+}
+
+// The pages are as wide as their tabs: every caption whole, none scrolled out of sight.
+TEST_F(UiTest, EveryPagesTabShowsItsWholeCaption) {
+  whileShownAs<ManyPages>("wmuchas", "CW9009", [&](ui::ScreenDialog& d, ManyPages&) {
+    QTabBar* tabs = d.pages()->tabBar();
+    ASSERT_EQ(tabs->count(), 8);
+    for (int i = 0; i < tabs->count(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
+      EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+    }
   });
 }
 
@@ -571,7 +628,7 @@ TEST_F(UiTest, AWindowTallerThanTheScreenScrollsOnIt) {
     onScreen(d);
     QScrollBar* bar = d.scrollArea()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
-    QWidget* last = d.editorFor(s.field("Campo79"));
+    QWidget* last = d.editorFor(s.field("Campo" + std::to_string(Tall::kFields - 1)));
     last->setFocus();
     QApplication::processEvents();
     QWidget* viewport = d.scrollArea()->viewport();
