@@ -98,6 +98,16 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   // any keeps its own font and scrolls.
   const QFont own = font();
   QFont shown = own;
+  // The size a screen of this class last fitted in, for this room and font, is where the
+  // next one starts: it is then built once.
+  static std::map<std::string, qreal> fitted;
+  const QRect room = availableRoom();
+  const std::string fitKey = screen.info().module + " " + std::to_string(own.pointSizeF()) + " " +
+                             std::to_string(room.width()) + "x" + std::to_string(room.height());
+  if (auto known = fitted.find(fitKey); known != fitted.end() && known->second < own.pointSizeF()) {
+    shown.setPointSizeF(known->second);
+    setFont(shown);
+  }
   for (;;) {
     build();
     sync();
@@ -115,6 +125,7 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
     shown.setPointSizeF(std::max(kDesignPoints, shown.pointSizeF() - 1));
     setFont(shown);
   }
+  fitted[fitKey] = font().pointSizeF();
   for (const auto& fv : fields_) fieldsShown_.push_back(fv.field && !fv.field->isHidden());
   // No field to start in (a pick list): the focus starts in the list.
   if (!screen.focused() && !grids_.empty()) grids_.front()->view->setFocus(Qt::OtherFocusReason);
