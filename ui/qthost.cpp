@@ -1,6 +1,7 @@
 #include "ui/qthost.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,7 +18,28 @@ namespace ui {
 
 namespace {
 constexpr int kMenuDelayMs = 50;
-}
+
+// Asks its screen to close on the loop's next turn after the screen's window was first
+// painted: it closes once it has been seen.
+class CloseOncePainted : public QObject {
+ public:
+  CloseOncePainted(runtime::Screen& screen, QObject* window) : QObject(window), screen_(screen) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !asked_) {
+      asked_ = true;
+      QTimer::singleShot(0, this, [this] {
+        if (!screen_.isClosed()) screen_.requestClose();
+      });
+    }
+    return false;
+  }
+
+ private:
+  runtime::Screen& screen_;
+  bool asked_ = false;
+};
+}  // namespace
 
 QtHost::QtHost(MainWindow& main) : main_(main) {}
 
@@ -43,9 +65,12 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
     stack_.back()->setEnabled(false);
   }
   auto* dialog = new ScreenDialog(screen, &main_);
+  if (autoClose_) dialog->installEventFilter(new CloseOncePainted(screen, dialog));
   stack_.push_back(dialog);
-  // Opening a screen gives the main window the screen's icon.
-  main_.setWindowIcon(dialog->windowIcon());
+  // Opening a screen gives the main window the screen's icon (sent to the window system only
+  // when it is another).
+  if (const QIcon icon = dialog->windowIcon(); main_.windowIcon().cacheKey() != icon.cacheKey())
+    main_.setWindowIcon(icon);
   // Over the main window, as much of it as the screen shows (its maximising may still be
   // on its way).
   QScreen* shown = main_.isVisible() ? main_.screen() : QGuiApplication::primaryScreen();
@@ -55,6 +80,10 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
   dialog->placeOver(area);
   dialog->show();
   dialog->placeOver(area);  // again, with the window system's frame known
+  // The window's surface is made now, while the window system has nothing to draw, and not
+  // at the first paint, where making it waits until the window system has drawn all it was
+  // sent before: at the start, the whole first picture of the main window.
+  if (QBackingStore* surface = dialog->backingStore()) surface->resize(dialog->size());
   dialog->raise();
   dialog->activateWindow();
   dialog->sync();
@@ -89,11 +118,6 @@ void QtHost::dismiss(runtime::Screen& screen) {
 
 void QtHost::show(runtime::Screen& screen) {
   ScreenDialog& dialog = open(screen);
-  if (autoClose_) {
-    QTimer::singleShot(0, &dialog, [&screen] {
-      if (!screen.isClosed()) screen.requestClose();
-    });
-  }
   QEventLoop loop;
   dialog.setLoop(&loop);
   if (!screen.isClosed() && !dialog.finished()) loop.exec();
