@@ -70,7 +70,10 @@ const Schema& schema();
 // compared by their columns: this program's own (<TABLE>_<n>) are made, dropped or
 // renamed to the definition; another program's stay and `notes` names them. SQLite, which
 // changes no type and adds no key, gets such a table made again with its rows.
-// All in one transaction: on failure, or cut short, nothing stays.
+// All in one transaction: on failure, or cut short, nothing stays. On SQLite a completion
+// that left nothing as it was stamps the file with the fingerprint of the declarations and
+// of the file's schema version; a start that finds that stamp only reads, and writes
+// nothing.
 Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr,
                     std::vector<std::string>* notes = nullptr);
 // The same for the tables of another schema (tests declare tables of their own).
@@ -112,7 +115,8 @@ std::string catalogueType(const ColumnDef& column, Backend backend);
 // CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS (<TABLE>_<n>) for one table.
 std::vector<std::string> tableStatements(const TableDef& table, Backend backend);
 // Registers a workstation so that the program can work on a fresh database:
-// LOGIN row for it (user 1, branch 1), USUARI 1, SUCU 1, EMPRES row 0. Existing rows stay.
+// LOGIN row for it (user 1, branch 1), USUARI 1, SUCU 1, EMPRES row 0. Existing rows stay;
+// when all are there nothing is written.
 Status registerWorkstation(Connection& connection, std::string_view workstation);
 // The single rows that the screens read and that another program of the family keeps on a
 // shared database (SPRF row 0, the preferences the colour proposal starts from), with their

@@ -18,7 +18,8 @@ namespace {
 // also fill a copy.
 class Wallpaper : public QWidget {
  public:
-  using QWidget::QWidget;
+  // It draws every pixel: the window's background is not filled under it first.
+  explicit Wallpaper(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
  protected:
   void paintEvent(QPaintEvent*) override {

@@ -1,6 +1,7 @@
 #include "ui/qthost.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -18,7 +19,28 @@ namespace ui {
 
 namespace {
 constexpr int kMenuDelayMs = 50;
-}
+
+// Asks its screen to close on the loop's next turn after the screen's window was first
+// painted: it closes once it has been seen.
+class CloseOncePainted : public QObject {
+ public:
+  CloseOncePainted(runtime::Screen& screen, QObject* window) : QObject(window), screen_(screen) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !asked_) {
+      asked_ = true;
+      QTimer::singleShot(0, this, [this] {
+        if (!screen_.isClosed()) screen_.requestClose();
+      });
+    }
+    return false;
+  }
+
+ private:
+  runtime::Screen& screen_;
+  bool asked_ = false;
+};
+}  // namespace
 
 QtHost::QtHost(MainWindow& main) : main_(main) {}
 
@@ -45,9 +67,12 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   }
   auto* dialog = new ScreenDialog(screen, &main_);
   dialog->setComingUp(comingUp);
+  if (autoClose_) dialog->installEventFilter(new CloseOncePainted(screen, dialog));
   stack_.push_back(dialog);
-  // Opening a screen gives the main window the screen's icon.
-  main_.setWindowIcon(dialog->windowIcon());
+  // Opening a screen gives the main window the screen's icon (sent to the window system only
+  // when it is another).
+  if (const QIcon icon = dialog->windowIcon(); main_.windowIcon().cacheKey() != icon.cacheKey())
+    main_.setWindowIcon(icon);
   // Over the main window, as much of it as the screen shows (its maximising may still be
   // on its way).
   QScreen* shown = main_.isVisible() ? main_.screen() : QGuiApplication::primaryScreen();
@@ -57,6 +82,10 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   dialog->placeOver(area);
   dialog->show();
   dialog->placeOver(area);  // again, with the window system's frame known
+  // The window's surface is made now, while the window system has nothing to draw, and not
+  // at the first paint, where making it waits until the window system has drawn all it was
+  // sent before: at the start, the whole first picture of the main window.
+  if (QBackingStore* surface = dialog->backingStore()) surface->resize(dialog->size());
   dialog->raise();
   dialog->activateWindow();
   dialog->sync();
@@ -109,11 +138,6 @@ void QtHost::show(runtime::Screen& screen) {
   if (early) {
     dialog.setComingUp(false);
     dialog.refocus();
-  }
-  if (autoClose_) {
-    QTimer::singleShot(0, &dialog, [&screen] {
-      if (!screen.isClosed()) screen.requestClose();
-    });
   }
   QEventLoop loop;
   dialog.setLoop(&loop);

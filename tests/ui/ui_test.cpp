@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -727,6 +728,42 @@ TEST_F(UiTest, TheWallpaperLooksTheSameDrawnOrCopied) {
     for (int paint = 0; paint < 3; ++paint)
       EXPECT_EQ(wall->grab().toImage().convertToFormat(QImage::Format_RGB32), expected) << "paint " << paint;
   }
+}
+
+// Closed at once (a smoke run, the start-up benchmark), a screen is still seen first: it
+// closes only once its window has been painted.
+TEST_F(UiTest, AScreenClosedAtOnceIsPaintedFirst) {
+  struct Seen : QObject {
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && qobject_cast<ui::ScreenDialog*>(watched)) painted = true;
+      return false;
+    }
+  } seen;
+  // Tells, as it closes, whether its window had been painted.
+  class Watched : public runtime::Screen {
+   public:
+    explicit Watched(Seen& seen, std::optional<bool>& paintedWhenClosed)
+        : runtime::Screen(fixtureInfo("wvisto", "CW9002")), seen_(seen), closed_(paintedWhenClosed) {
+      addField("Nombre", db::text(10)).label("Nombre");
+    }
+
+   protected:
+    void beforeClose() override { closed_ = seen_.painted; }
+
+   private:
+    Seen& seen_;
+    std::optional<bool>& closed_;
+  };
+  std::optional<bool> paintedWhenClosed;
+  runtime::registerScreen("wvisto", [&] { return std::make_unique<Watched>(seen, paintedWhenClosed); });
+  qApp->installEventFilter(&seen);
+  host_->setAutoClose(true);
+  EXPECT_TRUE(runtime::call("wvisto"));
+  host_->setAutoClose(false);
+  qApp->removeEventFilter(&seen);
+  ASSERT_TRUE(paintedWhenClosed.has_value()) << "closed by itself";
+  EXPECT_TRUE(*paintedWhenClosed);
 }
 
 // Help without its file says so on the status bar, from F1 and from the Ayuda button.
