@@ -53,8 +53,17 @@ QString inputMaskFor(const std::string& mask) {
   return out;
 }
 
-// A signed mask's first place holds the sign alone: a digit typed there goes on to the
-// first digit place, as the picture's digits are all digit places.
+// A whole number's picture with literal characters keeps a place for the sign before its
+// digits: always where the picture is signed, and while a minus stands where it is not (its
+// range then refuses it). These name the line's two Qt masks.
+constexpr const char* kPicture = "quorvelPicture";
+constexpr const char* kSignedPicture = "quorvelSignedPicture";
+
+bool hasSignPlace(const QLineEdit* line) { return line->inputMask().startsWith('#'); }
+
+// The sign's place holds the sign alone: a digit typed there goes on to the first digit
+// place, as the picture's digits are all digit places. A minus typed under a picture without
+// a sign gives it its place, the digits kept.
 class SignPlace : public QObject {
  public:
   explicit SignPlace(QLineEdit* line) : QObject(line), line_(line) {}
@@ -63,8 +72,25 @@ class SignPlace : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (typed == "-" && (hasSignPlace(line_) || line_->property(kSignedPicture).isValid())) {
+      // Wherever it is typed, the minus goes to the sign's place.
+      if (line_->hasSelectedText()) line_->del();
+      const int at = line_->cursorPosition();
+      QString places = line_->displayText();
+      if (hasSignPlace(line_)) {
+        places[0] = '-';
+      } else {
+        line_->setInputMask(line_->property(kSignedPicture).toString());
+        places.prepend('-');
+      }
+      line_->setText(places);
+      line_->setCursorPosition(std::max(at + (hasSignPlace(line_) && at > 0 ? 0 : 1), 1));
+      line_->setModified(true);
+      emit line_->textEdited(line_->text());
+      return true;
+    }
     const int from = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-    if (typed.size() != 1 || !typed[0].isDigit() || from != 0) return false;
+    if (typed.size() != 1 || !typed[0].isDigit() || from != 0 || !hasSignPlace(line_)) return false;
     if (line_->hasSelectedText()) line_->del();
     line_->setCursorPosition(1);
     return false;
@@ -110,6 +136,14 @@ class FieldLine : public QLineEdit {
 
 namespace detail {
 
+void setLineText(QLineEdit* e, const QString& text) {
+  if (const QVariant plain = e->property(kPicture); plain.isValid()) {
+    const QString mask = text.trimmed().startsWith('-') ? e->property(kSignedPicture).toString() : plain.toString();
+    if (e->inputMask() != mask) e->setInputMask(mask);
+  }
+  e->setText(text);
+}
+
 void configureLine(QLineEdit* e, const Field& f) {
   // A line copied whole comes with its line break, which a line of text cannot show: it is
   // dropped as it is pasted (any other control character is the field's to refuse).
@@ -146,18 +180,22 @@ void configureLine(QLineEdit* e, const Field& f) {
       if (!shape.empty() && !allNines(shape)) {
         // Every place of the picture, the sign's included: a field shows all its digits.
         e->setInputMask(inputMaskFor(mask));
-        if (sign) e->installEventFilter(new SignPlace(e));
+        if (!sign) {
+          e->setProperty(kPicture, inputMaskFor(mask));
+          e->setProperty(kSignedPicture, inputMaskFor("-" + mask));
+        }
+        e->installEventFilter(new SignPlace(e));
       } else {
+        // A minus is shown under a picture without a sign too, for its range to refuse.
         int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
-        digits(QString(mask.empty() || sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
+        digits(QString("-?[0-9]{0,%1}").arg(places));
       }
       break;
     }
     case db::Type::Decimal: {
-      // A mask's digits bound the whole and decimal places, and a mask without a sign
-      // admits no minus; without a mask the type does, signed.
+      // A mask's digits bound the whole and decimal places; a minus is shown whatever its
+      // sign, for the range of a mask without one to refuse.
       int whole = std::max(1, spec.width - spec.scale), decimals = spec.scale;
-      bool sign = true;
       if (!mask.empty()) {
         auto point = mask.find('.');
         auto nines = [&](std::size_t from, std::size_t to) {
@@ -165,9 +203,8 @@ void configureLine(QLineEdit* e, const Field& f) {
         };
         whole = nines(0, point == std::string::npos ? mask.size() : point);
         decimals = point == std::string::npos ? 0 : nines(point, mask.size());
-        sign = mask.find('-') != std::string::npos;
       }
-      QString pattern = QString(sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(std::max(1, whole));
+      QString pattern = QString("-?[0-9]{0,%1}").arg(std::max(1, whole));
       if (decimals > 0) pattern += QString("(\\.[0-9]{0,%1})?").arg(decimals);
       digits(pattern);
       break;
@@ -347,7 +384,7 @@ void ScreenDialog::dropUntakenCell() {
     auto* line = qobject_cast<QLineEdit*>(typingCell(*gv));
     const QModelIndex at = gv->view->currentIndex();
     const runtime::Field* f = line ? gv->grid->editing().cellField(at.column()) : nullptr;
-    if (f && !screen_.takes(*f, line->text().toStdString())) line->setText(at.data(Qt::EditRole).toString());
+    if (f && !screen_.takes(*f, line->text().toStdString())) setLineText(line, at.data(Qt::EditRole).toString());
   }
 }
 
@@ -392,7 +429,7 @@ void ScreenDialog::syncField(FieldView& fv) {
       // Setting a text drops the selection that entering the field made: keep it, so that
       // a redraw between a click and the typing does not turn a replacement into an append.
       bool whole = fv.line->hasSelectedText() && fv.line->selectedText() == fv.line->text();
-      if (fv.line->text() != qs(text)) fv.line->setText(qs(text));
+      if (fv.line->text() != qs(text)) setLineText(fv.line, qs(text));
       if (whole) fv.line->selectAll();
       fv.shown = fv.line->text().toStdString();
     }

@@ -206,7 +206,8 @@ class CellDelegate : public QStyledItemDelegate {
       auto b = runtime::parseValue(held, f->spec(), f->maskText());
       if (a && b && *a == *b) return;
     }
-    QStyledItemDelegate::setEditorData(editor, index);
+    if (line) setLineText(line, index.data(Qt::EditRole).toString());
+    else QStyledItemDelegate::setEditorData(editor, index);
     if (line && f && f->selectsOnEntry()) line->selectAll();
   }
 

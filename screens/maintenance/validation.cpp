@@ -14,7 +14,7 @@ using runtime::Field;
 using namespace engine;
 
 bool outOfRange(const Field& field) {
-  runtime::message("Campo " + field.rangeText() + " fuera de rango");
+  runtime::message(field.rangeMessage());
   return false;
 }
 

@@ -199,6 +199,20 @@ class Masked : public runtime::Screen {
   }
 };
 
+// A field of each kind a paste may go into as typed: a number, a decimal, a date, a date and
+// time, whole numbers with literal pictures.
+class Entered : public runtime::Screen {
+ public:
+  Entered() : runtime::Screen(fixtureInfo("wentrada", "CW9008")) {
+    addField("Numero", db::integer(3)).label("Número").mask("999");
+    addField("Importe", db::decimal(6, 2)).label("Importe").mask("999.99");
+    addField("Fecha", db::date()).label("Fecha");
+    addField("Momento", db::dateTime()).label("Momento").mask("99/99/99 99:99");
+    addField("Miles", db::integer(6)).label("Miles").mask("999,999");
+    addField("Cuenta", db::integer(9)).label("Cuenta").mask("9,9,99,99,999");
+  }
+};
+
 // The fixture's list and sub-grid under more fields than a screen has room for.
 class TallFixture : public Fixture {
  public:
@@ -269,6 +283,7 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
     runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
+    runtime::registerScreen("wentrada", [] { return std::make_unique<Entered>(); });
     runtime::registerScreen("wfixturealta", [] { return std::make_unique<TallFixture>(); });
     runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
     runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
@@ -706,15 +721,16 @@ TEST_F(UiTest, HelpOpensItsFileWithNoPasswordForTheOpener) {
   host_->setHelpFile(QString());
 }
 
-// A decimal field takes what its mask allows: its whole and decimal places, a minus only
-// where the mask has a sign; without a mask, what its type allows.
+// A decimal field takes what its mask allows: its whole and decimal places, and a minus
+// (shown where the mask has no sign too, for its range to refuse); without a mask, what its
+// type allows.
 TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
   struct Case {
     const char* field;
     QString typed, shown;
   };
   const Case cases[] = {
-      {"Bonif", "-12.345", "12.34"}, {"Bonif", "1234.5", "123.5"},
+      {"Bonif", "-12.345", "-12.34"}, {"Bonif", "1234.5", "123.5"},
       {"Porcen", "123.456", "12.45"}, {"Redondeo", "1.23456", "1.234"},
       {"Saldo", "-1234.567", "-1234.56"}, {"Ajuste", "-12.3", "-12.3"},
   };
@@ -748,7 +764,6 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
       {"Signo", "1234", "123", 123, "123"},
       {"Miles", "999999", "999,999", 999999, "999,999"},
       {"Miles", "7", "7  ,   ", 7, "000,007"},
-      {"Miles", "-1", "1  ,   ", 1, "000,001"},
       {"Proveedor", "999999", " 999,999", 999999, " 999,999"},
       {"Proveedor", "1234567", " 123,456", 123456, " 123,456"},
       {"Proveedor", "-1", "-1  ,   ", -1, "-000,001"},
@@ -773,15 +788,73 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
       s.refresh();
       EXPECT_EQ(edit->displayText(), c.shown);
     }
-    // Loaded, not typed: the same places, a field shown and never entered included.
+    // Loaded, not typed: the same places, a field shown and never entered included; a
+    // picture without a sign has a place for a minus only while one stands.
     for (auto [field, value, shown] : {std::tuple{"Proveedor", std::int64_t{999999}, " 999,999"},
                                        std::tuple{"Proveedor", std::int64_t{-1}, "-000,001"},
-                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"}}) {
+                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"},
+                                       std::tuple{"Miles", std::int64_t{-1}, "-000,001"},
+                                       std::tuple{"Miles", std::int64_t{7}, "000,007"}}) {
       SCOPED_TRACE(std::string(field) + " " + std::to_string(value));
       s.field(field).load(value);
       s.refresh();
       EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field(field)))->displayText(), shown);
     }
+  });
+}
+
+// A minus typed under a picture without a sign is shown as typed, in a place of its own
+// where the picture has literal characters, and the field's range refuses it (a screen that
+// runs no rules of its fields, as it is typed); the value stays, and the text for mending. A
+// value without one takes the picture's places back.
+TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Case {
+    const char* field;
+    QString typed, shown;  // shown as typed and once refused
+    const char* told;
+  };
+  const Case cases[] = {
+      {"Numero", "-5", "-5", "Campo Número fuera de rango"},
+      {"Importe", "-5.5", "-5.5", "Campo Importe fuera de rango"},
+      {"Miles", "-12", "-12 ,   ", "Campo Miles fuera de rango"},
+      {"Miles", "12-", "-12 ,   ", "Campo Miles fuera de rango"},  // to the sign's place
+      {"Cuenta", "-4", "-4, ,  ,  ,   ", "Campo Cuenta fuera de rango"},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+      dialogs.clear();
+      Field& f = s.field(c.field);
+      f.load(db::emptyValue(f.spec()));
+      s.refresh();
+      auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      edit->selectAll();
+      typeText(edit, c.typed);
+      EXPECT_EQ(edit->displayText(), c.shown);
+      d.commitTyped();
+      if (c.told) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+        EXPECT_TRUE(f.refused());
+        EXPECT_EQ(f.value(), db::emptyValue(f.spec()));
+        s.refresh();
+        EXPECT_EQ(edit->displayText(), c.shown) << "the text stays to be mended";
+        // Mended.
+        edit->selectAll();
+        typeText(edit, "7");
+        d.commitTyped();
+        EXPECT_FALSE(f.refused());
+      } else {
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      }
+      // A value typed or loaded without a minus: the picture's own places again.
+      f.load(std::int64_t{7});
+      s.refresh();
+      EXPECT_FALSE(edit->displayText().startsWith('-')) << edit->displayText().toStdString();
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field("Miles")))->displayText(), "000,007");
   });
 }
 

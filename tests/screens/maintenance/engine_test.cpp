@@ -383,6 +383,44 @@ TEST_P(EngineTest, ARefusedCodeKeepsTheTextBesideIt) {
   EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefGru = 2"), 1);
 }
 
+// A minus typed under a picture without a sign is the field's to refuse, with its range
+// message, after its look-ups; a negative value stored so by another program stands.
+TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedByItsRange) {
+  db().exec("INSERT INTO TGRU (GruCod, GruNom) VALUES (1, 'UNO'), (-3, 'MENOS')");
+  db().exec("INSERT INTO TREFE (RefCod, RefGru, RefPct) VALUES (2, 1, -5)");
+  ScreenTest::open<Trefes>("trefes", [&](Trefes& s) {
+    typeKey(s, "1");
+    struct Case {
+      const char* field;
+      const char* typed;
+      const char* told;
+    };
+    for (const Case& c : {Case{"RefGru", "-4", "No existe \"Grupo\".."},  // the look-up first
+                          Case{"RefGru", "-3", "Campo Grupo fuera de rango"},
+                          Case{"RefPct", "-0.5", "Campo Porcentaje fuera de rango"}}) {
+      SCOPED_TRACE(c.typed);
+      typeInto(s, c.field, c.typed);
+      dialogs.clear();
+      s.doEnter();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+      EXPECT_EQ(s.focused(), &s.field(c.field));
+      typeInto(s, c.field, "1");
+    }
+    dialogs.clear();
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    // Stored by another program: shown, and confirmed as it stands.
+    typeKey(s, "2");
+    EXPECT_EQ(s.field("RefPct").decimal(), db::Decimal(-5));
+    typeInto(s, "RefGru", "1");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
+  EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefGru = 1 AND RefPct = 1"), 1);
+  EXPECT_EQ(count("TREFE", "RefCod = 2 AND RefPct = -5"), 1);
+  EXPECT_EQ(count("TREFE", "RefPct < 0 AND RefCod <> 2"), 0);
+}
+
 // A grid row held by another workstation while the header is written: SQLite's one write
 // lock cannot have both.
 class EngineElsewhere : public EngineTest {};
