@@ -213,7 +213,10 @@ void configureLine(QLineEdit* e, const Field& f) {
       e->setInputMask("00/00/0000");  // dd/mm/yyyy
       break;
     case db::Type::DateTime:
-      e->setInputMask("00/00/00 00:00");  // dd/mm/yy hh:mm
+      // dd/mm/yy hh:mm. Its empty places are no-break spaces, not the blank that parts the
+      // day from the hour: a blank typed there is that step, never an empty hour's place
+      // (which would slide the hour into the minutes).
+      e->setInputMask(QString("00/00/00 00:00;") + QChar(0x00A0));
       break;
   }
   if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal || f.isRightAligned())

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "runtime/call.h"
+#include "runtime/settings.h"
 #include "runtime/screen.h"
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
@@ -855,6 +857,53 @@ TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
       EXPECT_FALSE(edit->displayText().startsWith('-')) << edit->displayText().toStdString();
     }
     EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field("Miles")))->displayText(), "000,007");
+  });
+}
+
+// A date and time keeps the hour typed, however it is typed: digits only, with the
+// separators, with the blank between day and hour, places left out.
+TEST_F(UiTest, ADateAndTimeKeepsTheHourTypedHoweverItIsTyped) {
+  testsupport::ScriptedDialogs dialogs;
+  using db::DateTime;
+  struct Case {
+    QString typed;
+    std::optional<DateTime> when;  // none: refused
+  };
+  const Case cases[] = {
+      {"010127 1000", DateTime::of(2027, 1, 1, 10)},
+      {"0101271000", DateTime::of(2027, 1, 1, 10)},
+      {"03/01/27 09:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"03/01/27 9:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"3/1/27 9:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"030127 0915", DateTime::of(2027, 1, 3, 9, 15)},
+      {"03/01/27 23:59", DateTime::of(2027, 1, 3, 23, 59)},
+      {"030127", DateTime::of(2027, 1, 3)},
+      {"03/01/27 24:00", std::nullopt},
+      {"31/04/27 10:00", std::nullopt},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    Field& f = s.field("Momento");
+    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+    ASSERT_NE(edit, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed.toStdString());
+      dialogs.clear();
+      f.load(DateTime::of(2020, 2, 2, 2, 2));
+      s.refresh();
+      edit->setFocus();
+      edit->selectAll();
+      typeText(edit, c.typed);
+      d.commitTyped();
+      if (!c.when) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fecha inválida"});
+        EXPECT_EQ(f.dateTime(), DateTime::of(2020, 2, 2, 2, 2));
+        continue;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(f.dateTime(), *c.when);
+      s.refresh();
+      EXPECT_EQ(edit->text().toStdString(), runtime::formatDateTime(*c.when));
+    }
   });
 }
 
