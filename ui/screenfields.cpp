@@ -3,21 +3,29 @@
 #include "ui/screendialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
+#include "runtime/dialogs.h"
 #include "ui/gridmodel.h"
 #include "ui/screenparts.h"
 
@@ -98,6 +106,107 @@ class SignPlace : public QObject {
 
  private:
   QLineEdit* line_;
+};
+
+// The literal characters of a line's Qt input mask (a date's "/", a picture's ","): typed
+// where the mask has them already, they move the cursor on or nothing, as typing them does.
+QString maskLiterals(const QString& mask) {
+  static const QString meta = "AaNnXx90Dd#HhBb><!";
+  QString out;
+  for (qsizetype i = 0; i < mask.size() && mask[i] != ';'; ++i) {
+    if (mask[i] == '\\' && i + 1 < mask.size()) out += mask[++i];
+    else if (!meta.contains(mask[i])) out += mask[i];
+  }
+  return out;
+}
+
+// A paste into a line that takes only some characters (a number's, a date's, a picture's):
+// its text, less the line break that ended it, goes in as if typed, key by key; when a key
+// is not taken, the line keeps what it held and the window says why. Never dropped without a
+// word.
+class PasteAsTyped : public QObject {
+ public:
+  PasteAsTyped(QLineEdit* line, const Field& field) : QObject(line), line_(line), field_(field) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+        paste(QGuiApplication::clipboard()->text());
+        return true;
+      case QEvent::MouseButtonRelease: {
+        // The X11 selection, pasted by the middle button.
+        auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+        line_->setCursorPosition(line_->cursorPositionAt(click->position().toPoint()));
+        paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasText()) return false;
+        line_->setCursorPosition(line_->cursorPositionAt(drop->position().toPoint()));
+        paste(drop->mimeData()->text());
+        drop->acceptProposedAction();
+        return true;
+      }
+      case QEvent::ContextMenu: {
+        // The standard menu, its "Paste" pasting as Ctrl+V does.
+        std::unique_ptr<QMenu> menu(line_->createStandardContextMenu());
+        for (QAction* a : menu->actions()) {
+          if (a->objectName() != "edit-paste") continue;
+          a->disconnect();
+          connect(a, &QAction::triggered, this, [this] { paste(QGuiApplication::clipboard()->text()); });
+        }
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  void paste(QString text) {
+    if (line_->isReadOnly() || text.isEmpty()) return;
+    if (text.endsWith("\r\n")) text.chop(2);
+    else if (text.endsWith('\n')) text.chop(1);
+    const QString mask = line_->inputMask(), shown = line_->displayText();
+    const int at = line_->cursorPosition(), from = line_->selectionStart(), length = line_->selectionLength();
+    const bool modified = line_->isModified();
+    if (takesAsTyped(text)) return;
+    // Back as it was before the keys.
+    if (line_->inputMask() != mask) line_->setInputMask(mask);
+    line_->setText(shown);
+    if (length > 0) line_->setSelection(from, length);
+    else line_->setCursorPosition(at);
+    line_->setModified(modified);
+    if (auto* d = qobject_cast<ScreenDialog*>(line_->window())) d->pasteRefused(field_, text.toStdString());
+  }
+  // Each character as its key; false at the first the line does not take.
+  bool takesAsTyped(const QString& text) {
+    for (QChar c : text)
+      if (c.unicode() < 32 || c.unicode() == 127 || (c.unicode() >= 0x80 && c.unicode() <= 0x9F)) return false;
+    const QString literals = maskLiterals(line_->inputMask());
+    for (QChar c : text) {
+      const QString before = line_->displayText();
+      const int at = line_->cursorPosition();
+      const bool selected = line_->hasSelectedText();
+      const int code = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(line_, &press);
+      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(line_, &release);
+      const bool moved = line_->displayText() != before || line_->cursorPosition() != at ||
+                         selected != line_->hasSelectedText();
+      if (!moved && !literals.contains(c)) return false;
+    }
+    return true;
+  }
+
+  QLineEdit* line_;
+  const Field& field_;
 };
 
 int choiceIndex(const Field& f) { return f.shownChoice(); }
@@ -221,6 +330,7 @@ void configureLine(QLineEdit* e, const Field& f) {
   }
   if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal || f.isRightAligned())
     e->setAlignment(Qt::AlignRight);
+  if (e->validator() || !e->inputMask().isEmpty()) e->installEventFilter(new PasteAsTyped(e, f));
 }
 
 }  // namespace detail
@@ -357,6 +467,15 @@ bool ScreenDialog::commit(FieldView& fv) {
   refused_ = ok ? nullptr : fv.field;
   modelCalled();
   return ok;
+}
+
+void ScreenDialog::pasteRefused(const Field& field, const std::string& text) {
+  if (finished_ || inModel_) return;
+  std::string why = screen_.refusalOf(field, text);
+  const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
+  if (why.empty()) why = dated ? "Fecha inválida" : "Valor inválido";
+  InModel busy(inModel_);
+  runtime::message(why);
 }
 
 bool ScreenDialog::commitFocused(QWidget* target) {

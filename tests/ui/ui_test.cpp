@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -904,6 +905,108 @@ TEST_F(UiTest, ADateAndTimeKeepsTheHourTypedHoweverItIsTyped) {
       s.refresh();
       EXPECT_EQ(edit->text().toStdString(), runtime::formatDateTime(*c.when));
     }
+  });
+}
+
+// A paste into a number's, a date's or a picture's line goes in as typed, less the line
+// break that ended it; a text it cannot take so is refused with a word, and the line keeps
+// what it held. A cell's line does the same.
+TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Case {
+    const char* field;
+    QString pasted;
+    QString shown;      // the line's text after the paste
+    const char* told;   // nullptr: taken
+    const char* then = "";  // what leaving the field says of it
+  };
+  const Case cases[] = {
+      {"Numero", "77\n", "77", nullptr},
+      {"Numero", "77\r\n", "77", nullptr},
+      {"Numero", "-5", "-5", nullptr, "Campo Número fuera de rango"},  // refused by its range
+      {"Numero", "7\t7", "", "El texto contiene una tabulación"},
+      {"Numero", "7\n7", "", "El texto contiene un salto de línea"},
+      {"Numero", "7x", "", "Valor inválido"},
+      {"Numero", "1234", "", "Valor inválido"},
+      {"Numero", "007", "007", nullptr},
+      {"Importe", "12.5\n", "12.5", nullptr},
+      {"Importe", "1,5", "", "Valor inválido"},
+      {"Importe", "12.345", "", "Valor inválido"},
+      {"Fecha", "15/03/2024\n", "15/03/2024", nullptr},
+      {"Fecha", "150324", "15/03/24", nullptr},
+      {"Fecha", "32/13/2024", "32/13/2024", nullptr, "Fecha inválida"},  // as typed
+      {"Fecha", "hoy", "//", "Fecha inválida"},
+      {"Momento", "010127 1000\n", "01/01/27 10:00", nullptr},
+      {"Momento", "03/01/27 09:15", "03/01/27 09:15", nullptr},
+      {"Momento", "03/01/27 9:15", "03/01/27 9:15", nullptr},
+      {"Momento", "01/01/2027 10:00", "// :", "Fecha inválida"},  // the year's digits run over
+      {"Momento", "mañana", "// :", "Fecha inválida"},
+      {"Miles", "1234\n", "123,4", nullptr},
+      {"Miles", "001,234", "001,234", nullptr},
+      {"Miles", "1.234", ",", "Valor inválido"},
+      {"Cuenta", "410101001", "4,1,01,01,001", nullptr},
+      {"Cuenta", "4,1,01,01,001\n", "4,1,01,01,001", nullptr},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.pasted.toStdString());
+      dialogs.clear();
+      Field& f = s.field(c.field);
+      f.load(db::emptyValue(f.spec()));
+      s.refresh();
+      auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      if (f.spec().type == db::Type::Integer || f.spec().type == db::Type::Decimal) edit->clear();
+      const QString before = edit->text();
+      edit->selectAll();
+      QGuiApplication::clipboard()->setText(c.pasted);
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+      if (c.told) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+        EXPECT_EQ(edit->text(), before) << "the line keeps what it held";
+        EXPECT_EQ(edit->text(), c.shown);
+        continue;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(edit->text(), c.shown);
+      // What it then holds is what the field takes, as typed.
+      EXPECT_EQ(s.refusalOf(f, edit->text().toStdString()), c.then) << edit->text().toStdString();
+    }
+    // Shift+Insert pastes as Ctrl+V does.
+    dialogs.clear();
+    auto* numero = qobject_cast<QLineEdit*>(d.editorFor(s.field("Numero")));
+    numero->setFocus();
+    numero->clear();
+    QGuiApplication::clipboard()->setText("7x");
+    QTest::keyClick(numero, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
+    EXPECT_EQ(numero->text(), "");
+  });
+  // A cell's line.
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QTableView* view = d.viewFor(s.grids().back());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QModelIndex cell = view->model()->index(1, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    for (auto [pasted, shown, told] : {std::tuple{"42\n", "42", ""}, std::tuple{"4\t2", "42", "El texto contiene una tabulación"},
+                                       std::tuple{"4x", "42", "Valor inválido"}}) {
+      SCOPED_TRACE(pasted);
+      dialogs.clear();
+      editor->selectAll();
+      QGuiApplication::clipboard()->setText(pasted);
+      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(editor->text(), shown);
+      EXPECT_EQ(dialogs.messages, *told ? std::vector<std::string>{told} : std::vector<std::string>{});
+      EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell stays in edit";
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.cellCode->integer(), 42);
   });
 }
 
