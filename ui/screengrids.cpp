@@ -217,10 +217,8 @@ class CellDelegate : public QStyledItemDelegate {
       auto* key = static_cast<QKeyEvent*>(event);
       // The screen's keys go to the screen from the cell being typed in too (Alt+C would
       // otherwise stay in the line, which takes Alt with a letter as typing).
-      // So do the menu bar's pads (Alt with a letter).
-      const bool pad = (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && key->key() >= Qt::Key_A &&
-                       key->key() <= Qt::Key_Z;
-      if (pad || screenKey(key->key(), key->modifiers()))
+      // So do the chords with Alt (the menu bar's pads, or nothing).
+      if (altChord(*key) || screenKey(key->key(), key->modifiers()))
         return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
       // Tab and ENTER move as the screen moves between cells, not as the view does.
       if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;

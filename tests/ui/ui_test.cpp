@@ -1010,6 +1010,36 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
   });
 }
 
+// A chord with Alt names a pad of the menu bar or nothing: it never types its letter.
+TEST_F(UiTest, AnAltChordThatNamesNoPadTypesNothing) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->menuBar()->actions().size() == 3; }, 5000));
+    auto* name = qobject_cast<QLineEdit*>(d.editorFor(s.field("Nombre")));
+    name->setFocus();
+    name->setText("MARCA");
+    name->selectAll();
+    using Chord = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    for (auto [key, mods] : {Chord{Qt::Key_E, Qt::AltModifier}, Chord{Qt::Key_1, Qt::AltModifier},
+                             Chord{Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier}}) {
+      QTest::keyClick(name, key, mods);
+      EXPECT_EQ(name->text(), "MARCA");
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    EXPECT_EQ(name->selectedText(), "MARCA") << "nothing typed over the selection";
+    // In a cell being typed in too.
+    QTableView* view = d.viewFor(s.grids().back());
+    view->setFocus();
+    QModelIndex cell = view->model()->index(0, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const QString typed = editor->text();
+    QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(editor->text(), typed);
+  });
+}
+
 // A window that grows or shrinks as fields show and hide stays where it stands.
 TEST_F(UiTest, AWindowRefittedStaysWhereItStands) {
   whileShownAs<Whole>("wenteros", "CW9006", [&](ui::ScreenDialog& d, Whole& s) {
