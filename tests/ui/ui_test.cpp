@@ -806,6 +806,15 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
   });
 }
 
+// The field's line, the field emptied (as loaded) and the keyboard in it.
+QLineEdit* emptied(ui::ScreenDialog& d, runtime::Screen& s, Field& f) {
+  f.load(db::emptyValue(f.spec()));
+  s.refresh();
+  auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+  if (edit) edit->setFocus();
+  return edit;
+}
+
 // A minus typed under a picture without a sign is shown as typed, in a place of its own
 // where the picture has literal characters, and the field's range refuses it (a screen that
 // runs no rules of its fields, as it is typed); the value stays, and the text for mending. A
@@ -829,11 +838,8 @@ TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
       SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
       dialogs.clear();
       Field& f = s.field(c.field);
-      f.load(db::emptyValue(f.spec()));
-      s.refresh();
-      auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+      QLineEdit* edit = emptied(d, s, f);
       ASSERT_NE(edit, nullptr);
-      edit->setFocus();
       edit->selectAll();
       typeText(edit, c.typed);
       EXPECT_EQ(edit->displayText(), c.shown);
@@ -952,11 +958,8 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
       SCOPED_TRACE(std::string(c.field) + " " + c.pasted.toStdString());
       dialogs.clear();
       Field& f = s.field(c.field);
-      f.load(db::emptyValue(f.spec()));
-      s.refresh();
-      auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+      QLineEdit* edit = emptied(d, s, f);
       ASSERT_NE(edit, nullptr);
-      edit->setFocus();
       if (f.spec().type == db::Type::Integer || f.spec().type == db::Type::Decimal) edit->clear();
       const QString before = edit->text();
       edit->selectAll();
