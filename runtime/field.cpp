@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "runtime/dialogs.h"
 #include "runtime/settings.h"
 
 namespace runtime {
@@ -381,12 +380,6 @@ bool Field::checkRules() {
   if (storesShown_ && control_ == Control::Check && !checkState(value_)) set(checkValue(checkShown_));
   for (auto& r : rules_)
     if (!r(*this)) return false;
-  // Last, the picture's own range: a minus typed where it has no sign (a value stored so
-  // by another program stands).
-  if (changed_ && belowPicture(value_)) {
-    message(rangeMessage());
-    return false;
-  }
   return true;
 }
 

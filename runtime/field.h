@@ -161,7 +161,7 @@ class Field {
   // breaks and tabs, and no other control character either.
   const char* unfit(std::string_view text) const;
   // A number below its picture: a minus where the mask has no sign (the field reads it, and
-  // its validation refuses it with the range message once typed).
+  // a validation refuses it with the range message once typed, after the field's rules).
   bool belowPicture(const db::Value& value) const;
   // A typed text the field refused: it stays on screen with the reason told, the value
   // stays as it was, and the field passes no validation until a text it takes or a program
@@ -190,8 +190,8 @@ class Field {
   // Is the value among the fixed values? (true when the field has none)
   bool allowed(const db::Value& value) const;
 
-  // Runs the field's rules in order, then its picture's range for a value typed; the first
-  // refusal stops. A check box that stores what it shows does so first.
+  // Runs the field's rules in order; the first refusal stops. A check box that stores what
+  // it shows does so first.
   bool checkRules();
 
  private:

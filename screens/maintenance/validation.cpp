@@ -18,6 +18,14 @@ bool outOfRange(const Field& field) {
   return false;
 }
 
+namespace {
+// Last, a number typed below its picture (a minus where the mask has no sign): its range
+// refuses it. One stored so by another program stands: a field as loaded, a key read.
+bool withinPicture(const Field& field, bool typed) {
+  return !typed || !field.belowPicture(field.value()) || outOfRange(field);
+}
+}  // namespace
+
 void MaintenanceScreen::focus(Field& f) {
   if (isLeaving() || isClosed()) return;
   applyStates();
@@ -113,7 +121,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
     bool ok = true;
     runLookups(level, false, &f, &ok);
     if (!ok) return false;
-    return f.checkRules();
+    return f.checkRules() && withinPicture(f, f.changed());
   };
   const bool ok = check();
   if (ok && shownPage() == pageOf(*about)) showPage(page);
@@ -252,7 +260,8 @@ bool MaintenanceScreen::keyRulesPass(Level& level) {
   Field* key = level.keyField();
   bool found = true;
   runLookups(level, false, key, &found);
-  return found && key->checkRules();
+  // A key of no stored row is the one typed.
+  return found && key->checkRules() && withinPicture(*key, level.mode == Mode::Insert || key->changed());
 }
 
 void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {

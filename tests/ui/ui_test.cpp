@@ -213,7 +213,24 @@ class Entered : public runtime::Screen {
     addField("Momento", db::dateTime()).label("Momento").mask("99/99/99 99:99");
     addField("Miles", db::integer(6)).label("Miles").mask("999,999");
     addField("Cuenta", db::integer(9)).label("Cuenta").mask("9,9,99,99,999");
+    // A sub-grid of one cell under a picture without a sign.
+    cell = &addField("CeldaMiles", db::integer(6)).label("Celda").mask("999,999");
+    auto& sub = addGrid("SENT1", {{" Miles ", db::integer(6), "999,999", 0}});
+    sub.append({std::int64_t{5}});
+    runtime::GridEditing e;
+    e.cellField = [this](int c) { return c == 0 ? cell : nullptr; };
+    e.enter = [this, &sub](int row) {
+      sub.setCurrent(row);
+      cell->load(sub.cell(row, 0));
+      return true;
+    };
+    e.focusCell = [this](int) {
+      setFocus(cell);
+      return true;
+    };
+    sub.setEditing(e);
   }
+  Field* cell;
 };
 
 // The fixture's list and sub-grid under more fields than a screen has room for.
@@ -864,6 +881,21 @@ TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
       EXPECT_FALSE(edit->displayText().startsWith('-')) << edit->displayText().toStdString();
     }
     EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field("Miles")))->displayText(), "000,007");
+    // A cell's editor shows the minus of what its field holds, and not once it holds none.
+    QTableView* view = d.viewFor(s.grids().back());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    const QModelIndex at = view->model()->index(0, 0);
+    for (auto [value, shown] : {std::pair{std::int64_t{-5}, "-000,005"}, std::pair{std::int64_t{5}, "000,005"}}) {
+      s.cell->load(value);
+      s.refresh();
+      view->edit(at);
+      auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(at));
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->displayText(), shown);
+      view->closePersistentEditor(at);
+      QTest::keyClick(editor, Qt::Key_Escape);
+    }
   });
 }
 

@@ -60,7 +60,7 @@ class Trefes : public MaintenanceScreen {
  public:
   Trefes() : MaintenanceScreen(screens::maintenanceInfo("trefes", "Referencias", "TRefes", 905)) {
     Level& h = addLevel("TREFE", 1);
-    addLevelField(h, "RefCod", db::integer(4), true, true).label("Código");
+    addLevelField(h, "RefCod", db::integer(4), true, true).label("Código").mask("9999");
     addLevelField(h, "RefGru", db::integer(3)).label("Grupo").mask("999");
     addLevelField(h, "GruNom", db::text(10), false).displayOnly();
     addLevelField(h, "RefPct", db::decimal(5, 2)).label("Porcentaje").mask("99.99");
@@ -384,11 +384,23 @@ TEST_P(EngineTest, ARefusedCodeKeepsTheTextBesideIt) {
 }
 
 // A minus typed under a picture without a sign is the field's to refuse, with its range
-// message, after its look-ups; a negative value stored so by another program stands.
+// message, after its look-ups (a key's: once it is read); a negative value stored so by
+// another program stands, a stored row's key too.
 TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedByItsRange) {
   db().exec("INSERT INTO TGRU (GruCod, GruNom) VALUES (1, 'UNO'), (-3, 'MENOS')");
-  db().exec("INSERT INTO TREFE (RefCod, RefGru, RefPct) VALUES (2, 1, -5)");
+  db().exec("INSERT INTO TREFE (RefCod, RefGru, RefPct) VALUES (2, 1, -5), (-7, 1, 0)");
   ScreenTest::open<Trefes>("trefes", [&](Trefes& s) {
+    typeInto(s, "RefCod", "-6");
+    dialogs.clear();
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Código fuera de rango"});
+    EXPECT_EQ(s.mode(), Mode::Insert) << "read first";
+    EXPECT_EQ(s.focused(), &s.field("RefCod"));
+    typeInto(s, "RefCod", "-7");
+    dialogs.clear();
+    s.tab();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.mode(), Mode::Update);
     typeKey(s, "1");
     struct Case {
       const char* field;
@@ -419,6 +431,7 @@ TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedByItsRange) {
   EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefGru = 1 AND RefPct = 1"), 1);
   EXPECT_EQ(count("TREFE", "RefCod = 2 AND RefPct = -5"), 1);
   EXPECT_EQ(count("TREFE", "RefPct < 0 AND RefCod <> 2"), 0);
+  EXPECT_EQ(count("TREFE", "RefCod < 0 AND RefCod <> -7"), 0);
 }
 
 // A grid row held by another workstation while the header is written: SQLite's one write
