@@ -1025,9 +1025,12 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
     view->setFocus();
     QModelIndex cell = view->model()->index(1, 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    // Ctrl+V on the cell opens its editor with what it pastes.
+    QGuiApplication::clipboard()->setText("41\n");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "41");
     for (auto [pasted, shown, told] : {std::tuple{"42\n", "42", ""}, std::tuple{"4\t2", "42", "El texto contiene una tabulación"},
                                        std::tuple{"4x", "42", "Valor inválido"}}) {
       SCOPED_TRACE(pasted);
