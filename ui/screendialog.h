@@ -84,6 +84,9 @@ class ScreenDialog : public QDialog {
   // Gives the keyboard back to a widget that had it before a screen covered the window; the
   // model, whose focus never moved, is not told.
   void restoreFocus(QWidget* widget);
+  // A paste the field's line cannot take: said, with the reason typing it would be refused;
+  // the line keeps what it held.
+  void pasteRefused(const runtime::Field& field, const std::string& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -228,7 +228,8 @@ class CellDelegate : public QStyledItemDelegate {
     // What the model made of the typing (its capitals), or put in its place, is still the
     // cell in edit: it keeps the keyboard.
     const bool typed = line && line->isModified();
-    QStyledItemDelegate::setEditorData(editor, index);
+    if (line) setLineText(line, index.data(Qt::EditRole).toString());
+    else QStyledItemDelegate::setEditorData(editor, index);
     if (typed) line->setModified(true);
     if (line && f && f->selectsOnEntry()) line->selectAll();
   }
@@ -239,10 +240,8 @@ class CellDelegate : public QStyledItemDelegate {
       auto* key = static_cast<QKeyEvent*>(event);
       // The screen's keys go to the screen from the cell being typed in too (Alt+C would
       // otherwise stay in the line, which takes Alt with a letter as typing).
-      // So do the menu bar's pads (Alt with a letter).
-      const bool pad = (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && key->key() >= Qt::Key_A &&
-                       key->key() <= Qt::Key_Z;
-      if (pad || screenKey(key->key(), key->modifiers()))
+      // So do the chords with Alt (the menu bar's pads, or nothing).
+      if (altChord(*key) || screenKey(key->key(), key->modifiers()))
         return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
       // Tab and ENTER move as the screen moves between cells, not as the view does.
       if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;

@@ -115,10 +115,15 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
     // Function keys the screen does not bind do nothing; so does a key already at work.
     return taken || functionKey || *k == runtime::Key::Esc || *k == runtime::Key::AltC;
   }
-  // The menu bar's pads: Alt+A, Alt+V, Alt+Y.
-  if (mods == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z && main_) {
-    commitFocused(target);
-    return main_->popupPad(QChar('A' + (key - Qt::Key_A)));
+  // The menu bar's pads: Alt+A, Alt+V, Alt+Y. Any other chord with Alt names nothing and
+  // types nothing (a line would take its letter).
+  if (altChord(*event)) {
+    const QChar letter = key >= Qt::Key_A && key <= Qt::Key_Z ? QChar('A' + (key - Qt::Key_A)) : QChar();
+    if (mods == Qt::AltModifier && !letter.isNull() && main_ && main_->hasPad(letter)) {
+      commitFocused(target);
+      main_->popupPad(letter);
+    }
+    return true;
   }
   bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (fv) {

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <unistd.h>
@@ -54,9 +55,11 @@ std::vector<std::string> records() {
 enum class Then { Kept, Dropped, Refused };
 // A road that closes the record: by the main window's close box, or at the session's end.
 enum class Closes { No, Box, Session };
-// How the road puts its values into the record's text fields: typed, or pasted with a
-// trailing line break (dropped: the field takes the rest), or with a tab inside (refused at
-// the field: the walk then types the value, and the road's own field is left refused).
+// How the road puts its values into the record's lines and cells (texts, numbers, dates,
+// pictures): typed, or pasted with a trailing line break (dropped: the field takes the rest,
+// as typed), or with a tab inside (refused at the field, by a number's, a date's or a
+// picture's line as it is pasted: the walk then types the value, and the road's own field,
+// a text's, is left refused).
 enum class Entry { Typed, PastedWithBreak, PastedWithTab };
 
 // What a field says of a tab in what it is given.
@@ -66,7 +69,8 @@ constexpr const char* kTabRefused = "El texto contiene una tabulación";
 enum class Verdict { Stored, NotStored, Refused };
 // The only reasons a run may end without a verdict: the record has no sub-grid; the road
 // has no way at the place reached (a grid's arrow in a field, a page tab on a record of one
-// page, F4 on a field without a list, a paste into a number); the header takes nothing
+// page, F4 on a field without a list, a tab pasted into a line that refuses it at once);
+// the header takes nothing
 // after its key (a product's models, kept in grids alone; a price list, the caller's).
 enum class Absent { NoGrid, NoWayHere, NoInput };
 const char* nameOf(Verdict v) {
@@ -872,9 +876,49 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_V, Qt::ControlModifier);
   }
+  // Every line takes a paste: a text's, a number's, a date's, a picture's.
   static bool pastesInto(const Field& f, QWidget* editor) {
-    return f.spec().type == db::Type::Text && f.choiceList().empty() && qobject_cast<QLineEdit*>(editor) &&
-           qobject_cast<QLineEdit*>(editor)->inputMask().isEmpty();
+    return f.choiceList().empty() && qobject_cast<QLineEdit*>(editor);
+  }
+  // A line that takes any text (a text without a picture of digits): a paste it cannot
+  // store stays in it, to be refused when it is left. Any other line takes a paste as
+  // typed, or refuses it at once.
+  static bool takesAnyText(const Field& f) {
+    const std::string& mask = f.maskText();
+    return f.spec().type == db::Type::Text && f.choiceList().empty() &&
+           (mask.empty() || mask.find_first_not_of('9') != std::string::npos);
+  }
+  // A value pasted with its line break into a line that takes only some characters: it
+  // shows what typing it shows; where typing left a key out (a digit past the picture's
+  // places), the paste is refused with a word instead, and the line keeps what it held.
+  void pasteAsTyped(Field& f, QLineEdit* e, const std::string& value) {
+    const auto digits = [](QString text) { return text.remove(QRegularExpression("[^0-9]")); };
+    retype(value.c_str());
+    const QString typed = e->text();
+    const bool whole = digits(typed) == digits(QString::fromStdString(value));
+    const std::size_t said = messages_, box = boxes_.size();
+    paste(QString::fromStdString(value) + '\n');
+    EXPECT_EQ(e->text(), typed) << f.name() << ": a paste goes in as typed, its line break dropped";
+    if (whole) {
+      EXPECT_EQ(messages_, said) << f.name() << ": a paste it takes says nothing: " << saidSince(box);
+    } else {
+      EXPECT_GT(messages_, said) << f.name() << ": a paste it cannot take as typed is refused with a word";
+    }
+  }
+  // A tab pasted with the value into such a line: refused at once, for what it is, the line
+  // as it was and the cursor where it is. False: the cursor went on all the same.
+  bool tabRefusedAtPaste(Field& at, QLineEdit* e, const std::string& value, const std::function<bool()>& moved,
+                         const char* where) {
+    const QString before = e->text();
+    const std::size_t said = messages_;
+    paste(withTab(at, value));
+    EXPECT_TRUE(messages_ > said && boxes_.back() == kTabRefused)
+        << at.name() << ": a pasted tab is refused at the " << where << " as it is pasted";
+    if (auto* still = qobject_cast<QLineEdit*>(focus())) {
+      EXPECT_EQ(still->text(), before) << at.name() << ": a paste refused leaves the " << where << " as it was";
+    }
+    EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the " << where;
+    return !moved();
   }
   // A sample with a tab inside it (or before it, where the field holds one character).
   static QString withTab(const Field& f, const std::string& value) {
@@ -887,6 +931,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     const QString v = QString::fromStdString(value);
     if (entry == Entry::Typed || !pastesInto(f, e)) {
       retype(value.c_str());
+    } else if (entry == Entry::PastedWithBreak && !takesAnyText(f)) {
+      pasteAsTyped(f, e, value);
     } else if (entry == Entry::PastedWithBreak) {
       paste(v + '\n');
       EXPECT_EQ(e->text(), v) << f.name() << ": a paste's trailing line break is dropped";
@@ -900,6 +946,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   // the cursor went on all the same.
   bool tabRefused(Field& at, QLineEdit* e, const std::string& value, const std::function<bool()>& moved,
                   const char* where) {
+    if (!takesAnyText(at)) return tabRefusedAtPaste(at, e, value, moved, where);
     const std::size_t said = messages_;
     enter(at, e, value, Entry::PastedWithTab);
     press(Qt::Key_Tab);
@@ -998,7 +1045,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         type(value.substr(0, 1).c_str());
         open = qobject_cast<QLineEdit*>(focus());
       }
-      const bool pastes = open && entry != Entry::Typed && at.spec().type == db::Type::Text;
+      const bool pastes = open && entry != Entry::Typed && pastesInto(at, open);
       if (pastes && entry == Entry::PastedWithTab) {
         // Refused at the cell, which keeps the cursor; then typed.
         if (!tabRefused(at, open, value, moved, "cell")) return true;
@@ -1210,8 +1257,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
       QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
       if (!inGrid && !edit) return stop("the field has no line edit: " + f->name());
-      const bool pastable =
-          f->spec().type == db::Type::Text && f->choiceList().empty() && (inGrid || pastesInto(*f, edit));
+      // A tab pasted stays only in a line that takes any text, to be refused as it is left.
+      const bool pastable = f->choiceList().empty() && (inGrid || pastesInto(*f, edit)) &&
+                            (road.entry != Entry::PastedWithTab || takesAnyText(*f));
       if (road.entry != Entry::Typed && !pastable) return absent(Absent::NoWayHere);
       const int row = s.currentRow();
       int column = -1;
@@ -1241,7 +1289,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           if (c != f) makeRows(s, *c, c->value());
       if (inGrid) {
         type(value.substr(0, 1).c_str());  // the first key opens the cell's editor
-        if (road.entry == Entry::Typed || f->spec().type != db::Type::Text) {
+        if (road.entry == Entry::Typed) {
           type(value.substr(1).c_str());
         } else if (auto* open = qobject_cast<QLineEdit*>(focus())) {
           enter(*f, open, value, road.entry);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +37,7 @@
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "runtime/screen.h"
+#include "runtime/settings.h"
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
@@ -226,6 +228,37 @@ class Masked : public runtime::Screen {
   }
 };
 
+// A field of each kind a paste may go into as typed: a number, a decimal, a date, a date and
+// time, whole numbers with literal pictures.
+class Entered : public runtime::Screen {
+ public:
+  Entered() : runtime::Screen(fixtureInfo("wentrada", "CW9008")) {
+    addField("Numero", db::integer(3)).label("Número").mask("999");
+    addField("Importe", db::decimal(6, 2)).label("Importe").mask("999.99");
+    addField("Fecha", db::date()).label("Fecha");
+    addField("Momento", db::dateTime()).label("Momento").mask("99/99/99 99:99");
+    addField("Miles", db::integer(6)).label("Miles").mask("999,999");
+    addField("Cuenta", db::integer(9)).label("Cuenta").mask("9,9,99,99,999");
+    // A sub-grid of one cell under a picture without a sign.
+    cell = &addField("CeldaMiles", db::integer(6)).label("Celda").mask("999,999");
+    auto& sub = addGrid("SENT1", {{" Miles ", db::integer(6), "999,999", 0}});
+    sub.append({std::int64_t{5}});
+    runtime::GridEditing e;
+    e.cellField = [this](int c) { return c == 0 ? cell : nullptr; };
+    e.enter = [this, &sub](int row) {
+      sub.setCurrent(row);
+      cell->load(sub.cell(row, 0));
+      return true;
+    };
+    e.focusCell = [this](int) {
+      setFocus(cell);
+      return true;
+    };
+    sub.setEditing(e);
+  }
+  Field* cell;
+};
+
 // The fixture's list and sub-grid under more fields than a screen has room for.
 class TallFixture : public Fixture {
  public:
@@ -297,6 +330,7 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
     runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
+    runtime::registerScreen("wentrada", [] { return std::make_unique<Entered>(); });
     runtime::registerScreen("wfixturealta", [] { return std::make_unique<TallFixture>(); });
     runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
     runtime::registerScreen("wdisenada", [] { return std::make_unique<Designed>(); });
@@ -801,15 +835,16 @@ TEST_F(UiTest, HelpOpensItsFileWithNoPasswordForTheOpener) {
   host_->setHelpFile(QString());
 }
 
-// A decimal field takes what its mask allows: its whole and decimal places, a minus only
-// where the mask has a sign; without a mask, what its type allows.
+// A decimal field takes what its mask allows: its whole and decimal places, and a minus
+// (shown where the mask has no sign too, for its range to refuse); without a mask, what its
+// type allows.
 TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
   struct Case {
     const char* field;
     QString typed, shown;
   };
   const Case cases[] = {
-      {"Bonif", "-12.345", "12.34"}, {"Bonif", "1234.5", "123.5"},
+      {"Bonif", "-12.345", "-12.34"}, {"Bonif", "1234.5", "123.5"},
       {"Porcen", "123.456", "12.45"}, {"Redondeo", "1.23456", "1.234"},
       {"Saldo", "-1234.567", "-1234.56"}, {"Ajuste", "-12.3", "-12.3"},
   };
@@ -843,7 +878,6 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
       {"Signo", "1234", "123", 123, "123"},
       {"Miles", "999999", "999,999", 999999, "999,999"},
       {"Miles", "7", "7  ,   ", 7, "000,007"},
-      {"Miles", "-1", "1  ,   ", 1, "000,001"},
       {"Proveedor", "999999", " 999,999", 999999, " 999,999"},
       {"Proveedor", "1234567", " 123,456", 123456, " 123,456"},
       {"Proveedor", "-1", "-1  ,   ", -1, "-000,001"},
@@ -868,15 +902,273 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
       s.refresh();
       EXPECT_EQ(edit->displayText(), c.shown);
     }
-    // Loaded, not typed: the same places, a field shown and never entered included.
+    // Loaded, not typed: the same places, a field shown and never entered included; a
+    // picture without a sign has a place for a minus only while one stands.
     for (auto [field, value, shown] : {std::tuple{"Proveedor", std::int64_t{999999}, " 999,999"},
                                        std::tuple{"Proveedor", std::int64_t{-1}, "-000,001"},
-                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"}}) {
+                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"},
+                                       std::tuple{"Miles", std::int64_t{-1}, "-000,001"},
+                                       std::tuple{"Miles", std::int64_t{7}, "000,007"}}) {
       SCOPED_TRACE(std::string(field) + " " + std::to_string(value));
       s.field(field).load(value);
       s.refresh();
       EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field(field)))->displayText(), shown);
     }
+  });
+}
+
+// The field's line, the field emptied (as loaded) and the keyboard in it.
+QLineEdit* emptied(ui::ScreenDialog& d, runtime::Screen& s, Field& f) {
+  f.load(db::emptyValue(f.spec()));
+  s.refresh();
+  auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+  if (edit) edit->setFocus();
+  return edit;
+}
+
+// A minus typed under a picture without a sign is shown as typed, in a place of its own
+// where the picture has literal characters, and the field's range refuses it (a screen that
+// runs no rules of its fields, as it is typed); the value stays, and the text for mending. A
+// value without one takes the picture's places back.
+TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Case {
+    const char* field;
+    QString typed, shown;  // shown as typed and once refused
+    const char* told;
+  };
+  const Case cases[] = {
+      {"Numero", "-5", "-5", "Campo Número fuera de rango"},
+      {"Importe", "-5.5", "-5.5", "Campo Importe fuera de rango"},
+      {"Miles", "-12", "-12 ,   ", "Campo Miles fuera de rango"},
+      {"Miles", "12-", "-12 ,   ", "Campo Miles fuera de rango"},  // to the sign's place
+      {"Cuenta", "-4", "-4, ,  ,  ,   ", "Campo Cuenta fuera de rango"},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+      dialogs.clear();
+      Field& f = s.field(c.field);
+      QLineEdit* edit = emptied(d, s, f);
+      ASSERT_NE(edit, nullptr);
+      edit->selectAll();
+      typeText(edit, c.typed);
+      EXPECT_EQ(edit->displayText(), c.shown);
+      d.commitTyped();
+      if (c.told) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+        EXPECT_TRUE(f.refused());
+        EXPECT_EQ(f.value(), db::emptyValue(f.spec()));
+        s.refresh();
+        EXPECT_EQ(edit->displayText(), c.shown) << "the text stays to be mended";
+        // Mended.
+        edit->selectAll();
+        typeText(edit, "7");
+        d.commitTyped();
+        EXPECT_FALSE(f.refused());
+      } else {
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      }
+      // A value typed or loaded without a minus: the picture's own places again.
+      f.load(std::int64_t{7});
+      s.refresh();
+      EXPECT_FALSE(edit->displayText().startsWith('-')) << edit->displayText().toStdString();
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field("Miles")))->displayText(), "000,007");
+    // A cell's editor shows the minus of what its field holds, and not once it holds none.
+    QTableView* view = d.viewFor(s.grids().back());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    const QModelIndex at = view->model()->index(0, 0);
+    for (auto [value, shown] : {std::pair{std::int64_t{-5}, "-000,005"}, std::pair{std::int64_t{5}, "000,005"}}) {
+      s.cell->load(value);
+      s.refresh();
+      view->edit(at);
+      auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(at));
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->displayText(), shown);
+      view->closePersistentEditor(at);
+      QTest::keyClick(editor, Qt::Key_Escape);
+    }
+  });
+}
+
+// A date and time keeps the hour typed, however it is typed: digits only, with the
+// separators, with the blank between day and hour, places left out.
+TEST_F(UiTest, ADateAndTimeKeepsTheHourTypedHoweverItIsTyped) {
+  testsupport::ScriptedDialogs dialogs;
+  using db::DateTime;
+  struct Case {
+    QString typed;
+    std::optional<DateTime> when;  // none: refused
+  };
+  const Case cases[] = {
+      {"010127 1000", DateTime::of(2027, 1, 1, 10)},
+      {"0101271000", DateTime::of(2027, 1, 1, 10)},
+      {"03/01/27 09:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"03/01/27 9:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"3/1/27 9:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"030127 0915", DateTime::of(2027, 1, 3, 9, 15)},
+      {"03/01/27 23:59", DateTime::of(2027, 1, 3, 23, 59)},
+      {"030127", DateTime::of(2027, 1, 3)},
+      {"03/01/27 24:00", std::nullopt},
+      {"31/04/27 10:00", std::nullopt},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    Field& f = s.field("Momento");
+    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+    ASSERT_NE(edit, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed.toStdString());
+      dialogs.clear();
+      f.load(DateTime::of(2020, 2, 2, 2, 2));
+      s.refresh();
+      edit->setFocus();
+      edit->selectAll();
+      typeText(edit, c.typed);
+      d.commitTyped();
+      if (!c.when) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fecha inválida"});
+        EXPECT_EQ(f.dateTime(), DateTime::of(2020, 2, 2, 2, 2));
+        continue;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(f.dateTime(), *c.when);
+      s.refresh();
+      EXPECT_EQ(edit->text().toStdString(), runtime::formatDateTime(*c.when));
+    }
+  });
+}
+
+// A paste into a number's, a date's or a picture's line goes in as typed, less the line
+// break that ended it; a text it cannot take so is refused with a word, and the line keeps
+// what it held. A cell's line does the same.
+TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Case {
+    const char* field;
+    QString pasted;
+    QString shown;      // the line's text after the paste
+    const char* told;   // nullptr: taken
+    const char* then = "";  // what leaving the field says of it
+  };
+  const Case cases[] = {
+      {"Numero", "77\n", "77", nullptr},
+      {"Numero", "77\r\n", "77", nullptr},
+      {"Numero", "-5", "-5", nullptr, "Campo Número fuera de rango"},  // refused by its range
+      {"Numero", "7\t7", "", "El texto contiene una tabulación"},
+      {"Numero", "7\n7", "", "El texto contiene un salto de línea"},
+      {"Numero", "7x", "", "Valor inválido"},
+      {"Numero", "1234", "", "Valor inválido"},
+      {"Numero", "007", "007", nullptr},
+      {"Importe", "12.5\n", "12.5", nullptr},
+      {"Importe", "1,5", "", "Valor inválido"},
+      {"Importe", "12.345", "", "Valor inválido"},
+      {"Fecha", "15/03/2024\n", "15/03/2024", nullptr},
+      {"Fecha", "150324", "15/03/24", nullptr},
+      {"Fecha", "32/13/2024", "32/13/2024", nullptr, "Fecha inválida"},  // as typed
+      {"Fecha", "hoy", "//", "Fecha inválida"},
+      {"Momento", "010127 1000\n", "01/01/27 10:00", nullptr},
+      {"Momento", "03/01/27 09:15", "03/01/27 09:15", nullptr},
+      {"Momento", "03/01/27 9:15", "03/01/27 9:15", nullptr},
+      {"Momento", "01/01/2027 10:00", "// :", "Fecha inválida"},  // the year's digits run over
+      {"Momento", "mañana", "// :", "Fecha inválida"},
+      {"Miles", "1234\n", "123,4", nullptr},
+      {"Miles", "001,234", "001,234", nullptr},
+      {"Miles", "1.234", ",", "Valor inválido"},
+      {"Cuenta", "410101001", "4,1,01,01,001", nullptr},
+      {"Cuenta", "4,1,01,01,001\n", "4,1,01,01,001", nullptr},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.pasted.toStdString());
+      dialogs.clear();
+      Field& f = s.field(c.field);
+      QLineEdit* edit = emptied(d, s, f);
+      ASSERT_NE(edit, nullptr);
+      if (f.spec().type == db::Type::Integer || f.spec().type == db::Type::Decimal) edit->clear();
+      const QString before = edit->text();
+      edit->selectAll();
+      QGuiApplication::clipboard()->setText(c.pasted);
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+      if (c.told) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+        EXPECT_EQ(edit->text(), before) << "the line keeps what it held";
+        EXPECT_EQ(edit->text(), c.shown);
+        continue;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(edit->text(), c.shown);
+      // What it then holds is what the field takes, as typed.
+      EXPECT_EQ(s.refusalOf(f, edit->text().toStdString()), c.then) << edit->text().toStdString();
+    }
+    // Shift+Insert pastes as Ctrl+V does.
+    dialogs.clear();
+    auto* numero = qobject_cast<QLineEdit*>(d.editorFor(s.field("Numero")));
+    numero->setFocus();
+    numero->clear();
+    QGuiApplication::clipboard()->setText("7x");
+    QTest::keyClick(numero, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
+    EXPECT_EQ(numero->text(), "");
+  });
+  // A cell's line.
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QTableView* view = d.viewFor(s.grids().back());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QModelIndex cell = view->model()->index(1, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    // Ctrl+V on the cell opens its editor with what it pastes.
+    QGuiApplication::clipboard()->setText("41\n");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "41");
+    for (auto [pasted, shown, told] : {std::tuple{"42\n", "42", ""}, std::tuple{"4\t2", "42", "El texto contiene una tabulación"},
+                                       std::tuple{"4x", "42", "Valor inválido"}}) {
+      SCOPED_TRACE(pasted);
+      dialogs.clear();
+      editor->selectAll();
+      QGuiApplication::clipboard()->setText(pasted);
+      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(editor->text(), shown);
+      EXPECT_EQ(dialogs.messages, *told ? std::vector<std::string>{told} : std::vector<std::string>{});
+      EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell stays in edit";
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.cellCode->integer(), 42);
+  });
+}
+
+// A chord with Alt names a pad of the menu bar or nothing: it never types its letter.
+TEST_F(UiTest, AnAltChordThatNamesNoPadTypesNothing) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->menuBar()->actions().size() == 3; }, 5000));
+    auto* name = qobject_cast<QLineEdit*>(d.editorFor(s.field("Nombre")));
+    name->setFocus();
+    name->setText("MARCA");
+    name->selectAll();
+    using Chord = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    for (auto [key, mods] : {Chord{Qt::Key_E, Qt::AltModifier}, Chord{Qt::Key_1, Qt::AltModifier},
+                             Chord{Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier}}) {
+      QTest::keyClick(name, key, mods);
+      EXPECT_EQ(name->text(), "MARCA");
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    EXPECT_EQ(name->selectedText(), "MARCA") << "nothing typed over the selection";
+    // In a cell being typed in too.
+    QTableView* view = d.viewFor(s.grids().back());
+    view->setFocus();
+    QModelIndex cell = view->model()->index(0, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const QString typed = editor->text();
+    QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(editor->text(), typed);
   });
 }
 
