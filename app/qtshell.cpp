@@ -10,10 +10,12 @@
 
 namespace app {
 
-int QtShell::screenWidth() const {
+int primaryScreenWidth() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().width() : 1024;
 }
+
+int QtShell::screenWidth() const { return primaryScreenWidth(); }
 
 void QtShell::setMainWindow(const std::string& title, const std::string& fontFamily, int points) {
   QApplication::setFont(ui::mappedFont(QString::fromStdString(fontFamily), points));
@@ -22,8 +24,10 @@ void QtShell::setMainWindow(const std::string& title, const std::string& fontFam
 }
 
 void QtShell::setIcon(const std::string& icon) {
-  window_.setWindowIcon(ui::icon(icon));
-  QApplication::setWindowIcon(ui::icon(icon));
+  const QIcon drawn = ui::icon(icon);
+  // Each icon given to a window is sent to the window system: not the one it has.
+  if (window_.windowIcon().cacheKey() != drawn.cacheKey()) window_.setWindowIcon(drawn);
+  QApplication::setWindowIcon(drawn);
 }
 
 void QtShell::showWallpaper() { window_.showWallpaper(true); }

@@ -9,6 +9,9 @@ class QtHost;
 
 namespace app {
 
+// The width of the screen the program starts on.
+int primaryScreenWidth();
+
 class QtShell : public frame::Shell {
  public:
   QtShell(ui::MainWindow& window, ui::QtHost& host) : window_(window), host_(host) {}

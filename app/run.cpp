@@ -1,5 +1,5 @@
-// The program on its Qt main window. QUORVEL_AUTOCLOSE=1 closes each screen as soon as it
-// is shown (a smoke run).
+// The program on its Qt main window. QUORVEL_AUTOCLOSE=1 closes each screen once it has
+// been painted (a smoke run, and the start-up benchmark's end).
 #include "app/run.h"
 
 #include <QApplication>
@@ -29,6 +29,13 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   // The program ends when the label request screen closes, not with its last window.
   application.setQuitOnLastWindowClosed(false);
   QApplication::setStyle(new ui::Style);
+  // The menu bars are the windows' own: none is offered to the desktop's global menu, whose
+  // look-up on the session bus the start would wait for.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  // The windows are built in the font the start gives the main window, rather than built
+  // in another and laid out again when it comes.
+  const int points = frame::fontPointsForWidth(app::primaryScreenWidth());
+  QApplication::setFont(ui::mappedFont(QString::fromLatin1(frame::kScreenFont), points));
   // The database opens on a thread of its own while the main window is built.
   frame::openDatabaseEarly();
 

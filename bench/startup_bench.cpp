@@ -3,7 +3,10 @@
 // named by DISPLAY (an Xvfb server: `xvfb-run -a`), each ended once its window is painted.
 // The program runs on its embedded database (made by an untimed first start in a folder of
 // its own) and closes each screen as soon as it is shown (QUORVEL_AUTOCLOSE=1), so that it
-// ends once the label screen is up. Goal: 1.5x.
+// ends once the label screen is up. `Empty` starts on the database as the first start made
+// it; `Products1M` on one that holds what a user's holds: 1,000,000 products and 100,000
+// suppliers, with the schema's indexes, filled after the first start and started on once
+// before timing. Goal: 1.4x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,11 +16,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/names.h"
 #include "bench/ratio.h"
+#include "db/connection.h"
 
 extern char** environ;
 
@@ -26,8 +32,8 @@ namespace {
 // A folder of its own for the program's data and settings, and an ODBC configuration without
 // data sources, so that no server the machine knows is used.
 struct Place {
-  Place() {
-    dir = std::filesystem::temp_directory_path() / ("quorvel-startup-" + std::to_string(getpid()));
+  explicit Place(const std::string& name) {
+    dir = std::filesystem::temp_directory_path() / ("quorvel-startup-" + name + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "data");
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "odbc.ini") << "\n";
@@ -36,16 +42,15 @@ struct Place {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  // Where the program keeps its embedded database under XDG_DATA_HOME.
+  std::string database() const { return (dir / "data" / "quorvel" / "quorvel.db").string(); }
   std::filesystem::path dir;
 };
 
-Place& place() {
-  static Place p;
-  return p;
-}
-
 // Runs a program to its end with the environment the start-up needs; a failure ends the run.
-void runToEnd(const char* program, bool autoclose) {
+void runToEnd(const char* program, const Place& place, bool autoclose) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
@@ -53,11 +58,10 @@ void runToEnd(const char* program, bool autoclose) {
       if (v.rfind(drop, 0) == 0) v.clear();
     if (!v.empty()) env.push_back(v);
   }
-  const auto& dir = place().dir;
   env.push_back("QT_QPA_PLATFORM=xcb");
-  env.push_back("ODBCINI=" + (dir / "odbc.ini").string());
-  env.push_back("XDG_DATA_HOME=" + (dir / "data").string());
-  env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+  env.push_back("ODBCINI=" + (place.dir / "odbc.ini").string());
+  env.push_back("XDG_DATA_HOME=" + (place.dir / "data").string());
+  env.push_back("XDG_CONFIG_HOME=" + (place.dir / "config").string());
   if (autoclose) env.push_back("QUORVEL_AUTOCLOSE=1");
   std::vector<char*> envp;
   for (auto& v : env) envp.push_back(v.data());
@@ -78,18 +82,72 @@ void runToEnd(const char* program, bool autoclose) {
     throw std::runtime_error(std::string(program) + " did not end well");
 }
 
-std::pair<bench::Work, bench::Work> startBesideBareWindow(benchmark::State&) {
-  if (!std::getenv("DISPLAY")) throw std::runtime_error("no DISPLAY: run under an X server (xvfb-run -a)");
-  runToEnd(QUORVEL_PROGRAM, true);  // the first start makes the database
-  runToEnd(BARE_WINDOW, false);
-  return {[] { runToEnd(QUORVEL_PROGRAM, true); }, [] { runToEnd(BARE_WINDOW, false); }};
+void run(const std::string& sql, db::Connection& c) {
+  if (db::Status status = c.executeDirect(sql); !status.ok())
+    throw std::runtime_error(db::errorText(status) + " in " + sql);
+}
+
+// What a user's database holds, in the program's own database once its first start made
+// it: ten families of five subfamilies, 1,000,000 products (named as the list benchmarks
+// name them, with alternate codes and suppliers) and 100,000 suppliers with tax ids. The
+// schema's indexes are there already and are filled with the rows.
+void fillAsAUsers(const Place& place) {
+  constexpr long kProducts = 1'000'000, kSuppliers = 100'000;
+  db::Status status;
+  auto c = db::Connection::open(db::embeddedSettings(place.database()), status);
+  if (!c) throw std::runtime_error(db::errorText(status));
+  const std::string upTo = "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ";
+  run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'KILO')", *c);
+  for (int f = 1; f <= 10; ++f) {
+    run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (" + std::to_string(f) + ", 'FAMILIA')", *c);
+    for (int s = 1; s <= 5; ++s)
+      run("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, ComActua, VenActua, StkActua, PdxActua, CstActua, "
+          "Cod_medida) VALUES (" + std::to_string(f) + ", " + std::to_string(s) + ", 'SUBFAMILIA', 'S', 'S', 'S', "
+          "'S', 'S', 1)", *c);
+  }
+  run(upTo + std::to_string(kProducts) +
+          ") INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdCodAlt, DSTK_COD_P, DSTK_PROVE) "
+          "SELECT i, " + bench::namedRow(db::Backend::Sqlite, kProducts, "PRODUCTO") + ", 1 + i % 10, 1 + i % 5, "
+          "'A' || CAST(1000000 + i AS VARCHAR(10)), 'X' || CAST(1000000 + i AS VARCHAR(10)), 1 + i % " +
+          std::to_string(kSuppliers) + " FROM s", *c);
+  run(upTo + std::to_string(kSuppliers) +
+          ") INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed) SELECT i, " +
+          bench::namedRow(db::Backend::Sqlite, kSuppliers, "PROVEEDOR") +
+          ", CAST(210000000000 + i AS VARCHAR(14)) FROM s", *c);
+  if (db::Status st = c->commit(); !st.ok()) throw std::runtime_error(db::errorText(st));
+}
+
+// The places, made once for the whole run: each measurement of a case starts on the same one.
+Place& place(bool large) {
+  static std::unique_ptr<Place> made[2];
+  auto& p = made[large];
+  if (!p) {
+    p = std::make_unique<Place>(large ? "large" : "empty");
+    runToEnd(QUORVEL_PROGRAM, *p, true);  // the first start makes the database
+    if (large) {
+      fillAsAUsers(*p);
+      runToEnd(QUORVEL_PROGRAM, *p, true);  // and one start on it, as every day's is not the first
+      ::sync();  // the fill's writes on the disk, not going there while the starts are timed
+    }
+  }
+  return *p;
+}
+
+bench::Setup startBesideBareWindow(bool large) {
+  return [large](benchmark::State&) -> std::pair<bench::Work, bench::Work> {
+    if (!std::getenv("DISPLAY")) throw std::runtime_error("no DISPLAY: run under an X server (xvfb-run -a)");
+    Place& p = place(large);
+    runToEnd(BARE_WINDOW, p, false);
+    return {[&p] { runToEnd(QUORVEL_PROGRAM, p, true); }, [&p] { runToEnd(BARE_WINDOW, p, false); }};
+  };
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  bench::registerGoal("Startup", {1.5, 0}, startBesideBareWindow)->Iterations(40);
+  bench::registerGoal("Startup/Empty", {1.4, 0}, startBesideBareWindow(false))->Iterations(40);
+  bench::registerGoal("Startup/Products1M", {1.4, 0}, startBesideBareWindow(true))->Iterations(40);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bench::printGoals();

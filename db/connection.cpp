@@ -86,10 +86,12 @@ std::string sqliteUri(const std::string& path) {
 
 std::string connectionString(const ConnectionSettings& settings) {
   if (!settings.connectionString.empty()) return settings.connectionString;
-  // Statement-level rollback, so that a failed statement keeps the pending work; the
-  // SQLite driver ignores the attribute.
+  // Statement-level rollback, so that a failed statement keeps the pending work. psqlODBC's
+  // logs, which a data source may turn on, write the connection string and the password to
+  // files others can read: they stay off, whatever the data source says. The SQLite driver
+  // ignores all three.
   return attribute("DSN", settings.dataSource) + attribute("UID", settings.user) +
-         attribute("PWD", settings.password, true) + "Protocol=7.4-2;";
+         attribute("PWD", settings.password, true) + "Protocol=7.4-2;Debug=0;CommLog=0;";
 }
 
 // The single whole number a statement without parameters answers.
@@ -505,18 +507,28 @@ std::string embeddedDatabasePath() {
   return file.string();
 }
 
-std::vector<std::string> restrictToOwner(const std::string& databasePath) {
-  const std::filesystem::path file(databasePath);
+namespace {
+
+void restrictOne(const std::string& path, std::vector<std::string>& changed) {
+  struct stat st {};
+  // A link is left alone: its target may be anyone's.
+  if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return;
+  if ((st.st_mode & 077) == 0 || st.st_uid != ::geteuid()) return;
+  if (::chmod(path.c_str(), st.st_mode & 0700) == 0) changed.push_back(path);
+}
+
+}  // namespace
+
+std::vector<std::string> restrictFileToOwner(const std::string& databasePath) {
   std::vector<std::string> changed;
-  std::vector<std::string> paths = {file.parent_path().string()};
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) paths.push_back(databasePath + suffix);
-  for (const std::string& path : paths) {
-    struct stat st {};
-    // A link is left alone: its target may be anyone's.
-    if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) continue;
-    if ((st.st_mode & 077) == 0 || st.st_uid != ::geteuid()) continue;
-    if (::chmod(path.c_str(), st.st_mode & 0700) == 0) changed.push_back(path);
-  }
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) restrictOne(databasePath + suffix, changed);
+  return changed;
+}
+
+std::vector<std::string> restrictToOwner(const std::string& databasePath) {
+  std::vector<std::string> changed;
+  restrictOne(std::filesystem::path(databasePath).parent_path().string(), changed);
+  for (std::string& path : restrictFileToOwner(databasePath)) changed.push_back(std::move(path));
   return changed;
 }
 

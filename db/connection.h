@@ -139,6 +139,9 @@ void createOwnerOnly(const std::string& path);
 // Takes group's and others' access away from the embedded database's folder, the file and
 // its journals where an earlier version left it; the paths it changed.
 std::vector<std::string> restrictToOwner(const std::string& databasePath);
+// The same for a file named by the user, whose folder may be anyone's: the file and its
+// journals only.
+std::vector<std::string> restrictFileToOwner(const std::string& databasePath);
 
 // The default connection of the process ("Default"); every screen and procedure shares it.
 Connection* defaultConnection();

@@ -70,8 +70,13 @@ int main(int argc, char** argv) {
     settings.searchPath = schemaName;
     where = "data source " + dsn;
   } else {
-    if (sqlite.empty()) sqlite = db::embeddedDatabasePath();
+    // An existing file is made the owner's alone as the program makes its own at start; of a
+    // path given, not its folder, which may be anyone's.
+    const bool given = !sqlite.empty();
+    if (!given) sqlite = db::embeddedDatabasePath();
     else db::createOwnerOnly(sqlite);
+    for (const std::string& path : given ? db::restrictFileToOwner(sqlite) : db::restrictToOwner(sqlite))
+      std::cout << "quorvel-dbinit: " << path << ": permisos restringidos al usuario\n";
     settings = db::embeddedSettings(sqlite);
     where = sqlite;
   }

@@ -196,6 +196,26 @@ std::string where(const std::string& file, int line, const std::string& column) 
   return file + ":" + std::to_string(line) + ": " + column + ": ";
 }
 
+// The columns named, in their order, and where the table's key is among them; false with
+// the column and the reason of the first fault.
+bool mapColumns(const std::vector<std::string>& names, Checked& out, std::string& column, std::string& why) {
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    const ColumnDef* c = out.table->column(name);
+    column = name.empty() ? "-" : name;
+    if (!c) return why = "no es una columna de " + out.table->name, false;
+    if (!seen.insert(asciiCapitals(c->name)).second) return why = "columna repetida", false;
+    out.columns.push_back(c);
+  }
+  for (const std::string& k : out.table->key) {
+    auto it = std::find_if(out.columns.begin(), out.columns.end(),
+                           [&](const ColumnDef* c) { return asciiCapitals(c->name) == asciiCapitals(k); });
+    if (it == out.columns.end()) return column = k, why = "falta esta columna de la clave", false;
+    out.keyAt.push_back(static_cast<std::size_t>(it - out.columns.begin()));
+  }
+  return true;
+}
+
 bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Checked& out, std::string& error) {
   const std::string stem = file.name.substr(0, file.name.size() - 4);
   out.table = tables.table(stem);
@@ -217,22 +237,8 @@ bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Check
   if (records.empty()) return error = where(file.name, 1, "-") + "falta la fila de encabezado", false;
 
   const Record& header = records.front();
-  std::set<std::string> seen;
-  for (const std::string& name : header.fields) {
-    const ColumnDef* c = out.table->column(name);
-    const std::string label = name.empty() ? "-" : name;
-    if (!c) return error = where(file.name, header.line, label) + "no es una columna de " + out.table->name, false;
-    if (!seen.insert(asciiCapitals(c->name)).second)
-      return error = where(file.name, header.line, label) + "columna repetida", false;
-    out.columns.push_back(c);
-  }
-  for (const std::string& k : out.table->key) {
-    auto it = std::find_if(out.columns.begin(), out.columns.end(),
-                           [&](const ColumnDef* c) { return asciiCapitals(c->name) == asciiCapitals(k); });
-    if (it == out.columns.end())
-      return error = where(file.name, header.line, k) + "falta esta columna de la clave", false;
-    out.keyAt.push_back(static_cast<std::size_t>(it - out.columns.begin()));
-  }
+  std::string named;
+  if (!mapColumns(header.fields, out, named, why)) return error = where(file.name, header.line, named) + why, false;
 
   std::map<std::string, int> keys;  // key -> the line that gave it first
   for (std::size_t r = 1; r < records.size(); ++r) {
@@ -269,8 +275,15 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
   return out;
 }
 
-// Writes one file's rows; false with the database's error.
-bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad& load, std::string& error) {
+// The statements of a file's shape, named after the table and the file's columns: a second
+// load of the same shape reuses them.
+struct Statements {
+  Statement* exists = nullptr;
+  Statement* insert = nullptr;
+  Statement* update = nullptr;  // none when every column is in the key
+};
+
+Statements statementsFor(Connection& connection, const Checked& file) {
   const TableDef& t = *file.table;
   std::vector<std::string> names, keyConditions, sets;
   std::vector<Spec> specs, keySpecs, setSpecs;
@@ -286,35 +299,58 @@ bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad
     keyConditions.push_back(file.columns[k]->name + " = ?");
     keySpecs.push_back(file.columns[k]->spec);
   }
-  // The statements are named after the table and the file's columns: a second load of the
-  // same shape reuses them.
   const std::string shape = t.name + "(" + joined(names, ",") + ")";
   const std::string condition = " WHERE " + joined(keyConditions, " AND ");
-  Statement& exists = connection.declare({"DBIMPORT", "S " + shape}, Sql("SELECT 1 FROM " + t.name + condition),
-                                         Write::No, {keySpecs, {}, 0, true});
+  Statements out;
+  out.exists = &connection.declare({"DBIMPORT", "S " + shape}, Sql("SELECT 1 FROM " + t.name + condition), Write::No,
+                                   {keySpecs, {}, 0, true});
   const std::string marks = joined(std::vector<std::string>(names.size(), "?"), ", ");
-  Statement& insert = connection.declare(
+  out.insert = &connection.declare(
       {"DBIMPORT", "I " + shape}, Sql("INSERT INTO " + t.name + " (" + joined(names, ", ") + ") VALUES (" + marks + ")"),
       Write::Yes, {specs, {}});
-  Statement* update = nullptr;
   if (!sets.empty()) {
     std::vector<Spec> params = setSpecs;
     params.insert(params.end(), keySpecs.begin(), keySpecs.end());
-    update = &connection.declare({"DBIMPORT", "U " + shape},
-                                 Sql("UPDATE " + t.name + " SET " + joined(sets, ", ") + condition), Write::Yes,
-                                 {params, {}});
+    out.update = &connection.declare({"DBIMPORT", "U " + shape},
+                                     Sql("UPDATE " + t.name + " SET " + joined(sets, ", ") + condition), Write::Yes,
+                                     {params, {}});
   }
-  auto failed = [&](const Status& s) { return error = t.name + ": " + errorText(s), false; };
+  return out;
+}
+
+// Whether a row's key is stored.
+Status stored(Statement& exists, const Checked& file, const std::vector<Value>& row, bool& found) {
+  for (std::size_t k = 0; k < file.keyAt.size(); ++k) exists.set(static_cast<int>(k + 1), row[file.keyAt[k]]);
+  Status status = exists.first(Lock::Report);
+  exists.release();
+  found = status.ok();
+  return status.ok() || status.notFound() ? Status{} : status;
+}
+
+// Whether every row of the files is stored: then a load of the missing ones has nothing
+// to write.
+Status allStored(Connection& connection, const std::vector<Checked>& files, bool& all) {
+  all = true;
+  for (const Checked& file : files) {
+    Statement& exists = *statementsFor(connection, file).exists;
+    for (const auto& row : file.rows) {
+      if (Status st = stored(exists, file, row, all); !st.ok() || !all) return st;
+    }
+  }
+  return {};
+}
+
+// Writes one file's rows; false with the database's status.
+bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad& load, Status& failure) {
+  const Statements statements = statementsFor(connection, file);
   for (const auto& row : file.rows) {
     ++load.read;
-    for (std::size_t k = 0; k < file.keyAt.size(); ++k) exists.set(static_cast<int>(k + 1), row[file.keyAt[k]]);
-    Status found = exists.first(Lock::Report);
-    exists.release();
-    if (!found.ok() && !found.notFound()) return failed(found);
-    if (found.ok() && (mode == LoadMode::MissingOnly || !update)) continue;
-    Statement& s = found.ok() ? *update : insert;
+    bool found = false;
+    if (Status st = stored(*statements.exists, file, row, found); !st.ok()) return failure = st, false;
+    if (found && (mode == LoadMode::MissingOnly || !statements.update)) continue;
+    Statement& s = found ? *statements.update : *statements.insert;
     int at = 1;
-    if (found.ok()) {
+    if (found) {
       for (std::size_t i = 0; i < row.size(); ++i)
         if (std::find(file.keyAt.begin(), file.keyAt.end(), i) == file.keyAt.end()) s.set(at++, row[i]);
       for (std::size_t k : file.keyAt) s.set(at++, row[k]);
@@ -322,10 +358,53 @@ bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad
       for (const Value& v : row) s.set(at++, v);
     }
     Status st = s.execute(Lock::Report);
-    if (!st.ok()) return failed(st);
+    // Another workstation stored the missing row meanwhile: it is there, as wanted.
+    if (st.code == kDuplicate && mode == LoadMode::MissingOnly) continue;
+    if (!st.ok()) return failure = st, false;
     ++load.written;
   }
   return true;
+}
+
+// The checked files' rows in one transaction. Only missing rows wanted and none missing:
+// nothing is written and no write lock taken, so that a start on a database that has them
+// all writes nothing.
+LoadOutcome writeAll(Connection& connection, const std::vector<Checked>& files, LoadMode mode,
+                     const std::function<void(const TableLoad&)>& progress) {
+  LoadOutcome out;
+  auto failed = [&](const Status& status, const std::string& table) {
+    out.status = status;
+    out.error = (table.empty() ? "" : table + ": ") + errorText(status);
+    out.tables.clear();
+    return out;
+  };
+  if (mode == LoadMode::MissingOnly) {
+    bool all = false;
+    if (Status st = allStored(connection, files, all); !st.ok()) return failed(st, "");
+    if (all) {
+      for (const Checked& file : files) {
+        out.tables.push_back({file.table->name, static_cast<int>(file.rows.size()), 0});
+        if (progress) progress(out.tables.back());
+      }
+      return out;
+    }
+  }
+  if (Status st = connection.beginWrite(); !st.ok()) return failed(st, "");
+  for (const Checked& file : files) {
+    TableLoad load{file.table->name};
+    Status failure;
+    if (!write(connection, file, mode, load, failure)) {
+      (void)connection.rollback();
+      return failed(failure, file.table->name);
+    }
+    out.tables.push_back(load);
+    if (progress) progress(load);
+  }
+  if (Status st = connection.commit(); !st.ok()) {
+    (void)connection.rollback();
+    return failed(st, "");
+  }
+  return out;
 }
 
 }  // namespace
@@ -368,25 +447,25 @@ LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, L
     out.error = joined(out.faults, "\n");
     return out;
   }
-  Status status = connection.beginWrite();
-  if (!status.ok()) return out.error = errorText(status), out;
-  for (const Checked& file : checked) {
-    TableLoad load{file.table->name};
-    if (!write(connection, file, mode, load, out.error)) {
-      (void)connection.rollback();
-      out.tables.clear();
+  return writeAll(connection, checked, mode, progress);
+}
+
+LoadOutcome loadRows(Connection& connection, const std::vector<TableRows>& given, LoadMode mode, const Schema& tables) {
+  std::vector<Checked> checked(given.size());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    Checked& c = checked[i];
+    c.table = tables.table(given[i].table);
+    std::string column, why = c.table ? "la tabla no tiene clave" : "no es una tabla de la base de datos";
+    if (!c.table || c.table->key.empty() || !mapColumns(given[i].columns, c, column, why)) {
+      LoadOutcome out;
+      out.error = given[i].table + ": " + (column.empty() ? "" : column + ": ") + why;
+      out.status.code = kFatal;
+      out.status.text = out.error;
       return out;
     }
-    out.tables.push_back(load);
-    if (progress) progress(load);
+    c.rows = given[i].rows;
   }
-  status = connection.commit();
-  if (!status.ok()) {
-    (void)connection.rollback();
-    out.tables.clear();
-    out.error = errorText(status);
-  }
-  return out;
+  return writeAll(connection, checked, mode, {});
 }
 
 }  // namespace db

@@ -27,8 +27,10 @@ struct TableLoad {
 };
 
 enum class LoadMode {
-  Upsert,       // a row whose key is stored already is updated in the columns the file gives
-  MissingOnly,  // a row whose key is stored already is left as it is
+  Upsert,  // a row whose key is stored already is updated in the columns the file gives
+  // A row whose key is stored already is left as it is. When every row is stored the load
+  // writes nothing and takes no write lock.
+  MissingOnly,
 };
 
 struct LoadOutcome {
@@ -38,6 +40,7 @@ struct LoadOutcome {
   // The first fault of each bad file, "FILE:LINE: column: reason", in the files' order.
   std::vector<std::string> faults;
   std::vector<TableLoad> tables;  // in load order (the files' names)
+  Status status;                  // the database's, when it refused
   bool ok() const { return error.empty(); }
 };
 
@@ -53,6 +56,17 @@ bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::
 LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, LoadMode mode,
                     Date loadDay = Date::today(), const Schema& tables = schema(),
                     const std::function<void(const TableLoad&)>& progress = {});
+
+// Rows a program gives: a table, the columns named (its key among them) and each row's
+// values in that order.
+struct TableRows {
+  std::string table;
+  std::vector<std::string> columns;
+  std::vector<std::vector<Value>> rows;
+};
+// Writes them as loadCsv writes a file's rows, in one transaction.
+LoadOutcome loadRows(Connection& connection, const std::vector<TableRows>& rows, LoadMode mode,
+                     const Schema& tables = schema());
 
 // The reference rows of the embedded database (db/reference, built into the program): the
 // rows the screens take as given that another program of the family keeps on a shared

@@ -803,56 +803,95 @@ void mix(std::uint32_t& hash, std::string_view text) {
   hash = (hash ^ 0xffu) * 16777619u;  // the end of each text counts
 }
 
-// The embedded database's schema in one number: this version's definitions and the file's
-// schema version, which SQLite moves at any program's change to a table or an index. Kept
-// in the file's user version once a completion left nothing as it was.
-Status fingerprint(Connection& connection, const Schema& tables, std::int64_t& out) {
-  std::uint32_t hash = 2166136261u;
-  // Moves when the completion checks more than before (keys, indexes by their columns), so
-  // that files stamped by an earlier version are checked again once.
-  mix(hash, "2");
-  for (const TableDef& table : tables.tables()) {
-    for (const std::string& sql : tableStatements(table, connection.backend())) mix(hash, sql);
-    for (const ColumnDef& c : table.columns) mix(hash, catalogueType(c, connection.backend()));
-    for (const std::string& text : table.trigrams)
-      for (const std::string& sql : trigramStatements(table, text, connection.backend())) mix(hash, sql);
+// Every field of a table's declaration. The bindings name them all: a field added to a
+// declaration stops the build here until it is mixed in too, so that no change to one
+// goes unseen.
+void mixDeclaration(std::uint32_t& hash, const TableDef& table) {
+  const auto& [name, columns, key, indexes, trigrams] = table;
+  mix(hash, "table " + name);
+  for (const ColumnDef& column : columns) {
+    const auto& [columnName, spec, byteOrder] = column;
+    const auto& [type, width, scale] = spec;
+    mix(hash, columnName + " " + std::to_string(static_cast<int>(type)) + " " + std::to_string(width) + " " +
+                  std::to_string(scale) + (byteOrder ? " bytes" : ""));
   }
-  Statement& s = connection.declare({"DBINIT", "SCHEMAVERSION"}, Sql("SELECT schema_version FROM pragma_schema_version"),
-                                    Write::No, {{}, {db::integer(10)}});
-  const Status version = s.first();
-  if (!version.ok() && !version.notFound()) return version;
-  mix(hash, version.ok() ? std::to_string(s.integer(1)) : std::string());
-  s.release();
-  // A signed 32-bit number in the file; never 0, the value of a file no version has stamped.
-  out = static_cast<std::int32_t>(hash == 0 ? 1u : hash);
-  return {};
+  mix(hash, "key " + joined(key));
+  for (const IndexDef& index : indexes) {
+    const auto& [indexColumns, indexBytes] = index;
+    mix(hash, "index " + joined(indexColumns) + (indexBytes ? " bytes" : ""));
+  }
+  mix(hash, "trigrams " + joined(trigrams));
 }
 
-Status storedFingerprint(Connection& connection, std::int64_t& out) {
-  Statement& s = connection.declare({"DBINIT", "USERVERSION"}, Sql("SELECT user_version FROM pragma_user_version"),
-                                    Write::No, {{}, {db::integer(10)}});
-  out = 0;
-  if (s.first().ok()) out = s.integer(1);
+// The embedded database's schema in one number: the declarations, whole, and what the
+// completion makes of them on this backend (each table's statements where it is missing,
+// its trigram indexes' statements, each column's type as the catalogue names it), with the file's schema version, which
+// SQLite moves at any program's change to a table, an index or a trigger. Kept in the
+// file's user version once a completion left nothing as it was.
+std::int64_t fingerprint(const Schema& tables, Backend backend, std::int64_t schemaVersion) {
+  std::uint32_t hash = 2166136261u;
+  for (const TableDef& table : tables.tables()) {
+    mixDeclaration(hash, table);
+    for (const std::string& sql : tableStatements(table, backend)) mix(hash, sql);
+    for (const std::string& text : table.trigrams)
+      for (const std::string& sql : trigramStatements(table, text, backend)) mix(hash, sql);
+    for (const ColumnDef& c : table.columns) mix(hash, catalogueType(c, backend));
+  }
+  mix(hash, std::to_string(schemaVersion));
+  // A signed 32-bit number in the file; never 0, the value of a file no version has stamped.
+  return static_cast<std::int32_t>(hash == 0 ? 1u : hash);
+}
+
+// The file's schema version and the stamp its last full completion left (0: none), read
+// in one statement so that both come from one state of the file.
+Status versions(Connection& connection, std::int64_t& schemaVersion, std::int64_t& stamp) {
+  Statement& s = connection.declare(
+      {"DBINIT", "VERSIONS"},
+      Sql("SELECT v.schema_version, u.user_version FROM pragma_schema_version v, pragma_user_version u"), Write::No,
+      {{}, {db::integer(10), db::integer(10)}});
+  schemaVersion = stamp = 0;
+  const Status status = s.first();
+  if (status.ok()) {
+    schemaVersion = s.integer(1);
+    stamp = s.integer(2);
+  }
   s.release();
-  return s.status().ok() || s.status().notFound() ? Status{} : s.status();
+  return status.ok() || status.notFound() ? Status{} : status;
+}
+
+// Whether the embedded database is as a completion of these declarations left it.
+Status stamped(Connection& connection, const Schema& tables, bool& complete) {
+  std::int64_t schemaVersion = 0, stamp = 0;
+  const Status status = versions(connection, schemaVersion, stamp);
+  complete = status.ok() && stamp == fingerprint(tables, connection.backend(), schemaVersion);
+  return status;
 }
 
 }  // namespace
 
 Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept,
                     std::vector<std::string>* notes) {
+  std::vector<std::string> keptNow, notesNow;
+  // The embedded database that this version completed, untouched since, has nothing to
+  // complete: its catalogue is not read column by column again at every start. That is
+  // told by reads alone, so that such a start writes nothing and waits for nobody's lock.
+  const bool sqlite = connection.backend() == Backend::Sqlite;
+  bool complete = false;
+  if (sqlite && !connection.inTransaction()) {
+    if (Status st = stamped(connection, tables, complete); !st.ok()) return st;
+    if (complete) {
+      if (kept) kept->clear();
+      if (notes) notes->clear();
+      return {};
+    }
+  }
   // One transaction, so that a start cut short (a full disk, a kill) leaves no half schema
   // behind; what an earlier version made is completed: missing tables, columns, keys and
   // indexes, and columns brought to their current types.
-  std::vector<std::string> keptNow, notesNow;
   Status status = connection.beginWrite();
-  // The embedded database that this version completed, untouched since, has nothing to
-  // complete: its catalogue is not read column by column again at every start.
-  const bool sqlite = connection.backend() == Backend::Sqlite;
-  std::int64_t before = 0, stored = 0;
-  if (status.ok() && sqlite) status = fingerprint(connection, tables, before);
-  if (status.ok() && sqlite) status = storedFingerprint(connection, stored);
-  if (status.ok() && sqlite && before == stored) {
+  // Again under the lock: another start may have completed it meanwhile.
+  if (status.ok() && sqlite) status = stamped(connection, tables, complete);
+  if (status.ok() && complete) {
     if (kept) kept->clear();
     if (notes) notes->clear();
     return connection.commit();
@@ -868,10 +907,11 @@ Status createSchema(Connection& connection, const Schema& tables, std::vector<st
   }
   if (status.ok()) status = completeTrigrams(connection, tables, notesNow, executed);
   // What was left as it was is named again at the next start: no stamp then.
-  std::int64_t after = 0;
-  if (status.ok() && sqlite && keptNow.empty()) status = fingerprint(connection, tables, after);
+  std::int64_t schemaVersion = 0, stamp = 0;
+  if (status.ok() && sqlite && keptNow.empty()) status = versions(connection, schemaVersion, stamp);
   if (status.ok() && sqlite && keptNow.empty())
-    status = connection.executeDirect("PRAGMA user_version = " + std::to_string(after));
+    status = connection.executeDirect("PRAGMA user_version = " +
+                                      std::to_string(fingerprint(tables, connection.backend(), schemaVersion)));
   if (!status.ok()) {
     (void)connection.rollback();
     return status;
@@ -889,45 +929,28 @@ void setUpgradeStatementHook(std::function<void(std::size_t)> hook) { statementH
 
 namespace {
 
-struct Row {
-  const char* name;
-  const char* sql;
-  std::vector<Spec> params;
-  std::vector<Value> values;
-};
-
-// Inserts each row unless its key is there already.
-Status insertMissing(Connection& connection, const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    Statement& s = connection.declare({"DBINIT", row.name}, Sql(row.sql), Write::Yes, {row.params, {}});
-    for (std::size_t i = 0; i < row.values.size(); ++i) s.set(static_cast<int>(i + 1), row.values[i]);
-    Status status = s.execute();
-    if (!status.ok() && status.code != kDuplicate) return status;
-  }
-  return connection.commit();
+// Rows inserted where their key is missing; a row that is there stays as it is, and when
+// all are there nothing is written.
+Status insertMissing(Connection& connection, const std::vector<TableRows>& rows) {
+  LoadOutcome outcome = loadRows(connection, rows, LoadMode::MissingOnly);
+  return outcome.ok() ? Status{} : outcome.status;
 }
 
 }  // namespace
 
 Status registerWorkstation(Connection& connection, std::string_view workstation) {
-  return insertMissing(
-      connection,
-      {
-          {"LOGIN", "INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, ?, ?)",
-           {text(10), integer(3), integer(3)},
-           {std::string(workstation), std::int64_t{1}, std::int64_t{1}}},
-          {"USUARI", "INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (?, ?)", {integer(3), text(10)},
-           {std::int64_t{1}, std::string("ADMIN")}},
-          {"SUCU", "INSERT INTO SUCU (SucuCod, SucuNom) VALUES (?, ?)", {integer(3), text(25)},
-           {std::int64_t{1}, std::string("CASA CENTRAL")}},
-          {"EMPRES", "INSERT INTO EMPRES (Cod_empres, Des_empres) VALUES (?, ?)", {integer(4), text(40)},
-           {std::int64_t{0}, std::string("QUORVEL")}},
-      });
+  return insertMissing(connection,
+                       {
+                           {"LOGIN", {"LogiWkSt", "WkstUsua", "SucuCod"}, {{std::string(workstation), std::int64_t{1}, std::int64_t{1}}}},
+                           {"USUARI", {"UsuaCod", "UsuaNom"}, {{std::int64_t{1}, std::string("ADMIN")}}},
+                           {"SUCU", {"SucuCod", "SucuNom"}, {{std::int64_t{1}, std::string("CASA CENTRAL")}}},
+                           {"EMPRES", {"Cod_empres", "Des_empres"}, {{std::int64_t{0}, std::string("QUORVEL")}}},
+                       });
 }
 
 Status createPreferenceRows(Connection& connection) {
   // The other columns take their empty values from the schema's defaults.
-  return insertMissing(connection, {{"SPRF", "INSERT INTO SPRF (SPrfCod) VALUES (?)", {integer(1)}, {std::int64_t{0}}}});
+  return insertMissing(connection, {{"SPRF", {"SPrfCod"}, {{std::int64_t{0}}}}});
 }
 
 Status prepareDatabase(Connection& connection, std::string_view workstation, std::vector<std::string>* kept,

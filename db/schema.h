@@ -82,7 +82,10 @@ std::string trigramName(std::string_view table, std::string_view column);
 // its FTS5 table filled again), and this program's own that the definition no longer has
 // are dropped. PostgreSQL's need the pg_trgm extension, made here when missing where the
 // user may (a database owner may); without it `notes` says so and the texts stay without.
-// All in one transaction: on failure, or cut short, nothing stays.
+// All in one transaction: on failure, or cut short, nothing stays. On SQLite a completion
+// that left nothing as it was stamps the file with the fingerprint of the declarations and
+// of the file's schema version; a start that finds that stamp only reads, and writes
+// nothing.
 Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr,
                     std::vector<std::string>* notes = nullptr);
 // The same for the tables of another schema (tests declare tables of their own).
@@ -129,7 +132,8 @@ std::vector<std::string> tableStatements(const TableDef& table, Backend backend)
 std::vector<std::string> trigramStatements(const TableDef& table, std::string_view column, Backend backend,
                                            std::string_view opclassSchema = {});
 // Registers a workstation so that the program can work on a fresh database:
-// LOGIN row for it (user 1, branch 1), USUARI 1, SUCU 1, EMPRES row 0. Existing rows stay.
+// LOGIN row for it (user 1, branch 1), USUARI 1, SUCU 1, EMPRES row 0. Existing rows stay;
+// when all are there nothing is written.
 Status registerWorkstation(Connection& connection, std::string_view workstation);
 // The single rows that the screens read and that another program of the family keeps on a
 // shared database (SPRF row 0, the preferences the colour proposal starts from), with their

@@ -58,8 +58,9 @@ std::string formatValue(const db::Value& value, const db::Spec& spec, std::strin
         std::string out;
         std::size_t k = 0;
         for (char m : shape) out += (m == '9') ? digits[k++] : m;
-        // A signed mask keeps a place of its own for the sign.
-        if (signedMask(mask)) out.insert(0, 1, v < 0 ? '-' : ' ');
+        // A signed mask keeps a place of its own for the sign; a minus typed under one
+        // without is shown all the same, until its range refuses it.
+        if (signedMask(mask) || v < 0) out.insert(0, 1, v < 0 ? '-' : ' ');
         return out;
       }
       return std::to_string(v);
@@ -85,13 +86,13 @@ std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
                                     std::string_view mask) {
   switch (spec.type) {
     case db::Type::Integer: {
+      // A picture without a sign still reads a minus: the value is below its range, which
+      // the field's validation refuses (belowPicture).
       std::string t = trimBlanks(text);
-      bool minusAllowed = mask.empty() || signedMask(mask);
       std::string_view places = withoutSign(mask);
       bool literalMask = !places.empty() && places.find_first_not_of('9') != std::string_view::npos;
       bool neg = false;
       if (!t.empty() && t[0] == '-') {
-        if (!minusAllowed) return std::nullopt;
         neg = true;
         t.erase(0, 1);
       }
@@ -111,12 +112,12 @@ std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
       return db::Value(neg ? -v : v);
     }
     case db::Type::Decimal: {
-      // The column bounds the value; a mask bounds it further: its sign, its whole
-      // digits (the 9s before the point) and its decimals (the 9s after it).
+      // The column bounds the value; a mask bounds it further: its whole digits (the 9s
+      // before the point) and its decimals (the 9s after it). Its sign is a range, as for
+      // whole numbers.
       int wholeLimit = spec.width - spec.scale, scaleLimit = spec.scale;
       std::string t = trimBlanks(text);
       if (!mask.empty()) {
-        if (t.find('-') != std::string::npos && !signedMask(mask)) return std::nullopt;
         std::string_view places = withoutSign(mask);
         auto point = places.find('.');
         wholeLimit = std::min(wholeLimit, maskDigits(places.substr(0, point)));
@@ -289,14 +290,32 @@ void Field::refuse(std::string text, std::string reason) {
 }
 
 const char* Field::unfit(std::string_view text) const {
-  for (char c : text) {
+  const bool memo = control_ == Control::Edit;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\0') return "contiene un carácter nulo";
-    if (control_ == Control::Edit) continue;
-    if (c == '\n' || c == '\r') return "contiene un salto de línea";
-    if (c == '\t') return "contiene una tabulación";
-    if (static_cast<unsigned char>(c) < 32 || c == 127) return "contiene un carácter de control";
+    if (c == '\n' || c == '\r') {
+      if (memo) continue;
+      return "contiene un salto de línea";
+    }
+    if (c == '\t') {
+      if (memo) continue;
+      return "contiene una tabulación";
+    }
+    if (c < 32 || c == 127) return "contiene un carácter de control";
+    // U+0080 to U+009F, the C1 controls: 0xC2 and 0x80-0x9F in UTF-8.
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80)
+      return "contiene un carácter de control";
   }
   return nullptr;
+}
+
+bool Field::belowPicture(const db::Value& v) const {
+  if (mask_.empty() || signedMask(mask_)) return false;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return *i < 0;
+  if (auto* d = std::get_if<db::Decimal>(&v)) return *d < db::Decimal(0);
+  return false;
 }
 
 std::optional<db::Value> Field::read(std::string_view text) const {

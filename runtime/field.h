@@ -94,6 +94,8 @@ class Field {
   const std::string& name() const { return name_; }
   const std::string& labelText() const { return label_; }
   const std::string& rangeText() const { return range_.empty() ? label_ : range_; }
+  // "Campo <name> fuera de rango".
+  std::string rangeMessage() const { return "Campo " + rangeText() + " fuera de rango"; }
   const std::string& columnName() const { return column_; }
   const db::Spec& spec() const { return spec_; }
   const std::string& maskText() const { return mask_; }
@@ -154,10 +156,13 @@ class Field {
   bool type(std::string_view text);
   // The value a typed text would give, without taking it; none: it is no value of the field.
   std::optional<db::Value> read(std::string_view text) const;
-  // Why the field cannot hold a typed text: a control character (below 32, and 127) in a
-  // field of one line ("contiene una tabulación"); nullptr when it can. A memo keeps its
-  // line breaks and tabs.
+  // Why the field cannot hold a typed text: a control character (below 32, 127, and U+0080
+  // to U+009F) ("contiene una tabulación"); nullptr when it can. A memo keeps its line
+  // breaks and tabs, and no other control character either.
   const char* unfit(std::string_view text) const;
+  // A number below its picture: a minus where the mask has no sign (the field reads it, and
+  // a validation refuses it with the range message once typed, after the field's rules).
+  bool belowPicture(const db::Value& value) const;
   // A typed text the field refused: it stays on screen with the reason told, the value
   // stays as it was, and the field passes no validation until a text it takes or a program
   // write replaces it.

@@ -33,6 +33,9 @@ struct GridColumn {
   int width = 0;  // designed width in pixels; 0: the field's width, the header fitting
   bool hidden = false;  // not drawn (a child level's parent key)
   bool selectsText = false;  // in a list: the current cell's text can be selected
+  // Drawn at its designed width even where its caption and texts need more, until the user
+  // widens it; every other column shows its caption and a value of its type's width.
+  bool opensNarrow = false;
   // A coded column: each value shows as its entry's text (a value without one, or whose
   // entry has no text, as itself).
   std::vector<Choice> entries{};

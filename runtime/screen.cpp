@@ -188,8 +188,10 @@ void Screen::unload() {
 }
 
 void Screen::standardButtons() {
-  auto add = [this](std::string id, std::string picture, std::function<void()> fn) {
-    if (!button(id)) addButton(Button{id, id, std::move(picture), "", std::move(fn)});
+  auto add = [this](std::string id, std::string picture, std::function<void()> fn, std::string caption = {}) {
+    if (button(id)) return;
+    if (caption.empty()) caption = id;
+    addButton(Button{std::move(id), std::move(caption), std::move(picture), "", std::move(fn)});
   };
   add("Confirmar", "confirma", [this] { doEnter(); });
   add("Salir", "cerrar", [this] { requestClose(); });
@@ -200,10 +202,11 @@ void Screen::standardButtons() {
   }
   add("Ayuda", "ayuda", [this] { doHelp(); });
   if (isMaintenance()) {
-    add("Primero", "primero", [this] { doFirst(); });
-    add("Anterior", "anterior", [this] { doPrevious(); });
-    add("Siguiente", "siguiente", [this] { doNext(); });
-    add("Ultimo", "ultimo", [this] { doLast(); });
+    // The moves show their captions, not pictures.
+    add("Primero", "", [this] { doFirst(); }, "|<");
+    add("Anterior", "", [this] { doPrevious(); }, "<");
+    add("Siguiente", "", [this] { doNext(); }, ">");
+    add("Ultimo", "", [this] { doLast(); }, ">|");
     add("Seleccionar", "selecci1", [this] { doSelect(); });
   }
 }
@@ -435,20 +438,31 @@ std::string_view withoutBreak(const Field& field, std::string_view text) {
 }
 }  // namespace
 
-bool Screen::takes(const Field& field, std::string_view text) const {
-  text = withoutBreak(field, text);
-  return !db::unstorableText(text) && field.read(text);
+bool Screen::takes(const Field& field, std::string_view text) const { return refusalOf(field, text).empty(); }
+
+std::string Screen::refusalOf(const Field& field, std::string_view text) const {
+  return refusalOfTyped(field, withoutBreak(field, text));
+}
+
+std::string Screen::refusalOfTyped(const Field& field, std::string_view text) const {
+  // Refused here, with its reason, rather than by the server when the record is written.
+  const char* why = db::unstorableText(text);
+  if (!why) why = field.unfit(text);
+  if (why) return std::string("El texto ") + why;
+  const auto value = field.read(text);
+  const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
+  if (!value) return dated ? "Fecha inválida" : "Valor inválido";
+  // A screen that puts no field through its rules refuses a value below its picture here.
+  if (!checksFieldRules() && field.belowPicture(*value)) return field.rangeMessage();
+  return {};
 }
 
 bool Screen::type(Field& field, std::string_view text) {
   text = withoutBreak(field, text);
-  // Refused here, with its reason, rather than by the server when the record is written.
-  const char* why = db::unstorableText(text);
-  if (!why) why = field.unfit(text);
-  if (!why && field.type(text)) return true;
+  std::string reason = refusalOfTyped(field, text);
+  if (reason.empty() && field.type(text)) return true;
   // Not a value of the field: said at once, and the text stays for the user to mend it.
-  const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
-  std::string reason = why ? std::string("El texto ") + why : dated ? "Fecha inválida" : "Valor inválido";
+  if (reason.empty()) reason = "Valor inválido";
   field.refuse(std::string(text), reason);
   setFocus(&field);
   message(reason);

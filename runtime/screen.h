@@ -222,15 +222,27 @@ class Screen {
   // The view's seam for the user's moves in fields. Tab and ENTER in a field: the base
   // moves the focus to the next enterable field (none past the last: the view moves on
   // to buttons and grids); Shift+Tab to the previous one. Typing: the base passes the
-  // text to the field; a text that is no value of it ("31/02/2027", a minus where the mask
-  // has no sign) is told ("Fecha inválida", "Valor inválido"), the value stays and the
-  // field keeps the focus. Patterns override them to validate as the focus moves, and
+  // text to the field; a text that is no value of it ("31/02/2027", "1x") is told ("Fecha
+  // inválida", "Valor inválido"), the value stays and the field keeps the focus. Patterns override them to validate as the focus moves, and
   // pass typing on to the base.
   virtual void tab();
   virtual void backTab();
   virtual bool type(Field& field, std::string_view text);
   // Would typing the text give the field a value? (false: typing it would be refused)
   bool takes(const Field& field, std::string_view text) const;
+  // Why typing the text into the field would be refused, as type() tells it ("El texto
+  // contiene una tabulación", "Fecha inválida", "Valor inválido"); empty: it would not.
+  std::string refusalOf(const Field& field, std::string_view text) const;
+  // Whether the screen puts each field through its rules as the cursor leaves it, the
+  // picture's range among them (a maintenance screen); else a value below its picture is
+  // refused as it is typed.
+  virtual bool checksFieldRules() const { return false; }
+
+ private:
+  // refusalOf for a text whose line break is gone already.
+  std::string refusalOfTyped(const Field& field, std::string_view text) const;
+
+ public:
   Field* focused() const { return focused_; }
   // The field a box is about: the one a step that may refuse is checking (a field's
   // validation names the field that keeps the cursor if it refuses), else the focused one.

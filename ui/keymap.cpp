@@ -24,4 +24,13 @@ std::optional<runtime::Key> screenKey(int key, Qt::KeyboardModifiers modifiers) 
   return std::nullopt;
 }
 
+bool altChord(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+  if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+  const QString text = event.text();
+  if (!text.isEmpty()) return text[0].isPrint();
+  // Some platforms give no text with Alt: a letter, digit or sign key still counts.
+  return event.key() >= Qt::Key_Space && event.key() <= Qt::Key_ydiaeresis;
+}
+
 }  // namespace ui

@@ -18,7 +18,8 @@ namespace {
 // also fill a copy.
 class Wallpaper : public QWidget {
  public:
-  using QWidget::QWidget;
+  // It draws every pixel: the window's background is not filled under it first.
+  explicit Wallpaper(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -146,17 +147,21 @@ void MainWindow::installMenu(const runtime::MenuBar& menu, std::function<void()>
   }
 }
 
-bool MainWindow::popupPad(QChar letter) {
+QAction* MainWindow::padFor(QChar letter) const {
   for (QAction* a : menuBar()->actions()) {
-    QString text = a->text();
-    int amp = text.indexOf('&');
-    if (amp < 0 || amp + 1 >= text.size() || text[amp + 1].toUpper() != letter.toUpper()) continue;
-    if (!a->menu()) return false;
-    QPoint at = menuBar()->mapToGlobal(menuBar()->actionGeometry(a).bottomLeft());
-    a->menu()->popup(at);
-    return true;
+    const QString text = a->text();
+    const int amp = text.indexOf('&');
+    if (amp >= 0 && amp + 1 < text.size() && text[amp + 1].toUpper() == letter.toUpper()) return a->menu() ? a : nullptr;
   }
-  return false;
+  return nullptr;
+}
+
+bool MainWindow::popupPad(QChar letter) {
+  QAction* a = padFor(letter);
+  if (!a) return false;
+  QPoint at = menuBar()->mapToGlobal(menuBar()->actionGeometry(a).bottomLeft());
+  a->menu()->popup(at);
+  return true;
 }
 
 void MainWindow::showWallpaper(bool on) {

@@ -34,6 +34,7 @@ class MainWindow : public QMainWindow {
   // Opens a pad's menu below the bar (Alt+A, Alt+V, Alt+Y from a screen); false when the
   // bar has no pad with that hot key letter.
   bool popupPad(QChar letter);
+  bool hasPad(QChar letter) const { return padFor(letter) != nullptr; }
 
   void setShutdownHandler(std::function<void()> handler) { shutdown_ = std::move(handler); }
   // The room the screens open in, in screen coordinates: the window under its menu bar and
@@ -46,6 +47,8 @@ class MainWindow : public QMainWindow {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The bar's pad with that hot key letter; none.
+  QAction* padFor(QChar letter) const;
   void keepMenuBarHeight();
   QLabel* mode_;
   QLabel* message_;

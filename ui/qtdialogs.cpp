@@ -1,13 +1,17 @@
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QPushButton>
 
 #include "runtime/call.h"
+#include "runtime/host.h"
 #include "runtime/screen.h"
+#include "ui/qthost.h"
 #include "ui/screendialog.h"
 
 namespace ui {
@@ -19,10 +23,13 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 // system may not yet have handed the activation back to its window (without a window
 // manager it never does), so the active window alone does not tell which one it is.
 QWidget* QtDialogs::ownerWindow() {
-  if (runtime::Screen* s = runtime::activeScreen())
+  if (runtime::Screen* s = runtime::activeScreen()) {
+    // A screen still on its way up (its start, its first load) has its window drawn first.
+    if (auto* host = dynamic_cast<QtHost*>(&runtime::host()); host && !s->isClosed()) host->windowFor(*s);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<ScreenDialog*>(w); d && &d->screen() == s && d->isVisible() && !d->finished())
         return d;
+  }
   return QApplication::activeWindow();
 }
 
@@ -84,12 +91,36 @@ std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::s
   return box;
 }
 
+namespace {
+// A box placed where it shows the field it is about: centred over its window as usual, unless
+// it would cover the field; then just below it, or above it where the screen ends.
+void besides(QMessageBox& box, const QRect& about) {
+  QWidget* window = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+  if (about.isEmpty() || !window) return;
+  box.adjustSize();
+  const QSize size = box.frameGeometry().size().expandedTo(box.sizeHint());
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(window->frameGeometry().center());
+  if (!place.intersects(about)) return;
+  const QScreen* screen = window->screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(place.topLeft(), place.size());
+  constexpr int kGap = 8;
+  if (about.bottom() + kGap + size.height() <= room.bottom())
+    place.moveTop(about.bottom() + kGap);
+  else
+    place.moveBottom(about.top() - kGap);
+  place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - size.width())));
+  place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+  box.move(place.topLeft());
+}
+}  // namespace
+
 // Runs a box with the keyboard in it; when it closes the keyboard goes back to the window
 // and the widget that had it, even where no window manager hands the activation back.
 int QtDialogs::run(QMessageBox& box) {
   // The box speaks of what the model holds now: the window shows it first, the field the
-  // box is about in sight with the cursor in it.
-  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) screen->showSubject();
+  // box is about in sight with the cursor in it, and the box beside it, not over it.
+  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) besides(box, screen->showSubject());
   QPointer<QWidget> window = box.parentWidget() ? box.parentWidget()->window() : ownerWindow();
   QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
   QTimer::singleShot(0, &box, [&box] {
@@ -99,7 +130,14 @@ int QtDialogs::run(QMessageBox& box) {
   int answer = box.exec();
   if (window && window->isVisible()) {
     window->activateWindow();
-    if (focus && focus->isVisible() && focus->window() == window) focus->setFocus(Qt::OtherFocusReason);
+    // Given back, not moved by the user: a screen's window takes it for no move of the model's
+    // (its start, say, had put no cursor anywhere yet).
+    if (focus && focus->isVisible() && focus->window() == window) {
+      if (auto* screen = qobject_cast<ScreenDialog*>(window.data()))
+        screen->restoreFocus(focus);
+      else
+        focus->setFocus(Qt::OtherFocusReason);
+    }
   }
   return answer;
 }

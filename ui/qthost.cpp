@@ -1,6 +1,8 @@
 #include "ui/qthost.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,7 +19,28 @@ namespace ui {
 
 namespace {
 constexpr int kMenuDelayMs = 50;
-}
+
+// Asks its screen to close on the loop's next turn after the screen's window was first
+// painted: it closes once it has been seen.
+class CloseOncePainted : public QObject {
+ public:
+  CloseOncePainted(runtime::Screen& screen, QObject* window) : QObject(window), screen_(screen) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !asked_) {
+      asked_ = true;
+      QTimer::singleShot(0, this, [this] {
+        if (!screen_.isClosed()) screen_.requestClose();
+      });
+    }
+    return false;
+  }
+
+ private:
+  runtime::Screen& screen_;
+  bool asked_ = false;
+};
+}  // namespace
 
 QtHost::QtHost(MainWindow& main) : main_(main) {}
 
@@ -34,7 +57,7 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
   return nullptr;
 }
 
-ScreenDialog& QtHost::open(runtime::Screen& screen) {
+ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.
@@ -43,9 +66,13 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
     stack_.back()->setEnabled(false);
   }
   auto* dialog = new ScreenDialog(screen, &main_);
+  dialog->setComingUp(comingUp);
+  if (autoClose_) dialog->installEventFilter(new CloseOncePainted(screen, dialog));
   stack_.push_back(dialog);
-  // Opening a screen gives the main window the screen's icon.
-  main_.setWindowIcon(dialog->windowIcon());
+  // Opening a screen gives the main window the screen's icon (sent to the window system only
+  // when it is another).
+  if (const QIcon icon = dialog->windowIcon(); main_.windowIcon().cacheKey() != icon.cacheKey())
+    main_.setWindowIcon(icon);
   // Over the main window, as much of it as the screen shows (its maximising may still be
   // on its way).
   QScreen* shown = main_.isVisible() ? main_.screen() : QGuiApplication::primaryScreen();
@@ -55,10 +82,26 @@ ScreenDialog& QtHost::open(runtime::Screen& screen) {
   dialog->placeOver(area);
   dialog->show();
   dialog->placeOver(area);  // again, with the window system's frame known
+  // The window's surface is made now, while the window system has nothing to draw, and not
+  // at the first paint, where making it waits until the window system has drawn all it was
+  // sent before: at the start, the whole first picture of the main window.
+  if (QBackingStore* surface = dialog->backingStore()) surface->resize(dialog->size());
   dialog->raise();
   dialog->activateWindow();
   dialog->sync();
   return *dialog;
+}
+
+ScreenDialog* QtHost::windowFor(runtime::Screen& screen) {
+  if (ScreenDialog* d = dialogFor(screen)) return d;
+  if (screen.isClosed() || !isOpen(&screen)) return nullptr;
+  ScreenDialog& d = open(screen, true);
+  // The window system gives the new window the keyboard first, so that it cannot take it
+  // back from a box shown over it right away (no user input is read meanwhile).
+  QDeadlineTimer shown(500);
+  while (!d.isActiveWindow() && !shown.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  return &d;
 }
 
 void QtHost::dismiss(runtime::Screen& screen) {
@@ -88,11 +131,13 @@ void QtHost::dismiss(runtime::Screen& screen) {
 }
 
 void QtHost::show(runtime::Screen& screen) {
-  ScreenDialog& dialog = open(screen);
-  if (autoClose_) {
-    QTimer::singleShot(0, &dialog, [&screen] {
-      if (!screen.isClosed()) screen.requestClose();
-    });
+  // Opened already when its activation showed a box: up now, the keyboard where the model
+  // has its focus.
+  ScreenDialog* early = dialogFor(screen);
+  ScreenDialog& dialog = early ? *early : open(screen);
+  if (early) {
+    dialog.setComingUp(false);
+    dialog.refocus();
   }
   QEventLoop loop;
   dialog.setLoop(&loop);
@@ -104,6 +149,9 @@ void QtHost::show(runtime::Screen& screen) {
 void QtHost::refresh(runtime::Screen& screen) {
   ScreenDialog* dialog = dialogFor(screen);
   if (!dialog) return;
+  // A screen that closed as it came up (its start refused it, after a box over its window):
+  // its window goes with it, as no interaction of it will take it away.
+  if (screen.isClosed() && dialog->comingUp()) return dismiss(screen);
   if (screen.isClosed()) dialog->finish();
   else dialog->sync();
 }

@@ -27,7 +27,11 @@ class QtHost : public runtime::Host {
 
   // show() in two halves, for a caller that runs the events itself (tests): open builds
   // and shows the window and disables the one beneath; dismiss takes it away again.
-  ScreenDialog& open(runtime::Screen& screen);
+  // comingUp: shown for a box while the screen is still coming up.
+  ScreenDialog& open(runtime::Screen& screen, bool comingUp = false);
+  // The screen's window, opened now when it has none yet (a box its activation shows comes
+  // over its own window, not the one beneath); none once the screen has closed.
+  ScreenDialog* windowFor(runtime::Screen& screen);
   void dismiss(runtime::Screen& screen);
   ScreenDialog* dialogFor(const runtime::Screen& screen) const;
 

@@ -21,6 +21,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLayoutItem;
 class QGroupBox;
 class QLineEdit;
 class QMouseEvent;
@@ -50,13 +51,21 @@ class ScreenDialog : public QDialog {
   void sync();
   // Before a box: sync(), then the field the box is about (the model's subject) in sight, its
   // page in front and the keyboard in it (a cell: its row in sight, an editor left open).
-  void showSubject();
+  // Where it stands on the screen (empty: no field of the window's).
+  QRect showSubject();
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
   // The keyboard goes where the model has its focus, when no control that had it is left.
   void refocus();
   void setLoop(QEventLoop* loop) { loop_ = loop; }
+  // The screen is up and the window takes the user's input (a box of its activation may have
+  // shown the window before).
+  bool interacting() const { return loop_ != nullptr; }
+  // Shown for a box while its screen comes up: the keyboard the window system hands it is no
+  // move of the user's, and reaches no field.
+  void setComingUp(bool on) { comingUp_ = on; }
+  bool comingUp() const { return comingUp_; }
   // What the focused field or cell shows reaches the model, as before a key's command (a
   // menu's bar runs with the keyboard still there).
   void commitTyped() { commitFocused(); }
@@ -75,6 +84,9 @@ class ScreenDialog : public QDialog {
   // Gives the keyboard back to a widget that had it before a screen covered the window; the
   // model, whose focus never moved, is not told.
   void restoreFocus(QWidget* widget);
+  // A paste the field's line cannot take: said, with the reason typing it would be refused;
+  // the line keeps what it held.
+  void pasteRefused(const runtime::Field& field, const std::string& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,12 +122,37 @@ class ScreenDialog : public QDialog {
     // width the columns were last fitted in.
     std::vector<int> natural, least;
     int budget = -1;
+    bool fits = true;          // they did
     int liveRow = -1;          // a sub-grid's current row, as last drawn
     QStringList liveShown;     // and what its cells showed then
   };
 
+  // A cell of a grid of fields, as the form was built.
+  struct Cell {
+    QLayoutItem* item;
+    int row, column, rows, columns;
+  };
+  // A grid of fields, and where its rows break into columns side by side.
+  struct Form {
+    QGridLayout* layout;
+    std::vector<Cell> cells{};  // as built
+    std::vector<int> breaks{};
+  };
   void build();
-  void fit();
+  void unbuild();
+  // True when the contents fit the window's room without scrolling.
+  bool fit();
+  static std::vector<Cell> takeCells(QGridLayout* form);
+  static void arrange(Form& form, const std::vector<int>& breaks);
+  struct Breaking {
+    std::vector<int> breaks;
+    int within;  // breaks within a group of fields
+    int gain;    // the height the form gives up, as its rows' heights tell
+  };
+  std::vector<Breaking> breakings(const Form& form, int blocks, int row) const;
+  QSize leastBody();
+  int formHeight(const Form& form) const;
+  void foldToFit(int width, int height);
   void position(const QRect& area);
   QRect availableRoom() const;
   QMargins decoration() const;
@@ -123,8 +160,10 @@ class ScreenDialog : public QDialog {
   QWidget* withBeside(FieldView& fv);
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
-  // The columns within budget pixels, the widest free texts narrowed first; once per budget.
-  void fitColumns(GridView& gv, int budget);
+  void measureColumns(GridView& gv);
+  // The columns within budget pixels, the widest narrowed first; once per budget. False when
+  // they cannot give up enough.
+  bool fitColumns(GridView& gv, int budget);
   void openTextCell(GridView& gv, const QModelIndex& now);
   void showCell(GridView& gv);
   void watch(QWidget* widget);
@@ -153,6 +192,7 @@ class ScreenDialog : public QDialog {
   // field of the form.
   GridView* gridCellOf(const runtime::Field& field, int& column);
   void showCell(QTableView* view, const QModelIndex& at);
+  QWidget* cellKeyboard(GridView& gv, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
   void gridFocused(GridView& gv);
@@ -170,6 +210,8 @@ class ScreenDialog : public QDialog {
   std::vector<QLabel*> userHeader_;  // user, workstation, branch, date
   std::vector<QLabel*> headerCodes_;  // the user's and the branch's codes, when shown with the panel
   QTabWidget* pages_ = nullptr;  // when any field names a page
+  std::vector<Form> forms_;      // the fields above the pages, then each page's
+  bool hopeless_ = false;        // too tall for its room in any font, even in columns
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;       // the screen's contents, inside scroll_
   QWidget* banner_ = nullptr;     // above scroll_, when the screen has a banner
@@ -183,6 +225,7 @@ class ScreenDialog : public QDialog {
   QWidget* restored_ = nullptr;  // the widget restoreFocus gave the keyboard back to
   std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
+  bool comingUp_ = false;
   bool finished_ = false;
 };
 

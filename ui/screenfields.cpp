@@ -3,21 +3,29 @@
 #include "ui/screendialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
+#include "runtime/dialogs.h"
 #include "ui/gridmodel.h"
 #include "ui/screenparts.h"
 
@@ -53,8 +61,17 @@ QString inputMaskFor(const std::string& mask) {
   return out;
 }
 
-// A signed mask's first place holds the sign alone: a digit typed there goes on to the
-// first digit place, as the picture's digits are all digit places.
+// A whole number's picture with literal characters keeps a place for the sign before its
+// digits: always where the picture is signed, and while a minus stands where it is not (its
+// range then refuses it). These name the line's two Qt masks.
+constexpr const char* kPicture = "quorvelPicture";
+constexpr const char* kSignedPicture = "quorvelSignedPicture";
+
+bool hasSignPlace(const QLineEdit* line) { return line->inputMask().startsWith('#'); }
+
+// The sign's place holds the sign alone: a digit typed there goes on to the first digit
+// place, as the picture's digits are all digit places. A minus typed under a picture without
+// a sign gives it its place, the digits kept.
 class SignPlace : public QObject {
  public:
   explicit SignPlace(QLineEdit* line) : QObject(line), line_(line) {}
@@ -63,8 +80,25 @@ class SignPlace : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (typed == "-" && (hasSignPlace(line_) || line_->property(kSignedPicture).isValid())) {
+      // Wherever it is typed, the minus goes to the sign's place.
+      if (line_->hasSelectedText()) line_->del();
+      const int at = line_->cursorPosition();
+      QString places = line_->displayText();
+      if (hasSignPlace(line_)) {
+        places[0] = '-';
+      } else {
+        line_->setInputMask(line_->property(kSignedPicture).toString());
+        places.prepend('-');
+      }
+      line_->setText(places);
+      line_->setCursorPosition(std::max(at + (hasSignPlace(line_) && at > 0 ? 0 : 1), 1));
+      line_->setModified(true);
+      emit line_->textEdited(line_->text());
+      return true;
+    }
     const int from = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-    if (typed.size() != 1 || !typed[0].isDigit() || from != 0) return false;
+    if (typed.size() != 1 || !typed[0].isDigit() || from != 0 || !hasSignPlace(line_)) return false;
     if (line_->hasSelectedText()) line_->del();
     line_->setCursorPosition(1);
     return false;
@@ -72,6 +106,107 @@ class SignPlace : public QObject {
 
  private:
   QLineEdit* line_;
+};
+
+// The literal characters of a line's Qt input mask (a date's "/", a picture's ","): typed
+// where the mask has them already, they move the cursor on or nothing, as typing them does.
+QString maskLiterals(const QString& mask) {
+  static const QString meta = "AaNnXx90Dd#HhBb><!";
+  QString out;
+  for (qsizetype i = 0; i < mask.size() && mask[i] != ';'; ++i) {
+    if (mask[i] == '\\' && i + 1 < mask.size()) out += mask[++i];
+    else if (!meta.contains(mask[i])) out += mask[i];
+  }
+  return out;
+}
+
+// A paste into a line that takes only some characters (a number's, a date's, a picture's):
+// its text, less the line break that ended it, goes in as if typed, key by key; when a key
+// is not taken, the line keeps what it held and the window says why. Never dropped without a
+// word.
+class PasteAsTyped : public QObject {
+ public:
+  PasteAsTyped(QLineEdit* line, const Field& field) : QObject(line), line_(line), field_(field) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+        paste(QGuiApplication::clipboard()->text());
+        return true;
+      case QEvent::MouseButtonRelease: {
+        // The X11 selection, pasted by the middle button.
+        auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+        line_->setCursorPosition(line_->cursorPositionAt(click->position().toPoint()));
+        paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasText()) return false;
+        line_->setCursorPosition(line_->cursorPositionAt(drop->position().toPoint()));
+        paste(drop->mimeData()->text());
+        drop->acceptProposedAction();
+        return true;
+      }
+      case QEvent::ContextMenu: {
+        // The standard menu, its "Paste" pasting as Ctrl+V does.
+        std::unique_ptr<QMenu> menu(line_->createStandardContextMenu());
+        for (QAction* a : menu->actions()) {
+          if (a->objectName() != "edit-paste") continue;
+          a->disconnect();
+          connect(a, &QAction::triggered, this, [this] { paste(QGuiApplication::clipboard()->text()); });
+        }
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  void paste(QString text) {
+    if (line_->isReadOnly() || text.isEmpty()) return;
+    if (text.endsWith("\r\n")) text.chop(2);
+    else if (text.endsWith('\n')) text.chop(1);
+    const QString mask = line_->inputMask(), shown = line_->displayText();
+    const int at = line_->cursorPosition(), from = line_->selectionStart(), length = line_->selectionLength();
+    const bool modified = line_->isModified();
+    if (takesAsTyped(text)) return;
+    // Back as it was before the keys.
+    if (line_->inputMask() != mask) line_->setInputMask(mask);
+    line_->setText(shown);
+    if (length > 0) line_->setSelection(from, length);
+    else line_->setCursorPosition(at);
+    line_->setModified(modified);
+    if (auto* d = qobject_cast<ScreenDialog*>(line_->window())) d->pasteRefused(field_, text.toStdString());
+  }
+  // Each character as its key; false at the first the line does not take.
+  bool takesAsTyped(const QString& text) {
+    for (QChar c : text)
+      if (c.unicode() < 32 || c.unicode() == 127 || (c.unicode() >= 0x80 && c.unicode() <= 0x9F)) return false;
+    const QString literals = maskLiterals(line_->inputMask());
+    for (QChar c : text) {
+      const QString before = line_->displayText();
+      const int at = line_->cursorPosition();
+      const bool selected = line_->hasSelectedText();
+      const int code = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(line_, &press);
+      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(line_, &release);
+      const bool moved = line_->displayText() != before || line_->cursorPosition() != at ||
+                         selected != line_->hasSelectedText();
+      if (!moved && !literals.contains(c)) return false;
+    }
+    return true;
+  }
+
+  QLineEdit* line_;
+  const Field& field_;
 };
 
 int choiceIndex(const Field& f) { return f.shownChoice(); }
@@ -110,6 +245,14 @@ class FieldLine : public QLineEdit {
 
 namespace detail {
 
+void setLineText(QLineEdit* e, const QString& text) {
+  if (const QVariant plain = e->property(kPicture); plain.isValid()) {
+    const QString mask = text.trimmed().startsWith('-') ? e->property(kSignedPicture).toString() : plain.toString();
+    if (e->inputMask() != mask) e->setInputMask(mask);
+  }
+  e->setText(text);
+}
+
 void configureLine(QLineEdit* e, const Field& f) {
   // A line copied whole comes with its line break, which a line of text cannot show: it is
   // dropped as it is pasted (any other control character is the field's to refuse).
@@ -146,18 +289,22 @@ void configureLine(QLineEdit* e, const Field& f) {
       if (!shape.empty() && !allNines(shape)) {
         // Every place of the picture, the sign's included: a field shows all its digits.
         e->setInputMask(inputMaskFor(mask));
-        if (sign) e->installEventFilter(new SignPlace(e));
+        if (!sign) {
+          e->setProperty(kPicture, inputMaskFor(mask));
+          e->setProperty(kSignedPicture, inputMaskFor("-" + mask));
+        }
+        e->installEventFilter(new SignPlace(e));
       } else {
+        // A minus is shown under a picture without a sign too, for its range to refuse.
         int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
-        digits(QString(mask.empty() || sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(places));
+        digits(QString("-?[0-9]{0,%1}").arg(places));
       }
       break;
     }
     case db::Type::Decimal: {
-      // A mask's digits bound the whole and decimal places, and a mask without a sign
-      // admits no minus; without a mask the type does, signed.
+      // A mask's digits bound the whole and decimal places; a minus is shown whatever its
+      // sign, for the range of a mask without one to refuse.
       int whole = std::max(1, spec.width - spec.scale), decimals = spec.scale;
-      bool sign = true;
       if (!mask.empty()) {
         auto point = mask.find('.');
         auto nines = [&](std::size_t from, std::size_t to) {
@@ -165,9 +312,8 @@ void configureLine(QLineEdit* e, const Field& f) {
         };
         whole = nines(0, point == std::string::npos ? mask.size() : point);
         decimals = point == std::string::npos ? 0 : nines(point, mask.size());
-        sign = mask.find('-') != std::string::npos;
       }
-      QString pattern = QString(sign ? "-?" : "") + QString("[0-9]{0,%1}").arg(std::max(1, whole));
+      QString pattern = QString("-?[0-9]{0,%1}").arg(std::max(1, whole));
       if (decimals > 0) pattern += QString("(\\.[0-9]{0,%1})?").arg(decimals);
       digits(pattern);
       break;
@@ -176,11 +322,15 @@ void configureLine(QLineEdit* e, const Field& f) {
       e->setInputMask("00/00/0000");  // dd/mm/yyyy
       break;
     case db::Type::DateTime:
-      e->setInputMask("00/00/00 00:00");  // dd/mm/yy hh:mm
+      // dd/mm/yy hh:mm. Its empty places are no-break spaces, not the blank that parts the
+      // day from the hour: a blank typed there is that step, never an empty hour's place
+      // (which would slide the hour into the minutes).
+      e->setInputMask(QString("00/00/00 00:00;") + QChar(0x00A0));
       break;
   }
   if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal || f.isRightAligned())
     e->setAlignment(Qt::AlignRight);
+  if (e->validator() || !e->inputMask().isEmpty()) e->installEventFilter(new PasteAsTyped(e, f));
 }
 
 }  // namespace detail
@@ -289,7 +439,10 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
     }
   }
   fv.editor->setObjectName(qs(f.name()));
-  if (kind != Control::Check && kind != Control::Option) {
+  if (kind != Control::Check && kind != Control::Option && caption.isEmpty() && column > 0) {
+    // Without a label, beside a field of its row: it takes its label's cell too.
+    form->addWidget(withBeside(fv), row, labelCell, 1, editorSpan + 1, Qt::AlignLeft);
+  } else if (kind != Control::Check && kind != Control::Option) {
     auto* label = new QLabel(caption, this);
     label->setBuddy(fv.editor);
     fv.label = label;
@@ -319,7 +472,17 @@ bool ScreenDialog::commit(FieldView& fv) {
   return ok;
 }
 
+void ScreenDialog::pasteRefused(const Field& field, const std::string& text) {
+  if (finished_ || inModel_) return;
+  std::string why = screen_.refusalOf(field, text);
+  const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
+  if (why.empty()) why = dated ? "Fecha inválida" : "Valor inválido";
+  InModel busy(inModel_);
+  runtime::message(why);
+}
+
 bool ScreenDialog::commitFocused(QWidget* target) {
+  const runtime::Field* was = screen_.focused();
   FieldView* fv = viewOf(target);
   if (!fv) fv = viewOf(QApplication::focusWidget());
   bool ok = fv ? commit(*fv) : true;
@@ -332,7 +495,9 @@ bool ScreenDialog::commitFocused(QWidget* target) {
       if (gv->model->refusals() != refusals) ok = false;
     }
   }
-  return ok;
+  // Taken, yet what the text set off sent the cursor elsewhere (a cell before it refused,
+  // with its box): the key that passed it on goes no further, as after a refusal.
+  return ok && screen_.focused() == was;
 }
 
 QWidget* ScreenDialog::typingCell(GridView& gv) const {
@@ -347,7 +512,7 @@ void ScreenDialog::dropUntakenCell() {
     auto* line = qobject_cast<QLineEdit*>(typingCell(*gv));
     const QModelIndex at = gv->view->currentIndex();
     const runtime::Field* f = line ? gv->grid->editing().cellField(at.column()) : nullptr;
-    if (f && !screen_.takes(*f, line->text().toStdString())) line->setText(at.data(Qt::EditRole).toString());
+    if (f && !screen_.takes(*f, line->text().toStdString())) setLineText(line, at.data(Qt::EditRole).toString());
   }
 }
 
@@ -392,7 +557,7 @@ void ScreenDialog::syncField(FieldView& fv) {
       // Setting a text drops the selection that entering the field made: keep it, so that
       // a redraw between a click and the typing does not turn a replacement into an append.
       bool whole = fv.line->hasSelectedText() && fv.line->selectedText() == fv.line->text();
-      if (fv.line->text() != qs(text)) fv.line->setText(qs(text));
+      if (fv.line->text() != qs(text)) setLineText(fv.line, qs(text));
       if (whole) fv.line->selectAll();
       fv.shown = fv.line->text().toStdString();
     }

@@ -78,6 +78,8 @@ class BandedHeader : public QHeaderView {
 
 // A free text column keeps this many characters when the columns must give up width.
 constexpr int kFullText = 40;
+// The most rows a list shows (and the one over it that tells the cap was met).
+constexpr int kMostRows = 10001;
 // The widest a grid asks for before its window knows its room.
 constexpr int kWidestGrid = 1200;
 
@@ -144,6 +146,23 @@ class CellCursorDelegate : public QStyledItemDelegate {
   QTableView* view_;
 };
 
+// A cell's editor framed while it has its window's keyboard: an empty cell in edit shows
+// where the keys go as a selected one does.
+class CellLine : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    // Its window's keyboard, a box over the window or not.
+    if (window()->focusWidget() != this) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
 // A sub-grid's cell editor leaves the screen's keys (Esc, the function keys) to the
 // screen, as a field's editor does, instead of taking Esc to close itself.
 class CellDelegate : public QStyledItemDelegate {
@@ -168,7 +187,7 @@ class CellDelegate : public QStyledItemDelegate {
       QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
       return list;
     }
-    auto* line = new QLineEdit(parent);
+    auto* line = new CellLine(parent);
     line->setFrame(false);
     configureLine(line, *f);
     return line;
@@ -206,7 +225,12 @@ class CellDelegate : public QStyledItemDelegate {
       auto b = runtime::parseValue(held, f->spec(), f->maskText());
       if (a && b && *a == *b) return;
     }
-    QStyledItemDelegate::setEditorData(editor, index);
+    // What the model made of the typing (its capitals), or put in its place, is still the
+    // cell in edit: it keeps the keyboard.
+    const bool typed = line && line->isModified();
+    if (line) setLineText(line, index.data(Qt::EditRole).toString());
+    else QStyledItemDelegate::setEditorData(editor, index);
+    if (typed) line->setModified(true);
     if (line && f && f->selectsOnEntry()) line->selectAll();
   }
 
@@ -216,10 +240,8 @@ class CellDelegate : public QStyledItemDelegate {
       auto* key = static_cast<QKeyEvent*>(event);
       // The screen's keys go to the screen from the cell being typed in too (Alt+C would
       // otherwise stay in the line, which takes Alt with a letter as typing).
-      // So do the menu bar's pads (Alt with a letter).
-      const bool pad = (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && key->key() >= Qt::Key_A &&
-                       key->key() <= Qt::Key_Z;
-      if (pad || screenKey(key->key(), key->modifiers()))
+      // So do the chords with Alt (the menu bar's pads, or nothing).
+      if (altChord(*key) || screenKey(key->key(), key->modifiers()))
         return screenKeys_ && screenKeys_(qobject_cast<QWidget*>(editor), key);
       // Tab and ENTER move as the screen moves between cells, not as the view does.
       if (keys_ && keys_(qobject_cast<QWidget*>(editor), key)) return true;
@@ -249,15 +271,86 @@ int designedWidth(const QWidget* widget, int pixels) {
   return static_cast<int>(pixels * scale + 0.5);
 }
 
-void ScreenDialog::fitColumns(GridView& gv, int budget) {
-  if (budget == gv.budget) return;  // what the user widened since stays
+namespace {
+// A grid view that asks for its page of rows but, in a window with less room, gives up rows
+// down to a few: it scrolls its own rows, so that the window around it need not scroll.
+class GridTable : public QTableView {
+ public:
+  explicit GridTable(QWidget* parent) : QTableView(parent) {}
+  void setRows(int preferred, int least) {
+    preferred_ = preferred;
+    setMinimumHeight(least);
+    updateGeometry();
+  }
+  QSize sizeHint() const override {
+    QSize size = QTableView::sizeHint();
+    size.setHeight(std::max(size.height(), preferred_));
+    return size;
+  }
+
+ private:
+  int preferred_ = 0;
+};
+constexpr int kFewestRows = 3;
+}  // namespace
+
+// What the view's font makes of its rows and columns: the rows' height, the row numbers'
+// width, and each column's width as its field asks and the least it gives up to.
+void ScreenDialog::measureColumns(GridView& gv) {
+  QHeaderView* numbers = gv.view->verticalHeader();
+  numbers->setDefaultSectionSize(gv.view->fontMetrics().height() + 6);
+  // The row numbers as wide as the last a list can show: rows loaded later take no room
+  // from the columns.
+  QStyleOptionHeader option;
+  option.initFrom(numbers);
+  option.orientation = Qt::Vertical;
+  option.text = QString::number(kMostRows);
+  const QSize digits = numbers->fontMetrics().size(0, option.text);
+  numbers->setFixedWidth(numbers->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, digits, numbers).width());
+  const int row = numbers->defaultSectionSize();
+  static_cast<GridTable*>(gv.view)->setRows(row * (gv.grid->pageRows() + 1) + 8,
+                                            row * (std::min(gv.grid->pageRows(), kFewestRows) + 1) + 8);
+  // Each column shows its caption and a value of its field's width, and asks for its
+  // designed width (in the design's font) where that is wider. A column designed to open
+  // narrow keeps its letters hidden until the user widens it.
+  const QHeaderView* header = gv.view->horizontalHeader();
+  QFont bold = header->font();  // the current column's caption is drawn bold
+  bold.setBold(true);
+  const int captionMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
+                            header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
+  const QFontMetrics metrics = gv.view->fontMetrics();
+  gv.natural.clear();
+  gv.least.clear();
+  for (const auto& column : gv.grid->columns()) {
+    const int designed = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
+    int width = designed, least = designed;
+    if (!column.opensNarrow || designed <= 0) {
+      const int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) + captionMargin;
+      least = std::max(columnWidth(column, metrics), caption);
+      width = std::max(designed, least);
+      // A free text may give up what it holds beyond a description's width, to leave the
+      // columns after it in sight; a code, number, date or coded text never does.
+      if (column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty())
+        least = std::max(caption, std::min(least, metrics.horizontalAdvance(QString(kFullText, 'N')) + 10));
+    }
+    gv.natural.push_back(column.hidden ? 0 : width);
+    gv.least.push_back(column.hidden ? 0 : least);
+  }
+}
+
+bool ScreenDialog::fitColumns(GridView& gv, int budget) {
+  if (budget == gv.budget) return gv.fits;  // what the user widened since stays
   gv.budget = budget;
-  const int extra = gv.view->verticalHeader()->sizeHint().width() +
+  measureColumns(gv);
+  // Beside the columns: the row numbers, the scroll bar that rows beyond the view bring, the
+  // frame.
+  const QHeaderView* numbers = gv.view->verticalHeader();
+  const int extra = (numbers->isHidden() ? 0 : numbers->minimumWidth()) +
                     gv.view->verticalScrollBar()->sizeHint().width() + gv.view->frameWidth() * 2 + 2;
   std::vector<int> widths = gv.natural;
   int total = 0;
   for (int w : widths) total += w;
-  // Over the room, the widest free texts give up their width first, each down to its least.
+  // Over the room, the widest columns give up their width first, each down to its least.
   const int room = budget - extra;
   if (total > room) {
     int lo = 0, hi = *std::max_element(widths.begin(), widths.end());
@@ -282,35 +375,13 @@ void ScreenDialog::fitColumns(GridView& gv, int budget) {
     if (!gv.grid->columns()[c].hidden) gv.view->setColumnWidth(c, widths[c]);
   // Columns that cannot give up enough keep their room: the window's body scrolls then.
   gv.view->setMinimumWidth(std::min(total + extra, std::max(budget, kWidestGrid)));
+  gv.fits = total <= room;
+  return gv.fits;
 }
-
-namespace {
-// A grid view that asks for its page of rows but, in a window with less room, gives up rows
-// down to a few: it scrolls its own rows, so that the window around it need not scroll.
-class GridTable : public QTableView {
- public:
-  explicit GridTable(QWidget* parent) : QTableView(parent) {}
-  void setRows(int preferred, int least) {
-    preferred_ = preferred;
-    setMinimumHeight(least);
-    updateGeometry();
-  }
-  QSize sizeHint() const override {
-    QSize size = QTableView::sizeHint();
-    size.setHeight(std::max(size.height(), preferred_));
-    return size;
-  }
-
- private:
-  int preferred_ = 0;
-};
-constexpr int kFewestRows = 3;
-}  // namespace
 
 void ScreenDialog::buildGrid(GridView& gv) {
   gv.model = new GridModel(screen_, *gv.grid, [g = &gv] { return g->inGrid; }, this);
-  auto* table = new GridTable(this);
-  gv.view = table;
+  gv.view = new GridTable(this);
   gv.view->setObjectName(qs("grid:" + gv.grid->name()));
   if (!gv.grid->bands().empty()) gv.view->setHorizontalHeader(new BandedHeader(gv.grid->bands(), gv.view));
   gv.view->setModel(gv.model);
@@ -342,43 +413,11 @@ void ScreenDialog::buildGrid(GridView& gv) {
                                ? QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers) &
                                      ~QAbstractItemView::EditTriggers(QAbstractItemView::SelectedClicked)
                                : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
-  gv.view->verticalHeader()->setDefaultSectionSize(gv.view->fontMetrics().height() + 6);
-  const int row = gv.view->verticalHeader()->defaultSectionSize();
-  table->setRows(row * (gv.grid->pageRows() + 1) + 8, row * (std::min(gv.grid->pageRows(), kFewestRows) + 1) + 8);
   auto* header = gv.view->horizontalHeader();
   header->setSectionsClickable(true);
   // Spare width stays empty: no column grows into it.
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(1);
-  // Each column as designed (a column designed narrow keeps its letters hidden until the
-  // user widens it), else as wide as its field in characters with its caption fitting.
-  gv.natural.clear();
-  gv.least.clear();
-  for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c) {
-    const auto& column = gv.grid->columns()[c];
-    // A designed width is kept, in the design's font; a code or number is never cut: a
-    // masked column grows to its mask in this font.
-    int width = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
-    if (width > 0 && !column.mask.empty()) width = std::max(width, columnWidth(column, gv.view->fontMetrics()));
-    int least = width;
-    if (width <= 0) {
-      QFont bold = header->font();  // the current column's caption is drawn bold
-      bold.setBold(true);
-      int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) +
-                    header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
-                    header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
-      width = std::max(columnWidth(column, gv.view->fontMetrics()), caption);
-      // A free text may give up what it holds beyond a description's width, to leave the
-      // columns after it in sight; a code, number, date or coded text never does.
-      const bool text = column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty();
-      least = text ? std::max(caption, std::min(width, gv.view->fontMetrics().horizontalAdvance(
-                                                          QString(kFullText, 'N')) + 10))
-                   : width;
-    }
-    gv.natural.push_back(column.hidden ? 0 : width);
-    gv.least.push_back(column.hidden ? 0 : least);
-    gv.view->setColumnWidth(c, width);
-  }
   gv.budget = -1;
   fitColumns(gv, kWidestGrid);
   header->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -405,7 +444,7 @@ void ScreenDialog::buildGrid(GridView& gv) {
             currentCellChanged(*g, now, before);
           });
   // The keyboard coming into the list, or into a cell's editor: its cell in sight.
-  connect(qApp, &QApplication::focusChanged, this, [this, g](QWidget*, QWidget* now) {
+  connect(qApp, &QApplication::focusChanged, gv.view, [this, g](QWidget*, QWidget* now) {
     if (now && (now == g->view || g->view->isAncestorOf(now))) showCell(*g);
   });
   gv.grid->setObserver([this, g] {
@@ -530,8 +569,12 @@ bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
     if (key == Qt::Key_Left && line->text().left(line->cursorPosition()).trimmed().isEmpty()) back = true;
   }
   if (!forward && !back) return false;
-  // A text the cell refused keeps the cursor in it, as in a field.
-  if (!commitFocused(from) || finished_) return true;
+  // A text the cell refused keeps the cursor in it, as in a field; one taken whose change
+  // sent the cursor to a cell before it leaves it there.
+  if (!commitFocused(from) || finished_) {
+    modelCalled();
+    return true;
+  }
   {
     // The screen's own keys first (ENTER may be an event of its own there).
     InModel busy(inModel_);
@@ -560,8 +603,10 @@ bool ScreenDialog::isTabOut(const GridView& gv, const QKeyEvent* event) const {
 // The model moves the focus out of the grid (the next page's grid), writes a row typed
 // there, or leaves the focus to the buttons: then it goes to "Confirmar".
 bool ScreenDialog::tabOutOfGrid(GridView& gv) {
-  commitFocused();
-  if (finished_) return true;
+  if (!commitFocused() || finished_) {
+    modelCalled();
+    return true;
+  }
   {
     InModel busy(inModel_);
     screen_.key(runtime::Key::Tab);

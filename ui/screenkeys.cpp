@@ -35,7 +35,10 @@ void ScreenDialog::modelCalled() {
 // on to buttons and grids.
 bool ScreenDialog::moveFocus(QWidget* from, bool forward) {
   bool typed = commitFocused(from);
-  if (finished_ || !typed) return true;  // a refused text keeps the cursor in its field
+  if (finished_ || !typed) {
+    modelCalled();  // a refused text keeps the cursor in its field
+    return true;
+  }
   runtime::Field* before = screen_.focused();
   // Is there an enterable field further on in this direction?
   const auto& all = screen_.fields();
@@ -99,17 +102,28 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
       }
     }
     if (*k == runtime::Key::Esc) dropUntakenCell();
+    const runtime::Field* was = screen_.focused();
     commitFocused(target);
+    if (screen_.focused() != was && *k != runtime::Key::Esc) {
+      // What was typed sent the cursor elsewhere, with its box: the key goes no further.
+      modelCalled();
+      return true;
+    }
     InModel busy(inModel_);
     bool taken = finished_ ? true : screen_.key(*k);
     modelCalled();
     // Function keys the screen does not bind do nothing; so does a key already at work.
     return taken || functionKey || *k == runtime::Key::Esc || *k == runtime::Key::AltC;
   }
-  // The menu bar's pads: Alt+A, Alt+V, Alt+Y.
-  if (mods == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z && main_) {
-    commitFocused(target);
-    return main_->popupPad(QChar('A' + (key - Qt::Key_A)));
+  // The menu bar's pads: Alt+A, Alt+V, Alt+Y. Any other chord with Alt names nothing and
+  // types nothing (a line would take its letter).
+  if (altChord(*event)) {
+    const QChar letter = key >= Qt::Key_A && key <= Qt::Key_Z ? QChar('A' + (key - Qt::Key_A)) : QChar();
+    if (mods == Qt::AltModifier && !letter.isNull() && main_ && main_->hasPad(letter)) {
+      commitFocused(target);
+      main_->popupPad(letter);
+    }
+    return true;
   }
   bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (fv) {
@@ -172,7 +186,7 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
         restored_ = nullptr;
         if (same) break;
       }
-      if (syncing_ || finished_ || inModel_) break;
+      if (syncing_ || finished_ || inModel_ || comingUp_) break;
       if (auto* fv = viewOf(widget)) fieldFocused(*fv);
       else if (auto* gv = gridOf(widget)) gridFocused(*gv);
       else break;
@@ -280,6 +294,21 @@ QWidget* ScreenDialog::fieldWidget(const Field& f) {
   return fv->optionGroup->buttons().isEmpty() ? nullptr : fv->optionGroup->buttons().first();
 }
 
+// What takes the keys in a sub-grid's cell: the cell's editor while it is in edit (typed in,
+// or holding a text its field refused), else the grid, which opens an editor on the first key.
+// An editor only opened (the cursor came to the cell) is closed: under it the grid would take
+// no key at all.
+QWidget* ScreenDialog::cellKeyboard(GridView& gv, const QModelIndex& at) {
+  QWidget* editor = gv.view->indexWidget(at);
+  if (!editor) return gv.view;
+  const runtime::Field* f = gv.grid->editing().cellField(at.column());
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if ((line && line->isModified()) || (f && f->refused())) return editor;
+  QMetaObject::invokeMethod(gv.view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+  return gv.view;
+}
+
 ScreenDialog::GridView* ScreenDialog::gridCellOf(const Field& f, int& column) {
   for (auto& gv : grids_) {
     if (!gv->grid->editable()) continue;
@@ -292,12 +321,13 @@ ScreenDialog::GridView* ScreenDialog::gridCellOf(const Field& f, int& column) {
   return nullptr;
 }
 
-void ScreenDialog::showSubject() {
+QRect ScreenDialog::showSubject() {
   sync();
   const Field* f = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
-  if (!f) return;
+  if (!f) return {};
   QWidget* target = fieldWidget(*f);
   QWidget* shown = target;  // what is scrolled into sight (a cell is, by itself)
+  QRect area;               // where it is on the screen
   int c = -1;
   if (GridView* gv = target ? nullptr : gridCellOf(*f, c); gv && gv->grid->current() >= 0) {
     const QModelIndex at = gv->model->index(gv->grid->current(), c);
@@ -306,12 +336,13 @@ void ScreenDialog::showSubject() {
     showCell(gv->view, at);
     --syncing_;
     shown = nullptr;
-    // A cell typed in keeps its editor, and the keyboard in it.
-    auto* editor = qobject_cast<QLineEdit*>(gv->view->indexWidget(at));
-    target = editor && editor->isModified() ? static_cast<QWidget*>(editor) : gv->view;
+    target = cellKeyboard(*gv, at);
+    const QRect cell = gv->view->visualRect(at).intersected(gv->view->viewport()->rect());
+    if (!cell.isEmpty()) area = QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
   }
-  if (!target || !target->isVisible()) return;
+  if (!target || !target->isVisible()) return {};
   if (shown && body_->isAncestorOf(shown)) scroll_->ensureWidgetVisible(shown, 8, 8);
+  if (shown) area = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
   QWidget* has = focusWidget();
   if (has != target && !(has && target->isAncestorOf(has))) {
     ++syncing_;
@@ -320,6 +351,7 @@ void ScreenDialog::showSubject() {
   }
   // Once the box is answered, the keyboard goes where the model then has its focus.
   agreedFocus_ = nullptr;
+  return area;
 }
 
 void ScreenDialog::syncFocus() {
@@ -352,20 +384,19 @@ void ScreenDialog::syncFocus() {
   }
   agreedFocus_ = f;
   followedMoves_ = screen_.focusMoves();
-  QWidget* editor = nullptr;  // the cell's editor, typed in: the keyboard stays in it
   if (table) {
-    int row = table->currentIndex().row();
-    for (auto& gv : grids_)
-      if (gv->view == table) row = gv->grid->current();
-    if (row >= 0 && column >= 0) {
-      table->setCurrentIndex(table->model()->index(row, column));
-      showCell(table, table->model()->index(row, column));
-      auto* line = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(row, column)));
-      if (line && line->isModified()) editor = line;
+    for (auto& gv : grids_) {
+      if (gv->view != table) continue;
+      const int row = gv->grid->current();
+      if (row < 0 || column < 0) break;
+      const QModelIndex at = table->model()->index(row, column);
+      table->setCurrentIndex(at);
+      showCell(table, at);
+      target = cellKeyboard(*gv, at);
     }
   }
   QWidget* has = focusWidget();  // the window's, whether or not it is the active one
-  if (has != target && !(editor && (has == editor || editor->isAncestorOf(has)))) target->setFocus(Qt::OtherFocusReason);
+  if (has != target && !(target != table && has && target->isAncestorOf(has))) target->setFocus(Qt::OtherFocusReason);
   --syncing_;
 }
 

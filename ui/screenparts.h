@@ -9,6 +9,9 @@
 
 namespace ui::detail {
 
+// The points of the font the screens were designed in.
+constexpr qreal kDesignPoints = 8;
+
 inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 inline std::string trimRight(std::string s) {
@@ -17,8 +20,12 @@ inline std::string trimRight(std::string s) {
 }
 
 // A line edit takes what its field takes: length, digits, mask, alignment; a text pasted
-// into it loses the line break that ended it.
+// into it loses the line break that ended it, and a number's, a date's or a picture's goes
+// in as typed, or is refused with a word.
 void configureLine(QLineEdit* e, const runtime::Field& f);
+// A program's text into such a line: a whole number's picture without a sign gets its place
+// for a minus while the text has one.
+void setLineText(QLineEdit* e, const QString& text);
 
 // Marks a model call that the user started; focus and edit events that it causes (a
 // message box takes the focus and gives it back) do not reach the model again.

@@ -256,7 +256,7 @@ int runProgram(Shell& sh) {
     keepIdentity(true);
     runtime::setMainProgram(kMainProgram);
     // The runtime's decimal point and separator are "." and "," already.
-    sh.setMainWindow("Quorvel", "MS Sans serif", fontPointsForWidth(sh.screenWidth()));
+    sh.setMainWindow("Quorvel", kScreenFont, fontPointsForWidth(sh.screenWidth()));
     db::setReporter(&errorHandler);
     std::error_code ec;
     if (std::filesystem::exists(kHelpFile, ec))

@@ -24,6 +24,8 @@ inline constexpr const char* kMainProgram = "uetiqven2";
 // The main window's font size: 13 points above 1000 pixels of screen width, 11 above 700,
 // else 8.
 int fontPointsForWidth(int pixels);
+// The main window's font, at that size (the shell maps it to a free font).
+inline constexpr const char* kScreenFont = "MS Sans serif";
 
 // What the failed connection shows before the program stops: the server's number and
 // text with " Aborting.", or, when no valid handle came back (no diagnostics),

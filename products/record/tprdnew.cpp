@@ -126,9 +126,6 @@ class ProductRecord : public screens::MaintenanceScreen {
     onEvent(runtime::events::kStart, [this] { start(); });
     onEvent(runtime::events::kAfterTrn, [this] { afterTransaction(); });
     standardButtons();  // the screen's own follow them
-    // The moves show their texts ("|<", "<", ">", ">|"), not pictures.
-    for (const char* id : {"Primero", "Anterior", "Siguiente", "Ultimo"})
-      if (auto* b = button(id)) b->picture.clear();
     addButton({"ReplPeso", "", "replicar", "Replica pesos", [this] { runEvent("'REPLPESO'"); }});
     addButton({"Modelos", "", "modelos", "Modelos y Códigos de Fábrica", [this] { runEvent("'MODELOS'"); }});
     addButton({"Elegir", "", "elegir", "Seleccionar producto de maestro",

@@ -108,7 +108,7 @@ std::vector<PickColumn> sixColumns(int topic, const char* letters) {
       {.caption = " Descripción  ", .column = "Des_prod", .helpTopic = 328027, .width = 176},
       {.caption = " Medida ", .column = "Des_medida", .helpTopic = 328445, .width = 70},
       {.caption = " Asignado ", .column = "DSTK_COD_P", .helpTopic = topic, .width = 110},
-      {.caption = letters, .spec = db::text(kLettersWidth), .helpTopic = topic, .width = 5},
+      {.caption = letters, .spec = db::text(kLettersWidth), .helpTopic = topic, .width = 5, .opensNarrow = true},
   };
   rowMessageColumns(grid);
   return grid;
@@ -199,7 +199,8 @@ ListDesign wselprd5() {
       {.caption = " Fami ", .column = "Cod_famili", .mask = "999", .helpTopic = 327916, .width = 50},
       {.caption = " SFam ", .column = "SFamCod", .mask = "999999", .helpTopic = 327933, .width = 60},
       {.caption = " Medida ", .column = "Des_medida", .helpTopic = 328445, .width = 70},
-      {.caption = " Atributos ", .spec = db::text(kLettersWidth), .helpTopic = kTopic, .width = 5},
+      {.caption = " Atributos ", .spec = db::text(kLettersWidth), .helpTopic = kTopic, .width = 5,
+       .opensNarrow = true},
   };
   rowMessageColumns(s.grid);
   s.firstReturned = 5;

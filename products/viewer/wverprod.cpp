@@ -222,8 +222,8 @@ class Wverprod : public runtime::Screen {
   Field& labelled(const char* label, const std::string& column, const std::string& page, int row, int col = 0) {
     return shown(column, page, row, col).label(label);
   }
-  Field& flag(const char* caption, const std::string& column, const char* unticked, int row) {
-    return labelled(caption, column, kPages[4], row).control(Control::Check)
+  Field& flag(const char* caption, const std::string& column, const char* unticked, int row, int col) {
+    return labelled(caption, column, kPages[4], row, col).control(Control::Check)
         .choices(entries({{unticked, ""}, {"S", ""}}));
   }
 
@@ -281,12 +281,16 @@ class Wverprod : public runtime::Screen {
   }
 
   void declareInherited() {
-    int row = 0;
+    // The flags three to a line, over the imputations' three columns.
+    int flags = 0;
     for (const auto& [column, caption] : {std::pair{"ComActua", "Compras"}, {"PdxActua", "Producción"},
                                           {"CstActua", "Costos"}, {"StkActua", "Stock"}, {"VenActua", "Ventas"},
-                                          {"LoteActua", "Lote"}})
-      flag(caption, column, "N", row++);
-    flag(" Ubicación", "PiezActua", " ", row++);
+                                          {"LoteActua", "Lote"}}) {
+      flag(caption, column, "N", flags / 3, flags % 3);
+      ++flags;
+    }
+    flag(" Ubicación", "PiezActua", " ", flags / 3, flags % 3);
+    int row = flags / 3 + 1;
     const std::string& p = kPages[4];
     struct Imputation {
       const char *label, *code, *account, *name;

@@ -14,9 +14,17 @@ using runtime::Field;
 using namespace engine;
 
 bool outOfRange(const Field& field) {
-  runtime::message("Campo " + field.rangeText() + " fuera de rango");
+  runtime::message(field.rangeMessage());
   return false;
 }
+
+namespace {
+// Last, a number typed below its picture (a minus where the mask has no sign): its range
+// refuses it. One stored so by another program stands: a field as loaded, a key read.
+bool withinPicture(const Field& field, bool typed) {
+  return !typed || !field.belowPicture(field.value()) || outOfRange(field);
+}
+}  // namespace
 
 void MaintenanceScreen::focus(Field& f) {
   if (isLeaving() || isClosed()) return;
@@ -113,7 +121,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
     bool ok = true;
     runLookups(level, false, &f, &ok);
     if (!ok) return false;
-    return f.checkRules();
+    return f.checkRules() && withinPicture(f, f.changed());
   };
   const bool ok = check();
   if (ok && shownPage() == pageOf(*about)) showPage(page);
@@ -240,6 +248,14 @@ bool MaintenanceScreen::validateRowKey(Level& c) {
   } else if (st.code == db::kNotFound) {
     c.mode = Mode::Insert;
     runtime::statusBar().setMode(modeWord(c.mode));
+    // A new row is named by its key: a blank one names none, and such a row is never stored.
+    if (key->spec().type == db::Type::Text && key->trimmed().empty()) {
+      std::string name = key->rangeText();
+      name.erase(0, name.find_first_not_of(' '));
+      name.erase(name.find_last_not_of(' ') + 1);
+      runtime::message("Campo " + name + " fuera de rango");
+      return false;
+    }
   } else {
     if (!c.unreadable.empty()) runtime::message(c.unreadable);
     return false;
@@ -252,7 +268,8 @@ bool MaintenanceScreen::keyRulesPass(Level& level) {
   Field* key = level.keyField();
   bool found = true;
   runLookups(level, false, key, &found);
-  return found && key->checkRules();
+  // A key of no stored row is the one typed.
+  return found && key->checkRules() && withinPicture(*key, level.mode == Mode::Insert || key->changed());
 }
 
 void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {
@@ -301,26 +318,29 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
     else
       bindFields(*this, s, l.params);
     const db::Status& st = s.first(db::Lock::Report);
-    if (l.tooltip) field(l.field).setTooltip(
-          st.ok() ? std::string(db::rtrim(s.text(static_cast<int>(l.fill.size()) + 1))) : std::string());
+    const bool spared = l.emptySpared && st.code == db::kNotFound &&
+                        field(l.field).value() == db::emptyValue(field(l.field).spec());
+    // A code refused for naming no row leaves what is shown beside it as it was (the name
+    // of the family it named before); a load, or an empty code let pass, shows none.
+    const bool refused = !st.ok() && !quiet && !spared;
+    if (l.tooltip && !refused)
+      field(l.field).setTooltip(st.ok() ? std::string(db::rtrim(s.text(static_cast<int>(l.fill.size()) + 1)))
+                                        : std::string());
     if (st.ok())
       for (std::size_t c = 0; c < l.fill.size(); ++c) field(l.fill[c]).load(s.value(static_cast<int>(c) + 1));
-    else
+    else if (!refused)
       for (const auto& name : l.fill) field(name).reset();
-    remember(read, l, st.code == db::kOk || st.code == db::kNotFound);
+    // (What a refusal left shown is no read of the code: it is read again next time.)
+    remember(read, l, !refused && (st.code == db::kOk || st.code == db::kNotFound));
     if (st.ok()) {
       if (l.found) l.found();
       if (!quiet && l.then && !l.then()) {
         if (ok) *ok = false;
         return;
       }
-    } else {
-      const bool spared = l.emptySpared && st.code == db::kNotFound &&
-                          field(l.field).value() == db::emptyValue(field(l.field).spec());
-      if (!quiet && !spared) {
-        runtime::message("No existe \"" + l.table + "\"..");
-        if (ok) *ok = false;
-      }
+    } else if (refused) {
+      runtime::message("No existe \"" + l.table + "\"..");
+      if (ok) *ok = false;
     }
     if (ok && !*ok) return;
   }

@@ -142,7 +142,7 @@ PickList::PickList(PickListSpec spec)
   std::vector<runtime::GridColumn> columns;
   std::vector<runtime::GridBand> bands;
   for (const auto& c : spec_.grid) {
-    columns.push_back({c.caption, *c.spec, c.mask, c.helpTopic, c.width, c.hidden, c.selectsText});
+    columns.push_back({c.caption, *c.spec, c.mask, c.helpTopic, c.width, c.hidden, c.selectsText, c.opensNarrow});
     empty_.push_back(db::emptyValue(*c.spec));
     const int at = static_cast<int>(columns.size()) - 1;
     if (c.band.empty()) continue;

@@ -72,6 +72,7 @@ struct PickColumn {
   bool hidden = false;  // travels with the row, never drawn (what a computed column reads)
   std::string band{};   // a caption over this column and its neighbours of the same band
   bool selectsText = false;  // the current cell's text can be selected (a filter taken from it)
+  bool opensNarrow = false;  // at its designed width, narrower than its texts, until widened
 };
 
 // A display of one of the list's call arguments, after the title (the family a subfamily

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "catalogues/reservation.h"
@@ -16,14 +17,25 @@ namespace {
 using catalogues::preservar;
 using catalogues::psumcolor;
 
-// The status check's reporter, safe to call from several threads.
+// The status check's reporter, safe to call from several threads. A lock still held once the
+// test has run for kPatience is given up and counted as an error, so that a fault in the
+// locking fails the test in seconds instead of hanging it: a sound run waits far less.
 class CountingReporter : public db::Reporter {
  public:
+  static constexpr std::chrono::seconds kPatience{10};
   void error(const db::Status&) override { ++errors; }
   void fatal(const db::Status&) override { ++errors; }
   void lockWait() override { ++lockWaits; }
+  bool retryLocked(std::string_view) override {
+    if (std::chrono::steady_clock::now() < start_ + kPatience) return true;
+    ++errors;
+    return false;
+  }
   std::atomic<int> errors{0};
   std::atomic<int> lockWaits{0};
+
+ private:
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 class ConcurrentProposals : public dbtest::DatabaseTest {

@@ -241,7 +241,7 @@ TEST_P(RecordsTest, NegativeCodesByRecord) {
     dialogs.clear();
     openRecord(c.module, [&](MaintenanceScreen& s) {
       s.focus(s.field(c.key));
-      s.field(c.key).set(-5);
+      EXPECT_TRUE(s.type(s.field(c.key), "-5"));  // as the user types it
       s.focus(s.field(c.description));
       // The rule comes after the read: insert mode with a cleared description first.
       EXPECT_EQ(s.mode(), Mode::Insert);

@@ -117,8 +117,8 @@ TEST_F(PolicyQt, TheLinesDeleteAsksOnceAndTakesItsItems) {
   EXPECT_EQ(db_->scalar(*other, "SELECT COUNT(*) FROM POLMSF"), 0);
 }
 
-// Each box comes up over what the model holds by then: the refused currency's name already
-// blank (the line's items still those of the line read), and the items of a line that does
+// Each box comes up over what the model holds by then: the refused currency's name as it
+// showed (the line's items still those of the line read), and the items of a line that does
 // not exist already gone.
 TEST_F(PolicyQt, ABoxIsShownOverTheValuesOfTheRecordAsItStandsThen) {
   db_->exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (6, 'VERDULERIA')");
@@ -152,7 +152,7 @@ TEST_F(PolicyQt, ABoxIsShownOverTheValuesOfTheRecordAsItStandsThen) {
     atBox = {};
     click(d.buttonFor("Salir"));
   }, {&code});
-  EXPECT_EQ(atBoxes, (std::vector<std::string>{"No existe \"PoliMone\".. /  / 2",
+  EXPECT_EQ(atBoxes, (std::vector<std::string>{"No existe \"PoliMone\".. / PESOS / 2",
                                                "No existe \"SubFamilia\".. / PESOS / 1"}));
 }
 

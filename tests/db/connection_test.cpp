@@ -1,13 +1,16 @@
 // Opening connections: data sources, the embedded default, and secrets kept out of texts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
@@ -51,6 +54,70 @@ TEST_F(ConfiguredSource, IsKnownInAnyLetterCase) {
   EXPECT_TRUE(db::dataSourceExists(dsn));
   EXPECT_TRUE(db::dataSourceExists(upper));
   EXPECT_FALSE(db::dataSourceExists("quorvel_no_such_source"));
+}
+
+// A data source that turns psqlODBC's logs on (Debug, CommLog) gets no password into them:
+// the logs of a connection made as the program makes it, then of one made without its
+// settings, which shows that the data source does log.
+TEST_F(ConfiguredSource, TheDriversLogsNeverHoldThePassword) {
+  const char* ini = std::getenv("ODBCINI");
+  const char* user = std::getenv("QUORVEL_TEST_PG_USER");
+  const char* password = std::getenv("QUORVEL_TEST_PG_PASSWORD");
+  ASSERT_TRUE(ini && user && password && *password);
+  std::string sources;
+  {
+    std::ifstream in(ini);
+    sources.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto at = sources.find("[" + dsn + "]");
+  ASSERT_NE(at, std::string::npos) << ini;
+  std::string logged = sources.substr(at);
+  logged.replace(0, dsn.size() + 2, "[quorvel_logged]\nDebug=1\nCommLog=1");
+  std::ofstream(ini, std::ios::app) << "\n" << logged << "\n";
+
+  // The driver's log files of this process: in /tmp, named after the program and the pid.
+  const std::string pid = std::to_string(getpid());
+  auto logs = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator("/tmp")) {
+      const std::string name = entry.path().filename().string();
+      if ((name.starts_with("mylog_") || name.starts_with("psqlodbc_")) && name.ends_with(pid + ".log"))
+        found.push_back(entry.path());
+    }
+    return found;
+  };
+  auto holdingPassword = [&] {
+    std::vector<std::string> found;
+    for (const fs::path& log : logs()) {
+      std::ifstream in(log);
+      const std::string text(std::istreambuf_iterator<char>(in), {});
+      if (text.find(password) != std::string::npos) found.push_back(log.string());
+    }
+    return found;
+  };
+  auto removeLogs = [&] {
+    for (const fs::path& log : logs()) fs::remove(log);
+  };
+  removeLogs();
+  auto connectWith = [&](db::ConnectionSettings settings) {
+    db::Status status;
+    auto c = db::Connection::open(settings, status);
+    EXPECT_TRUE(c) << db::errorText(status);
+  };
+
+  db::ConnectionSettings program;
+  program.dataSource = "quorvel_logged";
+  program.user = user;
+  program.password = password;
+  connectWith(program);
+  EXPECT_EQ(holdingPassword(), std::vector<std::string>{});
+
+  // Last, since the driver keeps writing to the files it opened.
+  db::ConnectionSettings bare;
+  bare.connectionString = "DSN=quorvel_logged;UID=" + std::string(user) + ";PWD={" + password + "};";
+  connectWith(bare);
+  EXPECT_FALSE(holdingPassword().empty()) << "the data source should have turned the driver's logs on";
+  removeLogs();
 }
 
 // Whatever the machine defines ("norv2" in /etc/odbc.ini or ~/.odbc.ini), a test process

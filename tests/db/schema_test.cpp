@@ -1,12 +1,14 @@
 // The schema on both backends, the workstation registration and the init tool.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstdio>
 #include <cctype>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -524,6 +526,70 @@ TEST_P(Schema, WhatAnotherProgramTookAwayIsCompletedAtTheNextStart) {
   EXPECT_EQ(runs("SELECT Y FROM TSTAMP3"), db::kOk);
 }
 
+// What the declarations say since the last completion is completed, the file's stamp
+// notwithstanding: each change to a table's declaration, on a database completed (and on
+// SQLite stamped) under the one before, its row kept.
+TEST_P(Schema, ADeclarationChangedSinceTheLastCompletionIsCompleted) {
+  const bool sqlite = GetParam() == db::Backend::Sqlite;
+  auto base = [](const char* name) {
+    return db::TableDef{name, {{"Code", db::integer(3)}, {"Name", db::text(10)}, {"Qty", db::integer(3)}}, {"Code"}};
+  };
+  struct Case {
+    const char* what;
+    const char* table;
+    std::function<void(db::TableDef&)> change;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"a new column", "TDECLCOL", [](db::TableDef& t) { t.columns.push_back({"Note", db::text(5)}); },
+       [&] { EXPECT_EQ(runs("SELECT Note FROM TDECLCOL WHERE Note = ''"), db::kOk); }},
+      {"a new index", "TDECLIDX", [](db::TableDef& t) { t.indexes.push_back({"Name", "Qty"}); },
+       [&] { EXPECT_EQ(indexesOf("TDECLIDX"), std::vector<std::string>{"NAME, QTY"}); }},
+      {"another type", "TDECLTYP", [](db::TableDef& t) { t.columns[2].spec = db::text(5); },
+       [&] {
+         std::map<std::string, db::ColumnInfo> columns;
+         ASSERT_TRUE(db::describeColumns(conn(), columns).ok());
+         EXPECT_EQ(columns["TDECLTYP.QTY"].type, db::catalogueType({"Qty", db::text(5)}, GetParam()));
+       }},
+      {"another key", "TDECLKEY", [](db::TableDef& t) { t.key = {"Code", "Name"}; },
+       [&] { EXPECT_EQ(shapes()["TDECLKEY"].key, (std::vector<std::string>{"CODE", "NAME"})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Schema before, after;
+    before.add(base(c.table));
+    db::TableDef changed = base(c.table);
+    c.change(changed);
+    after.add(changed);
+    ASSERT_TRUE(db::createSchema(conn(), before).ok());
+    ASSERT_TRUE(db::createSchema(conn(), before).ok()) << "a start with nothing to do";
+    if (sqlite) { ASSERT_NE(db().scalar("SELECT user_version FROM pragma_user_version"), 0) << "stamped"; }
+    db().exec(std::string("INSERT INTO ") + c.table + " (Code, Name, Qty) VALUES (1, 'UNO', 7)");
+    ASSERT_TRUE(db::createSchema(conn(), after).ok());
+    c.check();
+    EXPECT_EQ(db().scalar(std::string("SELECT COUNT(*) FROM ") + c.table + " WHERE Code = 1 AND Name = 'UNO'"), 1);
+  }
+}
+
+// A start on a database that has everything only reads it: it goes through while another
+// workstation holds a write pending (on SQLite the file's write lock, on PostgreSQL the
+// workstation's own row), and leaves nothing pending of its own.
+TEST_P(Schema, AStartOnACompleteDatabaseWaitsForNobody) {
+  ASSERT_TRUE(db::prepareDatabase(conn(), testsupport::kWorkstation).ok());
+  auto other = db().second();
+  ASSERT_TRUE(other);
+  auto& hold = other->declare({"TEST", "HOLD"}, Sql("UPDATE LOGIN SET WksSeNr = 'OTRO' WHERE LogiWkSt = ?"), Write::Yes,
+                              {{db::text(10)}, {}});
+  hold.set(1, std::string_view(testsupport::kWorkstation));
+  ASSERT_TRUE(hold.execute().ok());
+  const db::Status status = db::prepareDatabase(conn(), testsupport::kWorkstation);
+  EXPECT_TRUE(status.ok()) << db::errorText(status);
+  EXPECT_FALSE(conn().inTransaction());
+  ASSERT_TRUE(other->commit().ok());
+  other.reset();
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGIN WHERE WksSeNr = 'OTRO'"), 1);
+}
+
 TEST_P(Schema, AFailedSetUpLeavesNothingHalfMade) {
   db::Schema tables;
   tables.add({"TFIRST", {{"Code", db::integer(3)}}, {"Code"}});
@@ -749,6 +815,49 @@ TEST_P(SqliteSchema, TheTrigramTableFollowsEveryWriteToItsTable) {
   EXPECT_EQ(contain("QXJ"), (Codes{1, 5, 6, 7, 8}));
   consistent();
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'TTRG'"), 3);
+}
+
+// The embedded database's stamp is the declarations' fingerprint, which holds each table's
+// statements: so everything a completion makes, on an empty file, is what those
+// statements make. Anything the completion would make besides must go into them, or a
+// change to it would never reach a stamped file.
+TEST(SchemaFingerprint, ACompletionMakesWhatTheTablesStatementsMake) {
+  auto objects = [](const std::string& file, bool complete) {
+    std::remove(file.c_str());
+    db::Status status;
+    auto c = db::Connection::open(db::embeddedSettings(file), status);
+    EXPECT_TRUE(c) << db::errorText(status);
+    std::vector<std::string> out;
+    if (!c) return out;
+    if (complete) {
+      EXPECT_TRUE(db::createSchema(*c).ok());
+    } else {
+      for (const db::TableDef& table : db::schema().tables())
+        for (const std::string& sql : db::tableStatements(table, db::Backend::Sqlite))
+          EXPECT_TRUE(c->executeDirect(sql).ok()) << sql;
+      for (const db::TableDef& table : db::schema().tables())
+        for (const std::string& text : table.trigrams)
+          for (const std::string& sql : db::trigramStatements(table, text, db::Backend::Sqlite))
+            EXPECT_TRUE(c->executeDirect(sql).ok()) << sql;
+      EXPECT_TRUE(c->commit().ok());
+    }
+    auto& s = c->declare({"TEST", "OBJECTS"},
+                         Sql("SELECT type || ' ' || name || ' ON ' || tbl_name FROM sqlite_master ORDER BY 1"),
+                         Write::No, {{}, {db::text(0)}});
+    {
+      db::Cursor cursor(s);
+      for (const db::Status* st = &cursor.first(); st->ok(); st = &cursor.fetch())
+        out.emplace_back(db::rtrim(s.text(1)));
+    }
+    c.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    return out;
+  };
+  const std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  const std::string stem = dir + "/quorvel-fingerprint-" + std::to_string(getpid());
+  const std::vector<std::string> made = objects(stem + "-a.db", true);
+  EXPECT_GT(made.size(), db::schema().tables().size());
+  EXPECT_EQ(made, objects(stem + "-b.db", false));
 }
 
 TEST(SchemaDeclaration, ALaterDeclarationCompletesATable) {

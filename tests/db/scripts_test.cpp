@@ -93,12 +93,20 @@ TEST_F(StartScripts, EveryFolderTheyMakeIsTheOwnersAlone) {
   EXPECT_EQ(db::restrictToOwner((demo / "quorvel.db").string()), std::vector<std::string>{});
 }
 
-// A database file the init tool makes is the owner's alone too, whatever the umask.
-TEST_F(StartScripts, TheInitToolMakesANewFileTheOwnersAlone) {
+// A database file the init tool makes or prepares is the owner's alone too, whatever the umask.
+TEST_F(StartScripts, TheInitToolMakesItsFileTheOwnersAlone) {
   const fs::path file = dir_ / "nueva.db";
   ASSERT_EQ(runProgram(QUORVEL_DBINIT, {"--sqlite", file.string()}, {"HOME=" + home().string()}), 0);
   EXPECT_EQ(mode(file), "600");
   EXPECT_TRUE(db::restrictToOwner(file.string()).empty());
+
+  // One that others could read is made the owner's alone; its folder, which the user named,
+  // is left as it was.
+  fs::permissions(file, fs::perms(0666));
+  fs::permissions(dir_, fs::perms(0755));
+  ASSERT_EQ(runProgram(QUORVEL_DBINIT, {"--sqlite", file.string()}, {"HOME=" + home().string()}), 0);
+  EXPECT_EQ(mode(file), "600");
+  EXPECT_EQ(mode(dir_), "755");
 }
 
 // The demo database holds the client edition's row only when that edition is asked for;

@@ -25,7 +25,14 @@ TEST_P(CurrencyScreen, NewCodeStartsBlankAndConfirmWritesWhatTheScreenHolds) {
     typeInto(s, "ListaPreRe", "0.05");
     EXPECT_FALSE(s.type(s.field("Redondeo_m"), "100"));  // "99.999" holds two whole digits
     EXPECT_EQ(dialogs.lastMessage(), "Valor inválido");
-    EXPECT_FALSE(s.type(s.field("Redondeo_m"), "-1"));   // nor a sign
+    // Nor a sign: shown, and refused by its range as it is left.
+    s.focus(s.field("Redondeo_m"));
+    EXPECT_TRUE(s.type(s.field("Redondeo_m"), "-1"));
+    dialogs.clear();
+    s.doEnter();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Redondeo moneda fuera de rango"});
+    EXPECT_EQ(s.focused(), &s.field("Redondeo_m"));
+    EXPECT_TRUE(s.type(s.field("Redondeo_m"), "0"));
     dialogs.clear();
     EXPECT_TRUE(s.type(s.field("Diferencia"), "99.999"));
     s.doEnter();

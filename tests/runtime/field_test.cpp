@@ -26,11 +26,13 @@ std::string shown(const db::Value& v) {
 
 TEST(ParseValue, MasksBoundSignAndDigits) {
   const Typed cases[] = {
-      // A mask without a sign admits no minus, whatever the column holds.
-      {"-22", db::decimal(5, 2), "999.99", nullptr},
+      // A mask without a sign still reads a minus: the value is below its range, for the
+      // field's validation to refuse (Field::belowPicture).
+      {"-22", db::decimal(5, 2), "999.99", "-22.00"},
       {"22", db::decimal(5, 2), "999.99", "22.00"},
       {"999.99", db::decimal(5, 2), "999.99", "999.99"},
-      {"-1", db::decimal(5, 3), "99.999", nullptr},
+      {"-1", db::decimal(5, 3), "99.999", "-1.000"},
+      {"1-", db::decimal(5, 3), "99.999", nullptr},
       {"-0.5", db::decimal(6, 2), "-999.99", "-0.50"},
       // The mask's whole digits bound the value even where the column has room.
       {"150", db::decimal(6, 2), "99.99", nullptr},
@@ -45,16 +47,19 @@ TEST(ParseValue, MasksBoundSignAndDigits) {
       {"1000", db::decimal(5, 2), "", nullptr},
       {"0.0000.01", db::decimal(8, 4), "99.9999", nullptr},
       // Integers: plain masks, literal masks, sign.
-      {"-5", db::integer(3), "999", nullptr},
+      {"-5", db::integer(3), "999", "-5"},
+      {"5-", db::integer(3), "999", nullptr},
       {"-5", db::integer(3), "", "-5"},
       {"-5", db::integer(3), "-999", "-5"},
       {"1000", db::integer(4), "999", nullptr},
+      {"-1000", db::integer(4), "999", nullptr},
       {"1,2,34,56,789", db::integer(9), "9,9,99,99,999", "123456789"},
-      {"-1,2,34,56,789", db::integer(9), "9,9,99,99,999", nullptr},
+      {"-1,2,34,56,789", db::integer(9), "9,9,99,99,999", "-123456789"},
+      {"1,2,3-,56,789", db::integer(9), "9,9,99,99,999", nullptr},
       {"123456789 012 345", db::integer(15), "999999999 999 999", "123456789012345"},
       {"-000,001", db::integer(6), "-999,999", "-1"},
       {" 000,007", db::integer(6), "-999,999", "7"},
-      {"-000,001", db::integer(6), "999,999", nullptr},
+      {"-000,001", db::integer(6), "999,999", "-1"},
       // Text masks leave the text to the column.
       {"AB", db::text(2), "XX", "AB"},
   };
@@ -80,6 +85,8 @@ TEST(FormatValue, LiteralMasksShowEveryPlaceAndTheSign) {
       {7, "999,999", "000,007"},
       {7, "-999,999", " 000,007"},
       {-1, "-999,999", "-000,001"},
+      // A minus typed under a picture without a sign is shown with it, in a place of its own.
+      {-1, "999,999", "-000,001"},
       {123456789, "9,9,99,99,999", "1,2,34,56,789"},
       {42, "999", "42"},
   };

@@ -42,6 +42,7 @@ class Probe : public runtime::Screen {
   void doDelete() override { ran("delete"); }
   void doRefresh() override { ran("refresh"); }
   void doPrompt() override { ran("prompt"); }
+  using Screen::standardButtons;
 
   std::vector<std::string> log;
   // Run inside the next operation, while it is at work.
@@ -160,6 +161,31 @@ TEST(HelpTopics, MaintenanceByNumberOthersPast262144FieldsTheirOwn) {
   }
 }
 
+// A maintenance screen's four moves show their captions, not pictures, and run their moves;
+// the other standard buttons keep their pictures.
+TEST(StandardButtons, TheMovesShowTheirCaptions) {
+  Probe s("tprueba", ScreenKind::Maintenance, 9003);
+  s.standardButtons();
+  struct Move {
+    const char *id, *caption, *ran;
+  };
+  for (auto m : {Move{"Primero", "|<", "first"}, Move{"Anterior", "<", "previous"}, Move{"Siguiente", ">", "next"},
+                 Move{"Ultimo", ">|", "last"}}) {
+    SCOPED_TRACE(m.id);
+    runtime::Button* b = s.button(m.id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->caption, m.caption);
+    EXPECT_EQ(b->picture, "") << "a caption, not a picture";
+    b->press();
+    ASSERT_FALSE(s.log.empty());
+    EXPECT_EQ(s.log.back(), m.ran);
+  }
+  for (const char* id : {"Confirmar", "Salir", "Eliminar", "Ayuda", "Seleccionar"}) {
+    ASSERT_NE(s.button(id), nullptr) << id;
+    EXPECT_FALSE(s.button(id)->picture.empty()) << id;
+  }
+}
+
 // A screen's window class and statement prefix come from its kind and number: "CT" and a
 // four-digit "T" for a maintenance screen, "CW" and a four-digit "W" for every other kind.
 TEST(ScreenIdentity, ClassAndStatementPrefixByKind) {
@@ -255,7 +281,7 @@ TEST(Typing, TextThatIsNoValueIsToldAndTheValueAndFocusStay) {
   testsupport::ScriptedDialogs dialogs;
   runtime::Screen s(probeInfo("wtecleo", ScreenKind::Dialog, 9002));
   s.addField("Vigencia", db::date()).initial(db::Date(2026, 1, 31));
-  s.addField("Tasa", db::decimal(5, 2)).mask("999.99").initial(db::Decimal(22));
+  s.addField("Tasa", db::decimal(5, 2)).label("Tasa").mask("999.99").initial(db::Decimal(22));
   s.addField("Importe", db::decimal(12, 4)).initial(db::Decimal(7));
   struct Case {
     const char* field;
@@ -264,7 +290,10 @@ TEST(Typing, TextThatIsNoValueIsToldAndTheValueAndFocusStay) {
   };
   for (auto c : {Case{"Vigencia", "31/02/2027", "Fecha inválida"},
                  Case{"Vigencia", "3102", "Fecha inválida"},
-                 Case{"Tasa", "-22", "Valor inválido"},
+                 // A screen that runs no field rules refuses a minus under a picture
+                 // without a sign as it is typed, with the field's range message.
+                 Case{"Tasa", "-22", "Campo Tasa fuera de rango"},
+                 Case{"Tasa", "2-2", "Valor inválido"},
                  Case{"Importe", "0.0000.01", "Valor inválido"},
                  Case{"Importe", "1O", "Valor inválido"}}) {
     SCOPED_TRACE(c.typed);
@@ -309,7 +338,19 @@ TEST(Typing, AFieldOfOneLineTakesNoControlCharacter) {
       {"Nombre", "FAM\x1bQUINCE", nullptr, "El texto contiene un carácter de control"},
       {"Nombre", "FAM\x7f", nullptr, "El texto contiene un carácter de control"},
       {"Nombre", std::string("FAM\0", 4), nullptr, "El texto contiene un carácter nulo"},
+      // The C1 controls, U+0080 to U+009F, as the others; the letters after them are letters.
+      {"Nombre", "A\u0085B", nullptr, "El texto contiene un carácter de control"},
+      {"Nombre", "A\u0080", nullptr, "El texto contiene un carácter de control"},
+      {"Nombre", "A\u009fB", nullptr, "El texto contiene un carácter de control"},
+      {"Nombre", "A\u00a0B\u00c1", "A\u00a0B\u00c1", nullptr},
       {"Nota", "LINEA 1\nLINEA 2\tFIN", "LINEA 1\nLINEA 2\tFIN", nullptr},
+      {"Nota", "LINEA 1\r\nLINEA 2", "LINEA 1\r\nLINEA 2", nullptr},
+      // A memo takes no other control character.
+      {"Nota", "LINEA\x1b" "1", nullptr, "El texto contiene un carácter de control"},
+      {"Nota", "LINEA\f1", nullptr, "El texto contiene un carácter de control"},
+      {"Nota", "LINEA\x7f", nullptr, "El texto contiene un carácter de control"},
+      {"Nota", "LINEA\u0085", nullptr, "El texto contiene un carácter de control"},
+      {"Nota", std::string("LINEA\0", 6), nullptr, "El texto contiene un carácter nulo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -322,7 +363,7 @@ TEST(Typing, AFieldOfOneLineTakesNoControlCharacter) {
       EXPECT_EQ(f.trimmed(), c.stored);
       EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
     } else {
-      EXPECT_EQ(f.trimmed(), "VIEJO");
+      EXPECT_EQ(f.trimmed(), c.field == std::string("Nombre") ? "VIEJO" : "");
       EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
       EXPECT_TRUE(f.refused());
       EXPECT_EQ(f.text(true), c.kept ? c.kept : c.typed);

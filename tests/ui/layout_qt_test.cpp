@@ -2,7 +2,8 @@
 // that width: its window fits the room the main window leaves it, title bar included, and
 // its buttons are in sight without scrolling; what does not fit scrolls, the buttons not.
 // Every pick list there shows each column's caption and text in its column, and all its
-// columns in the list's view.
+// columns in the list's view, filled with rows or not. Every other screen shows its fields,
+// its pages' tabs and its grids' first rows without scrolling.
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -10,6 +11,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <functional>
 
 #include "app/modules.h"
 #include "frame/startup/startup.h"
@@ -64,22 +69,32 @@ class EveryWindow : public uitest::WindowTest, public ::testing::WithParamInterf
     window_->layout()->activate();
     QApplication::processEvents();
   }
+  // Opens the screen as its callers do, on the rows it needs, and runs body in its window;
+  // the window is closed after it.
+  void showing(const std::string& module, const std::function<void(ui::ScreenDialog&)>& body) {
+    std::int64_t code = 0;
+    runtime::Args args;
+    for (const auto& o : kOpenings) {
+      if (o.module != module) continue;
+      for (const char* row : o.rows) db_->exec(row);
+      code = o.code;
+      args = {&code};
+    }
+    bool shown = false;
+    whenShown(module, [&](ui::ScreenDialog& d) {
+      shown = true;
+      body(d);
+      for (int i = 0; i < 6 && !d.finished(); ++i) press(Qt::Key_Escape);
+      if (!d.finished()) d.screen().close();
+    });
+    runtime::call(module, args);
+    EXPECT_TRUE(shown) << module << " was not shown";
+  }
 };
 
 TEST_P(EveryWindow, FitsTheScreenWithItsButtonsInSight) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, kWidth, kHeight));
-  const std::string module = GetParam();
-  std::int64_t code = 0;
-  runtime::Args args;
-  for (const auto& o : kOpenings) {
-    if (o.module != module) continue;
-    for (const char* row : o.rows) db_->exec(row);
-    code = o.code;
-    args = {&code};
-  }
-  bool shown = false;
-  whenShown(module, [&](ui::ScreenDialog& d) {
-    shown = true;
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
     const QRect room = window_->workArea();
     EXPECT_LT(room.height(), kHeight - 40) << "under the menu bar, above the status bar";
     const QRect frame = d.frameGeometry();
@@ -95,11 +110,7 @@ TEST_P(EveryWindow, FitsTheScreenWithItsButtonsInSight) {
       EXPECT_FALSE(d.scrollArea()->isAncestorOf(button)) << "scrolls with the fields";
       EXPECT_TRUE(d.rect().contains(QRect(button->mapTo(&d, QPoint(0, 0)), button->size())));
     }
-    for (int i = 0; i < 6 && !d.finished(); ++i) press(Qt::Key_Escape);
-    if (!d.finished()) d.screen().close();
   });
-  runtime::call(module, args);
-  EXPECT_TRUE(shown) << module << " was not shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindow, ::testing::ValuesIn(screens()),
@@ -123,6 +134,37 @@ QString widestText(const runtime::GridColumn& column) {
     case db::Type::DateTime: return "99/99/9999 99:99";
     default: return QString(std::min(column.spec.width, 30), 'N');
   }
+}
+
+// The widest value of a column's declared width: a coded column's longest entry, a mask's
+// places, a number's digits, else as many capitals as the text holds, up to a description's
+// forty (a longer text may be cut to leave the columns after it in sight).
+db::Value widestValue(const runtime::GridColumn& column) {
+  if (!column.entries.empty()) {
+    const runtime::Choice* widest = &column.entries.front();
+    for (const auto& e : column.entries)
+      if (e.caption.size() > widest->caption.size()) widest = &e;
+    return widest->value;
+  }
+  int digits = column.spec.width - column.spec.scale;
+  if (!column.mask.empty()) {
+    digits = 0;
+    for (char c : column.mask) digits += c == '9' || c == '#';
+    digits -= column.spec.scale;
+  }
+  const int places = std::clamp(digits, 1, 18);
+  switch (column.spec.type) {
+    case db::Type::Integer: return std::stoll(std::string(places, '9'));
+    case db::Type::Decimal:
+      return *db::Decimal::parse(std::string(places, '9') + (column.spec.scale > 0 ? "." : "") +
+                                 std::string(column.spec.scale, '9'));
+    case db::Type::Date: return db::Date(2028, 12, 28);
+    case db::Type::DateTime: return db::DateTime::of(2028, 12, 28, 23, 58);
+    default: break;
+  }
+  int chars = column.spec.width;
+  if (!column.mask.empty()) chars = static_cast<int>(column.mask.size());
+  return std::string(std::clamp(chars, 1, 40), 'N');
 }
 
 class EveryPickList : public EveryWindow {};
@@ -157,7 +199,96 @@ TEST_P(EveryPickList, ShowsEachColumnsTextsAndAllItsColumns) {
   EXPECT_TRUE(shown) << module << " was not shown";
 }
 
+// Filled beyond its window, so that its rows scroll: every column shows its caption and a value
+// of its declared width (but one designed to open narrow), and nothing scrolls sideways.
+TEST_P(EveryPickList, FilledShowsEachColumnsCaptionAndWidestValueWithoutSidewaysScroll) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    for (auto& g : d.screen().grids()) {
+      QTableView* view = d.viewFor(g);
+      ASSERT_NE(view, nullptr);
+      runtime::Grid::Row widest;
+      for (const auto& column : g.columns()) widest.push_back(widestValue(column));
+      for (int r = g.rowCount(); r < std::max(g.pageRows(), 10) * 3; ++r) g.append(widest);
+      g.changed();
+    }
+    d.sync();
+    QApplication::processEvents();
+    for (const auto& g : d.screen().grids()) {
+      QTableView* view = d.viewFor(g);
+      SCOPED_TRACE(g.name());
+      ASSERT_TRUE(view->verticalScrollBar()->isVisible()) << "rows enough to scroll";
+      const QFontMetrics metrics = view->fontMetrics();
+      int total = 0;
+      for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
+        const auto& column = g.columns()[c];
+        if (column.hidden) continue;
+        const int width = view->columnWidth(c);
+        total += width;
+        if (column.opensNarrow) continue;
+        SCOPED_TRACE(column.caption);
+        const QString text = QString::fromStdString(g.shownText(c, widestValue(column)));
+        EXPECT_GE(width, view->horizontalHeader()->sectionSizeHint(c)) << "its caption";
+        EXPECT_GE(width, metrics.horizontalAdvance(text) + 6) << text.toStdString();
+      }
+      view->horizontalScrollBar()->setValue(0);
+      EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
+          << "columns " << total << " in a view of " << view->viewport()->width();
+    }
+    EXPECT_EQ(d.scrollArea()->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(PickLists, EveryPickList, ::testing::ValuesIn(pickLists()),
+                         [](const auto& info) { return info.param; });
+
+std::vector<std::string> records() {
+  std::vector<std::string> shown;
+  for (const auto& module : screens())
+    if (runtime::makeScreen(module)->kind() != runtime::ScreenKind::PickList) shown.push_back(module);
+  return shown;
+}
+
+class EveryRecord : public EveryWindow {};
+
+// A record, viewer or dialog shows its fields, its pages' tabs whole and the first rows of its
+// grids together: nothing in its window scrolls. A maintenance screen's moves show their
+// captions.
+TEST_P(EveryRecord, ShowsFieldsTabsAndFirstGridRowsWithoutScrolling) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    QApplication::processEvents();
+    const QScrollArea* scroll = d.scrollArea();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+        << "fields " << d.scrollArea()->widget()->minimumSizeHint().height() << " high in "
+        << scroll->viewport()->height();
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << "fields " << d.scrollArea()->widget()->minimumSizeHint().width() << " wide in "
+        << scroll->viewport()->width();
+    if (QTabWidget* pages = d.pages()) {
+      const QTabBar* tabs = pages->tabBar();
+      // Its size asks for every caption whole.
+      EXPECT_LE(tabs->sizeHint().width(), tabs->width()) << "tabs " << tabs->sizeHint().width() << " wide in "
+                                                          << tabs->width();
+      EXPECT_LE(tabs->width(), pages->width());
+    }
+    // The moves of a maintenance screen show their captions.
+    for (auto [id, text] : {std::pair{"Primero", "|<"}, {"Anterior", "<"}, {"Siguiente", ">"}, {"Ultimo", ">|"}}) {
+      const QPushButton* button = d.buttonFor(id);
+      if (!d.screen().isMaintenance() || !button || !button->isVisibleTo(&d)) continue;
+      EXPECT_EQ(button->text().toStdString(), text) << id;
+      EXPECT_TRUE(button->icon().isNull()) << id;
+    }
+    for (const auto& g : d.screen().grids()) {
+      const QTableView* view = d.viewFor(g);
+      if (!view || !view->isVisibleTo(&d)) continue;
+      SCOPED_TRACE(g.name());
+      const int rows = std::min(g.pageRows(), 3);
+      EXPECT_GE(view->viewport()->height(), rows * view->verticalHeader()->defaultSectionSize())
+          << "its first " << rows << " rows";
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, EveryRecord, ::testing::ValuesIn(records()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

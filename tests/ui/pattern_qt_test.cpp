@@ -18,9 +18,13 @@ namespace {
 using runtime::Field;
 using screens::Level;
 
-constexpr int kFillers = 40;  // rows enough for a page to be taller than the window
+// Rows enough for a page to be taller than the window, even in columns side by side (two
+// digits in their names).
+constexpr int kFillers = 99;
 constexpr const char* kNoCountry = "No existe \"Pais\"..";
 constexpr const char* kNotHundred = "Los Porcentajes Deben Sumar 100";
+constexpr const char* kBadNote = "Nota inválida";
+constexpr const char* kCorrect = "¿Los datos son correctos? (S/N)";
 
 // The fillers of the first page, and of the lines' page above the grid.
 std::string filler(int i, char page = 'F') { return std::string("Caj") + page + std::to_string(100 + i).substr(1); }
@@ -50,9 +54,16 @@ class Tcaja : public screens::MaintenanceScreen {
     for (const char* key : {"LinCaj", "LinNro"})
       addLevelField(l, key, db::integer(4), true, true).label("Días").at({.page = "Líneas"});
     field("LinCaj").hidden();
+    field("LinNro").rule([](Field& f) { return f.integer() >= 1 || screens::outOfRange(f); });
     addLevelField(l, "LinFec", db::date()).label("Fecha").at({.page = "Líneas"});
-    addLevelField(l, "LinNot", db::text(10)).label("Nota").at({.page = "Líneas"});
+    addLevelField(l, "LinNot", db::text(10)).label("Nota").at({.page = "Líneas"}).capitals().rule([](Field& f) {
+      if (f.trimmed() != "MAL") return true;
+      runtime::message(kBadNote);
+      return false;
+    });
     addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje").at({.page = "Líneas"});
+    // The row's write may ask first, as a product's factory codes do.
+    l.afterConfirm = [this] { return !asks || runtime::ask(kCorrect, true); };
     // The lines written must add up to 100, as a payment-term profile's do.
     l.afterLevel = [this] {
       if (!sums) return true;
@@ -65,6 +76,7 @@ class Tcaja : public screens::MaintenanceScreen {
     };
   }
   bool sums = false;
+  bool asks = false;
   Level& lines() { return *levels()[1]; }
 };
 
@@ -196,6 +208,29 @@ TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
     EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Último fuera de rango"});
     EXPECT_TRUE(sightAtBox);
     EXPECT_EQ(keyboardAtBox, line(d, "CajUlt"));
+    EXPECT_EQ(focus(), line(d, "CajUlt"));
+    press(Qt::Key_Escape);
+  });
+}
+
+// A box about the very field the keyboard is in, the record scrolled away from it: Alt+C,
+// which leaves the keyboard where it is, brings the field into sight before its box.
+TEST_F(PatternQt, ABoxAboutTheKeyboardsOwnFieldScrolledAwayBringsItIntoSight) {
+  open([&](ui::ScreenDialog& d, Tcaja& s) {
+    ASSERT_LT(d.scrollArea()->viewport()->height(), d.scrollArea()->widget()->sizeHint().height());
+    newRecord(d);
+    click(line(d, "CajUlt"));
+    retype("9");
+    d.scrollArea()->verticalScrollBar()->setValue(0);  // the record scrolled back to its top
+    ASSERT_FALSE(inSight(d, line(d, "CajUlt")));
+    ASSERT_EQ(focus(), line(d, "CajUlt"));
+    bool sightAtBox = false;
+    atBox = [&](QMessageBox&) { sightAtBox = inSight(d, line(d, "CajUlt")); };
+    press(Qt::Key_C, Qt::AltModifier);
+    atBox = {};
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Último fuera de rango"});
+    EXPECT_TRUE(sightAtBox);
+    EXPECT_EQ(s.focused(), &s.field("CajUlt"));
     EXPECT_EQ(focus(), line(d, "CajUlt"));
     press(Qt::Key_Escape);
   });
@@ -539,6 +574,104 @@ TEST_F(PatternQt, EscDropsAHalfTypedCellWithoutAWord) {
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = 5 AND LinPct = 50 AND LinFec = '2026-03-01'"), 1);
+  }
+}
+
+// After every box and question about a line, the cell the box was about (or, after an answer
+// that moved on, the cell the record moved to) is drawn as current and takes the next key: in
+// edit, with what was typed, where it was in edit; else the grid, whose first key opens the
+// cell. Whatever the road: a refused text the model turned to capitals, a line whose days a
+// later cell's change refused (one box), No to a line's delete from the button, Yes to the
+// question of the line's write.
+TEST_F(PatternQt, AfterEveryBoxTheKeysGoToTheCellItIsAbout) {
+  struct Case {
+    const char* name;
+    std::function<void(ui::ScreenDialog&, Tcaja&)> road;
+    std::vector<std::string> boxes;
+    const char* cell;  // the cell that takes the keys then
+    int row;
+    bool inEdit;       // its editor open, with what was typed
+    const char* typed; // the next keys, and what the cell then holds
+    QString holds;
+    bool stored = false;  // on record 1 as stored, with its line 5
+  };
+  const Case cases[] = {
+      {"a refused note, in capitals",
+       [&](ui::ScreenDialog& d, Tcaja& s) {
+         typeLine(d, s, "30", "10");
+         press(Qt::Key_Backtab);
+         ASSERT_EQ(s.focused(), &s.field("LinNot"));
+         type("m");
+         type("al");
+         press(Qt::Key_Tab);
+       },
+       {kBadNote}, "LinNot", 0, true, "bien", "bien"},
+      {"a date typed on a line without its days",
+       [&](ui::ScreenDialog& d, Tcaja& s) {
+         clickTab(d, "Líneas");
+         press(Qt::Key_Tab);
+         ASSERT_EQ(s.focused(), &s.field("LinFec"));
+         type("0");
+         type("1012024");
+         press(Qt::Key_Tab);
+       },
+       {"Campo Días fuera de rango"}, "LinNro", 0, false, "7", "7"},
+      {"No to a line's delete",
+       [&](ui::ScreenDialog& d, Tcaja& s) {
+         clickTab(d, "Líneas");
+         for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+         ASSERT_EQ(s.focused(), &s.field("LinPct"));
+         answer(QMessageBox::No);
+         click(d.buttonFor("Eliminar"));
+       },
+       {"Realmente desea eliminar estos datos?"}, "LinPct", 0, false, "7", "7", true},
+      {"Yes to the line's question",
+       [&](ui::ScreenDialog& d, Tcaja& s) {
+         s.asks = true;
+         typeLine(d, s, "30", "100");
+         answer(QMessageBox::Yes);
+         press(Qt::Key_Tab);
+       },
+       {kCorrect}, "LinNro", 1, false, "8", "8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->exec("DELETE FROM TCAL");
+    db_->exec("DELETE FROM TCAJ");
+    if (c.stored) storeLine();
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tcaja& s) {
+      QTableView* lines = grid(d, s);
+      if (c.stored)
+        press(Qt::Key_Tab);  // record 1, as stored
+      else
+        newRecord(d);
+      c.road(d, s);
+      EXPECT_EQ(boxes_, c.boxes);
+      ASSERT_EQ(s.focused(), &s.field(c.cell));
+      EXPECT_EQ(s.currentRow(), c.row);
+      const Level& l = s.lines();
+      const int column = static_cast<int>(std::find(l.cells.begin(), l.cells.end(), s.focused()) - l.cells.begin());
+      const QModelIndex at = lines->model()->index(c.row, column);
+      EXPECT_EQ(lines->currentIndex(), at) << "the cell is drawn as current";
+      QLineEdit* editor = cellEditor(lines);
+      if (c.inEdit) {
+        ASSERT_NE(editor, nullptr) << "the cell stays in edit";
+        EXPECT_EQ(focus(), editor) << "its editor has the keyboard";
+        press(Qt::Key_A, Qt::ControlModifier);
+      } else {
+        EXPECT_EQ(editor, nullptr) << "no editor left open under the grid's keyboard";
+        EXPECT_EQ(focus(), lines) << "the grid has the keyboard";
+        EXPECT_TRUE(lines->selectionModel()->isSelected(at)) << "the cell is drawn as current";
+      }
+      type(std::string(1, c.typed[0]).c_str());  // the grid's first key opens the cell's editor
+      type(c.typed + 1);
+      editor = cellEditor(lines);
+      ASSERT_NE(editor, nullptr) << "the keys reach the cell";
+      EXPECT_EQ(lines->currentIndex(), at);
+      EXPECT_EQ(editor->text().trimmed(), c.holds);
+      for (int i = 0; i < 4 && !d.finished(); ++i) press(Qt::Key_Escape);
+    });
   }
 }
 

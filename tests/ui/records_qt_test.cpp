@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <unistd.h>
@@ -54,9 +55,11 @@ std::vector<std::string> records() {
 enum class Then { Kept, Dropped, Refused };
 // A road that closes the record: by the main window's close box, or at the session's end.
 enum class Closes { No, Box, Session };
-// How the road puts its values into the record's text fields: typed, or pasted with a
-// trailing line break (dropped: the field takes the rest), or with a tab inside (refused at
-// the field: the walk then types the value, and the road's own field is left refused).
+// How the road puts its values into the record's lines and cells (texts, numbers, dates,
+// pictures): typed, or pasted with a trailing line break (dropped: the field takes the rest,
+// as typed), or with a tab inside (refused at the field, by a number's, a date's or a
+// picture's line as it is pasted: the walk then types the value, and the road's own field,
+// a text's, is left refused).
 enum class Entry { Typed, PastedWithBreak, PastedWithTab };
 
 // What a field says of a tab in what it is given.
@@ -66,7 +69,8 @@ constexpr const char* kTabRefused = "El texto contiene una tabulación";
 enum class Verdict { Stored, NotStored, Refused };
 // The only reasons a run may end without a verdict: the record has no sub-grid; the road
 // has no way at the place reached (a grid's arrow in a field, a page tab on a record of one
-// page, F4 on a field without a list, a paste into a number); the header takes nothing
+// page, F4 on a field without a list, a tab pasted into a line that refuses it at once);
+// the header takes nothing
 // after its key (a product's models, kept in grids alone; a price list, the caller's).
 enum class Absent { NoGrid, NoWayHere, NoInput };
 const char* nameOf(Verdict v) {
@@ -135,6 +139,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     atBox = [this](QMessageBox& box) {
       // A No before this box has done its work.
       judgeNo();
+      // Where the keys go once it is answered is judged at the test's next step.
+      keysAfter_ = box.text().toStdString();
       if (!asks(box)) {
         ++messages_;
         return;
@@ -145,7 +151,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (answers_.empty() && noToAll_) answer(okCancel ? QMessageBox::Cancel : QMessageBox::No);
       holdNo(box);
     };
-    beforeAct = [this] { judgeNo(); };
+    beforeAct = [this] {
+      judgeNo();
+      judgeKeys();
+    };
     answerDefault_ = true;
     okCancelAsks_ = true;
     // The close box closes the screens as the program's does.
@@ -285,6 +294,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
          [](EveryRecord& t, Place& p) {
            t.pressOn(p, Qt::Key_C, Qt::AltModifier);
            // Nobody is there to see a refusal: it goes to the standard error, read back here.
+           if (t.beforeClose_) t.beforeClose_();
            t.closeFrom_ = t.messages_;
            for (auto& said : t.stderrOf([] { frame::endSession(); })) {
              t.boxes_.push_back(said);
@@ -323,9 +333,12 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   }
 
   void closeWindow() {
+    if (beforeClose_) beforeClose_();
     closeFrom_ = messages_;
     window_->close();
   }
+  // What a road that closes the record notes first: whether the record still shows its value.
+  std::function<void()> beforeClose_;
   std::size_t messages_ = 0;  // boxes with an OK: said, not asked
   std::vector<std::string> questions_;  // the questions asked, in order
   bool noToAll_ = false;
@@ -375,6 +388,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     ++tally.asked;
     if (answer != QMessageBox::No && answer != QMessageBox::Cancel) return;
     ++tally.no;
+    ++declined_;
     PendingNo p{question, kind, where, ruleFor(question, where), d, sceneOf(*d, mode()), {}, {}, placeOf(*s, s->focused())};
     if (p.rule && p.rule->goesBack) {
       if (std::string(p.rule->goesBack) == "keys") {
@@ -460,6 +474,112 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     }
   }
   std::optional<std::size_t> closeFrom_;  // messages_ when a road's close began
+
+  // After a box or a question: the keys go where the screen on top has its focus, that field
+  // or cell drawn as current (its editor kept where it was in edit), and a key typed reaches
+  // it. What the key typed is put back as it was, in the window alone: the model never sees it.
+  std::optional<std::string> keysAfter_;  // the last box, its keys not judged yet
+  bool judgingKeys_ = false;
+  std::size_t declined_ = 0;  // questions answered No (or Cancel)
+  int keysJudged_ = 0;
+  void judgeKeys() {
+    if (!keysAfter_ || judgingKeys_) return;
+    const std::string box = *keysAfter_;
+    keysAfter_.reset();
+    runtime::Screen* s = runtime::activeScreen();
+    ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
+    // Closed, coming up, in a list, or on to the buttons: no field's turn.
+    if (!d || d->finished() || s->isClosed() || !d->interacting() || s->focusedList()) return;
+    Field* f = s->focused();
+    if (!f || !f->enterable()) return;
+    judgingKeys_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{judgingKeys_};
+    SCOPED_TRACE("the keys after \"" + box + "\", at " + f->name());
+    if (!activate(*d)) return ADD_FAILURE() << "the window is not given the keyboard back";
+    ++keysJudged_;
+    const auto sample = samples(*f, 0);
+    const QString key = sample.empty() || sample.front().empty() ? QString() : QString::fromStdString(sample.front()).left(1);
+    QWidget* has = QApplication::focusWidget();
+    if (QWidget* editor = d->editorFor(*f)) {
+      if (has != editor && !(has && editor->isAncestorOf(has)))
+        return ADD_FAILURE() << "the keyboard is in " << keyboardOf(*d) << ", not in " << f->name();
+      if (auto* e = qobject_cast<QLineEdit*>(editor); e && !e->isReadOnly() && !key.isEmpty()) typedAndPutBack(e, key);
+      return;
+    }
+    // A cell of a sub-grid: its grid on the cell, or the cell's editor where it is in edit.
+    const Level* level = nullptr;
+    int column = -1;
+    if (auto* m = dynamic_cast<MaintenanceScreen*>(s))
+      for (const auto& l : m->levels())
+        if (l->grid && !l->single)
+          if (auto at = std::find(l->cells.begin(), l->cells.end(), f); at != l->cells.end()) {
+            level = l.get();
+            column = static_cast<int>(at - l->cells.begin());
+          }
+    QTableView* view = level ? d->viewFor(*level->grid) : nullptr;
+    if (!view) return;
+    const QModelIndex at = view->model()->index(level->grid->current(), column);
+    if (view->currentIndex() != at)
+      return ADD_FAILURE() << "the cell drawn as current is at row " << view->currentIndex().row() << ", column "
+                           << view->currentIndex().column() << ", not the record's " << f->name() << " in row "
+                           << at.row();
+    if (QWidget* open = view->indexWidget(at)) {
+      if (has != open && !(has && open->isAncestorOf(has)))
+        return ADD_FAILURE() << "the cell in edit has not the keyboard, " << keyboardOf(*d) << " has";
+      if (auto* e = qobject_cast<QLineEdit*>(open); e && !key.isEmpty()) typedAndPutBack(e, key);
+      return;
+    }
+    if (has != view) return ADD_FAILURE() << "the keyboard is in " << keyboardOf(*d) << ", not in the cell's grid";
+    if (!view->selectionModel()->isSelected(at)) ADD_FAILURE() << "the cell is not drawn as current";
+    if (key.isEmpty() || !f->choiceList().empty()) return;
+    QTest::keyClicks(view, key);
+    auto* opened = qobject_cast<QLineEdit*>(view->indexWidget(at));
+    if (!opened) return ADD_FAILURE() << "a key typed in the grid opens no editor on the cell";
+    EXPECT_TRUE(opened->text().contains(key)) << "the key typed is not in the cell: " << opened->text().toStdString();
+    // Put back: the editor goes without a word to the model, and the grid has the keyboard.
+    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, opened),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+  }
+  // Sees a line take a key: it gets the key press and keeps it (a full line takes it all the
+  // same and adds nothing).
+  class KeyTaken : public QObject {
+   public:
+    bool taken = false;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress) {
+        auto* line = static_cast<QLineEdit*>(watched);
+        const QString was = line->text();
+        const int at = line->cursorPosition();
+        line->event(event);
+        taken = event->isAccepted() || line->text() != was || line->cursorPosition() != at;
+        return true;
+      }
+      return false;
+    }
+  };
+  // A key typed into a line reaches it; then the line shows again what it showed.
+  static void typedAndPutBack(QLineEdit* e, const QString& key) {
+    const QString before = e->text();
+    const bool modified = e->isModified();
+    const int from = e->selectionStart(), length = e->selectedText().size(), at = e->cursorPosition();
+    KeyTaken seen;
+    e->installEventFilter(&seen);
+    QTest::keyClicks(QApplication::focusWidget(), key);
+    e->removeEventFilter(&seen);
+    EXPECT_TRUE(seen.taken) << "the key typed does not reach the field";
+    e->setText(before);
+    e->setModified(modified);
+    if (from >= 0)
+      e->setSelection(from, length);
+    else
+      e->setCursorPosition(at);
+  }
 
   bool pressOn(Place&, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     press(key, mods);
@@ -756,9 +876,49 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_V, Qt::ControlModifier);
   }
+  // Every line takes a paste: a text's, a number's, a date's, a picture's.
   static bool pastesInto(const Field& f, QWidget* editor) {
-    return f.spec().type == db::Type::Text && f.choiceList().empty() && qobject_cast<QLineEdit*>(editor) &&
-           qobject_cast<QLineEdit*>(editor)->inputMask().isEmpty();
+    return f.choiceList().empty() && qobject_cast<QLineEdit*>(editor);
+  }
+  // A line that takes any text (a text without a picture of digits): a paste it cannot
+  // store stays in it, to be refused when it is left. Any other line takes a paste as
+  // typed, or refuses it at once.
+  static bool takesAnyText(const Field& f) {
+    const std::string& mask = f.maskText();
+    return f.spec().type == db::Type::Text && f.choiceList().empty() &&
+           (mask.empty() || mask.find_first_not_of('9') != std::string::npos);
+  }
+  // A value pasted with its line break into a line that takes only some characters: it
+  // shows what typing it shows; where typing left a key out (a digit past the picture's
+  // places), the paste is refused with a word instead, and the line keeps what it held.
+  void pasteAsTyped(Field& f, QLineEdit* e, const std::string& value) {
+    const auto digits = [](QString text) { return text.remove(QRegularExpression("[^0-9]")); };
+    retype(value.c_str());
+    const QString typed = e->text();
+    const bool whole = digits(typed) == digits(QString::fromStdString(value));
+    const std::size_t said = messages_, box = boxes_.size();
+    paste(QString::fromStdString(value) + '\n');
+    EXPECT_EQ(e->text(), typed) << f.name() << ": a paste goes in as typed, its line break dropped";
+    if (whole) {
+      EXPECT_EQ(messages_, said) << f.name() << ": a paste it takes says nothing: " << saidSince(box);
+    } else {
+      EXPECT_GT(messages_, said) << f.name() << ": a paste it cannot take as typed is refused with a word";
+    }
+  }
+  // A tab pasted with the value into such a line: refused at once, for what it is, the line
+  // as it was and the cursor where it is. False: the cursor went on all the same.
+  bool tabRefusedAtPaste(Field& at, QLineEdit* e, const std::string& value, const std::function<bool()>& moved,
+                         const char* where) {
+    const QString before = e->text();
+    const std::size_t said = messages_;
+    paste(withTab(at, value));
+    EXPECT_TRUE(messages_ > said && boxes_.back() == kTabRefused)
+        << at.name() << ": a pasted tab is refused at the " << where << " as it is pasted";
+    if (auto* still = qobject_cast<QLineEdit*>(focus())) {
+      EXPECT_EQ(still->text(), before) << at.name() << ": a paste refused leaves the " << where << " as it was";
+    }
+    EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the " << where;
+    return !moved();
   }
   // A sample with a tab inside it (or before it, where the field holds one character).
   static QString withTab(const Field& f, const std::string& value) {
@@ -771,6 +931,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     const QString v = QString::fromStdString(value);
     if (entry == Entry::Typed || !pastesInto(f, e)) {
       retype(value.c_str());
+    } else if (entry == Entry::PastedWithBreak && !takesAnyText(f)) {
+      pasteAsTyped(f, e, value);
     } else if (entry == Entry::PastedWithBreak) {
       paste(v + '\n');
       EXPECT_EQ(e->text(), v) << f.name() << ": a paste's trailing line break is dropped";
@@ -784,6 +946,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   // the cursor went on all the same.
   bool tabRefused(Field& at, QLineEdit* e, const std::string& value, const std::function<bool()>& moved,
                   const char* where) {
+    if (!takesAnyText(at)) return tabRefusedAtPaste(at, e, value, moved, where);
     const std::size_t said = messages_;
     enter(at, e, value, Entry::PastedWithTab);
     press(Qt::Key_Tab);
@@ -882,7 +1045,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         type(value.substr(0, 1).c_str());
         open = qobject_cast<QLineEdit*>(focus());
       }
-      const bool pastes = open && entry != Entry::Typed && at.spec().type == db::Type::Text;
+      const bool pastes = open && entry != Entry::Typed && pastesInto(at, open);
       if (pastes && entry == Entry::PastedWithTab) {
         // Refused at the cell, which keeps the cursor; then typed.
         if (!tabRefused(at, open, value, moved, "cell")) return true;
@@ -946,7 +1109,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     std::string said;                      // the first of them
     bool refusedClose = false;             // the record said something as it was closed
     bool openAfter = false;                // still open after the road
-    bool stillShown = true;                // a refusal kept the value on show
+    bool stillShown = false;               // the value still on show in the open record
+    std::size_t declined = 0;              // questions answered No from the road on
     bool existed = false;                  // the record was stored before the road
     std::size_t asked = 0;                 // questions asked from the road on
   };
@@ -1093,8 +1257,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
       QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
       if (!inGrid && !edit) return stop("the field has no line edit: " + f->name());
-      const bool pastable =
-          f->spec().type == db::Type::Text && f->choiceList().empty() && (inGrid || pastesInto(*f, edit));
+      // A tab pasted stays only in a line that takes any text, to be refused as it is left.
+      const bool pastable = f->choiceList().empty() && (inGrid || pastesInto(*f, edit)) &&
+                            (road.entry != Entry::PastedWithTab || takesAnyText(*f));
       if (road.entry != Entry::Typed && !pastable) return absent(Absent::NoWayHere);
       const int row = s.currentRow();
       int column = -1;
@@ -1124,7 +1289,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
           if (c != f) makeRows(s, *c, c->value());
       if (inGrid) {
         type(value.substr(0, 1).c_str());  // the first key opens the cell's editor
-        if (road.entry == Entry::Typed || f->spec().type != db::Type::Text) {
+        if (road.entry == Entry::Typed) {
           type(value.substr(1).c_str());
         } else if (auto* open = qobject_cast<QLineEdit*>(focus())) {
           enter(*f, open, value, road.entry);
@@ -1161,9 +1326,19 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       const QString before = showing(), keyBefore = showingKey();
       p.before = before;
       closeFrom_.reset();
-      const std::size_t saidBefore = messages_, askedBefore = questions_.size();
+      const std::size_t saidBefore = messages_, askedBefore = questions_.size(), declinedBefore = declined_;
       boxes_.clear();
-      if (!road.leave(*this, p)) return absent(Absent::NoWayHere);
+      std::optional<bool> shownAtClose;
+      beforeClose_ = [&] {
+        if (d.finished()) return;
+        const QString now = showing();
+        auto a = runtime::parseValue(now.toStdString(), t.spec, t.mask);
+        auto b = runtime::parseValue(before.toStdString(), t.spec, t.mask);
+        shownAtClose = a && b ? *a == *b : now == before;
+      };
+      const bool left = road.leave(*this, p);
+      beforeClose_ = {};
+      if (!left) return absent(Absent::NoWayHere);
       judgeNo();
       t.refusedClose = closeFrom_ && messages_ > *closeFrom_;
       t.openAfter = !d.finished();
@@ -1178,13 +1353,17 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       if (!confirmed && road.then == Then::Kept && !d.finished()) press(Qt::Key_C, Qt::AltModifier);
       t.boxes = messages_ - saidBefore;
       t.asked = questions_.size() - askedBefore;
+      t.declined = declined_ - declinedBefore;
       if (!boxes_.empty()) t.said = boxes_.front();
       t.shownValue = runtime::parseValue(t.shown.toStdString(), t.spec, t.mask);
-      if ((t.boxes > 0 || t.asked > 0) && !d.finished()) {
+      if (!d.finished()) {
         // As values: a masked number is shown in its mask once left.
         const QString now = showing();
         auto a = runtime::parseValue(now.toStdString(), t.spec, t.mask);
         t.stillShown = a && t.shownValue ? *a == *t.shownValue : now == t.shown;
+      } else {
+        // A road that closed the record: what it showed as the close began.
+        t.stillShown = shownAtClose.value_or(false);
       }
       if (t.shownValue && controlIn(t.shown)) t.shownValue.reset();
       // Still on the record (a grid's row written under it): back on the header, as it shows
@@ -1383,10 +1562,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     EXPECT_FALSE(controlIn(t.shown)) << "a field shows no control character";
     EXPECT_TRUE(t.shownValue) << "the window shows no value";
     const std::int64_t n = stored(*other, t);
-    if (n == 0 && (t.boxes > 0 || t.asked > 0)) {
-      // Refused, and said why: the value still on show, and not stored.
-      EXPECT_TRUE(t.stillShown) << "a refusal keeps the value on show";
-      return Verdict::Refused;
+    // Refused: a box said why (a message, or a question answered No), and the open record
+    // still shows the value, not stored. A box alone is no refusal.
+    // (A road that closes the record after a refusal judges it as the close began.)
+    const bool open = t.openAfter || road.closes != Closes::No;
+    if (n == 0 && (t.boxes > 0 || t.declined > 0) && open && t.stillShown) return Verdict::Refused;
+    if (n == 0 && (t.boxes > 0 || t.declined > 0)) {
+      ADD_FAILURE() << "nothing is stored, and the box is no refusal: the record "
+                    << (open ? "no longer shows the value" : "has closed");
+      return Verdict::NotStored;
     }
     EXPECT_EQ(n, 1) << "the value shown is the value stored";
     if (n != 1) return Verdict::NotStored;
@@ -1440,8 +1624,9 @@ TEST_P(EveryRecord, WhatTheWindowShowsIsWhatIsStored) {
   everyRoad(true);
   std::string tally;
   for (const auto& [v, count] : verdicts_) tally += std::string(", ") + nameOf(v) + " " + std::to_string(count);
-  std::printf("%s: %d runs%s, no grid %d, no way there %d, no input %d, no verdict %d\n", module().c_str(), keys_,
-              tally.c_str(), absent_[Absent::NoGrid], absent_[Absent::NoWayHere], absent_[Absent::NoInput], unreached_);
+  std::printf("%s: %d runs%s, no grid %d, no way there %d, no input %d, no verdict %d; the keys judged after %d boxes\n",
+              module().c_str(), keys_, tally.c_str(), absent_[Absent::NoGrid], absent_[Absent::NoWayHere],
+              absent_[Absent::NoInput], unreached_, keysJudged_);
   for (const auto& said : refusals_) std::printf("  refused: %s\n", said.c_str());
   EXPECT_GT(verdicts_[Verdict::Stored], 0) << module() << ": no road stores on the record";
   // Every question the record asks on its roads is answered No on one of them.

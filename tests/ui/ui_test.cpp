@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QContextMenuEvent>
@@ -27,12 +29,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "runtime/call.h"
+#include "runtime/dialogs.h"
 #include "runtime/screen.h"
+#include "runtime/settings.h"
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
@@ -169,10 +174,34 @@ class Paged : public runtime::Screen {
 };
 
 // More fields than any screen has room for.
+// A list of three columns at their designed widths: a code designed narrower than its
+// digits, a short text designed wide, and letters designed to open narrow.
+class Designed : public runtime::Screen {
+ public:
+  Designed() : runtime::Screen(fixtureInfo("wdisenada", "CW9008")) {
+    runtime::GridColumn narrow{" Letras ", db::text(5), "", 0, 5};
+    narrow.opensNarrow = true;
+    auto& list = addGrid("SDIS1", {{" Código ", db::integer(6), "999999", 0, 10}, {" Ancho ", db::text(5), "", 0, 150},
+                                   narrow});
+    list.append({std::int64_t{123456}, std::string("AB"), std::string("CVSPT")});
+  }
+};
+
+// Pages whose captions are wider together than their fields.
+class ManyPages : public runtime::Screen {
+ public:
+  ManyPages() : runtime::Screen(fixtureInfo("wmuchas", "CW9009")) {
+    for (int i = 0; i < 8; ++i)
+      addField("Campo" + std::to_string(i), db::text(2)).label("C").at({.page = "Página de nombre largo " + std::to_string(i)});
+  }
+};
+
 class Tall : public runtime::Screen {
  public:
+  // Too many to fit the screen even in columns side by side and the smallest font.
+  static constexpr int kFields = 400;
   Tall() : runtime::Screen(fixtureInfo("walta", "CW9003")) {
-    for (int i = 0; i < 80; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
+    for (int i = 0; i < kFields; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
   }
 };
 
@@ -197,6 +226,37 @@ class Masked : public runtime::Screen {
     addField("Saldo", db::decimal(6, 2)).label("Saldo");
     addField("Ajuste", db::decimal(6, 2)).label("Ajuste").mask("-999.99");
   }
+};
+
+// A field of each kind a paste may go into as typed: a number, a decimal, a date, a date and
+// time, whole numbers with literal pictures.
+class Entered : public runtime::Screen {
+ public:
+  Entered() : runtime::Screen(fixtureInfo("wentrada", "CW9008")) {
+    addField("Numero", db::integer(3)).label("Número").mask("999");
+    addField("Importe", db::decimal(6, 2)).label("Importe").mask("999.99");
+    addField("Fecha", db::date()).label("Fecha");
+    addField("Momento", db::dateTime()).label("Momento").mask("99/99/99 99:99");
+    addField("Miles", db::integer(6)).label("Miles").mask("999,999");
+    addField("Cuenta", db::integer(9)).label("Cuenta").mask("9,9,99,99,999");
+    // A sub-grid of one cell under a picture without a sign.
+    cell = &addField("CeldaMiles", db::integer(6)).label("Celda").mask("999,999");
+    auto& sub = addGrid("SENT1", {{" Miles ", db::integer(6), "999,999", 0}});
+    sub.append({std::int64_t{5}});
+    runtime::GridEditing e;
+    e.cellField = [this](int c) { return c == 0 ? cell : nullptr; };
+    e.enter = [this, &sub](int row) {
+      sub.setCurrent(row);
+      cell->load(sub.cell(row, 0));
+      return true;
+    };
+    e.focusCell = [this](int) {
+      setFocus(cell);
+      return true;
+    };
+    sub.setEditing(e);
+  }
+  Field* cell;
 };
 
 // The fixture's list and sub-grid under more fields than a screen has room for.
@@ -227,7 +287,8 @@ class Whole : public runtime::Screen {
 class Columned : public runtime::Screen {
  public:
   explicit Columned(int width = 500, int height = 300) : runtime::Screen(info(width, height)) {
-    for (int i = 0; i < 30; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
+    // More than its size holds even in columns side by side and the smallest font.
+    for (int i = 0; i < 160; ++i) addField("Campo" + std::to_string(i), db::text(10)).label("Campo");
     addField("Carpeta", db::text(40)).displayOnly().initial(std::string("/una/carpeta")).at({.foot = true});
     for (const char* id : {"Salir", "Renovar", "Ayuda"}) addButton({id, id, "", "", [] {}});
   }
@@ -269,8 +330,11 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wmascara", [] { return std::make_unique<Masked>(); });
     runtime::registerScreen("wlistada", [] { return std::make_unique<Listed>(); });
     runtime::registerScreen("wenteros", [] { return std::make_unique<Whole>(); });
+    runtime::registerScreen("wentrada", [] { return std::make_unique<Entered>(); });
     runtime::registerScreen("wfixturealta", [] { return std::make_unique<TallFixture>(); });
     runtime::registerScreen("wcolumna", [] { return std::make_unique<Columned>(); });
+    runtime::registerScreen("wdisenada", [] { return std::make_unique<Designed>(); });
+    runtime::registerScreen("wmuchas", [] { return std::make_unique<ManyPages>(); });
     runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
   }
   void TearDown() override {
@@ -507,7 +571,7 @@ TEST_F(UiTest, DisplayOnlyFieldsAreShownNotEntered) {
   });
 }
 
-// A column is as wide as designed, in the design's font, else as its field; its caption fits.
+// A column is as wide as its field, or as designed where there is room; its caption fits.
 TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
   whileShownAs<Paged>("wpaginas", "CW9002", [&](ui::ScreenDialog& d, Paged& s) {
     QTableView* view = d.viewFor(s.grids().front());
@@ -521,7 +585,9 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
     }
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'W')) * 3 / 4);
     EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'N')));
-    EXPECT_EQ(view->columnWidth(2), ui::designedWidth(view, 150));
+    // The columns do not fit this screen as designed: a designed width gives up width toward
+    // its field's (ADesignedWidthIsKeptWhereTheWindowHasRoom).
+    EXPECT_LT(view->columnWidth(2), ui::designedWidth(view, 150));
     // A designed width too narrow for the code its mask shows (the screen's font is larger
     // than the one it was designed for) grows to the code: a code cut short reads as nothing.
     EXPECT_GE(view->columnWidth(4), cells.horizontalAdvance("4,1,01,01,001"));
@@ -530,6 +596,33 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
     for (int c = 0; c < view->model()->columnCount(); ++c) total += view->columnWidth(c);
     EXPECT_LE(total, view->viewport()->width());
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  });
+}
+
+// Where the window has room, a column is as wide as designed, in the design's font, and no
+// narrower than its caption and field; one designed to open narrow keeps its narrow width.
+TEST_F(UiTest, ADesignedWidthIsKeptWhereTheWindowHasRoom) {
+  whileShownAs<Designed>("wdisenada", "CW9008", [&](ui::ScreenDialog& d, Designed& s) {
+    QTableView* view = d.viewFor(s.grids().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->columnWidth(1), ui::designedWidth(view, 150));
+    EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance("999999"));
+    EXPECT_GT(view->columnWidth(0), ui::designedWidth(view, 10)) << "a code is never cut";
+    EXPECT_EQ(view->columnWidth(2), ui::designedWidth(view, 5));
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  });
+}
+
+// The pages are as wide as their tabs: every caption whole, none scrolled out of sight.
+TEST_F(UiTest, EveryPagesTabShowsItsWholeCaption) {
+  whileShownAs<ManyPages>("wmuchas", "CW9009", [&](ui::ScreenDialog& d, ManyPages&) {
+    QTabBar* tabs = d.pages()->tabBar();
+    ASSERT_EQ(tabs->count(), 8);
+    for (int i = 0; i < tabs->count(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
+      EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+    }
   });
 }
 
@@ -570,7 +663,7 @@ TEST_F(UiTest, AWindowTallerThanTheScreenScrollsOnIt) {
     onScreen(d);
     QScrollBar* bar = d.scrollArea()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
-    QWidget* last = d.editorFor(s.field("Campo79"));
+    QWidget* last = d.editorFor(s.field("Campo" + std::to_string(Tall::kFields - 1)));
     last->setFocus();
     QApplication::processEvents();
     QWidget* viewport = d.scrollArea()->viewport();
@@ -671,6 +764,42 @@ TEST_F(UiTest, TheWallpaperLooksTheSameDrawnOrCopied) {
   }
 }
 
+// Closed at once (a smoke run, the start-up benchmark), a screen is still seen first: it
+// closes only once its window has been painted.
+TEST_F(UiTest, AScreenClosedAtOnceIsPaintedFirst) {
+  struct Seen : QObject {
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && qobject_cast<ui::ScreenDialog*>(watched)) painted = true;
+      return false;
+    }
+  } seen;
+  // Tells, as it closes, whether its window had been painted.
+  class Watched : public runtime::Screen {
+   public:
+    explicit Watched(Seen& seen, std::optional<bool>& paintedWhenClosed)
+        : runtime::Screen(fixtureInfo("wvisto", "CW9002")), seen_(seen), closed_(paintedWhenClosed) {
+      addField("Nombre", db::text(10)).label("Nombre");
+    }
+
+   protected:
+    void beforeClose() override { closed_ = seen_.painted; }
+
+   private:
+    Seen& seen_;
+    std::optional<bool>& closed_;
+  };
+  std::optional<bool> paintedWhenClosed;
+  runtime::registerScreen("wvisto", [&] { return std::make_unique<Watched>(seen, paintedWhenClosed); });
+  qApp->installEventFilter(&seen);
+  host_->setAutoClose(true);
+  EXPECT_TRUE(runtime::call("wvisto"));
+  host_->setAutoClose(false);
+  qApp->removeEventFilter(&seen);
+  ASSERT_TRUE(paintedWhenClosed.has_value()) << "closed by itself";
+  EXPECT_TRUE(*paintedWhenClosed);
+}
+
 // Help without its file says so on the status bar, from F1 and from the Ayuda button.
 TEST_F(UiTest, HelpWithoutItsFileSaysSo) {
   whileShown([&](ui::ScreenDialog& d, Fixture& s) {
@@ -706,15 +835,16 @@ TEST_F(UiTest, HelpOpensItsFileWithNoPasswordForTheOpener) {
   host_->setHelpFile(QString());
 }
 
-// A decimal field takes what its mask allows: its whole and decimal places, a minus only
-// where the mask has a sign; without a mask, what its type allows.
+// A decimal field takes what its mask allows: its whole and decimal places, and a minus
+// (shown where the mask has no sign too, for its range to refuse); without a mask, what its
+// type allows.
 TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
   struct Case {
     const char* field;
     QString typed, shown;
   };
   const Case cases[] = {
-      {"Bonif", "-12.345", "12.34"}, {"Bonif", "1234.5", "123.5"},
+      {"Bonif", "-12.345", "-12.34"}, {"Bonif", "1234.5", "123.5"},
       {"Porcen", "123.456", "12.45"}, {"Redondeo", "1.23456", "1.234"},
       {"Saldo", "-1234.567", "-1234.56"}, {"Ajuste", "-12.3", "-12.3"},
   };
@@ -748,7 +878,6 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
       {"Signo", "1234", "123", 123, "123"},
       {"Miles", "999999", "999,999", 999999, "999,999"},
       {"Miles", "7", "7  ,   ", 7, "000,007"},
-      {"Miles", "-1", "1  ,   ", 1, "000,001"},
       {"Proveedor", "999999", " 999,999", 999999, " 999,999"},
       {"Proveedor", "1234567", " 123,456", 123456, " 123,456"},
       {"Proveedor", "-1", "-1  ,   ", -1, "-000,001"},
@@ -773,15 +902,273 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
       s.refresh();
       EXPECT_EQ(edit->displayText(), c.shown);
     }
-    // Loaded, not typed: the same places, a field shown and never entered included.
+    // Loaded, not typed: the same places, a field shown and never entered included; a
+    // picture without a sign has a place for a minus only while one stands.
     for (auto [field, value, shown] : {std::tuple{"Proveedor", std::int64_t{999999}, " 999,999"},
                                        std::tuple{"Proveedor", std::int64_t{-1}, "-000,001"},
-                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"}}) {
+                                       std::tuple{"Visto", std::int64_t{999999}, "999,999"},
+                                       std::tuple{"Miles", std::int64_t{-1}, "-000,001"},
+                                       std::tuple{"Miles", std::int64_t{7}, "000,007"}}) {
       SCOPED_TRACE(std::string(field) + " " + std::to_string(value));
       s.field(field).load(value);
       s.refresh();
       EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field(field)))->displayText(), shown);
     }
+  });
+}
+
+// The field's line, the field emptied (as loaded) and the keyboard in it.
+QLineEdit* emptied(ui::ScreenDialog& d, runtime::Screen& s, Field& f) {
+  f.load(db::emptyValue(f.spec()));
+  s.refresh();
+  auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+  if (edit) edit->setFocus();
+  return edit;
+}
+
+// A minus typed under a picture without a sign is shown as typed, in a place of its own
+// where the picture has literal characters, and the field's range refuses it (a screen that
+// runs no rules of its fields, as it is typed); the value stays, and the text for mending. A
+// value without one takes the picture's places back.
+TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Case {
+    const char* field;
+    QString typed, shown;  // shown as typed and once refused
+    const char* told;
+  };
+  const Case cases[] = {
+      {"Numero", "-5", "-5", "Campo Número fuera de rango"},
+      {"Importe", "-5.5", "-5.5", "Campo Importe fuera de rango"},
+      {"Miles", "-12", "-12 ,   ", "Campo Miles fuera de rango"},
+      {"Miles", "12-", "-12 ,   ", "Campo Miles fuera de rango"},  // to the sign's place
+      {"Cuenta", "-4", "-4, ,  ,  ,   ", "Campo Cuenta fuera de rango"},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+      dialogs.clear();
+      Field& f = s.field(c.field);
+      QLineEdit* edit = emptied(d, s, f);
+      ASSERT_NE(edit, nullptr);
+      edit->selectAll();
+      typeText(edit, c.typed);
+      EXPECT_EQ(edit->displayText(), c.shown);
+      d.commitTyped();
+      if (c.told) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+        EXPECT_TRUE(f.refused());
+        EXPECT_EQ(f.value(), db::emptyValue(f.spec()));
+        s.refresh();
+        EXPECT_EQ(edit->displayText(), c.shown) << "the text stays to be mended";
+        // Mended.
+        edit->selectAll();
+        typeText(edit, "7");
+        d.commitTyped();
+        EXPECT_FALSE(f.refused());
+      } else {
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      }
+      // A value typed or loaded without a minus: the picture's own places again.
+      f.load(std::int64_t{7});
+      s.refresh();
+      EXPECT_FALSE(edit->displayText().startsWith('-')) << edit->displayText().toStdString();
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field("Miles")))->displayText(), "000,007");
+    // A cell's editor shows the minus of what its field holds, and not once it holds none.
+    QTableView* view = d.viewFor(s.grids().back());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    const QModelIndex at = view->model()->index(0, 0);
+    for (auto [value, shown] : {std::pair{std::int64_t{-5}, "-000,005"}, std::pair{std::int64_t{5}, "000,005"}}) {
+      s.cell->load(value);
+      s.refresh();
+      view->edit(at);
+      auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(at));
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->displayText(), shown);
+      view->closePersistentEditor(at);
+      QTest::keyClick(editor, Qt::Key_Escape);
+    }
+  });
+}
+
+// A date and time keeps the hour typed, however it is typed: digits only, with the
+// separators, with the blank between day and hour, places left out.
+TEST_F(UiTest, ADateAndTimeKeepsTheHourTypedHoweverItIsTyped) {
+  testsupport::ScriptedDialogs dialogs;
+  using db::DateTime;
+  struct Case {
+    QString typed;
+    std::optional<DateTime> when;  // none: refused
+  };
+  const Case cases[] = {
+      {"010127 1000", DateTime::of(2027, 1, 1, 10)},
+      {"0101271000", DateTime::of(2027, 1, 1, 10)},
+      {"03/01/27 09:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"03/01/27 9:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"3/1/27 9:15", DateTime::of(2027, 1, 3, 9, 15)},
+      {"030127 0915", DateTime::of(2027, 1, 3, 9, 15)},
+      {"03/01/27 23:59", DateTime::of(2027, 1, 3, 23, 59)},
+      {"030127", DateTime::of(2027, 1, 3)},
+      {"03/01/27 24:00", std::nullopt},
+      {"31/04/27 10:00", std::nullopt},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    Field& f = s.field("Momento");
+    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+    ASSERT_NE(edit, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed.toStdString());
+      dialogs.clear();
+      f.load(DateTime::of(2020, 2, 2, 2, 2));
+      s.refresh();
+      edit->setFocus();
+      edit->selectAll();
+      typeText(edit, c.typed);
+      d.commitTyped();
+      if (!c.when) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fecha inválida"});
+        EXPECT_EQ(f.dateTime(), DateTime::of(2020, 2, 2, 2, 2));
+        continue;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(f.dateTime(), *c.when);
+      s.refresh();
+      EXPECT_EQ(edit->text().toStdString(), runtime::formatDateTime(*c.when));
+    }
+  });
+}
+
+// A paste into a number's, a date's or a picture's line goes in as typed, less the line
+// break that ended it; a text it cannot take so is refused with a word, and the line keeps
+// what it held. A cell's line does the same.
+TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Case {
+    const char* field;
+    QString pasted;
+    QString shown;      // the line's text after the paste
+    const char* told;   // nullptr: taken
+    const char* then = "";  // what leaving the field says of it
+  };
+  const Case cases[] = {
+      {"Numero", "77\n", "77", nullptr},
+      {"Numero", "77\r\n", "77", nullptr},
+      {"Numero", "-5", "-5", nullptr, "Campo Número fuera de rango"},  // refused by its range
+      {"Numero", "7\t7", "", "El texto contiene una tabulación"},
+      {"Numero", "7\n7", "", "El texto contiene un salto de línea"},
+      {"Numero", "7x", "", "Valor inválido"},
+      {"Numero", "1234", "", "Valor inválido"},
+      {"Numero", "007", "007", nullptr},
+      {"Importe", "12.5\n", "12.5", nullptr},
+      {"Importe", "1,5", "", "Valor inválido"},
+      {"Importe", "12.345", "", "Valor inválido"},
+      {"Fecha", "15/03/2024\n", "15/03/2024", nullptr},
+      {"Fecha", "150324", "15/03/24", nullptr},
+      {"Fecha", "32/13/2024", "32/13/2024", nullptr, "Fecha inválida"},  // as typed
+      {"Fecha", "hoy", "//", "Fecha inválida"},
+      {"Momento", "010127 1000\n", "01/01/27 10:00", nullptr},
+      {"Momento", "03/01/27 09:15", "03/01/27 09:15", nullptr},
+      {"Momento", "03/01/27 9:15", "03/01/27 9:15", nullptr},
+      {"Momento", "01/01/2027 10:00", "// :", "Fecha inválida"},  // the year's digits run over
+      {"Momento", "mañana", "// :", "Fecha inválida"},
+      {"Miles", "1234\n", "123,4", nullptr},
+      {"Miles", "001,234", "001,234", nullptr},
+      {"Miles", "1.234", ",", "Valor inválido"},
+      {"Cuenta", "410101001", "4,1,01,01,001", nullptr},
+      {"Cuenta", "4,1,01,01,001\n", "4,1,01,01,001", nullptr},
+  };
+  whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.pasted.toStdString());
+      dialogs.clear();
+      Field& f = s.field(c.field);
+      QLineEdit* edit = emptied(d, s, f);
+      ASSERT_NE(edit, nullptr);
+      if (f.spec().type == db::Type::Integer || f.spec().type == db::Type::Decimal) edit->clear();
+      const QString before = edit->text();
+      edit->selectAll();
+      QGuiApplication::clipboard()->setText(c.pasted);
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+      if (c.told) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+        EXPECT_EQ(edit->text(), before) << "the line keeps what it held";
+        EXPECT_EQ(edit->text(), c.shown);
+        continue;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(edit->text(), c.shown);
+      // What it then holds is what the field takes, as typed.
+      EXPECT_EQ(s.refusalOf(f, edit->text().toStdString()), c.then) << edit->text().toStdString();
+    }
+    // Shift+Insert pastes as Ctrl+V does.
+    dialogs.clear();
+    auto* numero = qobject_cast<QLineEdit*>(d.editorFor(s.field("Numero")));
+    numero->setFocus();
+    numero->clear();
+    QGuiApplication::clipboard()->setText("7x");
+    QTest::keyClick(numero, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
+    EXPECT_EQ(numero->text(), "");
+  });
+  // A cell's line.
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    QTableView* view = d.viewFor(s.grids().back());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QModelIndex cell = view->model()->index(1, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    // Ctrl+V on the cell opens its editor with what it pastes.
+    QGuiApplication::clipboard()->setText("41\n");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "41");
+    for (auto [pasted, shown, told] : {std::tuple{"42\n", "42", ""}, std::tuple{"4\t2", "42", "El texto contiene una tabulación"},
+                                       std::tuple{"4x", "42", "Valor inválido"}}) {
+      SCOPED_TRACE(pasted);
+      dialogs.clear();
+      editor->selectAll();
+      QGuiApplication::clipboard()->setText(pasted);
+      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(editor->text(), shown);
+      EXPECT_EQ(dialogs.messages, *told ? std::vector<std::string>{told} : std::vector<std::string>{});
+      EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell stays in edit";
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.cellCode->integer(), 42);
+  });
+}
+
+// A chord with Alt names a pad of the menu bar or nothing: it never types its letter.
+TEST_F(UiTest, AnAltChordThatNamesNoPadTypesNothing) {
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->menuBar()->actions().size() == 3; }, 5000));
+    auto* name = qobject_cast<QLineEdit*>(d.editorFor(s.field("Nombre")));
+    name->setFocus();
+    name->setText("MARCA");
+    name->selectAll();
+    using Chord = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    for (auto [key, mods] : {Chord{Qt::Key_E, Qt::AltModifier}, Chord{Qt::Key_1, Qt::AltModifier},
+                             Chord{Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier}}) {
+      QTest::keyClick(name, key, mods);
+      EXPECT_EQ(name->text(), "MARCA");
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    EXPECT_EQ(name->selectedText(), "MARCA") << "nothing typed over the selection";
+    // In a cell being typed in too.
+    QTableView* view = d.viewFor(s.grids().back());
+    view->setFocus();
+    QModelIndex cell = view->model()->index(0, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const QString typed = editor->text();
+    QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(editor->text(), typed);
   });
 }
 
@@ -1040,6 +1427,113 @@ TEST_F(UiTest, MessageBoxesCarryTheTextTitleAndButtons) {
     EXPECT_EQ(choice->defaultButton(), choice->button(QMessageBox::No));
     EXPECT_EQ(choice->escapeButton(), choice->button(QMessageBox::Cancel));
   });
+}
+
+// A box a screen shows as it comes up (its start, its first load) comes over its own window,
+// drawn already, not over the window beneath.
+TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindow) {
+  class Starting : public runtime::Screen {
+   public:
+    Starting() : runtime::Screen(fixtureInfo("warranque", "CW9008")) {
+      addField("Nombre", db::text(10)).label("Nombre");
+      onEvent("START", [] { runtime::message("Tipo de Etiqueta fuera de rango"); });
+    }
+  };
+  runtime::registerScreen("warranque", [] { return std::make_unique<Starting>(); });
+  ui::QtDialogs dialogs;
+  runtime::setDialogs(&dialogs);
+  QObject guard;
+  std::string owner = "no screen's window";
+  bool ownerShown = false;
+  QString title;
+  int boxesShown = 0;
+  auto* boxes = new QTimer(&guard);
+  QObject::connect(boxes, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box->isVisible()) {
+      ++boxesShown;
+      if (auto* d = qobject_cast<ui::ScreenDialog*>(box->parentWidget())) {
+        owner = d->screen().info().module;
+        ownerShown = d->isVisible();
+      }
+      title = box->windowTitle();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      return;
+    }
+    // Up: the screen closes.
+    if (runtime::Screen* s = runtime::openScreen("CW9008"); s && host_->dialogFor(*s) && host_->dialogFor(*s)->interacting())
+      s->close();
+  });
+  boxes->start(5);
+  ASSERT_TRUE(runtime::call("warranque"));
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(owner, "warranque") << "the box comes over its screen's window";
+  EXPECT_TRUE(ownerShown) << "its window is drawn under it";
+  EXPECT_EQ(title, "Pantalla de Prueba");
+  EXPECT_EQ(boxesShown, 1);
+
+  // One whose start refuses it after the box: its window goes with it.
+  class Refusing : public runtime::Screen {
+   public:
+    Refusing() : runtime::Screen(info()) {
+      addField("Nombre", db::text(10)).label("Nombre");
+      onEvent("START", [this] {
+        runtime::message("El Usuario No Tiene Permiso de Modificar Productos");
+        close();
+      });
+    }
+    static runtime::ScreenInfo info() {
+      auto i = fixtureInfo("wrechazo", "CW9010");
+      i.caption = "Pantalla Rechazada";
+      return i;
+    }
+  };
+  runtime::registerScreen("wrechazo", [] { return std::make_unique<Refusing>(); });
+  runtime::setDialogs(&dialogs);
+  owner.clear();
+  ASSERT_TRUE(runtime::call("wrechazo"));
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(owner, "wrechazo");
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Pantalla Rechazada") << "the refused screen's window is left up";
+}
+
+// A box stands where the field it is about can still be read: a window of one field, over
+// which the box would stand centred, has the box below the field.
+TEST_F(UiTest, ABoxStandsBesideTheFieldItIsAbout) {
+  class OneDate : public runtime::Screen {
+   public:
+    OneDate() : runtime::Screen(fixtureInfo("wfecha", "CW9009")) { addField("Fecha", db::date()).label("Fecha"); }
+  };
+  runtime::registerScreen("wfecha", [] { return std::make_unique<OneDate>(); });
+  ui::QtDialogs dialogs;
+  runtime::setDialogs(&dialogs);
+  QRect boxAt, fieldAt;
+  std::string said;
+  whileShownAs<OneDate>("wfecha", "CW9009", [&](ui::ScreenDialog& d, OneDate& s) {
+    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(s.field("Fecha")));
+    ASSERT_NE(edit, nullptr);
+    QObject guard;
+    auto* boxes = new QTimer(&guard);
+    QObject::connect(boxes, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      said = box->text().toStdString();
+      boxAt = box->frameGeometry();
+      fieldAt = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    boxes->start(5);
+    edit->setFocus();
+    edit->clear();
+    edit->setCursorPosition(0);
+    typeText(edit, "31022027");
+    QTest::keyClick(edit, Qt::Key_Tab);
+  });
+  runtime::setDialogs(nullptr);
+  EXPECT_EQ(said, "Fecha inválida");
+  ASSERT_FALSE(fieldAt.isEmpty());
+  EXPECT_FALSE(boxAt.intersects(fieldAt)) << "the box covers its field";
 }
 
 TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {

@@ -96,7 +96,8 @@ class WindowTest : public ::testing::Test {
     QObject::connect(poll, &QTimer::timeout, [this, poll, module, body, before] {
       runtime::Screen* s = runtime::activeScreen();
       ui::ScreenDialog* d = s && s->info().module == module ? host_->dialogFor(*s) : nullptr;
-      if (!d || d->finished() || (before && d == before)) return;
+      // (A window its screen's start has shown a box over is not up yet.)
+      if (!d || d->finished() || !d->interacting() || (before && d == before)) return;
       poll->stop();
       poll->deleteLater();
       EXPECT_TRUE(activate(*d));

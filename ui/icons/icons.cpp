@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -434,7 +435,9 @@ void paintWallpaper(QPainter& p, const QRect& area) {
     for (int x = area.left() + ((y / 90) % 2) * 60; x < area.right(); x += 120)
       p.drawRoundedRect(QRectF(x, y, 80, 44), 6, 6);
   QFont f = p.font();
-  f.setPixelSize(std::max(24, area.height() / 10));
+  // At most the largest size drawn from the glyph cache: a larger name is filled as a path,
+  // over a pool of threads that take longer to start than the fill.
+  f.setPixelSize(std::clamp(area.height() / 10, 24, 64));
   f.setBold(true);
   p.setFont(f);
   p.setPen(QColor(255, 255, 255, 70));

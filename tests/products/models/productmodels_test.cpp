@@ -30,14 +30,18 @@ class ProductModels : public ModelsTest {
   }
   static Level& models(MaintenanceScreen& s) { return grid(s, 1); }
   static Level& factory(MaintenanceScreen& s) { return grid(s, 2); }
-  // A model and a year typed into the empty last row; the year is typed only once the model
-  // let the cursor on.
-  static void typeModel(MaintenanceScreen& s, std::string_view code, std::string_view year) {
+  // A model and a year typed into the empty last row. The year is typed once the model lets
+  // the cursor on, which a model that exists must and one that does not must not.
+  static void typeModel(MaintenanceScreen& s, std::string_view code, std::string_view year, bool modelExists) {
     s.moveRow(models(s).grid->rowCount() - 1);
     typeInto(s, "Cod_modelo", code);
     runtime::Field& y = s.field("ModeAnio");
     s.focus(y);
-    if (s.focused() != &y) return;
+    if (s.focused() != &y) {
+      EXPECT_FALSE(modelExists) << "the cursor did not reach the year after model " << code;
+      return;
+    }
+    EXPECT_TRUE(modelExists) << "the cursor reached the year after model " << code;
     EXPECT_TRUE(s.type(y, year));
     s.tab();
   }
@@ -84,22 +88,23 @@ TEST_P(ProductModels, AModelRowNeedsTheModelThenItsYearThenTheRangeThenAYes) {
       const char* name;
       const char* model;
       const char* year;
+      bool modelExists;
       std::vector<std::string> messages;
       bool yes;
       bool written;
     } cases[] = {
-        {"NoSuchModel", "GOL", "2010", {"No existe \"Modelo\".."}, true, false},
-        {"YearZeroIsNoYear", "fiat uno", "0", {"No existe \"Años de Modelo\".."}, true, false},
-        {"AYearTheModelLacks", "FIAT UNO", "2010", {"No existe \"Años de Modelo\".."}, true, false},
-        {"AYearOutOfRange", "FIAT UNO", "1899", {"Campo Año de Variante del Modelo fuera de rango"}, true, false},
-        {"NoWritesNothing", "FIAT UNO", "1998", {}, false, false},
-        {"Written", "FIAT UNO", "1998", {}, true, true},
+        {"NoSuchModel", "GOL", "2010", false, {"No existe \"Modelo\".."}, true, false},
+        {"YearZeroIsNoYear", "fiat uno", "0", true, {"No existe \"Años de Modelo\".."}, true, false},
+        {"AYearTheModelLacks", "FIAT UNO", "2010", true, {"No existe \"Años de Modelo\".."}, true, false},
+        {"AYearOutOfRange", "FIAT UNO", "1899", true, {"Campo Año de Variante del Modelo fuera de rango"}, true, false},
+        {"NoWritesNothing", "FIAT UNO", "1998", true, {}, false, false},
+        {"Written", "FIAT UNO", "1998", true, {}, true, true},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
       dialogs.clear();
       if (c.messages.empty()) dialogs.answer(c.yes);
-      typeModel(s, c.model, c.year);
+      typeModel(s, c.model, c.year, c.modelExists);
       EXPECT_EQ(dialogs.messages, c.messages);
       EXPECT_EQ(dialogs.questions, c.messages.empty() ? std::vector<std::string>{kCorrect} : std::vector<std::string>{});
       EXPECT_EQ(models(s).grid->rowCount(), c.written ? 2 : 1);
@@ -127,7 +132,9 @@ TEST_P(ProductModels, AModelRowNeedsTheModelThenItsYearThenTheRangeThenAYes) {
   EXPECT_EQ(count("PROMOD", "Cod_prod = 999999999999999 AND Cod_modelo = 'FIAT UNO' AND ModeAnio = 2003"), 1);
 }
 
-TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsOne) {
+// A blank code names no row: it is refused as its row is typed and confirmed, and no row of
+// it is stored.
+TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsRefused) {
   visit(kBig, [&](MaintenanceScreen& s) {
     s.key(Key::Esc);
     ASSERT_EQ(&s.currentLevel(), &factory(s));
@@ -141,15 +148,20 @@ TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsOne) {
       typeInto(s, "Des_fabric", "filtro");
       if (*date) typeInto(s, "Fecha_fabr", date);
       s.doEnter();
+      if (!*code) {
+        // As the description is typed, and again on the confirm.
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, "Campo Código fuera de rango"));
+        EXPECT_EQ(s.focused(), &s.field("Cod_fabric"));
+      }
     }
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    EXPECT_EQ(dialogs.questions, std::vector<std::string>(4, kCorrect));
+    EXPECT_EQ(dialogs.messages.size(), 2u) << dialogs.lastMessage();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>(3, kCorrect));
   });
-  EXPECT_EQ(count("CODFAB", "Des_fabric = 'FILTRO' AND Fecha_fabr = '0001-01-01'"), 3);
+  EXPECT_EQ(count("CODFAB", "Des_fabric = 'FILTRO' AND Fecha_fabr = '0001-01-01'"), 2);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'C-3' AND Fecha_fabr = '2024-03-15'"), 1);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'ab-1'"), 1);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'AB-1'"), 1);
-  EXPECT_EQ(count("CODFAB", "Cod_fabric = ''"), 1);
+  EXPECT_EQ(count("CODFAB", "Cod_fabric = ''"), 0);
 }
 
 TEST_P(ProductModels, ACodeAnotherRowHoldsTakesTheCursorThereAndAStoredRowKeepsItsCode) {

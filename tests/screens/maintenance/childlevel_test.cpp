@@ -1,6 +1,8 @@
 // Child levels in sub-grids on a small fixture: a header TCAB with lines TLIN.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "screens/maintenance/maintenance.h"
 #include "tests/support/held.h"
 #include "tests/support/screentest.h"
@@ -405,6 +407,72 @@ TEST_P(ChildLevelTest, SubGridCellsOfAListShowTheirEntriesTexts) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
   });
   ASSERT_TRUE(runtime::call("tlst"));
+}
+
+// A grid whose rows are keyed by a text: a row whose key is blank names none. Typed into, or
+// confirmed, it is refused at its key with the key's range message, and never stored; a row
+// another program stored with a blank key is still shown and kept.
+TEST_P(ChildLevelTest, ARowWithABlankKeyIsNeverStored) {
+  db().exec("CREATE TABLE TNOT (NotCab INTEGER NOT NULL, NotCod CHAR(6) NOT NULL, "
+            "NotDes CHAR(20) NOT NULL DEFAULT '', PRIMARY KEY (NotCab, NotCod))");
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'UNO'), (2, 'DOS')");
+  db().exec("INSERT INTO TNOT (NotCab, NotCod, NotDes) VALUES (2, '      ', 'VIEJA')");
+  class Tnot : public MaintenanceScreen {
+   public:
+    Tnot() : MaintenanceScreen(screens::maintenanceInfo("tnot", "Notas", "TNot", 903)) {
+      Level& h = addLevel("TCAB", 1);
+      addLevelField(h, "CabCod", db::integer(4), true, true);
+      addLevelField(h, "CabDes", db::text(20));
+      addProgramPanel(h);
+      Level& l = addLevel("TNOT", 2, &h);
+      addLevelField(l, "NotCab", db::integer(4), true, true).hidden();
+      addLevelField(l, "NotCod", db::text(6), true, true).label(" Nota ");
+      addLevelField(l, "NotDes", db::text(20)).label(" Texto ").capitals();
+    }
+  };
+  runtime::registerScreen("tnot", [] { return std::make_unique<Tnot>(); });
+  host.expect("tnot", [&](runtime::Screen& screen) {
+    auto& s = static_cast<Tnot&>(screen);
+    Level& notes = *s.levels()[1];
+    ASSERT_TRUE(s.enterGrid(notes, 0));  // record 1's empty row
+    struct Road {
+      const char* name;
+      std::function<void()> go;
+    };
+    const Road roads[] = {
+        {"a later cell typed", [&] { typeInto(s, "NotDes", "nueva"); }},
+        {"confirmed", [&] {
+           s.tab();
+           typeInto(s, "NotDes", "nueva");
+           s.doEnter();
+         }},
+    };
+    for (const Road& road : roads) {
+      SCOPED_TRACE(road.name);
+      dialogs.clear();
+      road.go();
+      ASSERT_FALSE(dialogs.messages.empty());
+      EXPECT_EQ(dialogs.messages.front(), "Campo Nota fuera de rango");
+      EXPECT_EQ(s.focused(), &s.field("NotCod"));
+      EXPECT_EQ(notes.grid->rowCount(), 1);
+      EXPECT_EQ(s.mode(), Mode::Insert);
+    }
+    dialogs.clear();
+    typeInto(s, "NotCod", "A1");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    ASSERT_TRUE(s.leaveGrid());
+    typeKey(s, "2");
+    ASSERT_TRUE(s.enterGrid(notes, 0));  // the stored row of blank key
+    typeInto(s, "NotDes", "corregida");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    ASSERT_TRUE(s.leaveGrid());
+  });
+  ASSERT_TRUE(runtime::call("tnot"));
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TNOT WHERE NotCab = 1"), 1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TNOT WHERE NotCab = 1 AND RTRIM(NotCod) = 'A1' AND RTRIM(NotDes) = 'NUEVA'"), 1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TNOT WHERE NotCab = 2 AND RTRIM(NotDes) = 'CORREGIDA'"), 1);
 }
 
 QUORVEL_ON_BACKENDS(ChildLevelTest);

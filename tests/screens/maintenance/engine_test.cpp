@@ -54,6 +54,21 @@ class Tmaes : public MaintenanceScreen {
   int afterTrns = 0;
 };
 
+// A record that names a group, shown beside its code, and a percentage whose picture has
+// no sign; neither has a rule of its own.
+class Trefes : public MaintenanceScreen {
+ public:
+  Trefes() : MaintenanceScreen(screens::maintenanceInfo("trefes", "Referencias", "TRefes", 905)) {
+    Level& h = addLevel("TREFE", 1);
+    addLevelField(h, "RefCod", db::integer(4), true, true).label("Código").mask("9999");
+    addLevelField(h, "RefGru", db::integer(3)).label("Grupo").mask("999");
+    addLevelField(h, "GruNom", db::text(10), false).displayOnly();
+    addLevelField(h, "RefPct", db::decimal(5, 2)).label("Porcentaje").mask("99.99");
+    h.lookups.push_back({.field = "RefGru", .table = "Grupo", .sql = "SELECT GruNom FROM TGRU WHERE GruCod = ?",
+                         .fill = {"GruNom"}});
+  }
+};
+
 class EngineTest : public testsupport::ScreenTest {
  protected:
   void registerModules() override {
@@ -63,6 +78,10 @@ class EngineTest : public testsupport::ScreenTest {
               "DetCan INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (DetMae, DetNro))");
     db().exec("CREATE TABLE TREF (RefMae INTEGER NOT NULL)");
     runtime::registerScreen("tmaes", [] { return std::make_unique<Tmaes>(); });
+    db().exec("CREATE TABLE TREFE (RefCod INTEGER NOT NULL PRIMARY KEY, RefGru INTEGER NOT NULL DEFAULT 0, "
+              "RefPct NUMERIC(5,2) NOT NULL DEFAULT 0)");
+    db().exec("CREATE TABLE TGRU (GruCod INTEGER NOT NULL PRIMARY KEY, GruNom CHAR(10) NOT NULL DEFAULT '')");
+    runtime::registerScreen("trefes", [] { return std::make_unique<Trefes>(); });
   }
   void open(std::function<void(Tmaes&)> script) { ScreenTest::open<Tmaes>("tmaes", std::move(script)); }
   void master(int code, const char* name, std::initializer_list<int> lines = {}) {
@@ -328,6 +347,91 @@ TEST_P(EngineTest, WritesArePendingUntilTheCommitPointThenAfterTrnRunsOnce) {
     EXPECT_EQ(s.field("MaeCod").integer(), 0);
   });
   EXPECT_EQ(count("TDET", "DetMae = 7 AND DetNro = 1 AND DetCan = 4"), 1);
+}
+
+// A code refused for naming no row leaves the text beside it as it showed; a load of a
+// code that names none shows none; the code mended, its own text again.
+TEST_P(EngineTest, ARefusedCodeKeepsTheTextBesideIt) {
+  db().exec("INSERT INTO TGRU (GruCod, GruNom) VALUES (1, 'UNO'), (2, 'DOS')");
+  db().exec("INSERT INTO TREFE (RefCod, RefGru) VALUES (1, 1), (2, 99)");
+  ScreenTest::open<Trefes>("trefes", [&](Trefes& s) {
+    typeKey(s, "1");
+    EXPECT_EQ(s.field("GruNom").trimmed(), "UNO");
+    typeInto(s, "RefGru", "99");
+    dialogs.clear();
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No existe \"Grupo\".."});
+    EXPECT_EQ(s.focused(), &s.field("RefGru"));
+    EXPECT_EQ(s.field("RefGru").integer(), 99);
+    EXPECT_EQ(s.field("GruNom").trimmed(), "UNO") << "the text beside it keeps what it showed";
+    // Refused again, on confirming: still as it showed.
+    dialogs.clear();
+    s.doEnter();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No existe \"Grupo\".."});
+    EXPECT_EQ(s.field("GruNom").trimmed(), "UNO");
+    typeInto(s, "RefGru", "2");
+    dialogs.clear();
+    s.tab();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.field("GruNom").trimmed(), "DOS");
+    s.doEnter();
+    // A stored code that names no group shows no group's name.
+    typeKey(s, "2");
+    EXPECT_EQ(s.field("RefGru").integer(), 99);
+    EXPECT_EQ(s.field("GruNom").trimmed(), "");
+  });
+  EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefGru = 2"), 1);
+}
+
+// A minus typed under a picture without a sign is the field's to refuse, with its range
+// message, after its look-ups (a key's: once it is read); a negative value stored so by
+// another program stands, a stored row's key too.
+TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedByItsRange) {
+  db().exec("INSERT INTO TGRU (GruCod, GruNom) VALUES (1, 'UNO'), (-3, 'MENOS')");
+  db().exec("INSERT INTO TREFE (RefCod, RefGru, RefPct) VALUES (2, 1, -5), (-7, 1, 0)");
+  ScreenTest::open<Trefes>("trefes", [&](Trefes& s) {
+    typeInto(s, "RefCod", "-6");
+    dialogs.clear();
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Código fuera de rango"});
+    EXPECT_EQ(s.mode(), Mode::Insert) << "read first";
+    EXPECT_EQ(s.focused(), &s.field("RefCod"));
+    typeInto(s, "RefCod", "-7");
+    dialogs.clear();
+    s.tab();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.mode(), Mode::Update);
+    typeKey(s, "1");
+    struct Case {
+      const char* field;
+      const char* typed;
+      const char* told;
+    };
+    for (const Case& c : {Case{"RefGru", "-4", "No existe \"Grupo\".."},  // the look-up first
+                          Case{"RefGru", "-3", "Campo Grupo fuera de rango"},
+                          Case{"RefPct", "-0.5", "Campo Porcentaje fuera de rango"}}) {
+      SCOPED_TRACE(c.typed);
+      typeInto(s, c.field, c.typed);
+      dialogs.clear();
+      s.doEnter();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+      EXPECT_EQ(s.focused(), &s.field(c.field));
+      typeInto(s, c.field, "1");
+    }
+    dialogs.clear();
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    // Stored by another program: shown, and confirmed as it stands.
+    typeKey(s, "2");
+    EXPECT_EQ(s.field("RefPct").decimal(), db::Decimal(-5));
+    typeInto(s, "RefGru", "1");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  });
+  EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefGru = 1 AND RefPct = 1"), 1);
+  EXPECT_EQ(count("TREFE", "RefCod = 2 AND RefPct = -5"), 1);
+  EXPECT_EQ(count("TREFE", "RefPct < 0 AND RefCod <> 2"), 0);
+  EXPECT_EQ(count("TREFE", "RefCod < 0 AND RefCod <> -7"), 0);
 }
 
 // A grid row held by another workstation while the header is written: SQLite's one write
