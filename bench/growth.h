@@ -42,7 +42,9 @@ T& ofSize(db::Backend kind, long size, void (*first)() = nullptr) {
 // A benchmark database of one size, as ofSize keeps them: the derived class fills it.
 class SizedDatabase {
  public:
-  SizedDatabase(db::Backend kind, long size, const std::string& name) : size_(size), db_(kind, name) {}
+  // Each size in a file or schema of its own: one a benchmark still holds stays out of the next one's way.
+  SizedDatabase(db::Backend kind, long size, const std::string& name)
+      : size_(size), db_(kind, name + "_" + std::to_string(size)) {}
   db::Connection& conn() { return db_.conn(); }
   const BenchDatabase& database() const { return db_; }
   db::Backend kind() const { return db_.kind(); }

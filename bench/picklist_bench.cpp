@@ -6,12 +6,14 @@
 // The statement layer alone is shown beside the driver too.
 //
 // The supplier list on 10,000, 100,000 and 1,000,000 suppliers, a name typed that no supplier
-// has ("ZZZ", Rare), that ten have ("ESTRECHO", Narrow) or that one in twenty has ("AMPLIO",
-// Wide), and the list then read as the focus entering it reads it: beside the bare driver
-// running the best statement for that name (the faster of the walk in number order and the
-// name's range of its index sorted into that order, each bounded by the first chunk), shown
-// with its growth from 10,000 suppliers; and beside the same list read without a name, by
-// turns. Goal: at 1,000,000 suppliers within 2 times the list without a name.
+// has ("ZZZ", Rare), that 10, 42, 100 and 1,000 have, or one in twenty ("AMPLIO", Wide), or a
+// text inside the names that ten have ("%QXJ") or nearly all ("%ROVEEDOR"), each after eight
+// searches of other names in the same session (bench/names.h), and the list then read as the
+// focus entering it reads it: beside the bare driver running the best statement for that
+// filter (the fastest of those that read its rows: the walk in number order, the name's range
+// of its index, the rowids of that range or of the trigram index; counter `best`), shown with
+// its growth from 10,000 suppliers; and beside the same list read without a name, by turns.
+// Goal: at 1,000,000 suppliers within 2 times the list without a name.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -260,13 +262,17 @@ struct SupplierList {
 };
 
 // The list's statement through the bare driver: its marks (the number from which the list
-// starts, the name's and the tax id's patterns; with the range, its ends after the name's)
-// bound as the list binds them, every column to a buffer.
+// starts, the name's and the tax id's patterns; `more` after the name's) bound as the list
+// binds them, every column to a buffer.
 class BareSuppliers {
  public:
-  BareSuppliers(const bench::BenchDatabase& database, const std::string& sql, const std::string& name, bool ranged)
-      : raw_(database, sql), name_(screens::likePattern(name, 30)), ruc_(screens::likePattern("", 14)),
-        from_(name), to_(db::prefixEnd(name).value_or("")) {
+  BareSuppliers(const bench::BenchDatabase& database, const std::string& sql, const std::string& name,
+                std::vector<std::string> more)
+      : raw_(database, sql,
+             database.kind() == db::Backend::Postgres ? bench::RawStatement::Run::Direct
+                                                      : bench::RawStatement::Run::Prepared),
+        name_(screens::likePattern(name, 30)), ruc_(screens::likePattern("", 14)), more_(std::move(more)),
+        inds_(more_.size() + 2) {
     using bench::check;
     SQLHSTMT stmt = raw_.handle();
     SQLUSMALLINT n = 1;
@@ -280,11 +286,8 @@ class BareSuppliers {
     check(SQLBindParameter(stmt, n++, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &number_, 0, &numberInd_),
           SQL_HANDLE_STMT, stmt, "param");
     text(name_, inds_[0], SQL_VARCHAR);
-    if (ranged) {
-      text(from_, inds_[1], SQL_CHAR);
-      text(to_, inds_[2], SQL_CHAR);
-    }
-    text(ruc_, inds_[3], SQL_VARCHAR);
+    for (std::size_t i = 0; i < more_.size(); ++i) text(more_[i], inds_[i + 2], SQL_CHAR);
+    text(ruc_, inds_[1], SQL_VARCHAR);
     for (SQLUSMALLINT c = 0; c < 3; ++c)
       check(SQLBindCol(stmt, c + 1, SQL_C_CHAR, columns_[c], sizeof columns_[c], &columnInds_[c]), SQL_HANDLE_STMT,
             stmt, "column");
@@ -293,53 +296,112 @@ class BareSuppliers {
 
  private:
   bench::RawStatement raw_;
-  std::string name_, ruc_, from_, to_;
+  std::string name_, ruc_;
+  std::vector<std::string> more_;
   SQLBIGINT number_ = 0;
-  SQLLEN numberInd_ = 0, inds_[4] = {};
+  SQLLEN numberInd_ = 0;
+  std::vector<SQLLEN> inds_;
   char columns_[3][124] = {};
   SQLLEN columnInds_[3] = {};
 };
 
-// The list's statement with the name's range beside the name's test, sorted into its order.
-std::string rangedSuppliers(std::string sql, db::Backend kind) {
-  const std::string test = "Nom_acreed like ? ESCAPE '!'";
-  const std::string name = db::byCharacterCode("Nom_acreed", kind);
-  sql.replace(sql.find(test), test.size(), "(" + test + " AND " + name + " >= ? AND " + name + " < ?)");
+// The list's statement with the name's test written another way, its order sorted (no index
+// delivering it) when `sorted`.
+std::string rewrittenSuppliers(std::string sql, db::Backend kind, const std::string& test, bool sorted) {
+  const std::string declared = "Nom_acreed like ? ESCAPE '!'";
+  sql.replace(sql.find(declared), declared.size(), test);
+  if (!sorted) return sql;
   const std::string order = "ORDER BY ";
-  return sql.substr(0, sql.rfind(order) + order.size()) + db::sortedTerm("Nro_acreed", kind);
+  return sql.substr(0, sql.rfind(order) + order.size()) + db::sortedTerm("Nro_acreed", kind, db::Type::Integer);
 }
 
-// The list read on a name beside the bare driver's best statement for it.
+// The bare statements that read the rows a name lists, as a programmer would write them for
+// the backend: the walk in number order (the statement as declared, and on PostgreSQL with
+// the name in no index's expression, so that it is walked); for a name its range of
+// the name's index sorted into that order, and on SQLite the rowids of that range in number
+// order; for a text inside the names, on SQLite the rowids its trigram table holds, on
+// PostgreSQL the LIKE over the text its trigram index is made of, in number order and sorted
+// into it.
+std::vector<std::shared_ptr<BareSuppliers>> bareSuppliers(const Suppliers& s, const std::string& sql,
+                                                          const std::string& typed, const std::string& bound) {
+  const db::Backend kind = s.kind();
+  auto query = [&](const std::string& text, std::vector<std::string> more) {
+    return std::make_shared<BareSuppliers>(s.database(), text + bound, typed, std::move(more));
+  };
+  std::vector<std::shared_ptr<BareSuppliers>> out{query(sql, {})};
+  // PostgreSQL's walk whatever its statistics say: the name in no index's expression.
+  if (kind == db::Backend::Postgres)
+    out.push_back(query(rewrittenSuppliers(sql, kind, "(Nom_acreed || '') like ? ESCAPE '!'", false), {}));
+  const std::string prefix = screens::likePrefix(screens::likePattern(typed, 30));
+  const std::string name = db::byCharacterCode("Nom_acreed", kind);
+  if (!prefix.empty()) {
+    const std::vector<std::string> ends = {prefix, db::prefixEnd(prefix).value_or("")};
+    out.push_back(query(rewrittenSuppliers(sql, kind,
+                                           "(Nom_acreed like ? ESCAPE '!' AND " + name + " >= ? AND " + name + " < ?)",
+                                           true),
+                        ends));
+    if (kind == db::Backend::Sqlite)
+      out.push_back(query(rewrittenSuppliers(sql, kind,
+                                             "(Nom_acreed like ? ESCAPE '!' AND rowid IN (SELECT rowid FROM ACREED "
+                                             "WHERE Nom_acreed >= ? AND Nom_acreed < ?))",
+                                             false),
+                          ends));
+    return out;
+  }
+  const std::string trigrams = db::trigramName("ACREED", "Nom_acreed");
+  if (kind == db::Backend::Sqlite)
+    out.push_back(query(rewrittenSuppliers(sql, kind,
+                                           "(Nom_acreed like ? ESCAPE '!' AND rowid IN (SELECT rowid FROM " + trigrams +
+                                               " WHERE " + trigrams + " MATCH ?))",
+                                           false),
+                        {db::trigramQuery(screens::likePattern(typed, 30))}));
+  else
+    for (bool sorted : {false, true})
+      out.push_back(query(rewrittenSuppliers(sql, kind, "CAST(Nom_acreed AS TEXT) like ? ESCAPE '!'", sorted), {}));
+  return out;
+}
+
+// The supplier list opened on each of the names a user searched before, in the same session.
+void searchedBefore() {
+  for (const std::string& typed : bench::earlierSearches("PROVEEDOR")) SupplierList(typed).read();
+}
+
+// The list read on a name, after the searches before it, beside the bare driver's best
+// statement for it.
 bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backend kind, long size,
                                              const std::string& name) {
   Suppliers& s = suppliersOf(kind, size);
+  searchedBefore();
   auto open = std::make_shared<SupplierList>(name);
   open->read();
   const screens::PickList& list = open->list();
   const int page = list.pageRows();
-  const std::string bound = " LIMIT " + std::to_string(2 * page);
-  auto walk = std::make_shared<BareSuppliers>(s.database(), list.spec().sql + bound, name, false);
-  auto ranged = std::make_shared<BareSuppliers>(s.database(), rangedSuppliers(list.spec().sql, kind) + bound, name, true);
-  if (walk->load(-1) != ranged->load(-1)) throw std::runtime_error("the range reads other rows than the walk");
-  auto best = bench::faster(state, walk, ranged, page);
+  auto candidates = bareSuppliers(s, list.spec().sql, name, " LIMIT " + std::to_string(2 * page));
+  auto whole = bareSuppliers(s, list.spec().sql, name, "");
+  for (const auto& c : whole)
+    if (c->load(-1) != whole.front()->load(-1)) throw std::runtime_error("a statement reads other rows than the walk");
+  auto best = bench::fastest(state, candidates, page);
   return {[open] { open->read(); }, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, {}};
 }
 
-// The list read on a name beside the list read without one, by turns.
+// The list read on a name beside the list read without one, by turns, after the searches
+// before them.
 std::pair<bench::Work, bench::Work> supplierNameBesideNone(db::Backend kind, long size, const std::string& name) {
   suppliersOf(kind, size);
+  searchedBefore();
   auto named = std::make_shared<SupplierList>(name);
   auto unnamed = std::make_shared<SupplierList>("");
   return {[named] { named->read(); }, [unnamed] { unnamed->read(); }};
 }
 
 void registerSupplierNames(db::Backend kind, const std::string& backend) {
-  for (const auto& [what, name] : bench::kNameFilters)
+  const auto filters = bench::nameFilters("PROVEEDOR");
+  for (const auto& [what, name] : filters)
     bench::growths().push_back(
         {"Suppliers/" + backend + "/" + what, {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
   // One size at a time, the smallest first: each is filled once.
   for (long size : bench::kNameSizes)
-    for (const auto& [what, typed] : bench::kNameFilters) {
+    for (const auto& [what, typed] : filters) {
       const std::string name = typed;
       bench::registerGoal(bench::sized("Suppliers/" + backend + "/" + what, size), bench::Goal{},
                           [kind, size, name](benchmark::State& state) {

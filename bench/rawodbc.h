@@ -86,9 +86,17 @@ class BareConnection {
 
 class RawStatement {
  public:
+  // How a statement runs: prepared once, or sent with its values at each run, so that a
+  // server plans it for them (never one plan kept for any values).
+  enum class Run { Prepared, Direct };
   // The statement on a connection of its own to the benchmark's database.
-  RawStatement(const BenchDatabase& database, const std::string& sql)
+  RawStatement(const BenchDatabase& database, const std::string& sql, Run run = Run::Prepared)
       : own_(std::make_unique<BareConnection>(database)) {
+    if (run == Run::Direct) {
+      allocate(*own_);
+      direct_ = sql;
+      return;
+    }
     prepare(*own_, sql);
   }
   // The statement on a connection shared with others.
@@ -100,7 +108,10 @@ class RawStatement {
   SQLHSTMT handle() const { return stmt_; }
   // Rows fetched: up to max, or every row when max < 0.
   int load(int max) {
-    check(SQLExecute(stmt_), SQL_HANDLE_STMT, stmt_, "execute");
+    if (direct_.empty())
+      check(SQLExecute(stmt_), SQL_HANDLE_STMT, stmt_, "execute");
+    else
+      check(SQLExecDirect(stmt_, (SQLCHAR*)direct_.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "execute");
     int n = 0;
     while ((max < 0 || n < max) && SQL_SUCCEEDED(SQLFetch(stmt_))) ++n;
     SQLFreeStmt(stmt_, SQL_CLOSE);
@@ -108,13 +119,17 @@ class RawStatement {
   }
 
  private:
-  void prepare(BareConnection& connection, const std::string& sql) {
+  void allocate(BareConnection& connection) {
     check(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &stmt_), SQL_HANDLE_DBC, connection.handle(), "stmt");
+  }
+  void prepare(BareConnection& connection, const std::string& sql) {
+    allocate(connection);
     check(SQLPrepare(stmt_, (SQLCHAR*)sql.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "prepare");
   }
 
   std::unique_ptr<BareConnection> own_;
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+  std::string direct_;  // the text sent at each run; empty: prepared
 };
 
 // A statement with its parameters (whole numbers, or texts: decimals and dates as their

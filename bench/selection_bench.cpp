@@ -6,13 +6,16 @@
 // times the driver, the first page within 5 ms.
 //
 // Name filters on 10,000, 100,000 and 1,000,000 products, the lists by code and by alternate
-// code opened on a name that no product has ("ZZZ", Rare), that ten have ("ESTRECHO",
-// Narrow) and that one in twenty has ("AMPLIO", Wide): the opening to its first page beside
-// the bare driver running the best statement for that filter (the faster of the list's walk
-// in its order and the name's range of its index sorted into that order, each bounded by the
-// first chunk), shown with its growth from 10,000 products; and beside the same list opened
-// without a name, by turns. Goal: at 1,000,000 products within 2 times the unfiltered
-// opening.
+// code opened on a name that no product has ("ZZZ", Rare), that 10, 42, 100 and 1,000 have
+// (Ten, FortyTwo, Hundred, Thousand) or one in twenty ("AMPLIO", Wide), and on a text inside
+// the names that ten have ("%QXJ", ContainedByTen) or nearly all ("%RODUCTO",
+// ContainedByMany), each after eight searches of other names on the same list in the same
+// session (bench/names.h): the opening to its first page beside the bare driver running the
+// best statement for that filter (the fastest of those that read its rows: the walk in the
+// list's order, the name's range of its index, the rowids of that range or of the trigram
+// index; counter `best`), shown with its growth from 10,000 products; and beside the same
+// list opened without a name, by turns. Goal: at 1,000,000 products within 2 times the
+// unfiltered opening.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -32,6 +35,7 @@
 #include "bench/ratio.h"
 #include "bench/rawodbc.h"
 #include "db/connection.h"
+#include "db/schema.h"
 #include "db/search.h"
 #include "frame/services/services.h"
 #include "products/selection/register.h"
@@ -49,8 +53,9 @@ constexpr long kProducts = 1'000'000;
 // their own.
 class RawQuery {
  public:
-  RawQuery(const bench::BenchDatabase& database, const std::string& sql, std::vector<Param> params, int columns)
-      : raw_(database, sql), params_(std::move(params)), ints_(params_.size()),
+  RawQuery(const bench::BenchDatabase& database, const std::string& sql, std::vector<Param> params, int columns,
+           bench::RawStatement::Run run = bench::RawStatement::Run::Prepared)
+      : raw_(database, sql, run), params_(std::move(params)), ints_(params_.size()),
         inds_(params_.size()), cols_(columns), colInds_(columns) {
     using bench::check;
     SQLHSTMT stmt = raw_.handle();
@@ -113,33 +118,6 @@ std::vector<Param> sent(const Opening& o, std::size_t* named = nullptr) {
   return out;
 }
 
-// The name's range of its index sorted into the list's order: the list's statement with the
-// range beside the name's test, and the values it is sent.
-std::string rangedSql(std::string sql, db::Backend kind) {
-  const std::string test = "(T1.Des_prod like ? ESCAPE '!')";
-  const std::string name = db::byCharacterCode("T1.Des_prod", kind);
-  sql.replace(sql.find(test), test.size(), "(T1.Des_prod like ? ESCAPE '!' AND " + name + " >= ? AND " + name + " < ?)");
-  const std::string order = " ORDER BY ";
-  const std::size_t at = sql.rfind(order) + order.size();
-  std::string sorted;
-  for (std::size_t from = at; from < sql.size();) {
-    std::size_t comma = sql.find(',', from);
-    if (comma == std::string::npos) comma = sql.size();
-    std::string term = sql.substr(from, comma - from);
-    term.erase(0, term.find_first_not_of(' '));
-    sorted += (sorted.empty() ? "" : ", ") + db::sortedTerm(term, kind);
-    from = comma + 1;
-  }
-  return sql.substr(0, at) + sorted;
-}
-std::vector<Param> rangedSent(const Opening& o) {
-  std::size_t named = 0;
-  std::vector<Param> out = sent(o, &named);
-  const std::string prefix = o.description;
-  out.insert(out.begin() + static_cast<std::ptrdiff_t>(named) + 1, {prefix, *db::prefixEnd(prefix)});
-  return out;
-}
-
 // Ten families of five subfamilies each, every flag set; descriptions begin with the 26
 // letters in turn ("B PRODUCTO 27"), but for one product in twenty ("AMPLIO 20") and ten
 // spread over the codes ("ESTRECHO 7"); the suppliers run through 50 numbers.
@@ -168,6 +146,83 @@ Products& products(db::Backend kind, long size) {
     products::registerSelectionModules();
     frame::keepIdentity(true);  // as the program keeps it for its run
   });
+}
+
+// The list's statement with the description's test written another way, and its ORDER BY
+// sorted (no index delivering it) when `sorted`.
+std::string rewritten(std::string sql, db::Backend kind, const std::string& test, bool sorted) {
+  const std::string declared = "(T1.Des_prod like ? ESCAPE '!')";
+  sql.replace(sql.find(declared), declared.size(), test);
+  if (!sorted) return sql;
+  const std::string order = " ORDER BY ";
+  const std::size_t at = sql.rfind(order) + order.size();
+  std::string terms;
+  for (std::size_t from = at; from < sql.size();) {
+    std::size_t comma = sql.find(',', from);
+    if (comma == std::string::npos) comma = sql.size();
+    std::string term = sql.substr(from, comma - from);
+    term.erase(0, term.find_first_not_of(' '));
+    const bool code = term.find("Cod_prod") != std::string::npos;
+    terms += (terms.empty() ? "" : ", ") + db::sortedTerm(term, kind, code ? db::Type::Integer : db::Type::Text);
+    from = comma + 1;
+  }
+  return sql.substr(0, at) + terms;
+}
+// The values the list's statement is sent, with more after the name's pattern.
+std::vector<Param> sentWith(const Opening& o, const std::vector<Param>& more) {
+  std::size_t named = 0;
+  std::vector<Param> out = sent(o, &named);
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(named) + 1, more.begin(), more.end());
+  return out;
+}
+
+// The bare statements that read the rows a name filter lists, as a programmer would write
+// them for the backend: the walk in the list's order (its statement as declared, and on
+// PostgreSQL with the text in no index's expression, so that it is walked); for a name
+// its range of the description's index, sorted into that order, and on SQLite the rowids of
+// that range read in the list's order; for a text inside the names, on SQLite the rowids its
+// trigram table holds, on PostgreSQL the LIKE over the text its trigram index is made of, in
+// the list's order and sorted into it.
+std::vector<std::shared_ptr<RawQuery>> bareStatements(const Products& b, const screens::PickList& list,
+                                                      const Opening& o, const std::string& bound) {
+  const db::Backend kind = b.kind();
+  const bool byCode = std::string(o.module) != "wselprd3";
+  const int columns = static_cast<int>(list.spec().columns.size());
+  // PostgreSQL plans each run for its values, as the program has it.
+  const auto run = kind == db::Backend::Postgres ? bench::RawStatement::Run::Direct : bench::RawStatement::Run::Prepared;
+  auto query = [&](const std::string& sql, std::vector<Param> params) {
+    return std::make_shared<RawQuery>(b.database(), sql + bound, std::move(params), columns, run);
+  };
+  std::vector<std::shared_ptr<RawQuery>> out{query(list.spec().sql, sent(o))};
+  // PostgreSQL's walk whatever its statistics say: the text in no index's expression.
+  if (kind == db::Backend::Postgres)
+    out.push_back(query(rewritten(list.spec().sql, kind, "((T1.Des_prod || '') like ? ESCAPE '!')", false), sent(o)));
+  const std::string name = db::byCharacterCode("T1.Des_prod", kind), prefix = screens::likePrefix(pattern(o.description, 40));
+  if (!prefix.empty()) {
+    const std::vector<Param> ends = {prefix, *db::prefixEnd(prefix)};
+    out.push_back(query(rewritten(list.spec().sql, kind,
+                                  "(T1.Des_prod like ? ESCAPE '!' AND " + name + " >= ? AND " + name + " < ?)", true),
+                        sentWith(o, ends)));
+    if (kind == db::Backend::Sqlite)
+      out.push_back(query(rewritten(list.spec().sql, kind,
+                                    "(T1.Des_prod like ? ESCAPE '!' AND T1.rowid IN (SELECT rowid FROM PRODUC "
+                                    "WHERE Des_prod >= ? AND Des_prod < ?))",
+                                    !byCode),
+                          sentWith(o, ends)));
+    return out;
+  }
+  const std::string trigrams = db::trigramName("PRODUC", "Des_prod");
+  if (kind == db::Backend::Sqlite)
+    out.push_back(query(rewritten(list.spec().sql, kind,
+                                  "(T1.Des_prod like ? ESCAPE '!' AND T1.rowid IN (SELECT rowid FROM " + trigrams +
+                                      " WHERE " + trigrams + " MATCH ?))",
+                                  !byCode),
+                        sentWith(o, {db::trigramQuery(pattern(o.description, 40))})));
+  else
+    for (bool sorted : {false, true})
+      out.push_back(query(rewritten(list.spec().sql, kind, "(CAST(T1.Des_prod AS TEXT) like ? ESCAPE '!')", sorted),
+                          sent(o)));
+  return out;
 }
 
 // An open list, as the product pick dialog's call leaves it after its first activation.
@@ -232,28 +287,35 @@ struct Named {
   const char* list;     // "ByCode"
   const char* module;   // "wselprd2"
   const char* text;     // the alternate code the pick dialog passes
-  const char* filter;   // "Rare"
-  const char* name;     // "ZZZ"
-  Opening opening() const { return {list, module, text, 0, name}; }
-  Opening unnamed() const { return {list, module, text, 0, ""}; }
+  std::string filter;   // "Rare"
+  std::string name;     // "ZZZ"
+  Opening opening(const std::string& typed) const { return {list, module, text, 0, typed}; }
+  Opening opening() const { return opening(name); }
+  Opening unnamed() const { return opening(""); }
 };
 
-// The opening on a name beside the bare driver's best statement for it: the faster of the
-// list's walk and the name's range, both bounded by the first chunk and run here a few
-// times first to tell.
+// The list opened on each of the names a user searched before, in the same session.
+void searchedBefore(const Named& n) {
+  for (const std::string& typed : bench::earlierSearches("PRODUCTO")) OpenList earlier(n.opening(typed));
+}
+
+// The opening on a name, after the searches before it, beside the bare driver's best
+// statement for it: the fastest of those that read its rows (bareStatements), bounded by the
+// first chunk and run here a few times first to tell.
 bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind, long size, const Named& n) {
   Products& b = products(kind, size);
+  searchedBefore(n);
   const Opening o = n.opening();
   std::unique_ptr<OpenList> probe = std::make_unique<OpenList>(o);
   const screens::PickList& list = probe->list();
   const int page = list.list().rowCount();
   const std::string bound = " LIMIT " + std::to_string(2 * list.pageRows());
-  const int columns = static_cast<int>(list.spec().columns.size());
-  auto walk = std::make_shared<RawQuery>(b.database(), list.spec().sql + bound, sent(o), columns);
-  auto ranged = std::make_shared<RawQuery>(b.database(), rangedSql(list.spec().sql, kind) + bound, rangedSent(o), columns);
+  auto candidates = bareStatements(b, list, o, bound);
+  auto whole = bareStatements(b, list, o, "");
   probe.reset();
-  if (walk->load(-1) != ranged->load(-1)) throw std::runtime_error("the range reads other rows than the walk");
-  auto best = bench::faster(state, walk, ranged, page);
+  for (const auto& c : whole)
+    if (c->load(-1) != whole.front()->load(-1)) throw std::runtime_error("a statement reads other rows than the walk");
+  auto best = bench::fastest(state, candidates, page);
   auto opened = std::make_shared<std::unique_ptr<OpenList>>();
   auto work = [opened, o] {
     *opened = std::make_unique<OpenList>(o);
@@ -262,9 +324,11 @@ bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind,
   return {work, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, [opened] { opened->reset(); }};
 }
 
-// The opening on a name beside the opening without one, by turns; each closed untimed.
+// The opening on a name beside the opening without one, by turns, after the searches before
+// them; each closed untimed.
 bench::Works namedBesideUnnamed(db::Backend kind, long size, const Named& n) {
   products(kind, size);
+  searchedBefore(n);
   auto named = std::make_shared<std::unique_ptr<OpenList>>();
   auto unnamed = std::make_shared<std::unique_ptr<OpenList>>();
   const Opening o = n.opening(), u = n.unnamed();
@@ -287,7 +351,7 @@ void registerAll(db::Backend kind, const char* backendName) {
   const std::pair<const char*, const char*> lists[] = {{"ByCode", "wselprd2"}, {"ByAlternate", "wselprd3"}};
   std::vector<Named> names;
   for (const auto& [list, module] : lists)
-    for (const auto& [what, name] : bench::kNameFilters) {
+    for (const auto& [what, name] : bench::nameFilters("PRODUCTO")) {
       // The list by alternate code as the pick dialog opens it on "A": every product's.
       names.push_back({list, module, std::string(module) == "wselprd3" ? "A" : "", what, name});
       bench::growths().push_back({"Name/" + backend + "/" + list + "/" + what,

@@ -283,8 +283,13 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
     if (!setAttr(SQL_ATTR_TXN_ISOLATION, SQL_TXN_READ_COMMITTED) || !setAttr(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON))
       return nullptr;
     // A plain UPDATE of a locked row gives 55P03 soon instead of waiting: the no-wait mode.
+    // No parallel scans: the program reads a page at a time, and the planner picks one for a
+    // list's walk whose name its statistics took for a rare one, whose workers then take
+    // longer to start than the walk takes to fill the page.
     const std::string lockTimeout = "50ms";
-    status = run(c->backend_, impl.dbc, "SELECT set_config('lock_timeout', ?, false)", &lockTimeout);
+    status = run(c->backend_, impl.dbc,
+                 "SELECT set_config('lock_timeout', ?, false), set_config('max_parallel_workers_per_gather', '0', false)",
+                 &lockTimeout);
     if (status.ok() && !settings.searchPath.empty())
       status = run(c->backend_, impl.dbc, "SELECT set_config('search_path', ?, false)", &settings.searchPath);
   } else {

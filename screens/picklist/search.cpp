@@ -328,8 +328,11 @@ bool PickList::trigramsThere(Search& q) {
                           ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = ?"
                           : "SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                             "WHERE n.nspname = current_schema() AND UPPER(c.relname) = ?";
+    // Asked once: not worth a prepare on a server.
+    db::Shape once{{db::text(0)}, {db::integer(9)}};
+    once.unprepared = true;
     auto& s = db::conn().declare({spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %?"},
-                                 db::Sql(sql), db::Write::No, {{db::text(0)}, {db::integer(9)}});
+                                 db::Sql(sql), db::Write::No, std::move(once));
     s.set(1, std::string_view(q.trigrams));
     q.trigramsThere = db::firstRow(s) && s.integer(1) > 0 ? 1 : 0;
   }
@@ -342,23 +345,30 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
     const std::string bound = " LIMIT " + std::to_string(kNarrowRows) + ") r";
     const std::string name = spec_.statement.name + " " + spec_.filters[q.filter].name;
     const std::string column = db::byCharacterCode(q.column, db::conn().backend());
+    // Planned for each run's values: a plan kept for any text cannot read the trigram index,
+    // and would read the table for a text that few rows contain.
+    auto perRun = [](std::vector<db::Spec> params) {
+      db::Shape shape{std::move(params), {db::integer(9)}};
+      shape.unprepared = true;
+      return shape;
+    };
     // In the index's order, so that no planner reads the table instead for a wide range.
     if (find == Find::Range)
       count = &db::conn().declare({spec_.statement.module, name + " #"},
                                   db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + column +
                                           " >= ? AND " + column + " < ? ORDER BY " + column + bound),
-                                  db::Write::No, {{db::text(q.width), db::text(q.width)}, {db::integer(9)}});
+                                  db::Write::No, perRun({db::text(q.width), db::text(q.width)}));
     else if (db::conn().backend() == db::Backend::Sqlite)
       count = &db::conn().declare({spec_.statement.module, name + " %#"},
                                   db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.trigrams + " WHERE " +
                                           q.trigrams + " MATCH ?" + bound),
-                                  db::Write::No, {{db::text(0)}, {db::integer(9)}});
+                                  db::Write::No, perRun({db::text(0)}));
     else
       count = &db::conn().declare(
           {spec_.statement.module, name + " %#"},
           db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " +
                   db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + bound),
-          db::Write::No, {{db::text(0)}, {db::integer(9)}});
+          db::Write::No, perRun({db::text(0)}));
   }
   if (find == Find::Range) {
     const auto bounds = range(q);

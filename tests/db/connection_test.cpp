@@ -284,6 +284,19 @@ TEST_P(DefaultConnection, TestDatabaseIsTheDefault) {
 
 QUORVEL_ON_BACKENDS(DefaultConnection);
 
+// A list's walk for a name of a few thousand rows, which the server's statistics may take
+// for a rare one, runs in the session itself: starting parallel workers for it took four
+// times as long as the page.
+class ServerSession : public dbtest::DatabaseTest {};
+INSTANTIATE_TEST_SUITE_P(Backends, ServerSession, ::testing::Values(db::Backend::Postgres), testsupport::backendName);
+
+TEST_P(ServerSession, RunsNoParallelScans) {
+  auto& s = conn().declare({"TEST", "PARALLEL"}, db::Sql("SELECT current_setting('max_parallel_workers_per_gather')"),
+                           db::Write::No, {{}, {db::text(0)}});
+  ASSERT_TRUE(db::firstRow(s));
+  EXPECT_EQ(db::rtrim(s.text(1)), "0");
+}
+
 }  // namespace
 
 namespace {

@@ -164,6 +164,22 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// On a server no read of a filtered load is prepared, the counts that choose its reading
+// included: a statement prepared there may fall, after a few runs, to one plan for any text,
+// which reads no trigram index and so the whole table for a text that few rows contain.
+TEST_P(SearchedList, OnAServerEveryReadOfAFilterIsPlannedForItsOwnValues) {
+  const bool server = GetParam() == db::Backend::Postgres;
+  open("wselmapas", 0, [&](PickList& p) {
+    for (const char* typed : {"%ANDU", "%MPLIO", "%QQQ", "AMPLIO 1", "AMPLIO", "%BC 2", "ÑAND", "%LIO 12"}) {
+      SCOPED_TRACE(typed);
+      const std::uint64_t before = conn().activity().prepared;
+      p.setFilter("MapaDes", typed);
+      p.focusList();
+      if (server) EXPECT_EQ(conn().activity().prepared, before) << p.readBy();
+    }
+  });
+}
+
 // A range's rows come a page at a time too: the first load reads one page of them.
 TEST_P(SearchedList, ARangeLoadsAPageAtATime) {
   open("wselmapas", 0, [](PickList& p) {
