@@ -96,6 +96,10 @@ class Field {
   const std::string& rangeText() const { return range_.empty() ? label_ : range_; }
   // "Campo <name> fuera de rango".
   std::string rangeMessage() const { return "Campo " + rangeText() + " fuera de rango"; }
+  // What a text that is no value of the field is told: "Fecha inválida", "Valor inválido".
+  const char* invalidText() const {
+    return spec_.type == db::Type::Date || spec_.type == db::Type::DateTime ? "Fecha inválida" : "Valor inválido";
+  }
   const std::string& columnName() const { return column_; }
   const db::Spec& spec() const { return spec_; }
   const std::string& maskText() const { return mask_; }

@@ -450,8 +450,7 @@ std::string Screen::refusalOfTyped(const Field& field, std::string_view text) co
   if (!why) why = field.unfit(text);
   if (why) return std::string("El texto ") + why;
   const auto value = field.read(text);
-  const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
-  if (!value) return dated ? "Fecha inválida" : "Valor inválido";
+  if (!value) return field.invalidText();
   // A screen that puts no field through its rules refuses a value below its picture here.
   if (!checksFieldRules() && field.belowPicture(*value)) return field.rangeMessage();
   return {};

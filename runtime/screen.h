@@ -223,8 +223,8 @@ class Screen {
   // moves the focus to the next enterable field (none past the last: the view moves on
   // to buttons and grids); Shift+Tab to the previous one. Typing: the base passes the
   // text to the field; a text that is no value of it ("31/02/2027", "1x") is told ("Fecha
-  // inválida", "Valor inválido"), the value stays and the field keeps the focus. Patterns override them to validate as the focus moves, and
-  // pass typing on to the base.
+  // inválida", "Valor inválido"), the value stays and the field keeps the focus. Patterns
+  // override them to validate as the focus moves, and pass typing on to the base.
   virtual void tab();
   virtual void backTab();
   virtual bool type(Field& field, std::string_view text);

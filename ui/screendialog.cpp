@@ -605,11 +605,10 @@ std::vector<ScreenDialog::Breaking> ScreenDialog::breakings(const Form& form, in
   std::vector<int> at(std::next(starts.begin()), starts.end());
   constexpr std::size_t kNearest = 24;
   if (at.size() > kNearest) {
-    const int total = whole;
     auto distance = [&](int r) {
       const int above = height(std::numeric_limits<int>::min(), r);
       int nearest = std::numeric_limits<int>::max();
-      for (int k = 1; k < blocks; ++k) nearest = std::min(nearest, std::abs(above - total * k / blocks));
+      for (int k = 1; k < blocks; ++k) nearest = std::min(nearest, std::abs(above - whole * k / blocks));
       return nearest - (groups.count(r) ? kWithin * row : 0);
     };
     std::stable_sort(at.begin(), at.end(), [&](int a, int b) { return distance(a) < distance(b); });
@@ -667,11 +666,9 @@ int ScreenDialog::formHeight(const Form& form) const {
 // makes it wider).
 void ScreenDialog::foldToFit(int width, int height) {
   for (Form& f : forms_) {
-    if (!f.cells.empty()) continue;
-    f.cells = takeCells(f.layout);
+    if (f.cells.empty()) f.cells = takeCells(f.layout);
     arrange(f, {});
   }
-  for (Form& f : forms_) arrange(f, {});
   hopeless_ = false;
   const QSize least = leastBody();
   if (least.height() <= height) return;
@@ -686,7 +683,10 @@ void ScreenDialog::foldToFit(int width, int height) {
   };
   auto bodyHeight = [&](const std::vector<int>& heights) {
     int above = 0, page = 0;
-    for (std::size_t i = 0; i < forms_.size(); ++i) (onPage(forms_[i]) ? page : above) = std::max(onPage(forms_[i]) ? page : above, heights[i]);
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+      int& tallest = onPage(forms_[i]) ? page : above;
+      tallest = std::max(tallest, heights[i]);
+    }
     return above + page;
   };
   std::vector<int> heights;

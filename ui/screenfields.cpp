@@ -186,8 +186,7 @@ class PasteAsTyped : public QObject {
   }
   // Each character as its key; false at the first the line does not take.
   bool takesAsTyped(const QString& text) {
-    for (QChar c : text)
-      if (c.unicode() < 32 || c.unicode() == 127 || (c.unicode() >= 0x80 && c.unicode() <= 0x9F)) return false;
+    if (field_.unfit(text.toStdString())) return false;
     const QString literals = maskLiterals(line_->inputMask());
     for (QChar c : text) {
       const QString before = line_->displayText();
@@ -475,8 +474,7 @@ bool ScreenDialog::commit(FieldView& fv) {
 void ScreenDialog::pasteRefused(const Field& field, const std::string& text) {
   if (finished_ || inModel_) return;
   std::string why = screen_.refusalOf(field, text);
-  const bool dated = field.spec().type == db::Type::Date || field.spec().type == db::Type::DateTime;
-  if (why.empty()) why = dated ? "Fecha inválida" : "Valor inválido";
+  if (why.empty()) why = field.invalidText();
   InModel busy(inModel_);
   runtime::message(why);
 }
