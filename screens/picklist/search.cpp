@@ -244,16 +244,15 @@ std::string PickList::planSql(const Plan& p, bool whole) const {
     const std::string operand = sql.substr(like.start, like.end - like.start);
     std::string test = form.trimmed[k] ? db::withoutTrailingBlanks(operand, backend) : operand;
     const bool ranged = q && form.ranged[i], finds = q && form.search == static_cast<int>(i);
-    const bool unranged = form.unranged[k] && !whole;
-    if (!ranged && !finds && !unranged) {
+    const bool unestimated = form.unestimated[k] && !whole;
+    if (!ranged && !finds && !unestimated) {
       sql.replace(like.start, like.end - like.start, test);
       continue;
     }
-    // The search's test whole, its pattern's mark as the form has it.
-    std::string rest = sql.substr(like.end, q->likeEnd - like.end);
-    if (unranged) rest.replace(rest.find('?'), 1, db::unrangedMark(backend));
+    // The search's test whole.
+    const std::string rest = sql.substr(like.end, q->likeEnd - like.end);
     if (!ranged && !finds) {
-      sql.replace(like.start, q->likeEnd - like.start, test + rest);
+      sql.replace(like.start, q->likeEnd - like.start, db::unestimated(test + rest, backend));
       continue;
     }
     test = "(" + test + rest;
@@ -277,6 +276,8 @@ std::string PickList::planSql(const Plan& p, bool whole) const {
     }
     sql.replace(like.start, q->likeEnd - like.start, test + ")");
   }
+  // The list's own table leads every plan: the rows found, or its walk in the list's order.
+  sql = db::joinedPerRow(sql, backend);
   if (form.search < 0 || (backend == db::Backend::Sqlite && searches_[form.search].inRowidOrder)) return sql;
   // The rows found are sorted into the list's order, not found by walking it.
   const std::size_t list = orderList(db::asciiCapitals(sql));
@@ -299,7 +300,7 @@ db::StatementName PickList::planName(const Plan& p, std::string_view kind) const
   db::StatementName name = spec_.statement;
   name.name += kind;
   for (std::size_t k = 0; k < likes_.size(); ++k) {
-    std::string marks = std::string(form.trimmed[k] ? "~" : "") + (form.unranged[k] ? "-" : "");
+    std::string marks = std::string(form.trimmed[k] ? "~" : "") + (form.unestimated[k] ? "-" : "");
     for (std::size_t i = 0; i < searches_.size(); ++i) {
       if (searches_[i].like != k) continue;
       if (form.ranged[i]) marks += "<";
@@ -395,13 +396,9 @@ std::size_t PickList::choosePlan() {
     const Binding& b = bindings_[likes_[k].binding];
     const db::Value value = b.filter >= 0 && b.pattern ? sent(b.filter) : db::Value();
     const auto* text = std::get_if<std::string>(&value);
-    const std::string typed = text ? likePattern(*text, b.width) : std::string();
-    bool trimmed = anyCharacter(typed);
-    // PostgreSQL's trigram index is over the text without its blanks.
-    for (const Search& q : searches_) trimmed = trimmed || (pg && q.like == k && contained(q, typed));
-    form.trimmed.push_back(trimmed);
+    form.trimmed.push_back(anyCharacter(text ? likePattern(*text, b.width) : std::string()));
   }
-  form.unranged.assign(likes_.size(), false);
+  form.unestimated.assign(likes_.size(), false);
   // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
   // statistics for the values of each run; under one of the text without its blanks it
   // cannot, and is given the range (further conditions would mislead its estimates). But its
@@ -435,13 +432,28 @@ std::size_t PickList::choosePlan() {
     form.ranged[i] = false;
     if (rowsFound(searches_[i], form.find) >= kNarrowRows) {
       form.search = -1;
-      // Many, which come soon in the list's order: the planner is not to read them over a
-      // range that its statistics may take for narrow.
-      form.unranged[searches_[i].like] = pg;
+      // Many, which come soon in the list's order: the planner is not to read them over an
+      // index that its statistics may take for narrow, nor to sort them.
+      form.unestimated[searches_[i].like] = pg;
+    } else if (pg && form.find == Find::Trigrams) {
+      // PostgreSQL's trigram index is over the text without its blanks.
+      form.trimmed[searches_[i].like] = true;
     }
   }
   if (form.search < 0) form.find = Find::Range;
   return planFor(form);
+}
+
+bool PickList::walksWhole(const Form& form) {
+  if (form.search >= 0 || std::find(form.ranged.begin(), form.ranged.end(), true) != form.ranged.end()) return false;
+  bool whole = false;
+  for (const Search& q : searches_) {
+    const std::string typed = pattern(q);
+    if (q.leads && prefixRange(typed, q.width)) return false;
+    whole = whole || (!q.trigrams.empty() && likePrefix(typed).empty() && literalCharacters(typed) > 0 &&
+                      db::trigramQuery(typed).empty());
+  }
+  return whole;
 }
 
 db::Value PickList::pagingStart(std::size_t k) {
