@@ -214,6 +214,11 @@ inline constexpr int kPickListCap = 10000;
 // PostgreSQL every plan reads the list's own table first and the tables it joins for each of
 // its rows (db::joinedPerRow): a small table's missing or stale statistics cannot turn it.
 inline constexpr int kNarrowRows = 2000;
+// The walk's first rows in which a text after a wildcard that many rows contain is looked for
+// before its trigram index is counted (PickList::soonInTheWalk): a first chunk's matches
+// within them are a share of the rows that a count would find in kNarrowRows of a million or
+// more, and the walk reads them in a few milliseconds.
+inline constexpr int kSoonRows = 4000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
 // On the status bar while a load walks the whole list for a text too short for its trigrams.
@@ -342,8 +347,9 @@ class PickList : public runtime::Screen {
     bool inRowidOrder = false;
     std::string trigrams;   // its trigram index's FTS5 table (db::trigramName)
     int trigramsThere = -1;  // SQLite: whether the database has that table, once asked
-    db::Statement* count = nullptr;          // SQLite: the rows of its range, up to kNarrowRows
-    db::Statement* trigramCount = nullptr;   // SQLite: the rows its trigrams hold, up to kNarrowRows
+    db::Statement* count = nullptr;          // the rows of its range, up to kNarrowRows
+    db::Statement* trigramCount = nullptr;   // the rows its trigrams hold, up to kNarrowRows
+    db::Statement* soon = nullptr;           // PostgreSQL: the rows of the walk's first kSoonRows it holds
   };
   // What a way of reading adds to the statement as declared.
   struct Form {
@@ -401,6 +407,11 @@ class PickList : public runtime::Screen {
   bool trigramsThere(Search& search);
   // The rows a search finds, counted up to kNarrowRows.
   std::int64_t rowsFound(Search& search, Find find);
+  // PostgreSQL, a list paged by its own table's columns: whether a text after a wildcard is in
+  // a first chunk's rows of the walk's first kSoonRows, which the walk then reads at once.
+  // Counting over the trigram index reads each row it counts from the table, one by one,
+  // which for a text that many rows contain costs several times the walk itself.
+  bool soonInTheWalk(Search& search);
   // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
   // unestimated: a read of that many rows is the planner's to weigh.
   std::string planSql(const Plan& plan, bool whole = false) const;

@@ -340,6 +340,36 @@ bool PickList::trigramsThere(Search& q) {
   return q.trigramsThere == 1;
 }
 
+bool PickList::soonInTheWalk(Search& q) {
+  if (!spec_.paging || !sameName(q.table, spec_.table)) return false;
+  const std::size_t lead = pagingColumns_.size();
+  // The column as it is, which the LIKE reads the fastest: a "_" it takes for a trailing blank
+  // only makes the text look more common, and the walk still lists what its LIKE matches.
+  if (!q.soon) {
+    std::string columns, marks;
+    for (const auto& name : spec_.paging->after) {
+      columns += (columns.empty() ? "" : ", ") + std::string(name.substr(name.rfind('.') + 1));
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    db::Shape shape{{}, {db::integer(9)}};
+    for (std::size_t k = 0; k < lead; ++k) shape.params.push_back(bindings_[k].spec);
+    shape.params.push_back(db::text(0));
+    shape.params.push_back(db::integer(9));  // up to a first chunk's rows
+    shape.unprepared = true;  // planned for its values, as every read of a filter
+    q.soon = &db::conn().declare(
+        {spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %<"},
+        db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM (SELECT " + q.column + " FROM " + q.table + " WHERE (" + columns +
+                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT " + std::to_string(kSoonRows) + ") w WHERE " +
+                q.column + " like ? " + kLikeEscape + " LIMIT ?) r"),
+        db::Write::No, std::move(shape));
+  }
+  for (std::size_t k = 0; k < lead; ++k) q.soon->set(static_cast<int>(k) + 1, pagingStart(k));
+  q.soon->set(static_cast<int>(lead) + 1, pattern(q));
+  q.soon->set(static_cast<int>(lead) + 2, std::int64_t{2 * pageRows()});
+  // A count that fails tells nothing: the trigram index is counted.
+  return db::firstRow(*q.soon) && q.soon->integer(1) >= 2 * pageRows();
+}
+
 std::int64_t PickList::rowsFound(Search& q, Find find) {
   db::Statement*& count = find == Find::Range ? q.count : q.trigramCount;
   if (!count) {
@@ -379,6 +409,7 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   } else if (db::conn().backend() == db::Backend::Sqlite) {
     count->set(1, db::trigramQuery(pattern(q)));
   } else {
+    if (soonInTheWalk(q)) return kNarrowRows;
     count->set(1, pattern(q));
   }
   // A count that fails reads as wide: the walk as declared.

@@ -10,7 +10,8 @@
 namespace picklisttest {
 namespace {
 
-constexpr int kProducts = 20000;
+// So many that no count's plan reads them all rather than an index, busy server or not.
+constexpr int kProducts = 100000;
 
 // "wselartic": products from a code up, by description and sale flag, with their family's
 // name and their subfamily's description, as the product lists read them.
@@ -67,7 +68,9 @@ class JoinedListOnAServer : public PickListDb {
     db().exec("VACUUM ANALYZE PRODUC");
   }
   // Product i's name, spread over the codes: 100 "CENTENAR", 10 with "QXJ" inside, 3,000
-  // "AMPLIO", 3,000 with "ONTEVAL" inside, the rest a letter and "ARTICULO".
+  // "AMPLIO", 3,000 with "ONTEVAL" inside (the first kNamed of that spread), the rest a letter
+  // and "ARTICULO".
+  static constexpr int kNamed = 6110;
   static std::string names(const std::string& i) {
     const std::string h = "(" + i + " * 7919 % " + std::to_string(kProducts) + ")", letter = "chr(CAST(65 + " + i + " % 26 AS INTEGER))";
     return "CASE WHEN " + h + " < 100 THEN 'CENTENAR ' WHEN " + h + " < 110 THEN " + letter +
@@ -84,10 +87,11 @@ class JoinedListOnAServer : public PickListDb {
       // Analyzed while no subfamily sold and the products had other names: the ten
       // subfamilies that sell and the names came after.
       db().exec("DELETE FROM SUBFAM WHERE Cod_famili >= 7");
-      db().exec("UPDATE PRODUC SET Des_prod = 'ARTICULO ' || Cod_prod WHERE Cod_prod <= " + std::to_string(kProducts));
+      const std::string named = " WHERE (Cod_prod * 7919 % " + std::to_string(kProducts) + ") < " + std::to_string(kNamed);
+      db().exec("UPDATE PRODUC SET Des_prod = 'ARTICULO ' || Cod_prod" + named);
       for (const char* table : {"FAMILI", "SUBFAM", "PRODUC"}) db().exec(std::string("ANALYZE ") + table);
       db().exec(subfamilies("f >= 7", "'S'"));
-      db().exec("UPDATE PRODUC SET Des_prod = " + names("Cod_prod") + " WHERE Cod_prod <= " + std::to_string(kProducts));
+      db().exec("UPDATE PRODUC SET Des_prod = " + names("Cod_prod") + named);
       db().exec("VACUUM PRODUC");
     } else if (state == Statistics::Fresh) {
       for (const char* table : {"FAMILI", "SUBFAM", "PRODUC"}) db().exec(std::string("ANALYZE ") + table);
@@ -136,8 +140,9 @@ TEST_P(JoinedListOnAServer, EachFilterReadsTheRowsItChoseWhateverTheStatistics) 
         p.setFilter("Atributo", c.letter);
         const std::int64_t before = productRowsRead();
         p.focusList();
-        // No more than a count and the few rows it found, or a short walk.
-        EXPECT_LT(productRowsRead() - before, 2 * screens::kNarrowRows) << p.readBy();
+        // No more than a count and the few rows it found, or a short walk; and for a text after
+        // a wildcard, the walk's first rows looked at before.
+        EXPECT_LT(productRowsRead() - before, screens::kSoonRows + 2 * screens::kNarrowRows) << p.readBy();
         std::vector<std::int64_t> page = keys(p);
         EXPECT_EQ(page, declared(p, c.typed, c.letter, page.size()));
       });

@@ -3,6 +3,7 @@
 // walks its order when they are many, and lists the same rows in the same order as its
 // statement as declared does.
 #include <algorithm>
+#include <optional>
 
 #include "db/search.h"
 #include "tests/screens/picklist/fixture.h"
@@ -86,8 +87,8 @@ class SearchedList : public PickListDb {
   }
 };
 
-// How a load reads on SQLite, which counts the rows a text finds before it reads them: the
-// rows of its prefix's range, those that contain it, or the walk.
+// How a load reads, which counts the rows a text finds before it reads them: the rows of its
+// prefix's range, those that contain it, or the walk.
 enum class Reads { Range, Contained, Walk };
 
 struct FilterCase {
@@ -95,6 +96,9 @@ struct FilterCase {
   std::int64_t from;
   std::string typed;
   Reads onSqlite;
+  // Where it differs: a server walks a text that a first chunk's rows of the walk's first
+  // kSoonRows contain, which in so small a table is every row.
+  std::optional<Reads> onServer{};
 };
 
 TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
@@ -117,7 +121,7 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
       {"ContainedByAFew", 0, "%ANDU", Reads::Contained},
       {"ContainedByNone", 0, "%QQQ", Reads::Contained},
       {"ContainedAfterAMultiByteCharacter", 0, "%ÑAND", Reads::Contained},
-      {"ContainedWithABlankInside", 0, "%LIO 12", Reads::Contained},
+      {"ContainedWithABlankInside", 0, "%LIO 12", Reads::Contained, Reads::Walk},
       {"TwoTextsContained", 0, "%ABC%1", Reads::Contained},
       {"AnUnderscoreBeforeTheText", 0, "_BC 2", Reads::Contained},
       {"ContainedFromACode", 200010, "%BC 2", Reads::Contained},
@@ -148,11 +152,12 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         const bool prefix = !screens::likePrefix(pattern).empty(), underscore = c.typed.find('_') != std::string::npos;
         const bool contains = !prefix && !db::trigramQuery(pattern).empty();
         const bool counted = (prefix && order != Order::ByName) || contains;
-        std::string marks = underscore || (!sqlite && c.onSqlite == Reads::Contained) ? "~" : "";
-        if (!sqlite && counted && c.onSqlite == Reads::Walk) marks += "-";
+        const Reads reads = !sqlite && c.onServer && order == Order::ByCodeInChunks ? *c.onServer : c.onSqlite;
+        std::string marks = underscore || (!sqlite && reads == Reads::Contained) ? "~" : "";
+        if (!sqlite && counted && reads == Reads::Walk) marks += "-";
         if (order == Order::ByName && prefix && (sqlite || underscore)) marks += "<";
-        if (order != Order::ByName && c.onSqlite == Reads::Range) marks += "@";
-        if (c.onSqlite == Reads::Contained) marks += "%";
+        if (order != Order::ByName && reads == Reads::Range) marks += "@";
+        if (reads == Reads::Contained) marks += "%";
         const std::string read = p.readBy();
         EXPECT_EQ(read.substr(std::min(read.find(' '), read.size())), marks.empty() ? "" : " MapaDes" + marks) << read;
         p.doLast();
