@@ -1,9 +1,11 @@
-// The four product lists on 1,000,000 products, each beside the bare ODBC driver running
-// the list's own statement with the same values and the same bound, on SQLite (a temporary
-// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the list's opening to
-// its first page (the driver bounded by the list's first chunk), and the 10000-row cap
-// ("Ultimo") over every product and under a description filter. Goals: "Ultimo" within 1.2
-// times the driver, the first page within 5 ms.
+// The four product lists on 1,000,000 products, opened as the sales module opens them (the
+// products whose subfamily sells), each beside the bare ODBC driver running the list's own
+// statement with the same values and the same bound, on SQLite (a temporary file) and on
+// PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the list's opening to its first page
+// (the driver bounded by the list's first chunk), and the 10000-row cap ("Ultimo") over every
+// product and under a description filter. Goals: "Ultimo" within 1.2 times the driver, the
+// first page within 5 ms. Every case runs with the statistics planted three ways
+// (bench/statistics.h): the families', subfamilies' and measures' never made, stale, or fresh.
 //
 // Name filters on 10,000, 100,000 and 1,000,000 products, the lists by code and by alternate
 // code opened on a name that no product has ("ZZZ", Rare), that 10, 42, 100 and 1,000 have
@@ -110,7 +112,8 @@ std::string pattern(const std::string& typed, int width) { return screens::likeP
 // The values the list's statement is sent for an opening, in the order of its marks: those of
 // the first chunk's start, then the list's own. `named` gets the place of the name's pattern.
 std::vector<Param> sent(const Opening& o, std::size_t* named = nullptr) {
-  const std::string name = pattern(o.description, 40), letter = " ";
+  // The sales module's attribute, "V": the product's subfamily sells.
+  const std::string name = pattern(o.description, 40), letter = "V";
   const std::int64_t before = -999999999999999;  // before every product code
   std::vector<Param> attributes = {name, letter, letter, letter, letter, letter, std::int64_t{0}, std::int64_t{0}};
   std::vector<Param> out;
@@ -278,7 +281,7 @@ struct OpenList {
 
   std::unique_ptr<runtime::Screen> screen;
   std::int64_t code = 0, supplier = 0, chosen = -1;
-  std::string text, name, module = "   ";
+  std::string text, name, module = "VEN";  // as the label screens call it: the sales module's
   runtime::Args args;
 };
 
