@@ -57,6 +57,12 @@ inline void plantStatistics(BenchDatabase& db, Statistics state, const std::vect
       db.run("DELETE FROM " + t.table + " WHERE " + t.later);
       db.run("ANALYZE " + t.table);
       putBack(t);
+      if (pg) {
+        // The rows taken away and put back leave no dead versions for a read to pass over,
+        // as the server's upkeep leaves none; a vacuum makes no statistics.
+        db.finishFill({});
+        db.run("VACUUM " + t.table);
+      }
     } else {
       db.run("ANALYZE " + t.table);
     }

@@ -395,11 +395,12 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
                                           q.trigrams + " MATCH ?" + bound),
                                   db::Write::No, perRun({db::text(0)}));
     else
+      // Up to as many rows as asked: each is read from the table to be told from the index's guess.
       count = &db::conn().declare(
           {spec_.statement.module, name + " %#"},
           db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " +
-                  db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + bound),
-          db::Write::No, perRun({db::text(0)}));
+                  db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + " LIMIT ?) r"),
+          db::Write::No, perRun({db::text(0), db::integer(9)}));
   }
   if (find == Find::Range) {
     const auto bounds = range(q);
@@ -409,8 +410,14 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   } else if (db::conn().backend() == db::Backend::Sqlite) {
     count->set(1, db::trigramQuery(pattern(q)));
   } else {
-    if (soonInTheWalk(q)) return kNarrowRows;
+    // A few first; a text that more rows contain is looked for where the walk begins, and only
+    // when it is not there counted on.
     count->set(1, pattern(q));
+    count->set(2, std::int64_t{kFewRows});
+    if (!db::firstRow(*count)) return kNarrowRows;
+    if (count->integer(1) < kFewRows) return count->integer(1);
+    if (soonInTheWalk(q)) return kNarrowRows;
+    count->set(2, std::int64_t{kNarrowRows});
   }
   // A count that fails reads as wide: the walk as declared.
   return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
