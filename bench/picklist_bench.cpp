@@ -469,8 +469,9 @@ void registerSupplierNames(db::Backend kind, const std::string& backend) {
                             [kind, statistics, size, name](benchmark::State& state) {
                               return supplierNameBesideBestStatement(state, kind, statistics, size, name);
                             });
-        // Within 2 times the list without a name, at 1,000,000 suppliers.
-        bench::registerGoal(bench::sized("SuppliersVsNone/" + case_, size), {size == 1'000'000 ? 2.0 : 0.0},
+        // Within 2 times the list without a name and 100 ms, at 1,000,000 suppliers.
+        const bench::Goal goal = size == 1'000'000 ? bench::Goal{2.0, 100.0} : bench::Goal{};
+        bench::registerGoal(bench::sized("SuppliersVsNone/" + case_, size), goal,
                             [kind, statistics, size, name](benchmark::State&) {
                               return supplierNameBesideNone(kind, statistics, size, name);
                             });

@@ -447,8 +447,9 @@ void registerAll(db::Backend kind, const char* backendName) {
                             [kind, statistics, size, n](benchmark::State& state) {
                               return namedBesideBestStatement(state, kind, statistics, size, n);
                             });
-        // Within 2 times the list's opening without a name, at 1,000,000 products.
-        bench::registerGoal(bench::sized("NameVsNone/" + what, size), {size == kProducts ? 2.0 : 0.0},
+        // Within 2 times the list's opening without a name and 100 ms, at 1,000,000 products.
+        const bench::Goal goal = size == kProducts ? bench::Goal{2.0, 100.0} : bench::Goal{};
+        bench::registerGoal(bench::sized("NameVsNone/" + what, size), goal,
                             [kind, statistics, size, n](benchmark::State&) {
                               return namedBesideUnnamed(kind, statistics, size, n);
                             });
