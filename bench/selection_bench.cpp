@@ -182,6 +182,11 @@ Products& products(db::Backend kind, long size, bench::Statistics state) {
   return p;
 }
 
+// The list's statement as a programmer would send it to the backend: on PostgreSQL with the
+// joined tables read for each product (db::joinedPerRow), which no statistics can turn into a
+// read of every product from the subfamilies on.
+std::string declared(const screens::PickList& list, db::Backend kind) { return db::joinedPerRow(list.spec().sql, kind); }
+
 // The list's statement with the description's test written another way, and its ORDER BY
 // sorted (no index delivering it) when `sorted`.
 std::string rewritten(std::string sql, db::Backend kind, const std::string& test, bool sorted) {
@@ -211,12 +216,12 @@ std::vector<Param> sentWith(const Opening& o, const std::vector<Param>& more) {
 }
 
 // The bare statements that read the rows a name filter lists, as a programmer would write
-// them for the backend: the walk in the list's order (its statement as declared, and on
-// PostgreSQL with the text in no index's expression, so that it is walked); for a name
-// its range of the description's index, sorted into that order, and on SQLite the rowids of
-// that range read in the list's order; for a text inside the names, on SQLite the rowids its
-// trigram table holds, on PostgreSQL the LIKE over the text its trigram index is made of, in
-// the list's order and sorted into it.
+// them for the backend: the walk in the list's order (its statement as declared, on
+// PostgreSQL its joins read for each product, and there also with the text in no index's
+// expression, so that it is walked); for a name its range of the description's index, sorted
+// into that order, and on SQLite the rowids of that range read in the list's order; for a
+// text inside the names, on SQLite the rowids its trigram table holds, on PostgreSQL the LIKE
+// over the text its trigram index is made of, in the list's order and sorted into it.
 std::vector<std::shared_ptr<RawQuery>> bareStatements(const Products& b, const screens::PickList& list,
                                                       const Opening& o, const std::string& bound) {
   const db::Backend kind = b.kind();
@@ -227,18 +232,19 @@ std::vector<std::shared_ptr<RawQuery>> bareStatements(const Products& b, const s
   auto query = [&](const std::string& sql, std::vector<Param> params) {
     return std::make_shared<RawQuery>(b.database(), sql + bound, std::move(params), columns, run);
   };
-  std::vector<std::shared_ptr<RawQuery>> out{query(list.spec().sql, sent(o))};
+  const std::string sql = declared(list, kind);
+  std::vector<std::shared_ptr<RawQuery>> out{query(sql, sent(o))};
   // PostgreSQL's walk whatever its statistics say: the text in no index's expression.
   if (kind == db::Backend::Postgres)
-    out.push_back(query(rewritten(list.spec().sql, kind, "((T1.Des_prod || '') like ? ESCAPE '!')", false), sent(o)));
+    out.push_back(query(rewritten(sql, kind, "((T1.Des_prod || '') like ? ESCAPE '!')", false), sent(o)));
   const std::string name = db::byCharacterCode("T1.Des_prod", kind), prefix = screens::likePrefix(pattern(o.description, 40));
   if (!prefix.empty()) {
     const std::vector<Param> ends = {prefix, *db::prefixEnd(prefix)};
-    out.push_back(query(rewritten(list.spec().sql, kind,
+    out.push_back(query(rewritten(sql, kind,
                                   "(T1.Des_prod like ? ESCAPE '!' AND " + name + " >= ? AND " + name + " < ?)", true),
                         sentWith(o, ends)));
     if (kind == db::Backend::Sqlite)
-      out.push_back(query(rewritten(list.spec().sql, kind,
+      out.push_back(query(rewritten(sql, kind,
                                     "(T1.Des_prod like ? ESCAPE '!' AND T1.rowid IN (SELECT rowid FROM PRODUC "
                                     "WHERE Des_prod >= ? AND Des_prod < ?))",
                                     !byCode),
@@ -247,14 +253,14 @@ std::vector<std::shared_ptr<RawQuery>> bareStatements(const Products& b, const s
   }
   const std::string trigrams = db::trigramName("PRODUC", "Des_prod");
   if (kind == db::Backend::Sqlite)
-    out.push_back(query(rewritten(list.spec().sql, kind,
+    out.push_back(query(rewritten(sql, kind,
                                   "(T1.Des_prod like ? ESCAPE '!' AND T1.rowid IN (SELECT rowid FROM " + trigrams +
                                       " WHERE " + trigrams + " MATCH ?))",
                                   !byCode),
                         sentWith(o, {db::trigramQuery(pattern(o.description, 40))})));
   else
     for (bool sorted : {false, true})
-      out.push_back(query(rewritten(list.spec().sql, kind, "(CAST(T1.Des_prod AS TEXT) like ? ESCAPE '!')", sorted),
+      out.push_back(query(rewritten(sql, kind, "(CAST(T1.Des_prod AS TEXT) like ? ESCAPE '!')", sorted),
                           sent(o)));
   return out;
 }
@@ -321,7 +327,7 @@ bench::Works listBesideDriver(db::Backend kind, bench::Statistics state, const O
   screens::PickList& list = open->list();
   const int page = list.list().rowCount();
   const int bound = load == Load::FirstPage && list.spec().paging ? 2 * list.pageRows() : screens::kPickListCap + 1;
-  auto raw = std::make_shared<RawQuery>(b.database(), list.spec().sql + " LIMIT " + std::to_string(bound),
+  auto raw = std::make_shared<RawQuery>(b.database(), declared(list, kind) + " LIMIT " + std::to_string(bound),
                                         sent(o), static_cast<int>(list.spec().columns.size()));
   std::vector<std::int64_t> expected = raw->codes(load == Load::Ultimo ? screens::kPickListCap : page, codeColumn(list));
   auto baseline = [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
@@ -363,7 +369,7 @@ void searchedBefore(const Named& n) {
 std::vector<std::int64_t> firstPage(Products& b, const Opening& o) {
   OpenList probe(o);
   screens::PickList& list = probe.list();
-  RawQuery walk(b.database(), list.spec().sql + " LIMIT " + std::to_string(2 * list.pageRows()), sent(o),
+  RawQuery walk(b.database(), declared(list, b.kind()) + " LIMIT " + std::to_string(2 * list.pageRows()), sent(o),
                 static_cast<int>(list.spec().columns.size()));
   return walk.codes(list.pageRows(), codeColumn(list));
 }
