@@ -161,10 +161,11 @@ TEST_P(Roads, EveryScreenTakesItsStatusBarTextsWithItWhenItCloses) {
   EXPECT_GT(told, 20);
 }
 
-// A key of 0 or blanks, on each record that keeps such keys, by the roads a user takes to a
-// write: Confirm (Alt+C), Tab through the fields, and, on a grid's new row, a choice in a
-// list box before anything is typed, then Tab. Where the table's rules refuse such a key the refusal comes whichever
-// the road; where they allow one, it is stored like any other.
+// A key of 0 or blanks (or a minus), on each record that keeps such keys, by the roads a user
+// takes to a write: Confirm (Alt+C), Tab through the fields, and, on a grid's new row, a
+// choice in a list box before anything is typed, then Tab. Where the table's rules refuse
+// such a key the refusal comes whichever the road; where they allow one, it is stored like
+// any other.
 TEST_P(Roads, AnEmptyKeyIsRefusedOrStoredAsEachTablesRulesSayOnEveryRoad) {
   db().exec("INSERT INTO KMPAG (MPagCod, MPagDesc, MPagTipo, MPagClase, MPagAbre, MPagVenc) VALUES "
             "(1, 'CONTADO', 'A', 'C', 'S', 'S')");
@@ -227,6 +228,9 @@ TEST_P(Roads, AnEmptyKeyIsRefusedOrStoredAsEachTablesRulesSayOnEveryRoad) {
        "MapaCod = 1", "No existe \"MapaTalle\"..", confirm},
       {"MAPVAR", {"wselmapa", "tmapa"}, "VariNro1", "0", {{"VariNro2", "1"}, {"VariPct", "50"}},
        "MapaCod = 1", "No existe \"MapaVariante\"..", page("Variantes")},
+      // A minus where the code's picture has none.
+      {"EMPAQU", {"wselempa", "tempaqu"}, "EmpaCod", "-3", {{"EmpaDes", "suelto"}}, "EmpaCod = -3",
+       "Campo Empaque fuera de rango"},
   };
   enum class Way { Confirm, Tab, Choice };
   for (const Case& c : cases) {
