@@ -3,7 +3,9 @@
 // loads a folder of CSV files, one per table.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 #include "db/connection.h"
 #include "db/import.h"
+#include "db/progress.h"
 #include "db/schema.h"
 
 namespace {
@@ -89,7 +92,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> kept, notes;
-  status = db::prepareDatabase(*connection, workstation, &kept, &notes);
+  {
+    // The work on a thread of its own, so that a step that lasts says, once a second, what it
+    // does and how far it is, even while one statement runs.
+    db::ProgressBoard board(std::chrono::seconds(1), std::chrono::seconds(1));
+    auto work = std::async(std::launch::async, [&] {
+      return db::prepareDatabase(*connection, workstation, &kept, &notes, board.reporter());
+    });
+    while (work.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+      if (auto shown = board.due()) std::cout << "quorvel-dbinit: " << db::progressLine(*shown) << std::endl;
+    status = work.get();
+  }
   if (!status.ok()) {
     std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
     return 1;

@@ -271,7 +271,7 @@ Status stamped(Connection& connection, const Schema& tables, bool& complete) {
 }  // namespace
 
 Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept,
-                    std::vector<std::string>* notes) {
+                    std::vector<std::string>* notes, const ProgressReport& progress) {
   std::vector<std::string> keptNow, notesNow;
   // The embedded database that this version completed, untouched since, has nothing to
   // complete: its catalogue is not read column by column again at every start. That is
@@ -297,16 +297,17 @@ Status createSchema(Connection& connection, const Schema& tables, std::vector<st
     if (notes) notes->clear();
     return connection.commit();
   }
+  detail::Run run{connection, progress};
+  run.report({"Leyendo las tablas de la base de datos"});
   std::map<std::string, ColumnInfo> existing;
   std::map<std::string, KeysInfo> keys;
   if (status.ok()) status = describeColumns(connection, existing);
   if (status.ok()) status = describeKeys(connection, keys);
-  std::size_t executed = 0;
   for (const TableDef& table : tables.tables()) {
     if (!status.ok()) break;
-    status = upgrade(connection, table, existing, keys, keptNow, notesNow, executed);
+    status = upgrade(run, table, existing, keys, keptNow, notesNow);
   }
-  if (status.ok()) status = completeTrigrams(connection, tables, notesNow, executed);
+  if (status.ok()) status = completeTrigrams(run, tables, notesNow);
   // What was left as it was is named again at the next start: no stamp then.
   std::int64_t schemaVersion = 0, stamp = 0;
   if (status.ok() && sqlite && keptNow.empty()) status = versions(connection, schemaVersion, stamp);
@@ -322,8 +323,9 @@ Status createSchema(Connection& connection, const Schema& tables, std::vector<st
   return connection.commit();
 }
 
-Status createSchema(Connection& connection, std::vector<std::string>* kept, std::vector<std::string>* notes) {
-  return createSchema(connection, schema(), kept, notes);
+Status createSchema(Connection& connection, std::vector<std::string>* kept, std::vector<std::string>* notes,
+                    const ProgressReport& progress) {
+  return createSchema(connection, schema(), kept, notes, progress);
 }
 
 namespace {
@@ -353,12 +355,13 @@ Status createPreferenceRows(Connection& connection) {
 }
 
 Status prepareDatabase(Connection& connection, std::string_view workstation, std::vector<std::string>* kept,
-                       std::vector<std::string>* notes) {
-  Status status = createSchema(connection, kept, notes);
+                       std::vector<std::string>* notes, const ProgressReport& progress) {
+  Status status = createSchema(connection, kept, notes, progress);
   if (status.ok() && rtrim(workstation).find_first_not_of(' ') != std::string_view::npos)
     status = registerWorkstation(connection, workstation);
   if (status.ok()) status = createPreferenceRows(connection);
   if (!status.ok() || connection.backend() != Backend::Sqlite) return status;
+  if (progress) progress({"Cargando las filas de referencia"});
   LoadOutcome reference = loadCsv(connection, referenceFiles(), LoadMode::MissingOnly);
   if (!reference.ok()) {
     status = Status();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/progress.h"
 #include "db/schema.h"
 
 namespace db::detail {
@@ -30,16 +31,32 @@ std::string createIndex(const TableDef& table, std::size_t place, Backend backen
 // The rows of a statement without parameters, each its text columns.
 Status readRows(Connection& connection, const char* name, const char* sql, std::size_t columns,
                 std::vector<std::vector<std::string>>& out);
-// Runs an upgrade's statements in order, each counted for the statement hook; the first
-// that fails ends them.
-Status runAll(Connection& connection, const std::vector<std::string>& statements, std::size_t& executed);
+
+// A completion as it runs: its connection, the statements it has run (for the statement
+// hook) and whom it tells how far it is.
+struct Run {
+  Connection& connection;
+  const ProgressReport& progress;
+  std::size_t executed = 0;
+  void report(const Progress& p) const {
+    if (progress) progress(p);
+  }
+  // After each statement that changes the database: counted, and the hook told.
+  void ran();
+};
+// Runs an upgrade's statements in order, the first that fails ending them; each is a step
+// of `step` (none told when empty).
+Status runAll(Run& run, const std::vector<std::string>& statements, const std::string& step = {});
+// Runs a statement whose two parameters are the first and the last rowid of a chunk of a
+// table's rows over all of them, chunk after chunk in rowid order, telling the rows done
+// as `step`: so that a table of a million rows says how far it is.
+Status overRows(Run& run, const std::string& table, const std::string& sql, const std::string& step);
 
 // What a table needs (db/upgrade.cpp).
-Status upgrade(Connection& connection, const TableDef& table, const std::map<std::string, ColumnInfo>& existing,
+Status upgrade(Run& run, const TableDef& table, const std::map<std::string, ColumnInfo>& existing,
                const std::map<std::string, KeysInfo>& keys, std::vector<std::string>& kept,
-               std::vector<std::string>& notes, std::size_t& executed);
+               std::vector<std::string>& notes);
 // The trigram indexes the definitions declare (db/trigrams.cpp).
-Status completeTrigrams(Connection& connection, const Schema& tables, std::vector<std::string>& notes,
-                        std::size_t& executed);
+Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>& notes);
 
 }  // namespace db::detail

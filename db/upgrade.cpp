@@ -1,6 +1,8 @@
 // An existing table brought to its declaration: missing columns, types, keys and indexes.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -240,12 +242,53 @@ bool plainName(std::string_view name) {
 
 }  // namespace
 
-// Runs an upgrade's statements in order, each counted for the statement hook; the first
-// that fails ends them.
-Status runAll(Connection& connection, const std::vector<std::string>& statements, std::size_t& executed) {
-  for (const std::string& sql : statements) {
-    if (Status st = connection.executeDirect(sql); !st.ok()) return st;
-    if (statementHook()) statementHook()(++executed);
+void Run::ran() {
+  ++executed;
+  if (statementHook()) statementHook()(executed);
+}
+
+Status runAll(Run& run, const std::vector<std::string>& statements, const std::string& step) {
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (!step.empty())
+      run.report({step, static_cast<std::int64_t>(i), static_cast<std::int64_t>(statements.size()),
+                  Progress::Unit::Steps});
+    if (Status st = run.connection.executeDirect(statements[i]); !st.ok()) return st;
+    run.ran();
+  }
+  return {};
+}
+
+Status overRows(Run& run, const std::string& table, const std::string& sql, const std::string& step) {
+  // Chunks of this many rows: a fraction of a second each at the most.
+  constexpr std::int64_t kChunk = 50000;
+  Connection& c = run.connection;
+  Statement& count = c.declare({"DBINIT", "ROWS " + table}, Sql("SELECT COUNT(*) FROM " + table), Write::No,
+                               {{}, {db::integer(19)}});
+  Statement& last = c.declare({"DBINIT", "CHUNK " + table},
+                              Sql("SELECT COUNT(*), COALESCE(MAX(rowid), 0) FROM (SELECT rowid FROM " + table +
+                                  " WHERE rowid >= ? ORDER BY rowid LIMIT " + std::to_string(kChunk) + ") c"),
+                              Write::No, {{db::integer(19)}, {db::integer(19), db::integer(19)}});
+  Statement& work = c.declare({"DBINIT", sql}, Sql(sql), Write::Yes, {{db::integer(19), db::integer(19)}, {}});
+  Status st = count.first(Lock::Report);
+  const std::int64_t total = st.ok() ? count.integer(1) : 0;
+  count.release();
+  if (!st.ok()) return st;
+  std::int64_t done = 0, from = std::numeric_limits<std::int64_t>::min();
+  run.report({step, done, total, Progress::Unit::Rows});
+  for (;;) {
+    last.set(1, from);
+    if (!(st = last.first(Lock::Report)).ok()) return st;
+    const std::int64_t rows = last.integer(1), to = last.integer(2);
+    last.release();
+    if (rows == 0) break;
+    work.set(1, from);
+    work.set(2, to);
+    if (!(st = work.execute(Lock::Report)).ok()) return st;
+    run.ran();
+    done += rows;
+    run.report({step, done, total, Progress::Unit::Rows});
+    if (to == std::numeric_limits<std::int64_t>::max()) break;
+    from = to + 1;
   }
   return {};
 }
@@ -254,15 +297,16 @@ Status runAll(Connection& connection, const std::vector<std::string>& statements
 // whose values fit brought to its current type, its primary key and its indexes. Columns
 // whose values do not fit, and a key that stored rows repeat, stay as they are, and `kept`
 // says which and why.
-Status upgrade(Connection& connection, const TableDef& table, const std::map<std::string, ColumnInfo>& existing,
+Status upgrade(Run& run, const TableDef& table, const std::map<std::string, ColumnInfo>& existing,
                const std::map<std::string, KeysInfo>& keys, std::vector<std::string>& kept,
-               std::vector<std::string>& notes, std::size_t& executed) {
+               std::vector<std::string>& notes) {
+  Connection& connection = run.connection;
   const Backend backend = connection.backend();
   const std::string prefix = upper(table.name) + ".";
-  auto run = [&](const std::vector<std::string>& statements) { return runAll(connection, statements, executed); };
+  const std::string step = "Completando la tabla " + table.name;
   bool present = std::any_of(existing.begin(), existing.end(),
                              [&](const auto& c) { return c.first.starts_with(prefix); });
-  if (!present) return run(tableStatements(table, backend));
+  if (!present) return runAll(run, tableStatements(table, backend), "Creando la tabla " + table.name);
 
   const auto found = keys.find(upper(table.name));
   const KeysInfo stored = found == keys.end() ? KeysInfo{} : found->second;
@@ -275,6 +319,7 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
   }
   if (rekey) {
     std::string said;
+    run.report({"Leyendo las claves de la tabla " + table.name});
     if (Status st = keyBreakers(connection, table, existing, said); !st.ok()) return st;
     if (!said.empty()) {
       rekey = false;
@@ -287,6 +332,7 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
     if (it == existing.end() || it->second.type == catalogueType(c, backend)) continue;
     Retype r = retype(c, it->second, backend);
     std::string said;
+    run.report({"Leyendo los valores de la columna " + table.name + "." + c.name});
     if (Status st = misfits(connection, table, r, existing, said); !st.ok()) return st;
     if (!said.empty()) {
       r.keep = true;
@@ -349,14 +395,19 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
     const std::vector<std::string>& primary = rekey ? table.key : stored.primaryKey;
     if (!primary.empty()) definitions += ", PRIMARY KEY (" + joined(primary) + ")";
     definitions += constraints;
-    out.push_back("CREATE TABLE " + fresh + " (" + definitions + ")");
-    out.push_back("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + table.name);
+    Status st = runAll(run, {"CREATE TABLE " + fresh + " (" + definitions + ")"}, step);
+    if (st.ok())
+      st = overRows(run, table.name,
+                    "INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + table.name +
+                        " WHERE rowid >= ? AND rowid <= ?",
+                    "Copiando las filas de la tabla " + table.name);
+    if (!st.ok()) return st;
     out.push_back("DROP TABLE " + table.name);
     out.push_back("ALTER TABLE " + fresh + " RENAME TO " + table.name);
     out.insert(out.end(), others.begin(), others.end());
     auto indexes = indexStatements(table, theirs, backend, notes);
     out.insert(out.end(), indexes.begin(), indexes.end());
-    return run(out);
+    return runAll(run, out, step);
   }
   for (const ColumnDef& c : table.columns)
     if (!existing.count(prefix + upper(c.name)))
@@ -378,7 +429,7 @@ Status upgrade(Connection& connection, const TableDef& table, const std::map<std
   }
   auto indexes = indexStatements(table, stored.indexes, backend, notes);
   out.insert(out.end(), indexes.begin(), indexes.end());
-  return run(out);
+  return runAll(run, out, step);
 }
 
 }  // namespace detail
