@@ -248,10 +248,10 @@ void Run::ran() {
 }
 
 Status runAll(Run& run, const std::vector<std::string>& statements, const std::string& step) {
+  // One statement's length nobody tells: its step without a count.
+  const auto steps = static_cast<std::int64_t>(statements.size() > 1 ? statements.size() : 0);
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    if (!step.empty())
-      run.report({step, static_cast<std::int64_t>(i), static_cast<std::int64_t>(statements.size()),
-                  Progress::Unit::Steps});
+    if (!step.empty()) run.report({step, steps ? static_cast<std::int64_t>(i) : 0, steps, Progress::Unit::Steps});
     if (Status st = run.connection.executeDirect(statements[i]); !st.ok()) return st;
     run.ran();
   }

@@ -87,10 +87,10 @@ TEST_P(CompletionProgress, TheCompletionSaysWhatItDoesAndHowFar) {
   if (sqlite) {
     EXPECT_EQ(of("Copiando las filas de la tabla TPROG"), rows);
     EXPECT_EQ(of("Creando el índice de trigramas de TPROG.Name"), rows);
-    EXPECT_EQ(of("Completando la tabla TPROG"), (Counts{{0, 1}, {0, 2}, {1, 2}})) << "made, then in its place";
+    EXPECT_EQ(of("Completando la tabla TPROG"), (Counts{{0, 0}, {0, 2}, {1, 2}})) << "made, then in its place";
   } else {
     EXPECT_EQ(of("Completando la tabla TPROG"), (Counts{{0, 3}, {1, 3}, {2, 3}}));
-    EXPECT_EQ(of("Creando el índice de trigramas de TPROG.Name"), (Counts{{0, 1}}));
+    EXPECT_EQ(of("Creando el índice de trigramas de TPROG.Name"), (Counts{{0, 0}})) << "one statement";
   }
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TPROG WHERE Qty = Code % 100"), 120000);
 }
