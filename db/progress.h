@@ -34,7 +34,7 @@ class ProgressBoard {
   ProgressBoard(const ProgressBoard&) = delete;
   ProgressBoard& operator=(const ProgressBoard&) = delete;
 
-  // From the working thread.
+  // From the working thread; the board must outlive the work that reports to it.
   void report(const Progress& progress);
   ProgressReport reporter() {
     return [this](const Progress& p) { report(p); };

@@ -273,7 +273,9 @@ TEST_P(Trigrams, AStartMakesAgainAnIndexFoundOutOfStep) {
       Outside writer(file(), false);
       c.write(writer);
       // (A check that fails leaves FTS5's read of the file open on that connection.)
-      if (c.outOfStep) ASSERT_NE(writer.check(products), "ok") << "the case leaves the index out of step";
+      if (c.outOfStep) {
+        ASSERT_NE(writer.check(products), "ok") << "the case leaves the index out of step";
+      }
     }
     std::vector<std::string> steps;
     const db::Status st = db::createSchema(conn(), nullptr, nullptr, [&](const db::Progress& p) {
