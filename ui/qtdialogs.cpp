@@ -11,6 +11,7 @@
 #include "runtime/call.h"
 #include "runtime/host.h"
 #include "runtime/screen.h"
+#include "ui/mainwindow.h"
 #include "ui/qthost.h"
 #include "ui/screendialog.h"
 
@@ -168,6 +169,11 @@ void QtDialogs::inform(std::string_view text, std::string_view title) {
 
 bool QtDialogs::askTitled(std::string_view question, std::string_view title, bool yesIsDefault) {
   return run(*questionBox(question, yesIsDefault, title)) == QMessageBox::Yes;
+}
+
+void QtDialogs::notice(std::string_view text) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<MainWindow*>(w)) return main->notice(qs(text));
 }
 
 bool QtDialogs::escPending() {

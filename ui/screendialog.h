@@ -172,6 +172,8 @@ class ScreenDialog : public QDialog {
   bool isTabOut(const GridView& gv, const QKeyEvent* event) const;
   bool tabOutOfGrid(GridView& gv);
   bool cellKey(QWidget* from, QKeyEvent* event);
+  // A paste into a sub-grid's current cell with no editor open.
+  bool pasteIntoCell(GridView& gv, QKeyEvent* event);
   // False when the model refused the typed text (the field keeps the focus).
   bool commit(FieldView& fv);
   bool commitFocused(QWidget* target = nullptr);

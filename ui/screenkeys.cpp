@@ -133,6 +133,7 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
     return false;
   }
   if (gv && isTabOut(*gv, event)) return tabOutOfGrid(*gv);
+  if (gv && gv->grid->editable() && event->matches(QKeySequence::Paste)) return pasteIntoCell(*gv, event);
   if (gv && gv->grid->editable() && screen_.focused() && cellKey(target, event)) return true;
   if (gv && enter && !gv->grid->editable()) {
     // ENTER in a list confirms its current row, unless the screen takes the key itself
