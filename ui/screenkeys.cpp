@@ -355,6 +355,17 @@ QRect ScreenDialog::showSubject() {
   return area;
 }
 
+QRect ScreenDialog::keyboardArea() const {
+  QWidget* has = focusWidget();
+  if (!has || !has->isVisible()) return {};
+  for (const auto& gv : grids_) {
+    if (has != gv->view && has != gv->view->viewport()) continue;
+    const QRect cell = gv->view->visualRect(gv->view->currentIndex()).intersected(gv->view->viewport()->rect());
+    return cell.isEmpty() ? QRect() : QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+  }
+  return QRect(has->mapToGlobal(QPoint(0, 0)), has->size());
+}
+
 void ScreenDialog::syncFocus() {
   // Only a move of the model's own is followed: a native move onto a button stays.
   runtime::Field* f = screen_.focused();

@@ -278,4 +278,79 @@ TEST_F(KeysQt, ADateAndTimeCellRefusesANonDateWithItsNotice) {
   EXPECT_TRUE(stored("LinMom = '2024-04-30 10:00:00'"));
 }
 
+// A box never covers the field it is about nor the one the keyboard is in: a code refused in
+// a field and in a cell; a long refusal; the discard question about the key of a record
+// opened on it, asked while the keyboard is in the changed name just below the key.
+TEST_F(KeysQt, ABoxCoversNeitherItsFieldNorTheKeyboards) {
+  using Road = std::function<void(ui::ScreenDialog&, runtime::Screen&)>;
+  struct Case {
+    const char* name;
+    const char* module;
+    Road road;
+    const char* about;  // a field, or a cell of the lines
+    const char* box;
+  };
+  const Case cases[] = {
+      {"a field's code refused", "tteclas",
+       [&](ui::ScreenDialog& d, runtime::Screen& s) {
+         toField(d, dynamic_cast<Tteclas&>(s), "TecPer");
+         type("9");
+         press(Qt::Key_Tab);
+       },
+       "TecPer", kNoProfile},
+      {"a cell's code refused", "tteclas",
+       [&](ui::ScreenDialog& d, runtime::Screen& s) {
+         toCell(d, dynamic_cast<Tteclas&>(s), "LinPer");
+         type("9");
+         press(Qt::Key_Tab);
+       },
+       "LinPer", kNoProfile},
+      {"a long refusal", "tavisos",
+       [&](ui::ScreenDialog&, runtime::Screen&) {
+         retype("mal");
+         press(Qt::Key_Tab);
+       },
+       "AviNom", kNoSales},
+      {"the discard question", "tavisos",
+       [&](ui::ScreenDialog&, runtime::Screen&) {
+         retype("pesos uruguayos");
+         answer(QMessageBox::No);
+         press(Qt::Key_Backtab);
+       },
+       "AviCod", kDiscard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    std::int64_t key = 1;
+    WindowTest::open(c.module, [&](ui::ScreenDialog& d) {
+      runtime::Screen& s = d.screen();
+      QRect boxAt, aboutAt, keyboardAt;
+      atBox = [&](QMessageBox& box) {
+        boxAt = box.frameGeometry();
+        QWidget* has = d.focusWidget();
+        keyboardAt = QRect(has->mapToGlobal(QPoint(0, 0)), has->size());
+        if (QWidget* w = d.editorFor(s.field(c.about))) {
+          aboutAt = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        } else {
+          QTableView* view = d.viewFor(*dynamic_cast<Tteclas&>(s).lines().grid);
+          const QRect cell = view->visualRect(view->currentIndex());
+          aboutAt = QRect(view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        }
+      };
+      c.road(d, s);
+      atBox = nullptr;
+      EXPECT_EQ(boxes_, std::vector<std::string>{c.box});
+      ASSERT_FALSE(boxAt.isEmpty());
+      EXPECT_FALSE(boxAt.intersects(aboutAt)) << "the box covers the field it is about";
+      EXPECT_FALSE(boxAt.intersects(keyboardAt)) << "the box covers the field the keyboard is in";
+      answerDefault_ = true;
+      for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+      answerDefault_ = false;
+    }, {&key});
+  }
+}
+
 }  // namespace
