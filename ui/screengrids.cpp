@@ -148,9 +148,9 @@ class CellCursorDelegate : public QStyledItemDelegate {
 
 // A cell's editor framed while it has its window's keyboard: an empty cell in edit shows
 // where the keys go as a selected one does.
-class CellLine : public QLineEdit {
+class CellLine : public TypedLine {
  public:
-  using QLineEdit::QLineEdit;
+  using TypedLine::TypedLine;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -187,9 +187,8 @@ class CellDelegate : public QStyledItemDelegate {
       QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
       return list;
     }
-    auto* line = new CellLine(parent);
+    auto* line = new CellLine(*f, parent);
     line->setFrame(false);
-    configureLine(line, *f);
     return line;
   }
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {

@@ -112,7 +112,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
   auto check = [&] {
     // A text the field refused is what the window shows: it passes nothing.
     if (f.refused()) {
-      runtime::message(f.refusal());
+      tellRefusal(f, f.refusal());
       return false;
     }
     if (&f == level.keyField())
