@@ -6,9 +6,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <memory>
 
 #include "platform/launcher.h"
 #include "runtime/statusbar.h"
@@ -40,6 +43,40 @@ class CloseOncePainted : public QObject {
   runtime::Screen& screen_;
   bool asked_ = false;
 };
+
+// The window a new one covers is drawn again, greyed, once the new window has been painted:
+// the user sees the new one first. Only a window on the screen already waits (one still to
+// be shown would lose its first picture).
+class DrawnAfter : public QObject {
+ public:
+  explicit DrawnAfter(QWidget* covered) {
+    const QWindow* shown = covered ? covered->windowHandle() : nullptr;
+    if (shown && shown->isExposed() && covered->updatesEnabled()) {
+      covered->setUpdatesEnabled(false);
+      held_ = covered;
+    }
+    // However the new window fares, it waits no longer.
+    QTimer::singleShot(kMostHeldMs, this, [this] { release(); });
+  }
+  ~DrawnAfter() override { release(); }
+  // The new window, which keeps this as long as it lives.
+  void after(QWidget* window) {
+    setParent(window);
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && held_) QTimer::singleShot(0, this, [this] { release(); });
+    return false;
+  }
+
+ private:
+  static constexpr int kMostHeldMs = 250;
+  void release() {
+    if (held_) held_->setUpdatesEnabled(true);
+    held_ = nullptr;
+  }
+  QPointer<QWidget> held_;
+};
 }  // namespace
 
 QtHost::QtHost(MainWindow& main) : main_(main) {}
@@ -58,6 +95,7 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
 }
 
 ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
+  auto beneath = std::make_unique<DrawnAfter>(stack_.empty() ? nullptr : stack_.back());
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.
@@ -66,6 +104,7 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
     stack_.back()->setEnabled(false);
   }
   auto* dialog = new ScreenDialog(screen, &main_);
+  beneath.release()->after(dialog);
   dialog->setComingUp(comingUp);
   if (autoClose_) dialog->installEventFilter(new CloseOncePainted(screen, dialog));
   stack_.push_back(dialog);

@@ -1,20 +1,121 @@
-// A screen's new window, offscreen: the style draws a control with the one palette kept
-// for its colours, whichever window it stands in.
+// A screen's new window comes up first, offscreen: the window it covers is drawn again once
+// it has been painted, and the style draws a control with the one palette kept for its
+// colours, whichever window it stands in.
 #include <gtest/gtest.h>
 
 #include <QCommonStyle>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTest>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
+#include "runtime/call.h"
+#include "runtime/screen.h"
 #include "tests/ui/qtapp.h"
+#include "ui/mainwindow.h"
+#include "ui/qthost.h"
+#include "ui/screendialog.h"
 #include "ui/style.h"
 
 namespace {
 
 using uitest::application;
 
+class Plain : public runtime::Screen {
+ public:
+  explicit Plain(const char* module) : runtime::Screen(info(module)) {
+    addField("Nombre", db::text(10)).label("Nombre");
+  }
+
+ private:
+  static runtime::ScreenInfo info(const char* module) {
+    runtime::ScreenInfo i;
+    i.module = module;
+    i.className = std::string("C") + module;
+    i.caption = module;
+    i.programName = module;
+    i.kind = runtime::ScreenKind::Dialog;
+    return i;
+  }
+};
+
+// Whether a window has had a paint of its own.
+struct Painted : QObject {
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) seen = true;
+    return false;
+  }
+};
+
+class NewWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::setHost(&host_);
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  }
+  void TearDown() override { runtime::setHost(nullptr); }
+  // Opens a screen's window and waits until it has been painted.
+  ui::ScreenDialog& opened(runtime::Screen& screen) {
+    Painted painted;
+    ui::ScreenDialog& d = host_.open(screen);
+    d.installEventFilter(&painted);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.seen; }, 5000));
+    d.removeEventFilter(&painted);
+    QCoreApplication::processEvents();
+    return d;
+  }
+
+  struct Started {
+    Started() { application(); }
+  } started_;
+  ui::MainWindow window_;
+  ui::QtHost host_{window_};
+};
+
+TEST_F(NewWindow, TheWindowItCoversIsDrawnAgainOnceItHasBeenPainted) {
+  Plain under("wdebajo"), over("wencima");
+  ui::ScreenDialog& covered = opened(under);
+  ASSERT_TRUE(covered.updatesEnabled());
+  Painted painted;
+  ui::ScreenDialog& shown = host_.open(over);
+  shown.installEventFilter(&painted);
+  EXPECT_FALSE(covered.isEnabled());
+  EXPECT_FALSE(covered.updatesEnabled());
+  EXPECT_TRUE(window_.updatesEnabled());
+  // Drawn again on the loop's turn after the new window's first paint, and not before it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return painted.seen || covered.updatesEnabled(); }, 5000));
+  EXPECT_TRUE(painted.seen) << "drawn again before the new window was painted";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(covered.updatesEnabled());
+  host_.dismiss(over);
+  EXPECT_TRUE(covered.isEnabled());
+  host_.dismiss(under);
+}
+
+TEST_F(NewWindow, AWindowTakenAwayBeforeItsPaintHoldsNothingBeneath) {
+  Plain under("wdebajo"), over("wencima");
+  ui::ScreenDialog& covered = opened(under);
+  host_.open(over);
+  host_.dismiss(over);
+  EXPECT_TRUE(covered.updatesEnabled());
+  host_.dismiss(under);
+}
+
+// A window covered before it was ever on the screen has its first picture all the same.
+TEST_F(NewWindow, AWindowCoveredBeforeItWasShownIsPaintedAllTheSame) {
+  Plain under("wdebajo"), over("wencima");
+  Painted first;
+  ui::ScreenDialog& covered = host_.open(under);
+  covered.installEventFilter(&first);
+  opened(over);
+  host_.dismiss(over);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return first.seen; }, 2000)) << "never painted";
+  host_.dismiss(under);
+}
 // A base style that records the palette each control is drawn with.
 class Recording : public QCommonStyle {
  public:
