@@ -17,6 +17,7 @@
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/screendialog.h"
+#include "ui/surface.h"
 
 namespace ui {
 
@@ -124,7 +125,11 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   // The window's surface is made now, while the window system has nothing to draw, and not
   // at the first paint, where making it waits until the window system has drawn all it was
   // sent before: at the start, the whole first picture of the main window.
-  if (QBackingStore* surface = dialog->backingStore()) surface->resize(dialog->size());
+  // (The window may have made it already, at the size its kind last came to.)
+  if (QBackingStore* surface = dialog->backingStore(); surface && surface->size() != dialog->size()) {
+    settleSurface(*dialog);
+    surface->resize(dialog->size());
+  }
   dialog->raise();
   dialog->activateWindow();
   dialog->sync();

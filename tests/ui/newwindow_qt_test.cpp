@@ -1,14 +1,17 @@
 // A screen's new window comes up first, offscreen: the window it covers is drawn again once
-// it has been painted, and the style draws a control with the one palette kept for its
-// colours, whichever window it stands in.
+// it has been painted, its surface is made ahead at the size its kind last came to, and the
+// style draws a control with the one palette kept for its colours, whichever window it
+// stands in.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QCommonStyle>
 #include <QPainter>
 #include <QStyleOption>
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "runtime/call.h"
@@ -18,6 +21,7 @@
 #include "ui/qthost.h"
 #include "ui/screendialog.h"
 #include "ui/style.h"
+#include "ui/surface.h"
 
 namespace {
 
@@ -116,6 +120,47 @@ TEST_F(NewWindow, AWindowCoveredBeforeItWasShownIsPaintedAllTheSame) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return first.seen; }, 2000)) << "never painted";
   host_.dismiss(under);
 }
+
+TEST(Surface, AWindowOfAKindSeenBeforeHasItsSurfaceAtThatSizeBeforeItIsShown) {
+  application();
+  {
+    QWidget first;
+    first.resize(700, 500);
+    ui::rememberSurface(first, "visto");
+  }
+  QWidget seen, unseen;
+  ui::prepareSurface(seen, "visto");
+  ui::prepareSurface(unseen, "nuevo");
+  ASSERT_NE(seen.backingStore(), nullptr);
+  EXPECT_EQ(seen.backingStore()->size(), QSize(700, 500));
+  EXPECT_EQ(seen.size(), QSize(700, 500));
+  EXPECT_FALSE(unseen.testAttribute(Qt::WA_WState_Created)) << "a window of an unknown kind made ahead";
+}
+
+// A large surface is still being read when its window goes, or when the surface is made
+// again at another size: its memory is gone only once the reading has ended.
+TEST(Surface, ItsMemoryGoesOnlyOnceItIsNoLongerRead) {
+  application();
+  {
+    QWidget large;
+    large.resize(6000, 6000);
+    ui::rememberSurface(large, "grande");
+  }
+  constexpr int kReadingMs = 2;  // the reading under way, far from its end
+  for (int i = 0; i < 3; ++i) {
+    auto gone = std::make_unique<QWidget>();
+    ui::prepareSurface(*gone, "grande");
+    QTest::qSleep(kReadingMs);
+    gone.reset();
+    QWidget remade;
+    ui::prepareSurface(remade, "grande");
+    ASSERT_NE(remade.backingStore(), nullptr);
+    QTest::qSleep(kReadingMs);
+    ui::settleSurface(remade);
+    remade.backingStore()->resize(QSize(100, 100));
+  }
+}
+
 // A base style that records the palette each control is drawn with.
 class Recording : public QCommonStyle {
  public:
