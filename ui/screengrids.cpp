@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "ui/gridmodel.h"
 #include "ui/keymap.h"
@@ -264,7 +265,14 @@ class CellDelegate : public QStyledItemDelegate {
 using namespace detail;
 
 int designedWidth(const QWidget* widget, int pixels) {
-  const double design = QFontMetricsF(mappedFont("MS Sans Serif", 8), widget).horizontalAdvance(QLatin1Char('9'));
+  // The design's digit, measured once for each resolution: a font made for each call is
+  // looked for again in the font database every time.
+  static std::map<int, double> digits;
+  auto digit = digits.find(widget->logicalDpiY());
+  if (digit == digits.end())
+    digit = digits.emplace(widget->logicalDpiY(), QFontMetricsF(mappedFont("MS Sans Serif", 8), widget)
+                                                      .horizontalAdvance(QLatin1Char('9'))).first;
+  const double design = digit->second;
   const double shown = QFontMetricsF(widget->font(), widget).horizontalAdvance(QLatin1Char('9'));
   const double scale = design > 0 && shown > 0 ? shown / design : 1.0;
   return static_cast<int>(pixels * scale + 0.5);
