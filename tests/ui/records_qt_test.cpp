@@ -341,8 +341,8 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     click(k);
     // Kept in the grid by its leave rule, which says why: the road ends there.
     if (p.d.finished() || &p.s.currentLevel() == l) return true;
-    // The grid's rows read again for the new record the confirm went on to move its row, and
-    // open no editor in it: the keyboard stays in the key.
+    // The rows read again for the new record the confirm went on to move the grid's row: no
+    // editor opens there to take the keyboard from the key.
     EXPECT_EQ(p.d.focusWidget(), k) << "a click on the key leaves the keyboard in " << keyboardOf(p.d);
     if (!readAgain(p, h)) return true;
     if (p.s.focused() != key) {
