@@ -200,7 +200,10 @@ class ScreenDialog : public QDialog {
   QWidget* cellKeyboard(GridView& gv, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
-  void gridFocused(GridView& gv);
+  // The keyboard comes into a grid (a sub-grid: on a row, its current one by default).
+  void gridFocused(GridView& gv, int row = -1);
+  // A click into a sub-grid the focus is not in; true: the click goes no further.
+  bool pressedInto(GridView& gv, QObject* at, QMouseEvent* event);
 
   runtime::Screen& screen_;
   MainWindow* main_;

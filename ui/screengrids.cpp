@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -260,6 +261,22 @@ class CellDelegate : public QStyledItemDelegate {
   Keys keys_, screenKeys_;
 };
 
+// Hands a grid's mouse presses to the window before the grid sees them.
+class PressInto : public QObject {
+ public:
+  using Press = std::function<bool(QObject* at, QMouseEvent* event)>;
+  PressInto(Press press, QObject* parent) : QObject(parent), press_(std::move(press)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    return press_(watched, static_cast<QMouseEvent*>(event));
+  }
+
+ private:
+  Press press_;
+};
+
 }  // namespace
 
 using namespace detail;
@@ -481,10 +498,18 @@ void ScreenDialog::buildGrid(GridView& gv) {
     });
   }
   watch(gv.view);
-  if (gv.grid->editable()) watch(gv.view->viewport());
+  if (gv.grid->editable()) {
+    watch(gv.view->viewport());
+    // A click comes into a sub-grid through the model, on the row it is on (a click would
+    // give the grid the keyboard first, before the row is known); watched before the rest.
+    gv.view->setFocusPolicy(Qt::TabFocus);
+    auto* press = new PressInto([this, g](QObject* at, QMouseEvent* e) { return pressedInto(*g, at, e); }, gv.view);
+    gv.view->viewport()->installEventFilter(press);
+    gv.view->verticalHeader()->viewport()->installEventFilter(press);
+  }
 }
 
-void ScreenDialog::gridFocused(GridView& gv) {
+void ScreenDialog::gridFocused(GridView& gv, int row) {
   if (!gv.grid->editable()) {
     InModel busy(inModel_);
     screen_.listFocused(*gv.grid);
@@ -494,7 +519,7 @@ void ScreenDialog::gridFocused(GridView& gv) {
   if (gv.inGrid) return;
   gv.inGrid = true;
   InModel busy(inModel_);
-  int row = std::max(0, gv.grid->current());
+  if (row < 0) row = std::max(0, gv.grid->current());
   if (gv.grid->editing().enter && !gv.grid->editing().enter(row)) {
     // Refused (the row left could not be written): the keyboard goes back where the model
     // kept its focus, and the click that brought it here does nothing.
@@ -502,6 +527,37 @@ void ScreenDialog::gridFocused(GridView& gv) {
     agreedFocus_ = nullptr;
   }
   modelCalled();
+}
+
+// A click into a sub-grid from elsewhere (its cells, or its row numbers): what the keyboard's
+// field shows reaches the model first, then the level is entered on the row clicked, as it
+// was drawn. The rows read again on the way in (the key above them validated again) may
+// stand in another order: the row clicked is current all the same, and the click goes no
+// further than the cell of its column there.
+bool ScreenDialog::pressedInto(GridView& gv, QObject* at, QMouseEvent* event) {
+  if (gv.inGrid || finished_ || inModel_ || event->button() != Qt::LeftButton) return false;
+  QHeaderView* numbers = gv.view->verticalHeader();
+  const QPoint pos = event->position().toPoint();
+  const bool onNumbers = at == numbers->viewport();
+  const QModelIndex cell = onNumbers ? QModelIndex() : gv.view->indexAt(pos);
+  const auto rowAt = [&] { return onNumbers ? numbers->logicalIndexAt(pos) : gv.view->indexAt(pos).row(); };
+  const int row = rowAt();
+  if (!commitFocused() || finished_) {
+    modelCalled();
+    return true;
+  }
+  gridFocused(gv, row);
+  if (finished_ || !gv.inGrid) return true;
+  if (row < 0 || rowAt() == gv.grid->current()) return false;
+  const QModelIndex there = gv.model->index(gv.grid->current(), cell.column());
+  const auto& e = gv.grid->editing();
+  if (cell.isValid() && there.isValid() && (gv.model->flags(there) & Qt::ItemIsEnabled) && e.focusCell) {
+    InModel busy(inModel_);
+    agreedFocus_ = e.cellField(there.column());
+    e.focusCell(there.column());
+  }
+  modelCalled();
+  return true;
 }
 
 // Where the window's fields scroll, the cell the keyboard is in is brought into sight, once
@@ -688,7 +744,14 @@ void ScreenDialog::syncGrid(GridView& gv) {
     bool selected = selection->isRowSelected(want, {}) || selection->isSelected(at);
     ++syncing_;
     if (!holds) {
-      if (now != at) selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+      // A sub-grid the focus is not in opens no editor as its row moves: the editor would
+      // take the keyboard from the field that has it.
+      if (now != at) {
+        const QAbstractItemView::EditTriggers triggers = gv.view->editTriggers();
+        gv.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        gv.view->setEditTriggers(triggers);
+      }
       if (selection->hasSelection()) selection->clearSelection();
     } else if (now.row() != want || now.column() != column || !selected) {
       gv.view->setCurrentIndex(at);

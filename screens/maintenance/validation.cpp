@@ -162,7 +162,7 @@ bool MaintenanceScreen::validateKey(Level& h) {
     linkParentKeys(h);
   else
     endIdleTransaction();
-  const db::Status& st = readLocked(h);
+  const db::Status& st = readLocked(h, [&] { keyReadRefused(h); });
   if (st.code == db::kLocked) return false;
   if (st.ok()) {
     if (!automatic && h.mode == Mode::Insert) {
@@ -211,10 +211,26 @@ bool MaintenanceScreen::validateKey(Level& h) {
     h.newKey = h.mode == Mode::Insert ? typed : std::vector<db::Value>{};
   } else {
     // The status check has spoken; a screen may add that the record is out of reach.
+    keyReadRefused(h);
     if (!h.unreadable.empty()) runtime::message(h.unreadable);
     return false;
   }
   return keyRulesPass(h);
+}
+
+// The record shown stays on show only under its own key: with changes, its key goes back (as
+// No to the discard question gives it back); without, the level waits empty under the key typed.
+void MaintenanceScreen::keyReadRefused(Level& h) {
+  const std::size_t own = h.isChild() ? h.fixedKeys : h.keys.size() - 1;
+  bool another = false;
+  for (std::size_t i = own; i < h.keys.size(); ++i) another = another || h.keys[i]->value() != h.keys[i]->oldValue();
+  if (!another) return;
+  if (anyChanged(h)) {
+    for (std::size_t i = own; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->oldValue());
+    return;
+  }
+  clearLevel(h, true);
+  loadChildren(h);
 }
 
 bool MaintenanceScreen::validateRowKey(Level& c) {

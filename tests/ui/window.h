@@ -239,7 +239,9 @@ class WindowTest : public ::testing::Test {
                       QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
   }
   // The menu bar's "Confirmar": its pad opened by its Alt key, then the bar clicked.
-  void menuConfirm() {
+  void menuConfirm() { menuBar("Confirmar"); }
+  // A bar of the menu bar, so chosen.
+  void menuBar(const QString& caption) {
     QMenuBar* bar = window_->menuBar();
     // The screen's menu comes up a moment after its window.
     EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->actions().isEmpty(); }, 5000));
@@ -249,14 +251,14 @@ class WindowTest : public ::testing::Test {
       const int amp = text.indexOf('&');
       if (!menu || amp < 0 || amp + 1 >= text.size()) continue;
       for (QAction* a : menu->actions()) {
-        if (a->text() != "Confirmar") continue;
+        if (a->text() != caption) continue;
         press(static_cast<Qt::Key>(Qt::Key_A + (text[amp + 1].toUpper().unicode() - 'A')), Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         return;
       }
     }
-    ADD_FAILURE() << "no Confirmar in the menu bar";
+    ADD_FAILURE() << "no " << caption.toStdString() << " in the menu bar";
   }
   QString mode() const { return window_->modePanel()->text(); }
   // The menu bar's pads and one pad's bars, as shown.

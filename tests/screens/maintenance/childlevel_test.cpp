@@ -102,7 +102,8 @@ TEST_P(ChildLevelTest, AfterLevelRefusalKeepsTheFocusInTheGrid) {
 // Esc out of the grid takes with it what the grid no longer shows: a new row typed there
 // goes, model and all, so the key read again asks nothing; a stored row's changes are held
 // on show, so the key read again asks about them, and No keeps them on the row, to be
-// written by the next confirm. A refusal of the level's own leave rule keeps the row as typed.
+// written by the next confirm. The new row goes before the level's own leave rule speaks,
+// so that a refusal speaks of the rows the grid shows.
 TEST_P(ChildLevelTest, EscLeavesTheModelAsTheGridShowsIt) {
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
   db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
@@ -130,19 +131,28 @@ TEST_P(ChildLevelTest, EscLeavesTheModelAsTheGridShowsIt) {
     EXPECT_EQ(s.currentRow(), 0);
     EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(60));
     s.doEnter();
-    // The level refuses the way out: the row stays as typed, the cursor in it.
+    // The level refuses the way out: the new row is gone as the refusal is said, the cursor
+    // stays in the grid on it.
     s.refuseLeaving = true;
     s.moveRow(1);
     typeInto(s, "LinNro", "40");
     typeInto(s, "LinPct", "10");
     dialogs.clear();
+    // (The row being edited shows its fields.)
+    std::vector<db::Value> shownAtMessage;
+    dialogs.onMessage = [&](std::string_view) { shownAtMessage = lines.cellValues(); };
     s.key(runtime::Key::Esc);
+    dialogs.onMessage = nullptr;
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No sale"});
-    EXPECT_EQ(s.focused(), &s.field("LinPct"));
+    EXPECT_EQ(shownAtMessage, lines.grid->row(1));
+    EXPECT_EQ(s.field("LinNro").integer(), 0);
+    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(0));
+    EXPECT_FALSE(s.field("LinPct").changed());
+    EXPECT_TRUE(s.currentLevel().isChild());
     EXPECT_EQ(s.currentRow(), 1);
-    EXPECT_EQ(s.field("LinNro").integer(), 40);
-    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(10));
     s.refuseLeaving = false;
+    typeInto(s, "LinNro", "40");
+    typeInto(s, "LinPct", "10");
     s.doEnter();
   });
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinNro = 5 AND LinPct = 60"), 1);
