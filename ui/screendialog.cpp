@@ -138,9 +138,25 @@ void ScreenDialog::build() {
   if (bg.lightness() < 128) pal.setColor(QPalette::WindowText, Qt::white);
   setPalette(pal);
   setAutoFillBackground(true);
+  Skeleton s;
+  buildFrame(s);
+  buildHeader(s);
+  s.form = new QGridLayout;
+  s.outer->addLayout(s.form);
+  forms_.push_back({s.form});
+  s.outer->setAlignment(s.form, Qt::AlignLeft | Qt::AlignTop);  // labels and editors kept together
+  buildPages(s);
+  buildFields(s);
+  if (pages_) s.outer->addWidget(pages_);
+  buildGrids(s);
+  buildButtons(s);
+  keepPanelRoom();
+  sync();
+}
 
-  // The window scrolls what a screen too small for it cannot show: its fields, lists and
-  // pages. The banner above them and the buttons beside or below them stay in sight.
+// The window scrolls what a screen too small for it cannot show: its fields, lists and
+// pages. The banner above them and the buttons beside or below them stay in sight.
+void ScreenDialog::buildFrame(Skeleton& s) {
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
@@ -168,143 +184,145 @@ void ScreenDialog::build() {
   body_->setAutoFillBackground(false);
   scroll_->setWidget(body_);
   middle->addWidget(scroll_, 1);
-  QVBoxLayout* buttonColumn = nullptr;
   if (screen_.info().buttonsAtRight) {
     column_ = new QWidget(this);
     column_->setObjectName("buttonColumn");
     column_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    buttonColumn = new QVBoxLayout(column_);
-    buttonColumn->setContentsMargins(0, margin, margin, margin);
+    s.buttonColumn = new QVBoxLayout(column_);
+    s.buttonColumn->setContentsMargins(0, margin, margin, margin);
     middle->addWidget(column_);
   }
   foot_ = new QWidget(this);
   foot_->setObjectName("foot");
   foot_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* bottom = new QHBoxLayout(foot_);
-  bottom->setContentsMargins(margin, 0, margin, margin);
+  s.bottom = new QHBoxLayout(foot_);
+  s.bottom->setContentsMargins(margin, 0, margin, margin);
   frame->addWidget(foot_);
-  auto* footFields = new QGridLayout;
-  bottom->addLayout(footFields);
-  auto* outer = new QVBoxLayout(body_);
+  s.footFields = new QGridLayout;
+  s.bottom->addLayout(s.footFields);
+  s.outer = new QVBoxLayout(body_);
+}
+
+void ScreenDialog::buildHeader(Skeleton& s) {
   title_ = new QLabel(this);
   title_->setObjectName("title");
   title_->setAlignment(Qt::AlignCenter);
   QFont bold = title_->font();
   bold.setBold(true);
   title_->setFont(bold);
-  if (screen_.hasUserHeader) {
-    // The user header: the company title large on the left, then each value after its
-    // caption, shown and never entered.
-    auto* header = new QHBoxLayout;
-    outer->addLayout(header);
-    bold.setPointSizeF(bold.pointSizeF() * 1.4);
-    title_->setFont(bold);
-    title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    title_->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    header->addWidget(title_);
-    header->addStretch(1);
-    struct Item {
-      const char *name, *caption, *tooltip;
-      int chars;
-    };
-    for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", 10},
-                      Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", 10},
-                      Item{"branchName", "Sucursal", "Sucursal Activa", 15},
-                      Item{"date", "Fecha", "Fecha del Puesto", 8}}) {
-      auto* caption = new QLabel(QString::fromUtf8(item.caption), this);
-      auto* value = new QLabel(this);
-      value->setObjectName(item.name);
-      value->setToolTip(QString::fromUtf8(item.tooltip));
-      value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QString(item.chars, 'W')) * 2 / 3 + 8);
-      caption->setBuddy(value);
-      header->addWidget(caption);
-      // The user's and the branch's codes stand before their names, hidden unless asked.
-      if (screen_.user.codesWithPanel && (item.name == std::string_view("userName") ||
-                                         item.name == std::string_view("branchName"))) {
-        auto* number = new QLabel(this);
-        number->setObjectName(item.name == std::string_view("userName") ? "userCode" : "branchCode");
-        number->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8);
-        header->addWidget(number);
-        headerCodes_.push_back(number);
-      }
-      header->addWidget(value);
-      userHeader_.push_back(value);
-    }
-  } else {
-    outer->addWidget(title_);
+  if (!screen_.hasUserHeader) {
+    s.outer->addWidget(title_);
+    return;
   }
+  // The user header: the company title large on the left, then each value after its
+  // caption, shown and never entered.
+  auto* header = new QHBoxLayout;
+  s.outer->addLayout(header);
+  bold.setPointSizeF(bold.pointSizeF() * 1.4);
+  title_->setFont(bold);
+  title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  title_->setToolTip(QStringLiteral("Nombre de la Empresa"));
+  header->addWidget(title_);
+  header->addStretch(1);
+  struct Item {
+    const char *name, *caption, *tooltip;
+    int chars;
+  };
+  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", 10},
+                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", 10},
+                    Item{"branchName", "Sucursal", "Sucursal Activa", 15},
+                    Item{"date", "Fecha", "Fecha del Puesto", 8}}) {
+    auto* caption = new QLabel(QString::fromUtf8(item.caption), this);
+    auto* value = new QLabel(this);
+    value->setObjectName(item.name);
+    value->setToolTip(QString::fromUtf8(item.tooltip));
+    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QString(item.chars, 'W')) * 2 / 3 + 8);
+    caption->setBuddy(value);
+    header->addWidget(caption);
+    // The user's and the branch's codes stand before their names, hidden unless asked.
+    if (screen_.user.codesWithPanel && (item.name == std::string_view("userName") ||
+                                       item.name == std::string_view("branchName"))) {
+      auto* number = new QLabel(this);
+      number->setObjectName(item.name == std::string_view("userName") ? "userCode" : "branchCode");
+      number->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8);
+      header->addWidget(number);
+      headerCodes_.push_back(number);
+    }
+    header->addWidget(value);
+    userHeader_.push_back(value);
+  }
+}
 
-  auto* form = new QGridLayout;
-  outer->addLayout(form);
-  forms_.push_back({form});
-  outer->setAlignment(form, Qt::AlignLeft | Qt::AlignTop);  // labels and editors kept together
+// Pages: one tab each, in declaration order, with a grid of its own; the fields without a
+// page stay above them.
+void ScreenDialog::buildPages(Skeleton& s) {
+  const auto pageNames = screen_.pages();
+  if (pageNames.empty()) return;
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("pages");
+  pages_->setFocusPolicy(Qt::NoFocus);
+  pages_->tabBar()->setFocusPolicy(Qt::NoFocus);
+  // Every tab's caption whole: the pages are as wide as their tabs.
+  pages_->tabBar()->setUsesScrollButtons(false);
+  pages_->tabBar()->setElideMode(Qt::ElideNone);
+  // The tabs are drawn light whatever the window's colour: their captions dark.
+  QPalette tabs = pages_->tabBar()->palette();
+  tabs.setColor(QPalette::WindowText, Qt::black);
+  tabs.setColor(QPalette::ButtonText, Qt::black);
+  pages_->tabBar()->setPalette(tabs);
+  pages_->tabBar()->setStyleSheet("QTabBar::tab:selected { font-weight: bold; }");  // the page in front
+  for (const auto& name : pageNames) {
+    auto* page = new QWidget(pages_);
+    page->setObjectName(qs("page:" + name));
+    page->setAutoFillBackground(true);  // the window's colour, under its captions' colour
+    const bool buttoned = std::any_of(screen_.buttons().begin(), screen_.buttons().end(),
+                                      [&](const runtime::Button& b) { return b.page == name; });
+    s.pageForms.push_back(new QGridLayout);
+    s.pageForms.back()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    forms_.push_back({s.pageForms.back()});
+    s.pageButtons.push_back(nullptr);
+    if (buttoned) {
+      auto* column = new QVBoxLayout(page);
+      column->addLayout(s.pageForms.back());
+      column->addStretch(1);
+      s.pageButtons.back() = new QHBoxLayout;
+      s.pageButtons.back()->addStretch(1);
+      column->addLayout(s.pageButtons.back());
+    } else {
+      page->setLayout(s.pageForms.back());
+    }
+    s.pageRows.push_back(0);
+    pages_->addTab(page, qs(name));
+  }
+  // A tab the user brings forward goes to the model, which moves the cursor onto the page
+  // (or keeps it, and its page, where a refusal is): a click on a tab is the model's to
+  // take, before Qt turns the page (eventFilter); a page turned otherwise goes there too.
+  watch(pages_->tabBar());
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (syncing_ || inModel_ || finished_ || index < 0) return;
+    const std::string name = pages_->widget(index)->objectName().toStdString().substr(5);
+    InModel busy(inModel_);
+    agreedFocus_ = nullptr;
+    screen_.pageChosen(name);
+    modelCalled();
+  });
+}
+
+// Each field in its cell: the form above the pages, its page's, the foot, or the
+// program-name panel's corner.
+void ScreenDialog::buildFields(Skeleton& s) {
+  const auto pageNames = screen_.pages();
+  auto& modelFields = screen_.fields();
+  fields_.reserve(modelFields.size());
   // A sub-grid's fields are its cells, not rows of the form.
   std::vector<const Field*> cells;
   for (const auto& g : screen_.grids())
     if (g.editable())
       for (int c = 0; c < static_cast<int>(g.columns().size()); ++c)
         if (const Field* f = g.editing().cellField(c)) cells.push_back(f);
-  // Pages: one tab each, in declaration order, with a grid of its own; the fields
-  // without a page stay above them.
-  std::vector<QGridLayout*> pageForms;
-  std::vector<int> pageRows;
-  std::vector<QHBoxLayout*> pageButtons;  // a page's own buttons, bottom right
-  const auto pageNames = screen_.pages();
-  if (!pageNames.empty()) {
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName("pages");
-    pages_->setFocusPolicy(Qt::NoFocus);
-    pages_->tabBar()->setFocusPolicy(Qt::NoFocus);
-    // Every tab's caption whole: the pages are as wide as their tabs.
-    pages_->tabBar()->setUsesScrollButtons(false);
-    pages_->tabBar()->setElideMode(Qt::ElideNone);
-    // The tabs are drawn light whatever the window's colour: their captions dark.
-    QPalette tabs = pages_->tabBar()->palette();
-    tabs.setColor(QPalette::WindowText, Qt::black);
-    tabs.setColor(QPalette::ButtonText, Qt::black);
-    pages_->tabBar()->setPalette(tabs);
-    pages_->tabBar()->setStyleSheet("QTabBar::tab:selected { font-weight: bold; }");  // the page in front
-    for (const auto& name : pageNames) {
-      auto* page = new QWidget(pages_);
-      page->setObjectName(qs("page:" + name));
-      page->setAutoFillBackground(true);  // the window's colour, under its captions' colour
-      const bool buttoned = std::any_of(screen_.buttons().begin(), screen_.buttons().end(),
-                                        [&](const runtime::Button& b) { return b.page == name; });
-      pageForms.push_back(new QGridLayout);
-      pageForms.back()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      forms_.push_back({pageForms.back()});
-      pageButtons.push_back(nullptr);
-      if (buttoned) {
-        auto* column = new QVBoxLayout(page);
-        column->addLayout(pageForms.back());
-        column->addStretch(1);
-        pageButtons.back() = new QHBoxLayout;
-        pageButtons.back()->addStretch(1);
-        column->addLayout(pageButtons.back());
-      } else {
-        page->setLayout(pageForms.back());
-      }
-      pageRows.push_back(0);
-      pages_->addTab(page, qs(name));
-    }
-    // A tab the user brings forward goes to the model, which moves the cursor onto the page
-    // (or keeps it, and its page, where a refusal is): a click on a tab is the model's to
-    // take, before Qt turns the page (eventFilter); a page turned otherwise goes there too.
-    watch(pages_->tabBar());
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-      if (syncing_ || inModel_ || finished_ || index < 0) return;
-      const std::string name = pages_->widget(index)->objectName().toStdString().substr(5);
-      InModel busy(inModel_);
-      agreedFocus_ = nullptr;
-      screen_.pageChosen(name);
-      modelCalled();
-    });
-  }
-  auto& modelFields = screen_.fields();
-  fields_.reserve(modelFields.size());
   // Each field's row of the design, in its page (or above the pages: index -1).
   struct Slot {
     Field* field;
@@ -322,11 +340,11 @@ void ScreenDialog::build() {
                         trimRight(*initial) == screen_.info().programName;
     if (f.isProgramPanel() || (namesProgram && !(panel && panel->isProgramPanel()))) panel = &f;
   }
-  auto* panelBox = new QWidget(foot_);
-  panelBox->setObjectName("programPanelCell");
-  panelBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  auto* panelCell = new QGridLayout(panelBox);
-  panelCell->setContentsMargins(0, 0, 0, 0);
+  s.panelBox = new QWidget(foot_);
+  s.panelBox->setObjectName("programPanelCell");
+  s.panelBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  s.panelCell = new QGridLayout(s.panelBox);
+  s.panelCell->setContentsMargins(0, 0, 0, 0);
   int row = 0;
   for (auto& f : modelFields) {
     if (std::find(cells.begin(), cells.end(), &f) != cells.end()) continue;
@@ -342,20 +360,14 @@ void ScreenDialog::build() {
     int* next = &row;
     if (!f.page().empty()) {
       page = static_cast<int>(std::find(pageNames.begin(), pageNames.end(), f.page()) - pageNames.begin());
-      next = &pageRows[page];
+      next = &s.pageRows[page];
     }
     int at = f.place().row >= 0 ? f.place().row : *next;
     *next = std::max(*next, at + 1);
     placed.push_back({&f, page, at});
   }
-  // A heading takes a row of its own above its field: the design's rows from there on
-  // move down one in the grid.
-  auto gridRow = [&placed](int page, int designRow) {
-    std::set<int> headed;
-    for (const auto& s : placed)
-      if (s.page == page && s.row <= designRow && !s.field->place().heading.empty()) headed.insert(s.row);
-    return designRow + static_cast<int>(headed.size());
-  };
+  for (const auto& slot : placed)
+    if (!slot.field->place().heading.empty()) s.headed[slot.page].insert(slot.row);
   for (const auto& slot : placed) {
     Field& f = *slot.field;
     fields_.push_back({});
@@ -363,18 +375,18 @@ void ScreenDialog::build() {
     fv.field = &f;
     fv.page = slot.page;
     if (&f == panel) {
-      buildField(fv, panelCell, 0, 0, 1);
+      buildField(fv, s.panelCell, 0, 0, 1);
       if (fv.line) fv.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);  // the name in the corner
       panelField_ = &fv;
       continue;
     }
     if (slot.page == kFoot) {
-      buildField(fv, footFields, 0, footFields->columnCount() / 2, 1);
+      buildField(fv, s.footFields, 0, s.footFields->columnCount() / 2, 1);
       continue;
     }
-    QGridLayout* layout = slot.page >= 0 ? pageForms[slot.page] : form;
+    QGridLayout* layout = slot.page >= 0 ? s.pageForms[slot.page] : s.form;
     const runtime::Place& place = f.place();
-    int at = gridRow(slot.page, slot.row);
+    int at = s.gridRow(slot.page, slot.row);
     int column = std::max(0, place.column), span = std::max(1, place.span);
     if (!place.heading.empty()) {
       fv.heading = new QLabel(qs(place.heading), this);
@@ -386,17 +398,18 @@ void ScreenDialog::build() {
     }
     buildField(fv, layout, at, column, span);
   }
-
   if (screen_.hasSwatch()) {
     swatch_ = new QFrame(this);
     swatch_->setObjectName("swatch");
     swatch_->setFrameStyle(QFrame::Box | QFrame::Plain);
     swatch_->setFixedSize(64, 32);
     swatch_->setAutoFillBackground(true);
-    form->addWidget(swatch_, gridRow(-1, row), 1);
+    s.form->addWidget(swatch_, s.gridRow(-1, row), 1);
   }
-  if (pages_) outer->addWidget(pages_);
+}
 
+void ScreenDialog::buildGrids(Skeleton& s) {
+  const auto pageNames = screen_.pages();
   for (auto& g : screen_.grids()) {
     grids_.push_back(std::make_unique<GridView>());
     grids_.back()->grid = &g;
@@ -407,12 +420,15 @@ void ScreenDialog::build() {
     if (named != pageNames.end()) {
       const int page = static_cast<int>(named - pageNames.begin());
       grids_.back()->page = page;
-      pageForms[page]->addWidget(grids_.back()->view, gridRow(page, pageRows[page]), 0, 1, 4);
+      s.pageForms[page]->addWidget(grids_.back()->view, s.gridRow(page, s.pageRows[page]), 0, 1, 4);
     } else {
-      outer->addWidget(grids_.back()->view, 1);
+      s.outer->addWidget(grids_.back()->view, 1);
     }
   }
+}
 
+void ScreenDialog::buildButtons(Skeleton& s) {
+  const auto pageNames = screen_.pages();
   panel_ = new QLabel(qs(screen_.info().programName), this);
   panel_->setObjectName("programPanel");
   panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -421,7 +437,7 @@ void ScreenDialog::build() {
   panelPalette.setColor(QPalette::Window, QColor(255, 255, 225));
   panelPalette.setColor(QPalette::WindowText, Qt::black);
   panel_->setPalette(panelPalette);
-  bottom->addStretch(1);
+  s.bottom->addStretch(1);
   for (const auto& b : screen_.buttons()) {
     if (std::find(besideBuilt_.begin(), besideBuilt_.end(), b.id) != besideBuilt_.end()) continue;
     QPushButton* button = makeButton(b);
@@ -429,31 +445,34 @@ void ScreenDialog::build() {
     if (!b.page.empty() && onPage != pageNames.end()) {
       button->setFocusPolicy(Qt::NoFocus);
       button->setIconSize(QSize(16, 16));
-      pageButtons[onPage - pageNames.begin()]->addWidget(button);
-    } else if (buttonColumn) {
-      buttonColumn->addWidget(button);
+      s.pageButtons[onPage - pageNames.begin()]->addWidget(button);
+    } else if (s.buttonColumn) {
+      s.buttonColumn->addWidget(button);
     } else {
-      bottom->addWidget(button);
+      s.bottom->addWidget(button);
     }
   }
-  if (buttonColumn) {
+  if (s.buttonColumn) {
     // Under the column of buttons, the program name keeps to the bottom right corner, as
     // narrow as its name: the foot then carries only what stands there.
-    buttonColumn->addStretch(1);
-    buttonColumn->addWidget(panel_, 0, Qt::AlignRight);
-    buttonColumn->addWidget(panelBox, 0, Qt::AlignRight);
+    s.buttonColumn->addStretch(1);
+    s.buttonColumn->addWidget(panel_, 0, Qt::AlignRight);
+    s.buttonColumn->addWidget(s.panelBox, 0, Qt::AlignRight);
     if (panelField_ && panelField_->line) {
       const QString name = qs(screen_.info().programName);
       panelField_->line->setFixedWidth(panelField_->line->fontMetrics().horizontalAdvance(name) + 12);
     }
-    foot_->setVisible(footFields->count() > 0);
+    foot_->setVisible(s.footFields->count() > 0);
   } else {
-    bottom->addWidget(panel_);
-    bottom->addWidget(panelBox);
+    s.bottom->addWidget(panel_);
+    s.bottom->addWidget(s.panelBox);
   }
-  // The fixed size keeps room for the program-name panel and what shows with it, which F2
-  // shows and hides: the window never grows or shrinks for them. It is measured with the
-  // texts the screen shows.
+}
+
+// The fixed size keeps room for the program-name panel and what shows with it, which F2
+// shows and hides: the window never grows or shrinks for them. It is measured with the
+// texts the screen shows.
+void ScreenDialog::keepPanelRoom() {
   std::vector<QWidget*> withPanel(headerCodes_.begin(), headerCodes_.end());
   if (panelField_) {
     if (panelField_->label) withPanel.push_back(panelField_->label);
@@ -466,7 +485,14 @@ void ScreenDialog::build() {
     policy.setRetainSizeWhenHidden(true);
     w->setSizePolicy(policy);
   }
-  sync();
+}
+
+// A heading takes a row of its own above its field: the design's rows from there on move
+// down one in the grid.
+int ScreenDialog::Skeleton::gridRow(int page, int designRow) const {
+  auto rows = headed.find(page);
+  if (rows == headed.end()) return designRow;
+  return designRow + static_cast<int>(std::distance(rows->second.begin(), rows->second.upper_bound(designRow)));
 }
 
 // Everything build() made, gone, to be built again.
