@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
@@ -27,7 +28,8 @@ using runtime::Control;
 using runtime::Field;
 using namespace detail;
 
-constexpr int kFoot = -2;  // the page index of a field at the window's foot
+constexpr int kFoot = -2;    // the page index of a field at the window's foot
+constexpr int kHeader = -3;  // and of one in the header above the form
 
 // The window icon of each kind of screen; viewers and the main panel show the program's.
 std::string_view iconOf(const runtime::ScreenInfo& info) {
@@ -210,14 +212,23 @@ void ScreenDialog::buildHeader(Skeleton& s) {
   QFont bold = title_->font();
   bold.setBold(true);
   title_->setFont(bold);
+  const auto& fields = screen_.fields();
+  const bool headerFields = std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.place().header; });
   if (!screen_.hasUserHeader) {
     s.outer->addWidget(title_);
+    if (headerFields) {
+      s.header = new QHBoxLayout;
+      s.outer->addLayout(s.header);
+      s.header->addStretch(1);
+    }
     return;
   }
   // The user header: the company title large on the left, then each value after its
   // caption, shown and never entered.
   auto* header = new QHBoxLayout;
   s.outer->addLayout(header);
+  s.header = header;
+  s.titles = 1;
   bold.setPointSizeF(bold.pointSizeF() * 1.4);
   title_->setFont(bold);
   title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -352,8 +363,8 @@ void ScreenDialog::buildFields(Skeleton& s) {
       placed.push_back({&f, -1, -1});
       continue;
     }
-    if (f.place().foot) {
-      placed.push_back({&f, kFoot, 0});
+    if (f.place().foot || f.place().header) {
+      placed.push_back({&f, f.place().foot ? kFoot : kHeader, 0});
       continue;
     }
     int page = -1;
@@ -362,12 +373,20 @@ void ScreenDialog::buildFields(Skeleton& s) {
       page = static_cast<int>(std::find(pageNames.begin(), pageNames.end(), f.page()) - pageNames.begin());
       next = &s.pageRows[page];
     }
+    // A field after another takes its row; the row after it stays the next one's.
+    auto before = std::find_if(placed.rbegin(), placed.rend(), [&](const Slot& p) { return p.page == page && p.row >= 0; });
+    if (f.place().after && before != placed.rend()) {
+      placed.push_back({&f, page, before->row});
+      continue;
+    }
     int at = f.place().row >= 0 ? f.place().row : *next;
     *next = std::max(*next, at + 1);
     placed.push_back({&f, page, at});
   }
   for (const auto& slot : placed)
     if (!slot.field->place().heading.empty()) s.headed[slot.page].insert(slot.row);
+  std::map<int, FieldView*> last;           // per page, the field built last in its form
+  std::map<const FieldView*, QGridLayout*> lines;  // the fields after it, by the field they follow
   for (const auto& slot : placed) {
     Field& f = *slot.field;
     fields_.push_back({});
@@ -384,8 +403,22 @@ void ScreenDialog::buildFields(Skeleton& s) {
       buildField(fv, s.footFields, 0, s.footFields->columnCount() / 2, 1);
       continue;
     }
+    if (slot.page == kHeader) {
+      buildHeaderField(s, fv);
+      continue;
+    }
     QGridLayout* layout = slot.page >= 0 ? s.pageForms[slot.page] : s.form;
     const runtime::Place& place = f.place();
+    if (FieldView* lead = last[slot.page]; place.after && lead) {
+      QGridLayout*& line = lines[lead];
+      if (!line) line = lineAfter(*lead, layout);
+      if (line) {
+        buildField(fv, line, 0, line->columnCount() / 2, 1);
+        if (fv.line) fv.line->setMaximumWidth(fv.line->minimumWidth());
+        continue;
+      }
+    }
+    last[slot.page] = &fv;
     int at = s.gridRow(slot.page, slot.row);
     int column = std::max(0, place.column), span = std::max(1, place.span);
     if (!place.heading.empty()) {
@@ -485,6 +518,61 @@ void ScreenDialog::keepPanelRoom() {
     policy.setRetainSizeWhenHidden(true);
     w->setSizePolicy(policy);
   }
+}
+
+// A field of the header: a text without a caption (the company title) bold on the left, a
+// value after its caption on the right.
+void ScreenDialog::buildHeaderField(Skeleton& s, FieldView& fv) {
+  QGridLayout cell;
+  buildField(fv, &cell, 0, 1, 1);
+  const bool title = fv.field->labelText().empty();
+  if (title) {
+    QFont bold = fv.editor->font();
+    bold.setBold(true);
+    fv.editor->setFont(bold);
+    // As wide as its text, as the header's own title is.
+    if (QLineEdit* line = fv.line) {
+      auto fitText = [line] { line->setMinimumWidth(line->fontMetrics().horizontalAdvance(line->text()) + 12); };
+      fitText();
+      connect(line, &QLineEdit::textChanged, line, fitText);
+    }
+  } else if (fv.line) {
+    // As wide as what it shows (its mask's places), as the user header's values are.
+    const runtime::Field& f = *fv.field;
+    const int chars = !f.maskText().empty() ? static_cast<int>(f.maskText().size())
+                      : f.spec().type == db::Type::Date ? 10 : f.spec().width;
+    fv.line->setMinimumWidth(fv.line->fontMetrics().horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 8);
+  }
+  int at = title ? s.titles : s.header->count();
+  while (cell.count() > 0) {
+    QLayoutItem* item = cell.takeAt(0);
+    s.header->insertWidget(at++, item->widget(), 0, item->alignment());
+    delete item;
+  }
+  if (title) s.titles = at;
+}
+
+// The cell of a field that others follow: a row of its own in that cell, the field first
+// (its caption stays in the form's column of captions); none where the field has no cell.
+QGridLayout* ScreenDialog::lineAfter(FieldView& lead, QGridLayout* form) {
+  int at = form->count() - 1;
+  while (at >= 0 && form->itemAt(at)->widget() != lead.editor &&
+         !(form->itemAt(at)->widget() && form->itemAt(at)->widget()->isAncestorOf(lead.editor)))
+    --at;
+  if (at < 0) return nullptr;
+  int row = 0, column = 0, rows = 1, columns = 1;
+  form->getItemPosition(at, &row, &column, &rows, &columns);
+  QLayoutItem* item = form->takeAt(at);
+  auto* box = new QWidget(this);
+  box->setObjectName(qs("line:" + lead.field->name()));
+  auto* line = new QGridLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->addWidget(item->widget(), 0, 1, item->alignment());
+  delete item;
+  // Each value of the line as wide as its field, the next one close after it.
+  if (lead.line) lead.line->setMaximumWidth(lead.line->minimumWidth());
+  form->addWidget(box, row, column, rows, columns, Qt::AlignLeft);
+  return line;
 }
 
 // A heading takes a row of its own above its field: the design's rows from there on move

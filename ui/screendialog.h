@@ -147,6 +147,8 @@ class ScreenDialog : public QDialog {
     QVBoxLayout* outer = nullptr;         // the body: header, form, pages, grids
     QGridLayout* form = nullptr;          // the fields above the pages
     QGridLayout* footFields = nullptr;    // at the foot, left of the buttons
+    QHBoxLayout* header = nullptr;        // the header's row, when it has one
+    int titles = 0;                       // the texts without a caption at its left
     QHBoxLayout* bottom = nullptr;        // the foot: its fields, the buttons in a row
     QVBoxLayout* buttonColumn = nullptr;  // or the buttons in a column at the right
     QWidget* panelBox = nullptr;          // the program-name panel's corner
@@ -162,6 +164,8 @@ class ScreenDialog : public QDialog {
   void buildHeader(Skeleton& s);
   void buildPages(Skeleton& s);
   void buildFields(Skeleton& s);
+  void buildHeaderField(Skeleton& s, FieldView& fv);
+  QGridLayout* lineAfter(FieldView& lead, QGridLayout* form);
   void buildGrids(Skeleton& s);
   void buildButtons(Skeleton& s);
   void keepPanelRoom();
@@ -179,6 +183,7 @@ class ScreenDialog : public QDialog {
   QSize leastBody();
   int formHeight(const Form& form) const;
   void foldToFit(int width, int height);
+  bool foldInto(QSize middle);
   void position(const QRect& area);
   QRect availableRoom() const;
   QMargins decoration() const;

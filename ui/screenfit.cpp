@@ -89,8 +89,9 @@ QSize ScreenDialog::leastBody() {
 // The ways to break a form's rows into `blocks` columns, the best first: the tallest column
 // as low as it can be, each break within a group of fields counting two rows more, then
 // the columns as even as they can be. A text shown without a label stays with the field
-// above it. A group begins at a heading, and where check boxes give
-// way to labelled fields or these to check boxes.
+// above it. A group begins at a heading, and a form with headings breaks nowhere else; in
+// one without, a group begins where check boxes give way to labelled fields or these to
+// check boxes.
 std::vector<ScreenDialog::Breaking> ScreenDialog::breakings(const Form& form, int blocks, int row) const {
   // Each row's height; the rows a field begins, where no cell reaches across, and those a
   // heading stands in.
@@ -116,8 +117,15 @@ std::vector<ScreenDialog::Breaking> ScreenDialog::breakings(const Form& form, in
     for (int r = c.row + 1; r < c.row + c.rows; ++r) starts.erase(r);
   for (int r : held)
     if (!groups.count(r)) starts.erase(r);
-  for (auto it = boxes.begin(); it != boxes.end() && std::next(it) != boxes.end(); ++it)
-    if (std::next(it)->second != it->second) groups.insert(std::next(it)->first);
+  if (!groups.empty()) {
+    // A form of headed groups breaks only where a group begins: a group's fields stay
+    // together, the fields before the first heading too.
+    const int first = *starts.begin();
+    std::erase_if(starts, [&](int r) { return r != first && !groups.count(r); });
+  } else {
+    for (auto it = boxes.begin(); it != boxes.end() && std::next(it) != boxes.end(); ++it)
+      if (std::next(it)->second != it->second) groups.insert(std::next(it)->first);
+  }
   if (starts.size() < static_cast<std::size_t>(blocks)) return {};
   auto height = [&](int from, int to) {  // rows [from, to)
     int sum = 0;
@@ -218,8 +226,14 @@ void ScreenDialog::foldToFit(int width, int height) {
   const int around = least.height() - bodyHeight(heights);
   // Where even the most columns, as the rows' heights tell, leave it too high, it stays so.
   std::vector<int> lowest = heights;
-  for (std::size_t i = 0; i < forms_.size(); ++i)
-    if (auto ways = breakings(forms_[i], kMostColumns, row); !ways.empty()) lowest[i] -= ways.front().gain;
+  for (std::size_t i = 0; i < forms_.size(); ++i) {
+    for (int blocks = kMostColumns; blocks > 1; --blocks) {
+      if (auto ways = breakings(forms_[i], blocks, row); !ways.empty()) {
+        lowest[i] -= ways.front().gain;
+        break;
+      }
+    }
+  }
   if (around + bodyHeight(lowest) > height) {
     // Rows in the smallest font are some three quarters as high.
     hopeless_ = (around + bodyHeight(lowest)) * 3 > height * 4;
@@ -232,16 +246,20 @@ void ScreenDialog::foldToFit(int width, int height) {
     Form& f = forms_[i];
     ways[i].push_back({{}, 0, heights[i]});
     for (int blocks = 2; blocks <= kMostColumns; ++blocks) {
-      int tries = 0, bestCost = std::numeric_limits<int>::max();
-      Way best;
+      // The lowest way for each count of breaks within groups: fewer such breaks may be
+      // worth a column more, or the other way round.
+      std::map<int, Way> best;
+      int tries = 0;
       for (const auto& way : breakings(f, blocks, row)) {
         arrange(f, way.breaks);
         if (leastBody().width() > width) continue;
-        const int h = formHeight(f), cost = h + way.within * kWithin * row;
-        if (cost < bestCost) bestCost = cost, best = {way.breaks, way.within, h};
+        const int h = formHeight(f);
+        if (auto [it, fresh] = best.try_emplace(way.within, Way{way.breaks, way.within, h}); !fresh && h < it->second.height)
+          it->second = {way.breaks, way.within, h};
         if (++tries == kTries) break;
       }
-      if (tries > 0 && best.height < ways[i].back().height) ways[i].push_back(best);
+      for (const auto& [within, way] : best)
+        if (way.height < ways[i].front().height) ways[i].push_back(way);
     }
     arrange(f, {});
   }
@@ -271,6 +289,23 @@ void ScreenDialog::foldToFit(int width, int height) {
   leastBody();
 }
 
+// The forms folded to fit `middle`, their rows closer together where they fit only so;
+// false when they fit in no way.
+bool ScreenDialog::foldInto(QSize middle) {
+  const int between = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+  for (int spacing : {between, between / 3}) {
+    for (Form& f : forms_) f.layout->setVerticalSpacing(spacing);
+    foldToFit(middle.width(), middle.height());
+    const QSize least = leastBody();
+    if (least.width() <= middle.width() && least.height() <= middle.height() &&
+        (!column_ || column_->minimumSizeHint().height() <= middle.height()))
+      return true;
+  }
+  for (Form& f : forms_) f.layout->setVerticalSpacing(between);
+  foldToFit(middle.width(), middle.height());
+  return false;
+}
+
 // The size the contents ask for, or the designed one, within the screen's available room:
 // the fields, lists and pages scroll in what the banner and the buttons leave them, and the
 // banner and the buttons stay in sight.
@@ -297,21 +332,30 @@ bool ScreenDialog::fit() {
     fits = fitColumns(*gv, room.width() - right - bar - around) && fits;
   }
   const auto& info = screen_.info();
-  const bool designed = info.width > 0 && info.height > 0 && info.width <= room.width() && info.height <= room.height();
+  bool designed = info.width > 0 && info.height > 0 && info.width <= room.width() && info.height <= room.height();
   // What stays in sight around the part that scrolls.
   const int above = banner_ ? banner_->sizeHint().height() : 0;
   const int below = foot_->isHidden() ? 0 : foot_->sizeHint().height();
-  const QSize middle = designed ? QSize(info.width - right, info.height - above - below)
-                                : QSize(room.width() - right, room.height() - above - below);
-  foldToFit(middle.width(), middle.height());
+  const QSize inRoom(room.width() - right, room.height() - above - below);
+  const QSize inDesign(info.width - right, info.height - above - below);
+  // The designed size where what the window holds fits it in this font; else the room
+  // the screen gives, before the font steps down.
+  if (designed && !foldInto(inDesign)) {
+    designed = !foldInto(inRoom);
+    if (designed) foldInto(inDesign);
+  } else if (!designed) {
+    foldInto(inRoom);
+  }
   invalidateLayout(body_->layout());
   invalidateLayout(layout());
-  const QSize least = body_->minimumSizeHint();
+  const QSize least = leastBody();
   const QSize want = body_->sizeHint().expandedTo(least);
   const QSize chrome(std::max(foot_->isHidden() ? 0 : foot_->sizeHint().width(), right),
                      above + below + (column_ ? column_->sizeHint().height() : 0));
   QSize size = designed ? QSize(info.width, info.height)
                         : QSize(want.width() + right, want.height() + above + below);
+  // Grown past its design, it keeps the design's size in the other direction.
+  if (!designed && info.width > 0 && info.height > 0) size = size.expandedTo(QSize(info.width, info.height));
   size = size.expandedTo(chrome).boundedTo(room.size());
   if (!designed) {
     // Down to its least size (grids with fewer rows) the part that scrolls fits; below it,
