@@ -1,6 +1,7 @@
-// How a screen's window lays out and fits its fields, on a small screen of its own,
+// How a screen's window lays out and fits its fields and lists, on small screens of its own,
 // offscreen: values after a field beside it, the header above the form, a form folded with
-// its groups whole, a designed size outgrown into the screen's room.
+// its groups whole, a designed size outgrown into the screen's room, a list that says more
+// rows follow, and columns wide enough for their widest capitals.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -87,6 +88,36 @@ class Roomy : public runtime::Screen {
   }
 };
 
+// A list of a page of rows that may have more after them, read a page at a time as it
+// scrolls; and codes of capitals in columns designed narrower than their places.
+class Listing : public runtime::Screen {
+ public:
+  static constexpr int kPage = 10;
+  Listing() : runtime::Screen(fixture("wlistado", "CW9105")) {
+    auto& rows = addGrid("SLIS1", {{" Código ", db::integer(6), "999999"}, {" Nombre ", db::text(20), ""}});
+    rows.setPageRows(kPage + 2);  // its view holds more than a reading brings
+    readPage(rows);
+    auto& codes = addGrid("SLIS2", {{" Alternativo ", db::text(15), "", 0, 15},
+                                    {" Medida ", db::text(10), "", 0, 10},
+                                    {" Descripción ", db::text(60), "", 0, 40}});
+    codes.setPageRows(3);
+    codes.append({std::string("MAWBODQGHNURSCK"), std::string("WMWMWMWMWM"), std::string("UNA DESCRIPCION")});
+    codes.append({std::string(15, 'W'), std::string(10, 'M'), std::string("OTRA")});
+  }
+  void listScrolled(runtime::Grid& grid) override {
+    ++scrolled;
+    if (grid.moreRows()) readPage(grid);
+  }
+  void readPage(runtime::Grid& grid) {
+    for (int i = 0; i < kPage && grid.rowCount() < rowsThere; ++i)
+      grid.append({std::int64_t{grid.rowCount() + 1}, std::string("FILA")});
+    grid.setMoreRows(grid.rowCount() < rowsThere);
+    grid.changed();
+  }
+  int scrolled = 0;
+  int rowsThere = 25;  // the rows a reading finds
+};
+
 class Fitting : public uitest::FixtureWindows {
  protected:
   void SetUp() override {
@@ -95,6 +126,7 @@ class Fitting : public uitest::FixtureWindows {
     runtime::registerScreen("wgrupos", [] { return std::make_unique<Grouped>(); });
     runtime::registerScreen("wcrecida", [] { return std::make_unique<Outgrown>(); });
     runtime::registerScreen("wholgada", [] { return std::make_unique<Roomy>(); });
+    runtime::registerScreen("wlistado", [] { return std::make_unique<Listing>(); });
   }
 
   // Where a field's widget stands in the window.
@@ -170,6 +202,52 @@ TEST_F(Fitting, ADesignedSizeIsOutgrownBeforeTheFontShrinks) {
     EXPECT_GT(d.width(), 300);
     EXPECT_GE(d.height(), 200);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d.frameGeometry()));
+  });
+}
+
+// A list whose rows fit its view shows its scroll bar while more rows may follow; the step
+// down reads them, and once none follow the bar goes with the last of them in sight.
+TEST_F(Fitting, AListShowsItsScrollBarWhileMoreRowsMayFollow) {
+  whileShownAs<Listing>("wlistado", "CW9105", [&](ui::ScreenDialog& d, Listing& s) {
+    runtime::Grid& grid = s.grids().front();
+    QTableView* view = d.viewFor(grid);
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_EQ(grid.rowCount(), Listing::kPage);
+    EXPECT_TRUE(bar->isVisible()) << "more rows follow";
+    EXPECT_GT(bar->maximum(), 0);
+    for (int step = 0; step < 5 && grid.moreRows(); ++step) {
+      bar->setValue(bar->maximum());
+      d.sync();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(grid.rowCount(), s.rowsThere);
+    EXPECT_EQ(s.scrolled, 2);
+    // Rows read again, as many as the view holds and none after them: no bar.
+    grid.clear();
+    s.rowsThere = Listing::kPage;
+    s.readPage(grid);
+    d.sync();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.moreRows());
+    EXPECT_EQ(bar->maximum(), 0);
+  });
+}
+
+// A code or a short text shows whole in its column, whatever its capitals, in the font it
+// is drawn in, even where its designed width is narrower.
+TEST_F(Fitting, ShortTextsShowTheirWidestCapitalsWhole) {
+  whileShownAs<Listing>("wlistado", "CW9105", [&](ui::ScreenDialog& d, Listing& s) {
+    const runtime::Grid& grid = s.grids().back();
+    QTableView* view = d.viewFor(grid);
+    ASSERT_NE(view, nullptr);
+    const QFontMetrics metrics(view->font());
+    for (int r = 0; r < grid.rowCount(); ++r)
+      for (int c = 0; c < 2; ++c) {
+        const QString text = QString::fromStdString(grid.cellText(r, c));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_GE(view->columnWidth(c), metrics.horizontalAdvance(text) + 6);
+      }
   });
 }
 

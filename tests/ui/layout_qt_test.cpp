@@ -149,29 +149,43 @@ TEST_P(EveryWindow, FitsTheScreenWithItsButtonsInSight) {
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindow, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param; });
 
-// The widest text a column shows in full: a coded column's entries, a mask's places, a
-// number's digits, a date, else a description's thirty capitals (or the field's fewer).
-QString widestText(const runtime::GridColumn& column) {
+// A text of up to this many places (a code, an abbreviation) shows whole in the widest
+// capitals; a longer one, a description, in ordinary ones.
+constexpr int kShortText = 15;
+bool shortText(const runtime::GridColumn& column) {
+  const int places = column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
+  return column.spec.type == db::Type::Text && column.entries.empty() && places <= kShortText;
+}
+
+// The widest texts a column shows in full: a coded column's entries, a mask's places, a
+// number's digits, a date, a short text's places in the widest capitals, "W" and "M", else a
+// description's thirty capitals (or the field's fewer).
+QStringList widestTexts(const runtime::GridColumn& column) {
   QString widest;
   for (const auto& e : column.entries)
     if (QString t = QString::fromStdString(e.caption); t.size() > widest.size()) widest = t;
-  if (!widest.isEmpty()) return widest;
+  if (!widest.isEmpty()) return {widest};
+  if (shortText(column)) {
+    const int places = column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
+    return {QString(places, 'W'), QString(places, 'M')};
+  }
   if (!column.mask.empty()) {
     for (char c : column.mask) widest += c == '9' || c == '#' ? QChar('9') : std::isalpha(c) ? QChar('N') : QChar(c);
-    return widest;
+    return {widest};
   }
   switch (column.spec.type) {
-    case db::Type::Integer: return QString(column.spec.width, '9');
-    case db::Type::Decimal: return QString(column.spec.width, '9') + ".";
-    case db::Type::Date: return "99/99/9999";
-    case db::Type::DateTime: return "99/99/9999 99:99";
-    default: return QString(std::min(column.spec.width, 30), 'N');
+    case db::Type::Integer: return {QString(column.spec.width, '9')};
+    case db::Type::Decimal: return {QString(column.spec.width, '9') + "."};
+    case db::Type::Date: return {"99/99/9999"};
+    case db::Type::DateTime: return {"99/99/9999 99:99"};
+    default: return {QString(std::min(column.spec.width, 30), 'N')};
   }
 }
 
 // The widest value of a column's declared width: a coded column's longest entry, a mask's
-// places, a number's digits, else as many capitals as the text holds, up to a description's
-// forty (a longer text may be cut to leave the columns after it in sight).
+// places, a number's digits, a short text's widest capitals, else as many capitals as the
+// text holds, up to a description's forty (a longer text may be cut to leave the columns
+// after it in sight).
 db::Value widestValue(const runtime::GridColumn& column) {
   if (!column.entries.empty()) {
     const runtime::Choice* widest = &column.entries.front();
@@ -197,7 +211,7 @@ db::Value widestValue(const runtime::GridColumn& column) {
   }
   int chars = column.spec.width;
   if (!column.mask.empty()) chars = static_cast<int>(column.mask.size());
-  return std::string(std::clamp(chars, 1, 40), 'N');
+  return std::string(std::clamp(chars, 1, 40), shortText(column) ? 'W' : 'N');
 }
 
 class EveryPickList : public EveryWindow {};
@@ -214,12 +228,14 @@ TEST_P(EveryPickList, ShowsEachColumnsTextsAndAllItsColumns) {
       int total = 0;
       for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
         const auto& column = g.columns()[c];
-        if (column.hidden || column.width > 0) continue;  // a designed width is the design's
-        SCOPED_TRACE(column.caption);
+        if (column.hidden) continue;
         const int width = view->columnWidth(c);
         total += width;
+        if (column.opensNarrow) continue;  // as narrow as designed until widened
+        SCOPED_TRACE(column.caption);
         EXPECT_GE(width, view->horizontalHeader()->sectionSizeHint(c)) << "its caption";
-        EXPECT_GE(width, metrics.horizontalAdvance(widestText(column)) + 6) << widestText(column).toStdString();
+        for (const QString& text : widestTexts(column))
+          EXPECT_GE(width, metrics.horizontalAdvance(text) + 6) << text.toStdString();
       }
       view->horizontalScrollBar()->setValue(0);
       EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
@@ -423,6 +439,25 @@ TEST_F(Program, TheFamilysOwnFieldsStandInOneColumn) {
     for (const char* name : {"Des_famili", "FamiLiFiTe", "FamiDecima", "FamiMastPi", "FamiMastTe", "FamiRango",
                              "FamiPrdTes", "FamiDPrdTe", "FamiProdIn", "FamiProdNo"})
       EXPECT_EQ(at(d.editorFor(d.screen().field(name)), d).left(), left) << name;
+  });
+}
+
+// A list with more rows than it reads at first shows its scroll bar at once: sixty-one
+// suppliers, a page read as the keyboard enters the list.
+TEST_F(Program, AListWithMoreRowsShowsItsScrollBar) {
+  for (int n = 1; n <= 61; ++n)
+    db_->exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (" + std::to_string(n) + ", 'PROVEEDOR " +
+              std::to_string(n) + "')");
+  showing("wselacre", [&](ui::ScreenDialog& d) {
+    QTableView* view = d.viewFor(d.screen().grids().front());
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 4 && focus() != view; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), view);
+    QApplication::processEvents();
+    EXPECT_GT(view->model()->rowCount(), 0);
+    EXPECT_LT(view->model()->rowCount(), 61) << "a page read";
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
   });
 }
 
