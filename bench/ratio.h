@@ -51,21 +51,22 @@ inline double seconds(const Work& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// afterWork, when given, runs after each work outside its time (closing what the work opened).
-inline void compare(benchmark::State& state, const std::string& name, Goal goal, const Work& work,
-                    const Work& baseline, const Work& afterWork = {}) {
+// A work or baseline that times itself (from an event of its own to another), in seconds.
+using Timed = std::function<double()>;
+
+// By turns, each iteration timing the work and then the baseline, or the other way round.
+inline void compareTimed(benchmark::State& state, const std::string& name, Goal goal, const Timed& work,
+                         const Timed& baseline) {
   std::vector<double> w, b, r;
   bool workFirst = true;
   for (auto _ : state) {
     double tw, tb;
     if (workFirst) {
-      tw = seconds(work);
-      if (afterWork) afterWork();
-      tb = seconds(baseline);
+      tw = work();
+      tb = baseline();
     } else {
-      tb = seconds(baseline);
-      tw = seconds(work);
-      if (afterWork) afterWork();
+      tb = baseline();
+      tw = work();
     }
     workFirst = !workFirst;
     state.SetIterationTime(tw);
@@ -83,6 +84,19 @@ inline void compare(benchmark::State& state, const std::string& name, Goal goal,
     all.emplace_back(name, o);
   else
     it->second = o;
+}
+
+// afterWork, when given, runs after each work outside its time (closing what the work opened).
+inline void compare(benchmark::State& state, const std::string& name, Goal goal, const Work& work,
+                    const Work& baseline, const Work& afterWork = {}) {
+  compareTimed(
+      state, name, goal,
+      [&] {
+        const double t = seconds(work);
+        if (afterWork) afterWork();
+        return t;
+      },
+      [&] { return seconds(baseline); });
 }
 
 // What a goal's setup returns: the work, its baseline, and what runs after each work outside

@@ -20,6 +20,7 @@
 #include "ui/icons/icons.h"
 #include "ui/mainwindow.h"
 #include "ui/screenparts.h"
+#include "ui/surface.h"
 
 namespace ui {
 namespace {
@@ -100,6 +101,7 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
     shown.setPointSizeF(known->second);
     setFont(shown);
   }
+  prepareSurface(*this, fitKey);
   for (;;) {
     build();
     sync();
@@ -118,6 +120,7 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
     setFont(shown);
   }
   fitted[fitKey] = font().pointSizeF();
+  rememberSurface(*this, fitKey);
   for (const auto& fv : fields_) fieldsShown_.push_back(fv.field && !fv.field->isHidden());
   // No field to start in (a pick list): the focus starts in the list.
   if (!screen.focused() && !grids_.empty()) grids_.front()->view->setFocus(Qt::OtherFocusReason);

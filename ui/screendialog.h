@@ -57,6 +57,9 @@ class ScreenDialog : public QDialog {
   // page in front and the keyboard in it (a cell: its row in sight, an editor left open).
   // Where it stands on the screen (empty: no field of the window's).
   QRect showSubject();
+  // Where the keyboard is on the screen: the widget that has it, or the current cell of the
+  // grid that has it (empty: the window has none).
+  QRect keyboardArea() const;
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
@@ -203,6 +206,8 @@ class ScreenDialog : public QDialog {
   bool isTabOut(const GridView& gv, const QKeyEvent* event) const;
   bool tabOutOfGrid(GridView& gv);
   bool cellKey(QWidget* from, QKeyEvent* event);
+  // A paste into a sub-grid's current cell with no editor open.
+  bool pasteIntoCell(GridView& gv, QKeyEvent* event);
   // False when the model refused the typed text (the field keeps the focus).
   bool commit(FieldView& fv);
   bool commitFocused(QWidget* target = nullptr);

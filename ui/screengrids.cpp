@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "ui/gridmodel.h"
 #include "ui/keymap.h"
@@ -161,9 +162,9 @@ class CellCursorDelegate : public QStyledItemDelegate {
 
 // A cell's editor framed while it has its window's keyboard: an empty cell in edit shows
 // where the keys go as a selected one does.
-class CellLine : public QLineEdit {
+class CellLine : public TypedLine {
  public:
-  using QLineEdit::QLineEdit;
+  using TypedLine::TypedLine;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -200,9 +201,8 @@ class CellDelegate : public QStyledItemDelegate {
       QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
       return list;
     }
-    auto* line = new CellLine(parent);
+    auto* line = new CellLine(*f, parent);
     line->setFrame(false);
-    configureLine(line, *f);
     return line;
   }
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
@@ -278,7 +278,14 @@ class CellDelegate : public QStyledItemDelegate {
 using namespace detail;
 
 int designedWidth(const QWidget* widget, int pixels) {
-  const double design = QFontMetricsF(mappedFont("MS Sans Serif", 8), widget).horizontalAdvance(QLatin1Char('9'));
+  // The design's digit, measured once for each resolution: a font made for each call is
+  // looked for again in the font database every time.
+  static std::map<int, double> digits;
+  auto digit = digits.find(widget->logicalDpiY());
+  if (digit == digits.end())
+    digit = digits.emplace(widget->logicalDpiY(), QFontMetricsF(mappedFont("MS Sans Serif", 8), widget)
+                                                      .horizontalAdvance(QLatin1Char('9'))).first;
+  const double design = digit->second;
   const double shown = QFontMetricsF(widget->font(), widget).horizontalAdvance(QLatin1Char('9'));
   const double scale = design > 0 && shown > 0 ? shown / design : 1.0;
   return static_cast<int>(pixels * scale + 0.5);

@@ -133,6 +133,7 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
     return false;
   }
   if (gv && isTabOut(*gv, event)) return tabOutOfGrid(*gv);
+  if (gv && gv->grid->editable() && event->matches(QKeySequence::Paste)) return pasteIntoCell(*gv, event);
   if (gv && gv->grid->editable() && screen_.focused() && cellKey(target, event)) return true;
   if (gv && enter && !gv->grid->editable()) {
     // ENTER in a list confirms its current row, unless the screen takes the key itself
@@ -352,6 +353,17 @@ QRect ScreenDialog::showSubject() {
   // Once the box is answered, the keyboard goes where the model then has its focus.
   agreedFocus_ = nullptr;
   return area;
+}
+
+QRect ScreenDialog::keyboardArea() const {
+  QWidget* has = focusWidget();
+  if (!has || !has->isVisible()) return {};
+  for (const auto& gv : grids_) {
+    if (has != gv->view && has != gv->view->viewport()) continue;
+    const QRect cell = gv->view->visualRect(gv->view->currentIndex()).intersected(gv->view->viewport()->rect());
+    return cell.isEmpty() ? QRect() : QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+  }
+  return QRect(has->mapToGlobal(QPoint(0, 0)), has->size());
 }
 
 void ScreenDialog::syncFocus() {

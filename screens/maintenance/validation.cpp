@@ -112,7 +112,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
   auto check = [&] {
     // A text the field refused is what the window shows: it passes nothing.
     if (f.refused()) {
-      runtime::message(f.refusal());
+      tellRefusal(f, f.refusal());
       return false;
     }
     if (&f == level.keyField())
@@ -248,14 +248,6 @@ bool MaintenanceScreen::validateRowKey(Level& c) {
   } else if (st.code == db::kNotFound) {
     c.mode = Mode::Insert;
     runtime::statusBar().setMode(modeWord(c.mode));
-    // A new row is named by its key: a blank one names none, and such a row is never stored.
-    if (key->spec().type == db::Type::Text && key->trimmed().empty()) {
-      std::string name = key->rangeText();
-      name.erase(0, name.find_first_not_of(' '));
-      name.erase(name.find_last_not_of(' ') + 1);
-      runtime::message("Campo " + name + " fuera de rango");
-      return false;
-    }
   } else {
     if (!c.unreadable.empty()) runtime::message(c.unreadable);
     return false;
@@ -263,7 +255,8 @@ bool MaintenanceScreen::validateRowKey(Level& c) {
   return keyRulesPass(c);
 }
 
-// A look-up on the key runs on the key now in the field, before the key's own rules.
+// A look-up on the key runs on the key now in the field, before the key's own rules. A blank
+// key is a key like any other: only these refuse it.
 bool MaintenanceScreen::keyRulesPass(Level& level) {
   Field* key = level.keyField();
   bool found = true;

@@ -998,7 +998,9 @@ TEST_F(UiTest, ADateAndTimeKeepsTheHourTypedHoweverItIsTyped) {
       typeText(edit, c.typed);
       d.commitTyped();
       if (!c.when) {
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fecha inválida"});
+        // The date-time control's own passing notice, no box.
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        EXPECT_EQ(dialogs.notices, std::vector<std::string>{"Invalid DateTime"});
         EXPECT_EQ(f.dateTime(), DateTime::of(2020, 2, 2, 2, 2));
         continue;
       }
@@ -1041,8 +1043,8 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
       {"Momento", "010127 1000\n", "01/01/27 10:00", nullptr},
       {"Momento", "03/01/27 09:15", "03/01/27 09:15", nullptr},
       {"Momento", "03/01/27 9:15", "03/01/27 9:15", nullptr},
-      {"Momento", "01/01/2027 10:00", "// :", "Fecha inválida"},  // the year's digits run over
-      {"Momento", "mañana", "// :", "Fecha inválida"},
+      {"Momento", "01/01/2027 10:00", "// :", "Invalid DateTime"},  // the year's digits run over
+      {"Momento", "mañana", "// :", "Invalid DateTime"},
       {"Miles", "1234\n", "123,4", nullptr},
       {"Miles", "001,234", "001,234", nullptr},
       {"Miles", "1.234", ",", "Valor inválido"},

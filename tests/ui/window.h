@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -64,13 +65,18 @@ class WindowTest : public ::testing::Test {
     auto* boxes = new QTimer(guard_.get());
     QObject::connect(boxes, &QTimer::timeout, [this] { answerBox(); });
     boxes->start(2);
-    // A screen that no step closes fails the test instead of hanging it.
-    QTimer::singleShot(30000, guard_.get(), [] {
-      ADD_FAILURE() << "a window was left open";
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
-      auto open = runtime::openScreens();
-      for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->close();
+    // A window that no step of the test acts on for a while (a body that gave up, a loop that
+    // waits for what never comes) fails the test in seconds instead of hanging it: its boxes
+    // and screens are closed, and again should they stay. A sound test steps far more often.
+    watchdog_ = new QTimer(guard_.get());
+    watchdog_->setSingleShot(true);
+    watchdog_->setInterval(kPatience);
+    QObject::connect(watchdog_, &QTimer::timeout, [this] {
+      ADD_FAILURE() << "a window was left open: no step of the test for " << kPatience.count() << " ms";
+      closeWindows();
+      watchdog_->start();
     });
+    watchdog_->start();
     seed();
   }
   // The screens to register and the rows to insert.
@@ -100,11 +106,20 @@ class WindowTest : public ::testing::Test {
       if (!d || d->finished() || !d->interacting() || (before && d == before)) return;
       poll->stop();
       poll->deleteLater();
+      watchdog_->start();
       EXPECT_TRUE(activate(*d));
       ran_.push_back(module);
       body(*d);
+      // A body that gave up (a failed ASSERT) leaves its windows to nobody.
+      if (HasFatalFailure()) closeWindows();
     });
     poll->start(2);
+  }
+  // The box and the screens up, closed: the top first.
+  static void closeWindows() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    auto open = runtime::openScreens();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->close();
   }
   // Opens module through runtime::call and runs body in its window.
   void open(const std::string& module, Body body, const runtime::Args& args = {}) {
@@ -160,6 +175,7 @@ class WindowTest : public ::testing::Test {
   // Keys go to the active screen's window, once the window system has handed the activation
   // back to it (a box or a screen over it has gone).
   void settle() {
+    if (watchdog_) watchdog_->start();  // a step: the test is alive
     if (beforeAct) beforeAct();
     runtime::Screen* s = runtime::activeScreen();
     ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
@@ -261,6 +277,8 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ui::QtHost> host_;
   std::unique_ptr<ui::QtDialogs> dialogs_;
   std::unique_ptr<QObject> guard_;  // parent of the test's timers
+  static constexpr std::chrono::milliseconds kPatience{10000};
+  QTimer* watchdog_ = nullptr;  // restarted by every step
   std::deque<QMessageBox::StandardButton> answers_;
   bool answerDefault_ = false;  // a question nobody answers takes its default button
   bool okCancelAsks_ = false;   // a box with OK and Cancel is a question, Cancel its No

@@ -175,7 +175,7 @@ TEST_P(SearchedList, OnAServerEveryReadOfAFilterIsPlannedForItsOwnValues) {
       const std::uint64_t before = conn().activity().prepared;
       p.setFilter("MapaDes", typed);
       p.focusList();
-      if (server) EXPECT_EQ(conn().activity().prepared, before) << p.readBy();
+      if (server) { EXPECT_EQ(conn().activity().prepared, before) << p.readBy(); }
     }
   });
 }
