@@ -27,6 +27,13 @@ struct Place {
   int span = 1;
   std::string heading{};  // a caption over the group of fields this one begins
   bool foot = false;  // at the window's foot, on the left, outside what scrolls
+  // In the header above the form, shown and never entered (the company title, the user's
+  // name, the date), whatever its place in the tab order.
+  bool header = false;
+  // In the cell of the field before it on its page, right after it: values that stand
+  // side by side under one caption (a code and its name). The row and column are that
+  // field's.
+  bool after = false;
 };
 
 class Field {

@@ -80,25 +80,38 @@ class BandedHeader : public QHeaderView {
 
 // A free text column keeps this many characters when the columns must give up width.
 constexpr int kFullText = 40;
+// A text of this many places or fewer (a code, an abbreviation) keeps room for them all in
+// the widest capitals.
+constexpr int kShortText = 15;
 // The most rows a list shows (and the one over it that tells the cap was met).
 constexpr int kMostRows = 10001;
 // The widest a grid asks for before its window knows its room.
 constexpr int kWidestGrid = 1200;
 
-// A column as wide as its field: its mask's places, else the type's width, in the
-// widest digit or capital of the font; a coded column, as its longest entry's text.
+// A run of a font's widest capitals: a text of capitals fitted for its places in it shows
+// whole whatever its letters.
+int widestCapitals(const QFontMetrics& m, int places) {
+  return std::max(m.horizontalAdvance(QString(places, 'W')), m.horizontalAdvance(QString(places, 'M')));
+}
+
+// A column as wide as its field: its mask's places, else the type's width, in the widest
+// digit, the widest capitals for a code or a short text, a capital for a description; a
+// coded column, as its longest entry's text.
 int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
   int texts = 0;
   for (const auto& e : column.entries) texts = std::max(texts, m.horizontalAdvance(QString::fromStdString(e.caption)));
   if (texts > 0) return texts + 10;
   const auto& spec = column.spec;
-  bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
+  const bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
+  const bool text = spec.type == db::Type::Text;
   int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
               : spec.type == db::Type::Date ? 10
               : spec.type == db::Type::DateTime ? 14
               : spec.type == db::Type::Decimal ? spec.width + 2
                                               : spec.width;
-  return m.horizontalAdvance(QString(std::clamp(chars, 1, 80), number ? '9' : 'N')) + 10;
+  chars = std::clamp(chars, 1, 80);
+  if (text && chars <= kShortText) return widestCapitals(m, chars) + 10;
+  return m.horizontalAdvance(QString(chars, number ? '9' : 'N')) + 10;
 }
 
 // A list cell whose text the user may select (a filter is taken from it): a read-only
@@ -298,9 +311,11 @@ int designedWidth(const QWidget* widget, int pixels) {
 namespace {
 // A grid view that asks for its page of rows but, in a window with less room, gives up rows
 // down to a few: it scrolls its own rows, so that the window around it need not scroll.
+// A list with more rows to read than it holds shows its scroll bar, with room for one more
+// step, even while the rows it holds fit its view: the step down reads the next ones.
 class GridTable : public QTableView {
  public:
-  explicit GridTable(QWidget* parent) : QTableView(parent) {}
+  GridTable(const runtime::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
   void setRows(int preferred, int least) {
     preferred_ = preferred;
     setMinimumHeight(least);
@@ -312,7 +327,15 @@ class GridTable : public QTableView {
     return size;
   }
 
+ protected:
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    QScrollBar* bar = verticalScrollBar();
+    if (grid_.moreRows() && bar->maximum() == 0 && model() && model()->rowCount() > 0) bar->setRange(0, 1);
+  }
+
  private:
+  const runtime::Grid& grid_;
   int preferred_ = 0;
 };
 constexpr int kFewestRows = 3;
@@ -405,7 +428,7 @@ bool ScreenDialog::fitColumns(GridView& gv, int budget) {
 
 void ScreenDialog::buildGrid(GridView& gv) {
   gv.model = new GridModel(screen_, *gv.grid, [g = &gv] { return g->inGrid; }, this);
-  gv.view = new GridTable(this);
+  gv.view = new GridTable(*gv.grid, this);
   gv.view->setObjectName(qs("grid:" + gv.grid->name()));
   if (!gv.grid->bands().empty()) gv.view->setHorizontalHeader(new BandedHeader(gv.grid->bands(), gv.view));
   gv.view->setModel(gv.model);
