@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -367,6 +368,11 @@ QRect ScreenDialog::keyboardArea() const {
 }
 
 void ScreenDialog::syncFocus() {
+  // While a box about this window is up, the keyboard stays in the field the box is about
+  // (a timer's redraw meanwhile would send it back to where the model still has its focus);
+  // once the box is answered it goes where the model then has its focus.
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->parentWidget() == this)
+    return;
   // Only a move of the model's own is followed: a native move onto a button stays.
   runtime::Field* f = screen_.focused();
   if (!f) return;

@@ -194,6 +194,7 @@ TEST_F(PatternQt, APageTabValidatesTheFieldLeft) {
 
 // A box about a field comes with the field in sight and the cursor in it: the last field of
 // the tall page, refused by Alt+C from the first, is scrolled to before the box, not after.
+// A redraw of the window while the box is up (the menu bar's timer's, say) leaves them so.
 TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
   open([&](ui::ScreenDialog& d, Tcaja&) {
     ASSERT_LT(d.scrollArea()->viewport()->height(), d.scrollArea()->widget()->sizeHint().height());
@@ -205,6 +206,7 @@ TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
     bool sightAtBox = false;
     QWidget* keyboardAtBox = nullptr;
     atBox = [&](QMessageBox&) {
+      d.sync();
       sightAtBox = inSight(d, line(d, "CajUlt"));
       keyboardAtBox = d.focusWidget();
     };
