@@ -7,6 +7,7 @@
 #include "ui/icons/icons.h"
 #include "ui/mainwindow.h"
 #include "ui/qthost.h"
+#include "ui/startprogress.h"
 
 namespace app {
 
@@ -14,6 +15,9 @@ int primaryScreenWidth() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().width() : 1024;
 }
+
+QtShell::QtShell(ui::MainWindow& window, ui::QtHost& host) : window_(window), host_(host) {}
+QtShell::~QtShell() = default;
 
 int QtShell::screenWidth() const { return primaryScreenWidth(); }
 
@@ -46,6 +50,13 @@ void QtShell::runEventLoop() {
 }
 
 void QtShell::processEvents() { QCoreApplication::processEvents(); }
+
+void QtShell::showProgress(const db::ProgressBoard::Shown& shown) {
+  if (!progress_) progress_ = std::make_unique<ui::StartProgress>();
+  progress_->showStep(shown);
+}
+
+void QtShell::endProgress() { progress_.reset(); }
 
 void QtShell::restoreMenus() { window_.clearMenus(); }
 

@@ -121,20 +121,22 @@ inline double timedAndChecked(const Work& work, const Check& check, const Work& 
   return t;
 }
 
-// check, when given, tells after each work whether it read the right rows; afterWork, when
-// given, runs after each work outside its time (closing what the work opened).
-inline void compare(benchmark::State& state, const std::string& name, Goal goal, const Work& work,
-                    const Work& baseline, const Work& afterWork = {}, const Check& check = {}) {
+// A work or baseline that times itself (from an event of its own to another), in seconds.
+using Timed = std::function<double()>;
+
+// By turns, each iteration timing the work and then the baseline, or the other way round.
+inline void compareTimed(benchmark::State& state, const std::string& name, Goal goal, const Timed& work,
+                         const Timed& baseline) {
   std::vector<double> w, b, r;
   bool workFirst = true;
   for (auto _ : state) {
     double tw, tb;
     if (workFirst) {
-      tw = timedAndChecked(work, check, afterWork);
-      tb = seconds(baseline);
+      tw = work();
+      tb = baseline();
     } else {
-      tb = seconds(baseline);
-      tw = timedAndChecked(work, check, afterWork);
+      tb = baseline();
+      tw = work();
     }
     workFirst = !workFirst;
     state.SetIterationTime(tw);
@@ -152,6 +154,15 @@ inline void compare(benchmark::State& state, const std::string& name, Goal goal,
     all.emplace_back(name, o);
   else
     it->second = o;
+}
+
+// check, when given, tells after each work whether it read the right rows; afterWork, when
+// given, runs after each work outside its time (closing what the work opened).
+inline void compare(benchmark::State& state, const std::string& name, Goal goal, const Work& work,
+                    const Work& baseline, const Work& afterWork = {}, const Check& check = {}) {
+  compareTimed(
+      state, name, goal, [&] { return timedAndChecked(work, check, afterWork); },
+      [&] { return seconds(baseline); });
 }
 
 // What a goal's setup returns: the work, its baseline, and what runs after each work outside

@@ -170,6 +170,8 @@ class BareRead {
           SQL_HANDLE_STMT, raw_.handle(), "param");
   }
   int run(int max = -1) { return raw_.load(max); }
+  // For a caller that fetches the rows itself, reading each as its cursor stands on it.
+  SQLHSTMT handle() const { return raw_.handle(); }
   // Column c (from 1) of the last row fetched.
   const char* text(int c) const { return cols_.at(c - 1).data(); }
   std::int64_t integer(int c) const { return std::strtoll(text(c), nullptr, 10); }

@@ -33,8 +33,8 @@ CodeRecord telabor() {
 CodeRecord tempaqu() {
   return {.module = "tempaqu", .caption = "Empaque", .programName = "TEmpaqu", .number = 184,
           .table = "EMPAQU",
-          // No range rule: a negative code is taken and stored.
-          .key = {.name = "EmpaCod", .label = "Empaque", .mask = "-999", .help = 328671},
+          // No rule of its own: the picture alone keeps a minus out.
+          .key = {.name = "EmpaCod", .label = "Empaque", .mask = "999", .help = 328671},
           .fields = {{.name = "EmpaDes", .label = "Descripción Empaque", .capitals = true}},
           .checks = {subfamilyCheck("EmpaCod")},
           .selectModule = "wselempa"};

@@ -3,14 +3,19 @@
 // loads a folder of CSV files, one per table.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db/connection.h"
 #include "db/import.h"
+#include "db/progress.h"
 #include "db/schema.h"
 
 namespace {
@@ -28,6 +33,24 @@ std::string hostWorkstation() {
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0) return db::fit("", 10);
   return db::fit(host, 10);
+}
+
+// A line on the standard output, whole, from whichever thread says it.
+void say(const std::string& line) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  std::cout << line << std::endl;
+}
+
+// Runs a work on a thread of its own, so that a step that lasts says, once a second, what it
+// does and how far it is, even while one statement runs.
+template <class Work>
+auto withProgress(Work work) {
+  db::ProgressBoard board(std::chrono::seconds(1), std::chrono::seconds(1));
+  auto running = std::async(std::launch::async, [&] { return work(board.reporter()); });
+  while (running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+    if (auto shown = board.due()) say("quorvel-dbinit: " + db::progressLine(*shown));
+  return running.get();
 }
 
 }  // namespace
@@ -89,7 +112,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> kept, notes;
-  status = db::prepareDatabase(*connection, workstation, &kept, &notes);
+  status = withProgress([&](const db::ProgressReport& progress) {
+    return db::prepareDatabase(*connection, workstation, &kept, &notes, progress);
+  });
   if (!status.ok()) {
     std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
     return 1;
@@ -108,11 +133,18 @@ int main(int argc, char** argv) {
     std::cerr << "quorvel-dbinit: " << error << "\n";
     return 1;
   }
-  auto loaded = db::loadCsv(*connection, files, db::LoadMode::Upsert, db::Date::today(), db::schema(),
-                            [](const db::TableLoad& t) {
-                              std::cout << t.table << ": " << t.read << (t.read == 1 ? " fila leída, " : " filas leídas, ")
-                                        << t.written << (t.written == 1 ? " escrita\n" : " escritas\n");
-                            });
+  const std::string step = "Cargando los archivos de " + folder;
+  auto loaded = withProgress([&](const db::ProgressReport& progress) {
+    const auto total = static_cast<std::int64_t>(files.size());
+    std::int64_t done = 0;
+    progress({step, done, total, db::Progress::Unit::Steps});
+    return db::loadCsv(*connection, files, db::LoadMode::Upsert, db::Date::today(), db::schema(),
+                       [&](const db::TableLoad& t) {
+                         say(t.table + ": " + std::to_string(t.read) + (t.read == 1 ? " fila leída, " : " filas leídas, ") +
+                             std::to_string(t.written) + (t.written == 1 ? " escrita" : " escritas"));
+                         progress({step, ++done, total, db::Progress::Unit::Steps});
+                       });
+  });
   if (!loaded.ok()) {
     std::cerr << loaded.error << "\nNo se cargó ninguna fila.\n";
     return 1;

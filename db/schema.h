@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/progress.h"
 #include "db/types.h"
 
 namespace db {
@@ -78,21 +79,24 @@ std::string trigramName(std::string_view table, std::string_view column);
 // compared by their columns: this program's own (<TABLE>_<n>) are made, dropped or
 // renamed to the definition; another program's stay and `notes` names them. SQLite, which
 // changes no type and adds no key, gets such a table made again with its rows.
-// Each declared trigram index is made where it is missing (an SQLite table made again gets
-// its FTS5 table filled again), and this program's own that the definition no longer has
-// are dropped. PostgreSQL's need the pg_trgm extension, made here when missing where the
-// user may (a database owner may); without it `notes` says so and the texts stay without.
+// Each declared trigram index is made where it is missing, and this program's own that the
+// definition no longer has are dropped. On SQLite one whose objects are not as this version
+// makes them (an SQLite table made again loses its triggers), or whose entries FTS5's own
+// check finds out of step with the rows, is made again and filled from the rows.
+// PostgreSQL's need the pg_trgm extension, made here when missing where the user may (a
+// database owner may); without it `notes` says so and the texts stay without.
 // All in one transaction: on failure, or cut short, nothing stays. On SQLite a completion
 // that left nothing as it was stamps the file with the fingerprint of the declarations and
 // of the file's schema version; a start that finds that stamp only reads, and writes
-// nothing.
+// nothing. `progress` hears each step as it begins, and the rows done of a step that goes
+// through a table's rows (a table made again, a trigram index filled).
 Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr,
-                    std::vector<std::string>* notes = nullptr);
+                    std::vector<std::string>* notes = nullptr, const ProgressReport& progress = {});
 // The same for the tables of another schema (tests declare tables of their own).
 Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept = nullptr,
-                    std::vector<std::string>* notes = nullptr);
+                    std::vector<std::string>* notes = nullptr, const ProgressReport& progress = {});
 // Tests stop an upgrade here, as a kill would: called after each of its statements with
-// their count so far. Empty: nothing called.
+// their count so far (a chunk of rows counts as one). Empty: nothing called.
 void setUpgradeStatementHook(std::function<void(std::size_t)> hook);
 
 // A column as the database's catalogue describes it: its type in capitals as the catalogue
@@ -127,8 +131,11 @@ std::string catalogueType(const ColumnDef& column, Backend backend);
 // CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS (<TABLE>_<n>) for one table.
 std::vector<std::string> tableStatements(const TableDef& table, Backend backend);
 // What makes a table's trigram index of one text: on PostgreSQL the GIN index, its operator
-// class in the schema `opclassSchema` names (pg_trgm's); on SQLite the FTS5 table, its three
-// triggers and the rebuild that fills it from the rows there are.
+// class in the schema `opclassSchema` names (pg_trgm's); on SQLite the FTS5 table over the
+// table's rows, the table of the texts that a write is about to replace and the five
+// triggers that keep the entries in step with the rows, whatever a program writes (a
+// REPLACE, an upsert, a key changed), with recursive triggers on or off. The completion
+// fills it from the rows there are.
 std::vector<std::string> trigramStatements(const TableDef& table, std::string_view column, Backend backend,
                                            std::string_view opclassSchema = {});
 // Registers a workstation so that the program can work on a fresh database:
@@ -144,8 +151,10 @@ Status createPreferenceRows(Connection& connection);
 // (when one is named), the preference rows and, on SQLite only, the reference rows
 // (referenceFiles(), db/import.h). Only missing rows are inserted. On PostgreSQL the firm's
 // other programs keep the reference rows; `quorvel-dbinit --import` can load them.
-// `kept` and `notes` hear what createSchema left as it was.
+// `kept` and `notes` hear what createSchema left as it was, `progress` its steps and then
+// the reference rows'.
 Status prepareDatabase(Connection& connection, std::string_view workstation,
-                       std::vector<std::string>* kept = nullptr, std::vector<std::string>* notes = nullptr);
+                       std::vector<std::string>* kept = nullptr, std::vector<std::string>* notes = nullptr,
+                       const ProgressReport& progress = {});
 
 }  // namespace db

@@ -248,6 +248,7 @@ class FamilyRecord : public screens::MaintenanceScreen {
     if (full_) {
       onPage(l, "ComActua", kBehaviour);
       onPage(l, "Com_imputa", kImputations);
+      lineUpImputations();
     } else {
       headed("ComActua", kBehaviour);
       headed("Com_imputa", kImputations);
@@ -356,6 +357,20 @@ class FamilyRecord : public screens::MaintenanceScreen {
       runtime::Place place = f->place();
       place.page = page;
       f->at(place);
+    }
+  }
+  // On their own page, each imputation on one line with its account and the account's name.
+  void lineUpImputations() {
+    int row = 0;
+    for (const Imputation& i : kImputationRows) {
+      int column = 0;
+      for (const char* name : {i.field, i.account, i.accountName}) {
+        runtime::Place place = field(name).place();
+        place.row = row;
+        place.column = column++;
+        field(name).at(place);
+      }
+      ++row;
     }
   }
   void headed(const char* name, const char* heading) {

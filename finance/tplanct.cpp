@@ -158,20 +158,22 @@ class Tplanct : public screens::MaintenanceScreen {
  private:
   static std::string blank(int width) { return std::string(width, ' '); }
 
-  // The workstation identity of the header, between the code and the account's fields.
+  // The workstation identity of the header, between the code and the account's fields in
+  // the tab order; drawn in the header above them.
   Field& declareHeader() {
-    addLevelField(h_, "UsuaCod", db::integer(3), false).mask("999").displayOnly().hidden();
+    const runtime::Place header{.header = true};
+    addLevelField(h_, "UsuaCod", db::integer(3), false).mask("999").displayOnly().hidden().at(header);
     addLevelField(h_, "UsuaNom", db::text(10), false).label("Usuario").displayOnly()
-        .tooltip("Nombre de Usuario para Norv");
+        .tooltip("Nombre de Usuario para Norv").at(header);
     addLevelField(h_, "Puesto", db::text(10), false).label("Puesto").displayOnly()
-        .tooltip("Nombre de la Estación de Trabajo");
-    addLevelField(h_, "SucuCod", db::integer(3), false).mask("999").displayOnly().hidden();
+        .tooltip("Nombre de la Estación de Trabajo").at(header);
+    addLevelField(h_, "SucuCod", db::integer(3), false).mask("999").displayOnly().hidden().at(header);
     // The branch name as SUCU holds it; the window shows its first 15 characters.
     addDisplayColumn(h_, "SUCU", "SucuNom").label("Sucursal").mask(std::string(15, 'X'))
-        .tooltip("Sucursal Activa");
+        .tooltip("Sucursal Activa").at(header);
     addTitleField(h_);
     return addLevelField(h_, "Fecha", db::date(), false).label("Fecha").mask("99/99/99")
-        .displayOnly().tooltip("Fecha del Puesto");
+        .displayOnly().tooltip("Fecha del Puesto").at(header);
   }
 
   void start() {

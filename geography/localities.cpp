@@ -34,9 +34,10 @@ screens::CodeRecord locality(bool parametrized) {
                         .table = "LOCALI",
                         .key = {.name = "Cod_loc", .label = "Localidad", .mask = "99999",
                                 .rules = {screens::rules::atLeast(0)}},
-                        .fields = {{.name = "Des_loc", .label = parametrized ? "" : "Descripcion", .capitals = true},
+                        .fields = {{.name = "Des_loc", .label = parametrized ? "" : "Descripcion", .capitals = true,
+                                    .after = parametrized},
                                    {.name = "LocMTSS", .label = parametrized ? "" : "Correspondencia MTSS",
-                                    .mask = "9999", .help = 329933}},
+                                    .mask = "9999", .help = 329933, .after = parametrized}},
                         .checks = localityChecks(),
                         .selectModule = "wselloc"};
   r.extra = [parametrized](screens::MaintenanceScreen& s, screens::Level& l) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 
 #include "runtime/dialogs.h"
 
@@ -39,9 +40,11 @@ void pnewloca(db::Connection& c, std::int64_t& code, const std::function<bool()>
       c.declare({"PNEWLOCA", "P21722"},
                 db::Sql("SELECT Cod_loc FROM LOCALI WHERE Cod_loc > 1900 ORDER BY Cod_loc "),
                 db::Write::No, {{}, {db::integer(5)}});
+  // The empty name is the column's 30 blanks, as every other row holds it: SQLite does not
+  // pad a CHAR constant.
   db::Statement& insert =
       c.declare({"PNEWLOCA", "P21723"},
-                db::Sql("INSERT INTO LOCALI (Cod_loc, Des_loc, LocMTSS) VALUES (?, '', 0)"),
+                db::Sql("INSERT INTO LOCALI (Cod_loc, Des_loc, LocMTSS) VALUES (?, '" + std::string(30, ' ') + "', 0)"),
                 db::Write::Yes, {{db::integer(5)}, {}});
   // Codes this call found taken at its insert; the search may not see them yet.
   std::set<std::int64_t> taken;

@@ -28,6 +28,9 @@ class Dialogs {
   virtual bool askTitled(std::string_view question, std::string_view /*title*/, bool yesIsDefault) {
     return ask(question, yesIsDefault);
   }
+  // A passing notice: no box, nothing to answer; the window shows it for a while (a key a
+  // field cannot take, a text its date-time control refuses).
+  virtual void notice(std::string_view /*text*/) {}
   // True when Esc waits in the keyboard buffer (consumed by the call).
   virtual bool escPending() = 0;
   // Lets pending user-interface events run during a long loop.
@@ -57,6 +60,7 @@ class Cancellation {
 
 // Shortcuts.
 inline void message(std::string_view text) { dialogs().message(text); }
+inline void notice(std::string_view text) { dialogs().notice(text); }
 inline bool ask(std::string_view question, bool yesIsDefault = false) {
   return dialogs().ask(question, yesIsDefault);
 }

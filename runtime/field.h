@@ -27,6 +27,13 @@ struct Place {
   int span = 1;
   std::string heading{};  // a caption over the group of fields this one begins
   bool foot = false;  // at the window's foot, on the left, outside what scrolls
+  // In the header above the form, shown and never entered (the company title, the user's
+  // name, the date), whatever its place in the tab order.
+  bool header = false;
+  // In the cell of the field before it on its page, right after it: values that stand
+  // side by side under one caption (a code and its name). The row and column are that
+  // field's.
+  bool after = false;
 };
 
 class Field {
@@ -96,9 +103,16 @@ class Field {
   const std::string& rangeText() const { return range_.empty() ? label_ : range_; }
   // "Campo <name> fuera de rango".
   std::string rangeMessage() const { return "Campo " + rangeText() + " fuera de rango"; }
-  // What a text that is no value of the field is told: "Fecha inválida", "Valor inválido".
+  // What a text that is no value of the field is told: "Fecha inválida", "Invalid DateTime"
+  // (the date-time control's own words), "Valor inválido".
   const char* invalidText() const {
-    return spec_.type == db::Type::Date || spec_.type == db::Type::DateTime ? "Fecha inválida" : "Valor inválido";
+    if (spec_.type == db::Type::DateTime) return "Invalid DateTime";
+    return spec_.type == db::Type::Date ? "Fecha inválida" : "Valor inválido";
+  }
+  // The date-time control tells a text with no date-time in it by a passing notice, the
+  // cursor kept in it; every other refusal is a box.
+  bool tellsInPassing(std::string_view reason) const {
+    return spec_.type == db::Type::DateTime && reason == invalidText();
   }
   const std::string& columnName() const { return column_; }
   const db::Spec& spec() const { return spec_; }

@@ -97,6 +97,10 @@ class Grid {
   int pageRows() const { return pageRows_; }
   void setPageRows(int n) { pageRows_ = n; }
 
+  // Rows beyond those loaded may follow: a list reads them as it is scrolled.
+  bool moreRows() const { return moreRows_; }
+  void setMoreRows(bool on) { moreRows_ = on; }
+
   const std::vector<GridBand>& bands() const { return bands_; }
   void setBands(std::vector<GridBand> bands) { bands_ = std::move(bands); }
 
@@ -127,6 +131,7 @@ class Grid {
   bool ascending_ = true;
   bool sorted_ = false;
   int pageRows_ = 9;
+  bool moreRows_ = false;
   GridEditing editing_;
   std::function<void()> observer_;
 };

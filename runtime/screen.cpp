@@ -464,8 +464,13 @@ bool Screen::type(Field& field, std::string_view text) {
   if (reason.empty()) reason = "Valor inválido";
   field.refuse(std::string(text), reason);
   setFocus(&field);
-  message(reason);
+  tellRefusal(field, reason);
   return false;
+}
+
+void Screen::tellRefusal(const Field& field, std::string_view reason) {
+  if (field.tellsInPassing(reason)) notice(reason);
+  else message(reason);
 }
 
 void Screen::togglePanel() {

@@ -223,7 +223,8 @@ class Screen {
   // moves the focus to the next enterable field (none past the last: the view moves on
   // to buttons and grids); Shift+Tab to the previous one. Typing: the base passes the
   // text to the field; a text that is no value of it ("31/02/2027", "1x") is told ("Fecha
-  // inválida", "Valor inválido"), the value stays and the field keeps the focus. Patterns
+  // inválida", "Valor inválido", tellRefusal), the value stays and the field keeps the
+  // focus. Patterns
   // override them to validate as the focus moves, and pass typing on to the base.
   virtual void tab();
   virtual void backTab();
@@ -233,6 +234,9 @@ class Screen {
   // Why typing the text into the field would be refused, as type() tells it ("El texto
   // contiene una tabulación", "Fecha inválida", "Valor inválido"); empty: it would not.
   std::string refusalOf(const Field& field, std::string_view text) const;
+  // Tells why a text the field refused stands: the date-time control's own refusal as a
+  // passing notice, any other in the message box.
+  static void tellRefusal(const Field& field, std::string_view reason);
   // Whether the screen puts each field through its rules as the cursor leaves it, the
   // picture's range among them (a maintenance screen); else a value below its picture is
   // refused as it is typed.

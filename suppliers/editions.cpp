@@ -106,9 +106,8 @@ std::vector<screens::DeleteCheck> supplierDeleteChecks(const SupplierProfile& pr
 void declarePaymentValues(screens::MaintenanceScreen& s, screens::Level& h, const runtime::Place& first) {
   for (int i = 1; i <= 3; ++i) {
     const std::string n = std::to_string(i);
-    runtime::Place at = first;
-    at.column = first.column + i - 1;
-    if (i > 1) at.heading.clear();
+    // The second and third stand after the first, under its caption.
+    const runtime::Place at = i == 1 ? first : runtime::Place{.page = first.page, .after = true};
     s.addColumn(h, "PlazValor" + n)
         .label(i == 1 ? "Valores" : "")
         .rangeName("Plaz Valor" + n)

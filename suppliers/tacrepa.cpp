@@ -126,8 +126,8 @@ class Tacrepa : public screens::MaintenanceScreen {
     Field& profileName = addDisplayColumn(h, "PERFIL", "PlazDesc").at({.row = 5, .column = 1});
     Field& profile = addColumn(h, "PlazCod").label("Perfil").mask("999").displayOnly().at({.row = 5});
     addColumn(h, "PlazValor1").label("Valores").mask("99").displayOnly().at({.row = 6});
-    addColumn(h, "PlazValor2").mask("99").displayOnly().at({.row = 6, .column = 1});
-    addColumn(h, "PlazValor3").mask("99").displayOnly().at({.row = 6, .column = 2});
+    addColumn(h, "PlazValor2").mask("99").displayOnly().at({.after = true});
+    addColumn(h, "PlazValor3").mask("99").displayOnly().at({.after = true});
     addColumn(h, "ProeMail").label("EMail de Recepción de Ordenes").help(327805).at({.row = 7, .span = 2});
     addColumn(h, "ProvEMail2").label("EMail de Recepción de Mercadería ").at({.row = 8, .span = 2});
     addColumn(h, "ProvRef1").label("Referencias de Cobro").at({.row = 9, .span = 2});

@@ -1,11 +1,13 @@
 #include "ui/mainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include "runtime/statusbar.h"
 #include "ui/icons/icons.h"
@@ -83,6 +85,12 @@ MainWindow::MainWindow() {
   statusBar()->addWidget(mode_);
   statusBar()->addWidget(message_, 1);
   statusBar()->setVisible(false);
+  noticeTimer_ = new QTimer(this);
+  noticeTimer_->setSingleShot(true);
+  connect(noticeTimer_, &QTimer::timeout, this, [this] {
+    notice_.clear();
+    syncStatusBar();
+  });
   menuBar()->setNativeMenuBar(false);
   keepMenuBarHeight();
   resize(1024, 700);
@@ -123,8 +131,18 @@ void MainWindow::syncStatusBar() {
   const auto& bar = runtime::statusBar();
   mode_->setText(qs(bar.mode()));
   mode_->setEnabled(bar.modeEnabled());
-  message_->setText(qs(bar.message()));
+  message_->setText(notice_.isEmpty() ? qs(bar.message()) : notice_);
   statusBar()->setVisible(bar.visible());
+}
+
+void MainWindow::notice(const QString& text) {
+  constexpr int kShownMs = 4000;
+  notice_ = text;
+  noticeTimer_->start(kShownMs);
+  syncStatusBar();
+  if (statusBar()->isVisible()) return;
+  if (QWidget* at = QApplication::focusWidget())
+    QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), text, at, {}, kShownMs);
 }
 
 void MainWindow::clearMenus() { menuBar()->clear(); }

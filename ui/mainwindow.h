@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 #include <functional>
 
 #include "runtime/screen.h"
@@ -25,6 +26,9 @@ class MainWindow : public QMainWindow {
   void syncStatusBar();
   QLabel* modePanel() const { return mode_; }
   QLabel* messagePanel() const { return message_; }
+  // A passing notice: panel 2 shows it for a few seconds over the message, the mode word
+  // left in sight; where the status bar is hidden, a tip under the widget the keyboard is in.
+  void notice(const QString& text);
 
   // The menu bar: emptied on every activation of a screen, filled with its pads when its
   // menu timer fires. `ran` runs after a bar's command.
@@ -52,6 +56,8 @@ class MainWindow : public QMainWindow {
   void keepMenuBarHeight();
   QLabel* mode_;
   QLabel* message_;
+  QString notice_;
+  QTimer* noticeTimer_;
   QWidget* wallpaper_;
   std::function<void()> shutdown_;
 };

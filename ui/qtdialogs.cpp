@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <algorithm>
+#include <vector>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "runtime/call.h"
 #include "runtime/host.h"
 #include "runtime/screen.h"
+#include "ui/mainwindow.h"
 #include "ui/qthost.h"
 #include "ui/screendialog.h"
 
@@ -92,26 +94,50 @@ std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::s
 }
 
 namespace {
-// A box placed where it shows the field it is about: centred over its window as usual, unless
-// it would cover the field; then just below it, or above it where the screen ends.
-void besides(QMessageBox& box, const QRect& about) {
+// A box shown where it covers neither the field it is about nor the one the keyboard is in:
+// centred over its window as usual, unless it covers one; then just below or above the field
+// it is about, or the keyboard's, or both, or beside them, where the screen has room for it.
+// Only a box shown has its size (it sets it as it comes up).
+void besides(QMessageBox& box, const QRect& about, const QRect& keyboard) {
   QWidget* window = box.parentWidget() ? box.parentWidget()->window() : nullptr;
-  if (about.isEmpty() || !window) return;
-  box.adjustSize();
-  const QSize size = box.frameGeometry().size().expandedTo(box.sizeHint());
-  QRect place(QPoint(0, 0), size);
-  place.moveCenter(window->frameGeometry().center());
-  if (!place.intersects(about)) return;
+  std::vector<QRect> keep;
+  for (const QRect& r : {about, keyboard})
+    if (!r.isEmpty()) keep.push_back(r);
+  if (keep.empty() || !window || !box.isVisible()) return;
+  const QRect place = box.frameGeometry();
+  const QSize size = place.size();
+  auto covers = [&](const QRect& r) {
+    return std::any_of(keep.begin(), keep.end(), [&](const QRect& k) { return r.intersects(k); });
+  };
+  if (!covers(place)) return;
   const QScreen* screen = window->screen();
   const QRect room = screen ? screen->availableGeometry() : QRect(place.topLeft(), place.size());
+  auto within = [&](QRect r) {
+    r.moveLeft(std::clamp(r.left(), room.left(), std::max(room.left(), room.right() - size.width() + 1)));
+    r.moveTop(std::clamp(r.top(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1)));
+    return r;
+  };
   constexpr int kGap = 8;
-  if (about.bottom() + kGap + size.height() <= room.bottom())
-    place.moveTop(about.bottom() + kGap);
-  else
-    place.moveBottom(about.top() - kGap);
-  place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - size.width())));
-  place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - size.height())));
-  box.move(place.topLeft());
+  QRect all = keep.front();
+  for (const QRect& k : keep) all |= k;
+  std::vector<QRect> tries;
+  for (const QRect& k : {keep.front(), keep.back(), all}) {
+    tries.push_back(place.translated(0, k.bottom() + kGap + 1 - place.top()));
+    tries.push_back(place.translated(0, k.top() - kGap - 1 - place.bottom()));
+  }
+  QRect side = place;
+  side.moveTop(all.center().y() - size.height() / 2);
+  tries.push_back(side.translated(all.right() + kGap + 1 - side.left(), 0));
+  tries.push_back(side.translated(all.left() - kGap - 1 - side.right(), 0));
+  for (const QRect& t : tries) {
+    // Kept on the screen, which may bring it back over a field: then the next place.
+    const QRect moved = within(t);
+    if (!covers(moved)) {
+      box.move(moved.topLeft());
+      return;
+    }
+  }
+  box.move(within(tries.front()).topLeft());  // no room clear of both: below the field it is about
 }
 }  // namespace
 
@@ -120,7 +146,12 @@ void besides(QMessageBox& box, const QRect& about) {
 int QtDialogs::run(QMessageBox& box) {
   // The box speaks of what the model holds now: the window shows it first, the field the
   // box is about in sight with the cursor in it, and the box beside it, not over it.
-  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) besides(box, screen->showSubject());
+  if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) {
+    const QRect about = screen->showSubject();
+    const QRect keyboard = screen->keyboardArea();
+    box.show();
+    besides(box, about, keyboard);
+  }
   QPointer<QWidget> window = box.parentWidget() ? box.parentWidget()->window() : ownerWindow();
   QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
   QTimer::singleShot(0, &box, [&box] {
@@ -168,6 +199,11 @@ void QtDialogs::inform(std::string_view text, std::string_view title) {
 
 bool QtDialogs::askTitled(std::string_view question, std::string_view title, bool yesIsDefault) {
   return run(*questionBox(question, yesIsDefault, title)) == QMessageBox::Yes;
+}
+
+void QtDialogs::notice(std::string_view text) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<MainWindow*>(w)) return main->notice(qs(text));
 }
 
 bool QtDialogs::escPending() {

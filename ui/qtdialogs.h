@@ -26,6 +26,8 @@ class QtDialogs : public QObject, public runtime::Dialogs {
   void inform(std::string_view text, std::string_view title) override;
   // Yes/No under its own title, question icon; the default button follows the flag.
   bool askTitled(std::string_view question, std::string_view title, bool yesIsDefault) override;
+  // On the main window's status bar, for a few seconds.
+  void notice(std::string_view text) override;
   // Runs pending events and answers whether Esc was pressed meanwhile (consumed). Other
   // input arriving then is dropped, as a keyboard buffer read in a loop would.
   bool escPending() override;

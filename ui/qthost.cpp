@@ -6,14 +6,18 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <memory>
 
 #include "platform/launcher.h"
 #include "runtime/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/screendialog.h"
+#include "ui/surface.h"
 
 namespace ui {
 
@@ -40,6 +44,40 @@ class CloseOncePainted : public QObject {
   runtime::Screen& screen_;
   bool asked_ = false;
 };
+
+// The window a new one covers is drawn again, greyed, once the new window has been painted:
+// the user sees the new one first. Only a window on the screen already waits (one still to
+// be shown would lose its first picture).
+class DrawnAfter : public QObject {
+ public:
+  explicit DrawnAfter(QWidget* covered) {
+    const QWindow* shown = covered ? covered->windowHandle() : nullptr;
+    if (shown && shown->isExposed() && covered->updatesEnabled()) {
+      covered->setUpdatesEnabled(false);
+      held_ = covered;
+    }
+    // However the new window fares, it waits no longer.
+    QTimer::singleShot(kMostHeldMs, this, [this] { release(); });
+  }
+  ~DrawnAfter() override { release(); }
+  // The new window, which keeps this as long as it lives.
+  void after(QWidget* window) {
+    setParent(window);
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && held_) QTimer::singleShot(0, this, [this] { release(); });
+    return false;
+  }
+
+ private:
+  static constexpr int kMostHeldMs = 250;
+  void release() {
+    if (held_) held_->setUpdatesEnabled(true);
+    held_ = nullptr;
+  }
+  QPointer<QWidget> held_;
+};
 }  // namespace
 
 QtHost::QtHost(MainWindow& main) : main_(main) {}
@@ -58,6 +96,7 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
 }
 
 ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
+  auto beneath = std::make_unique<DrawnAfter>(stack_.empty() ? nullptr : stack_.back());
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.
@@ -66,6 +105,7 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
     stack_.back()->setEnabled(false);
   }
   auto* dialog = new ScreenDialog(screen, &main_);
+  beneath.release()->after(dialog);
   dialog->setComingUp(comingUp);
   if (autoClose_) dialog->installEventFilter(new CloseOncePainted(screen, dialog));
   stack_.push_back(dialog);
@@ -85,7 +125,11 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   // The window's surface is made now, while the window system has nothing to draw, and not
   // at the first paint, where making it waits until the window system has drawn all it was
   // sent before: at the start, the whole first picture of the main window.
-  if (QBackingStore* surface = dialog->backingStore()) surface->resize(dialog->size());
+  // (The window may have made it already, at the size its kind last came to.)
+  if (QBackingStore* surface = dialog->backingStore(); surface && surface->size() != dialog->size()) {
+    settleSurface(*dialog);
+    surface->resize(dialog->size());
+  }
   dialog->raise();
   dialog->activateWindow();
   dialog->sync();

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QTableView>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +25,13 @@ class QComboBox;
 class QGridLayout;
 class QLayoutItem;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMouseEvent;
 class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace ui {
 
@@ -53,6 +57,9 @@ class ScreenDialog : public QDialog {
   // page in front and the keyboard in it (a cell: its row in sight, an editor left open).
   // Where it stands on the screen (empty: no field of the window's).
   QRect showSubject();
+  // Where the keyboard is on the screen: the widget that has it, or the current cell of the
+  // grid that has it (empty: the window has none).
+  QRect keyboardArea() const;
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
@@ -138,7 +145,33 @@ class ScreenDialog : public QDialog {
     std::vector<Cell> cells{};  // as built
     std::vector<int> breaks{};
   };
+  // What build() lays the widgets into.
+  struct Skeleton {
+    QVBoxLayout* outer = nullptr;         // the body: header, form, pages, grids
+    QGridLayout* form = nullptr;          // the fields above the pages
+    QGridLayout* footFields = nullptr;    // at the foot, left of the buttons
+    QHBoxLayout* header = nullptr;        // the header's row, when it has one
+    int titles = 0;                       // the texts without a caption at its left
+    QHBoxLayout* bottom = nullptr;        // the foot: its fields, the buttons in a row
+    QVBoxLayout* buttonColumn = nullptr;  // or the buttons in a column at the right
+    QWidget* panelBox = nullptr;          // the program-name panel's corner
+    QGridLayout* panelCell = nullptr;
+    std::vector<QGridLayout*> pageForms{};
+    std::vector<int> pageRows{};  // the rows each page's fields take
+    std::vector<QHBoxLayout*> pageButtons{};
+    std::map<int, std::set<int>> headed{};  // per page, the design's rows with a heading
+    int gridRow(int page, int designRow) const;
+  };
   void build();
+  void buildFrame(Skeleton& s);
+  void buildHeader(Skeleton& s);
+  void buildPages(Skeleton& s);
+  void buildFields(Skeleton& s);
+  void buildHeaderField(Skeleton& s, FieldView& fv);
+  QGridLayout* lineAfter(FieldView& lead, QGridLayout* form);
+  void buildGrids(Skeleton& s);
+  void buildButtons(Skeleton& s);
+  void keepPanelRoom();
   void unbuild();
   // True when the contents fit the window's room without scrolling.
   bool fit();
@@ -153,6 +186,7 @@ class ScreenDialog : public QDialog {
   QSize leastBody();
   int formHeight(const Form& form) const;
   void foldToFit(int width, int height);
+  bool foldInto(QSize middle);
   void position(const QRect& area);
   QRect availableRoom() const;
   QMargins decoration() const;
@@ -172,6 +206,8 @@ class ScreenDialog : public QDialog {
   bool isTabOut(const GridView& gv, const QKeyEvent* event) const;
   bool tabOutOfGrid(GridView& gv);
   bool cellKey(QWidget* from, QKeyEvent* event);
+  // A paste into a sub-grid's current cell with no editor open.
+  bool pasteIntoCell(GridView& gv, QKeyEvent* event);
   // False when the model refused the typed text (the field keeps the focus).
   bool commit(FieldView& fv);
   bool commitFocused(QWidget* target = nullptr);
@@ -195,7 +231,10 @@ class ScreenDialog : public QDialog {
   QWidget* cellKeyboard(GridView& gv, const QModelIndex& at);
   void currentCellChanged(GridView& gv, const QModelIndex& current, const QModelIndex& previous);
   void fieldFocused(FieldView& fv);
-  void gridFocused(GridView& gv);
+  // The keyboard comes into a grid (a sub-grid: on a row, its current one by default).
+  void gridFocused(GridView& gv, int row = -1);
+  // A click into a sub-grid the focus is not in; true: the click goes no further.
+  bool pressedInto(GridView& gv, QObject* at, QMouseEvent* event);
 
   runtime::Screen& screen_;
   MainWindow* main_;

@@ -126,7 +126,7 @@ QString maskLiterals(const QString& mask) {
 // word.
 class PasteAsTyped : public QObject {
  public:
-  PasteAsTyped(QLineEdit* line, const Field& field) : QObject(line), line_(line), field_(field) {}
+  explicit PasteAsTyped(TypedLine* line) : QObject(line), line_(line) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -182,30 +182,17 @@ class PasteAsTyped : public QObject {
     if (length > 0) line_->setSelection(from, length);
     else line_->setCursorPosition(at);
     line_->setModified(modified);
-    if (auto* d = qobject_cast<ScreenDialog*>(line_->window())) d->pasteRefused(field_, text.toStdString());
+    if (auto* d = qobject_cast<ScreenDialog*>(line_->window())) d->pasteRefused(line_->field(), text.toStdString());
   }
   // Each character as its key; false at the first the line does not take.
   bool takesAsTyped(const QString& text) {
-    if (field_.unfit(text.toStdString())) return false;
-    const QString literals = maskLiterals(line_->inputMask());
-    for (QChar c : text) {
-      const QString before = line_->displayText();
-      const int at = line_->cursorPosition();
-      const bool selected = line_->hasSelectedText();
-      const int code = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
-      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(line_, &press);
-      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(line_, &release);
-      const bool moved = line_->displayText() != before || line_->cursorPosition() != at ||
-                         selected != line_->hasSelectedText();
-      if (!moved && !literals.contains(c)) return false;
-    }
+    if (line_->field().unfit(text.toStdString())) return false;
+    for (QChar c : text)
+      if (!line_->typeKey(c)) return false;
     return true;
   }
 
-  QLineEdit* line_;
-  const Field& field_;
+  TypedLine* line_;
 };
 
 int choiceIndex(const Field& f) { return f.shownChoice(); }
@@ -215,30 +202,6 @@ std::string shownText(const Field& f, bool focused) {
   std::string t = f.text(focused);
   return f.spec().type == db::Type::Text ? trimRight(t) : t;
 }
-
-// A field's line: entering it selects what it holds (however the cursor came: Tab, Enter,
-// the model's move, a click), so that typing replaces it.
-class FieldLine : public QLineEdit {
- public:
-  FieldLine(bool selects, QWidget* parent) : QLineEdit(parent), selects_(selects) {}
-
- protected:
-  void focusInEvent(QFocusEvent* event) override {
-    QLineEdit::focusInEvent(event);  // a masked line puts its cursor on the first blank
-    if (!selects_) return;
-    if (event->reason() == Qt::MouseFocusReason) clicked_ = true;  // once the click is done
-    else selectAll();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QLineEdit::mouseReleaseEvent(event);
-    if (clicked_ && !hasSelectedText()) selectAll();
-    clicked_ = false;
-  }
-
- private:
-  bool selects_;
-  bool clicked_ = false;
-};
 
 }  // namespace
 
@@ -251,6 +214,10 @@ void setLineText(QLineEdit* e, const QString& text) {
   }
   e->setText(text);
 }
+
+}  // namespace detail
+
+namespace {
 
 void configureLine(QLineEdit* e, const Field& f) {
   // A line copied whole comes with its line break, which a line of text cannot show: it is
@@ -329,7 +296,64 @@ void configureLine(QLineEdit* e, const Field& f) {
   }
   if (spec.type == db::Type::Integer || spec.type == db::Type::Decimal || f.isRightAligned())
     e->setAlignment(Qt::AlignRight);
-  if (e->validator() || !e->inputMask().isEmpty()) e->installEventFilter(new PasteAsTyped(e, f));
+}
+
+// A line that takes only some characters: a number's, a date's, a picture's.
+bool takesSome(const QLineEdit* e) { return e->validator() || !e->inputMask().isEmpty(); }
+
+// What a key may change in a line.
+struct LineState {
+  explicit LineState(const QLineEdit& e)
+      : text(e.displayText()), at(e.cursorPosition()), selected(e.hasSelectedText()) {}
+  bool operator==(const LineState&) const = default;
+  QString text;
+  int at;
+  bool selected;
+};
+
+}  // namespace
+
+namespace detail {
+
+TypedLine::TypedLine(const Field& field, QWidget* parent) : QLineEdit(parent), field_(field) {
+  configureLine(this, field);
+  if (takesSome(this)) installEventFilter(new PasteAsTyped(this));
+}
+
+bool TypedLine::typeKey(QChar c) {
+  const LineState before(*this);
+  const int code = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
+  quiet_ = true;
+  QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+  QCoreApplication::sendEvent(this, &press);
+  QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+  QCoreApplication::sendEvent(this, &release);
+  quiet_ = false;
+  return LineState(*this) != before || maskLiterals(inputMask()).contains(c);
+}
+
+void TypedLine::keyPressEvent(QKeyEvent* event) {
+  const LineState before(*this);
+  QLineEdit::keyPressEvent(event);
+  const QString typed = event->text();
+  const bool character = typed.size() == 1 && typed[0].isPrint() &&
+                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (quiet_ || !character || isReadOnly() || !takesSome(this)) return;
+  if (LineState(*this) == before && !maskLiterals(inputMask()).contains(typed[0]))
+    runtime::notice(field_.invalidText());
+}
+
+void TypedLine::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);  // a masked line puts its cursor on the first blank
+  if (!field_.selectsOnEntry()) return;
+  if (event->reason() == Qt::MouseFocusReason) clicked_ = true;  // once the click is done
+  else selectAll();
+}
+
+void TypedLine::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (clicked_ && !hasSelectedText()) selectAll();
+  clicked_ = false;
 }
 
 }  // namespace detail
@@ -406,8 +430,7 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
     case Control::Display:
     case Control::Text:
     case Control::Date: {
-      fv.line = new FieldLine(f.selectsOnEntry(), this);
-      configureLine(fv.line, f);
+      fv.line = new TypedLine(f, this);
       if (kind == Control::Display) {
         fv.line->setReadOnly(true);
         fv.line->setFocusPolicy(Qt::NoFocus);
@@ -477,6 +500,21 @@ void ScreenDialog::pasteRefused(const Field& field, const std::string& text) {
   if (why.empty()) why = field.invalidText();
   InModel busy(inModel_);
   runtime::message(why);
+}
+
+// The cell opens as the first key typed into it opens it, what it holds selected, and the
+// paste goes in as into a cell in edit; a cell whose editor is no line takes none, and says so.
+bool ScreenDialog::pasteIntoCell(GridView& gv, QKeyEvent* event) {
+  const QModelIndex at = gv.view->currentIndex();
+  const Field* f = at.isValid() && gv.inGrid ? gv.grid->editing().cellField(at.column()) : nullptr;
+  if (!f || finished_ || inModel_) return true;
+  if (!gv.view->indexWidget(at)) gv.view->edit(at);
+  if (auto* line = qobject_cast<QLineEdit*>(gv.view->indexWidget(at))) {
+    QCoreApplication::sendEvent(line, event);
+    return true;
+  }
+  pasteRefused(*f, QGuiApplication::clipboard()->text().toStdString());
+  return true;
 }
 
 bool ScreenDialog::commitFocused(QWidget* target) {

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "ui/gridmodel.h"
 #include "ui/keymap.h"
@@ -78,25 +80,38 @@ class BandedHeader : public QHeaderView {
 
 // A free text column keeps this many characters when the columns must give up width.
 constexpr int kFullText = 40;
+// A text of this many places or fewer (a code, an abbreviation) keeps room for them all in
+// the widest capitals.
+constexpr int kShortText = 15;
 // The most rows a list shows (and the one over it that tells the cap was met).
 constexpr int kMostRows = 10001;
 // The widest a grid asks for before its window knows its room.
 constexpr int kWidestGrid = 1200;
 
-// A column as wide as its field: its mask's places, else the type's width, in the
-// widest digit or capital of the font; a coded column, as its longest entry's text.
+// A run of a font's widest capitals: a text of capitals fitted for its places in it shows
+// whole whatever its letters.
+int widestCapitals(const QFontMetrics& m, int places) {
+  return std::max(m.horizontalAdvance(QString(places, 'W')), m.horizontalAdvance(QString(places, 'M')));
+}
+
+// A column as wide as its field: its mask's places, else the type's width, in the widest
+// digit, the widest capitals for a code or a short text, a capital for a description; a
+// coded column, as its longest entry's text.
 int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
   int texts = 0;
   for (const auto& e : column.entries) texts = std::max(texts, m.horizontalAdvance(QString::fromStdString(e.caption)));
   if (texts > 0) return texts + 10;
   const auto& spec = column.spec;
-  bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
+  const bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
+  const bool text = spec.type == db::Type::Text;
   int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
               : spec.type == db::Type::Date ? 10
               : spec.type == db::Type::DateTime ? 14
               : spec.type == db::Type::Decimal ? spec.width + 2
                                               : spec.width;
-  return m.horizontalAdvance(QString(std::clamp(chars, 1, 80), number ? '9' : 'N')) + 10;
+  chars = std::clamp(chars, 1, 80);
+  if (text && chars <= kShortText) return widestCapitals(m, chars) + 10;
+  return m.horizontalAdvance(QString(chars, number ? '9' : 'N')) + 10;
 }
 
 // A list cell whose text the user may select (a filter is taken from it): a read-only
@@ -148,9 +163,9 @@ class CellCursorDelegate : public QStyledItemDelegate {
 
 // A cell's editor framed while it has its window's keyboard: an empty cell in edit shows
 // where the keys go as a selected one does.
-class CellLine : public QLineEdit {
+class CellLine : public TypedLine {
  public:
-  using QLineEdit::QLineEdit;
+  using TypedLine::TypedLine;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -187,9 +202,8 @@ class CellDelegate : public QStyledItemDelegate {
       QObject::connect(list, &QComboBox::activated, self, [self, list] { emit self->commitData(list); });
       return list;
     }
-    auto* line = new CellLine(parent);
+    auto* line = new CellLine(*f, parent);
     line->setFrame(false);
-    configureLine(line, *f);
     return line;
   }
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
@@ -260,12 +274,35 @@ class CellDelegate : public QStyledItemDelegate {
   Keys keys_, screenKeys_;
 };
 
+// Hands a grid's mouse presses to the window before the grid sees them.
+class PressInto : public QObject {
+ public:
+  using Press = std::function<bool(QObject* at, QMouseEvent* event)>;
+  PressInto(Press press, QObject* parent) : QObject(parent), press_(std::move(press)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    return press_(watched, static_cast<QMouseEvent*>(event));
+  }
+
+ private:
+  Press press_;
+};
+
 }  // namespace
 
 using namespace detail;
 
 int designedWidth(const QWidget* widget, int pixels) {
-  const double design = QFontMetricsF(mappedFont("MS Sans Serif", 8), widget).horizontalAdvance(QLatin1Char('9'));
+  // The design's digit, measured once for each resolution: a font made for each call is
+  // looked for again in the font database every time.
+  static std::map<int, double> digits;
+  auto digit = digits.find(widget->logicalDpiY());
+  if (digit == digits.end())
+    digit = digits.emplace(widget->logicalDpiY(), QFontMetricsF(mappedFont("MS Sans Serif", 8), widget)
+                                                      .horizontalAdvance(QLatin1Char('9'))).first;
+  const double design = digit->second;
   const double shown = QFontMetricsF(widget->font(), widget).horizontalAdvance(QLatin1Char('9'));
   const double scale = design > 0 && shown > 0 ? shown / design : 1.0;
   return static_cast<int>(pixels * scale + 0.5);
@@ -274,9 +311,11 @@ int designedWidth(const QWidget* widget, int pixels) {
 namespace {
 // A grid view that asks for its page of rows but, in a window with less room, gives up rows
 // down to a few: it scrolls its own rows, so that the window around it need not scroll.
+// A list with more rows to read than it holds shows its scroll bar, with room for one more
+// step, even while the rows it holds fit its view: the step down reads the next ones.
 class GridTable : public QTableView {
  public:
-  explicit GridTable(QWidget* parent) : QTableView(parent) {}
+  GridTable(const runtime::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
   void setRows(int preferred, int least) {
     preferred_ = preferred;
     setMinimumHeight(least);
@@ -288,7 +327,15 @@ class GridTable : public QTableView {
     return size;
   }
 
+ protected:
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    QScrollBar* bar = verticalScrollBar();
+    if (grid_.moreRows() && bar->maximum() == 0 && model() && model()->rowCount() > 0) bar->setRange(0, 1);
+  }
+
  private:
+  const runtime::Grid& grid_;
   int preferred_ = 0;
 };
 constexpr int kFewestRows = 3;
@@ -381,7 +428,7 @@ bool ScreenDialog::fitColumns(GridView& gv, int budget) {
 
 void ScreenDialog::buildGrid(GridView& gv) {
   gv.model = new GridModel(screen_, *gv.grid, [g = &gv] { return g->inGrid; }, this);
-  gv.view = new GridTable(this);
+  gv.view = new GridTable(*gv.grid, this);
   gv.view->setObjectName(qs("grid:" + gv.grid->name()));
   if (!gv.grid->bands().empty()) gv.view->setHorizontalHeader(new BandedHeader(gv.grid->bands(), gv.view));
   gv.view->setModel(gv.model);
@@ -474,10 +521,18 @@ void ScreenDialog::buildGrid(GridView& gv) {
     });
   }
   watch(gv.view);
-  if (gv.grid->editable()) watch(gv.view->viewport());
+  if (gv.grid->editable()) {
+    watch(gv.view->viewport());
+    // A click comes into a sub-grid through the model, on the row it is on (a click would
+    // give the grid the keyboard first, before the row is known); watched before the rest.
+    gv.view->setFocusPolicy(Qt::TabFocus);
+    auto* press = new PressInto([this, g](QObject* at, QMouseEvent* e) { return pressedInto(*g, at, e); }, gv.view);
+    gv.view->viewport()->installEventFilter(press);
+    gv.view->verticalHeader()->viewport()->installEventFilter(press);
+  }
 }
 
-void ScreenDialog::gridFocused(GridView& gv) {
+void ScreenDialog::gridFocused(GridView& gv, int row) {
   if (!gv.grid->editable()) {
     InModel busy(inModel_);
     screen_.listFocused(*gv.grid);
@@ -487,7 +542,7 @@ void ScreenDialog::gridFocused(GridView& gv) {
   if (gv.inGrid) return;
   gv.inGrid = true;
   InModel busy(inModel_);
-  int row = std::max(0, gv.grid->current());
+  if (row < 0) row = std::max(0, gv.grid->current());
   if (gv.grid->editing().enter && !gv.grid->editing().enter(row)) {
     // Refused (the row left could not be written): the keyboard goes back where the model
     // kept its focus, and the click that brought it here does nothing.
@@ -495,6 +550,37 @@ void ScreenDialog::gridFocused(GridView& gv) {
     agreedFocus_ = nullptr;
   }
   modelCalled();
+}
+
+// A click into a sub-grid from elsewhere (its cells, or its row numbers): what the keyboard's
+// field shows reaches the model first, then the level is entered on the row clicked, as it
+// was drawn. The rows read again on the way in (the key above them validated again) may
+// stand in another order: the row clicked is current all the same, and the click goes no
+// further than the cell of its column there.
+bool ScreenDialog::pressedInto(GridView& gv, QObject* at, QMouseEvent* event) {
+  if (gv.inGrid || finished_ || inModel_ || event->button() != Qt::LeftButton) return false;
+  QHeaderView* numbers = gv.view->verticalHeader();
+  const QPoint pos = event->position().toPoint();
+  const bool onNumbers = at == numbers->viewport();
+  const QModelIndex cell = onNumbers ? QModelIndex() : gv.view->indexAt(pos);
+  const auto rowAt = [&] { return onNumbers ? numbers->logicalIndexAt(pos) : gv.view->indexAt(pos).row(); };
+  const int row = rowAt();
+  if (!commitFocused() || finished_) {
+    modelCalled();
+    return true;
+  }
+  gridFocused(gv, row);
+  if (finished_ || !gv.inGrid) return true;
+  if (row < 0 || rowAt() == gv.grid->current()) return false;
+  const QModelIndex there = gv.model->index(gv.grid->current(), cell.column());
+  const auto& e = gv.grid->editing();
+  if (cell.isValid() && there.isValid() && (gv.model->flags(there) & Qt::ItemIsEnabled) && e.focusCell) {
+    InModel busy(inModel_);
+    agreedFocus_ = e.cellField(there.column());
+    e.focusCell(there.column());
+  }
+  modelCalled();
+  return true;
 }
 
 // Where the window's fields scroll, the cell the keyboard is in is brought into sight, once
@@ -681,7 +767,14 @@ void ScreenDialog::syncGrid(GridView& gv) {
     bool selected = selection->isRowSelected(want, {}) || selection->isSelected(at);
     ++syncing_;
     if (!holds) {
-      if (now != at) selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+      // A sub-grid the focus is not in opens no editor as its row moves: the editor would
+      // take the keyboard from the field that has it.
+      if (now != at) {
+        const QAbstractItemView::EditTriggers triggers = gv.view->editTriggers();
+        gv.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        gv.view->setEditTriggers(triggers);
+      }
       if (selection->hasSelection()) selection->clearSelection();
     } else if (now.row() != want || now.column() != column || !selected) {
       gv.view->setCurrentIndex(at);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -133,6 +134,7 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
     return false;
   }
   if (gv && isTabOut(*gv, event)) return tabOutOfGrid(*gv);
+  if (gv && gv->grid->editable() && event->matches(QKeySequence::Paste)) return pasteIntoCell(*gv, event);
   if (gv && gv->grid->editable() && screen_.focused() && cellKey(target, event)) return true;
   if (gv && enter && !gv->grid->editable()) {
     // ENTER in a list confirms its current row, unless the screen takes the key itself
@@ -354,7 +356,23 @@ QRect ScreenDialog::showSubject() {
   return area;
 }
 
+QRect ScreenDialog::keyboardArea() const {
+  QWidget* has = focusWidget();
+  if (!has || !has->isVisible()) return {};
+  for (const auto& gv : grids_) {
+    if (has != gv->view && has != gv->view->viewport()) continue;
+    const QRect cell = gv->view->visualRect(gv->view->currentIndex()).intersected(gv->view->viewport()->rect());
+    return cell.isEmpty() ? QRect() : QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+  }
+  return QRect(has->mapToGlobal(QPoint(0, 0)), has->size());
+}
+
 void ScreenDialog::syncFocus() {
+  // While a box about this window is up, the keyboard stays in the field the box is about
+  // (a timer's redraw meanwhile would send it back to where the model still has its focus);
+  // once the box is answered it goes where the model then has its focus.
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->parentWidget() == this)
+    return;
   // Only a move of the model's own is followed: a native move onto a button stays.
   runtime::Field* f = screen_.focused();
   if (!f) return;

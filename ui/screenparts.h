@@ -19,10 +19,31 @@ inline std::string trimRight(std::string s) {
   return s;
 }
 
-// A line edit takes what its field takes: length, digits, mask, alignment; a text pasted
-// into it loses the line break that ended it, and a number's, a date's or a picture's goes
-// in as typed, or is refused with a word.
-void configureLine(QLineEdit* e, const runtime::Field& f);
+// A field's or a cell's line. It takes what its field takes: length, digits, mask,
+// alignment; a text pasted into it loses the line break that ended it, and a number's, a
+// date's or a picture's goes in as typed, or is refused with a word. A key typed that such a
+// line does not take (a digit past a picture's places, a letter in a number) is told by a
+// passing notice, never dropped without a word. Entering it selects what it holds, however
+// the cursor came (Tab, Enter, the model's move, back from a box; a click once it is done),
+// so that typing replaces it.
+class TypedLine : public QLineEdit {
+ public:
+  TypedLine(const runtime::Field& field, QWidget* parent);
+  const runtime::Field& field() const { return field_; }
+  // The key of one character sent as typed, telling nothing; false when the line did not
+  // take it: nothing changed, and it is no literal character of the mask.
+  bool typeKey(QChar c);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  const runtime::Field& field_;
+  bool clicked_ = false;
+  bool quiet_ = false;  // keys sent by typeKey
+};
 // A program's text into such a line: a whole number's picture without a sign gets its place
 // for a minus while the text has one.
 void setLineText(QLineEdit* e, const QString& text);

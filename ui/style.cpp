@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
+#include <QStyleOption>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -45,7 +48,63 @@ class DeferredIcon : public QIconEngine {
   std::optional<QIcon> icon_;
 };
 
+// The platform's style keeps what it draws of a control under the identity of the palette
+// drawn with, and the palette every widget of a new window carries is a new one, whatever its
+// colours: each window drew its buttons, headers and list boxes anew. Drawn with the one
+// palette kept for their colours, they are drawn once.
+QPalette keptFor(const QPalette& palette) {
+  constexpr std::size_t kMostKept = 64;
+  static std::vector<QPalette> palettes;
+  for (const QPalette& p : palettes)
+    if (p == palette) {
+      QPalette same = p;
+      same.setCurrentColorGroup(palette.currentColorGroup());
+      return same;
+    }
+  if (palettes.size() < kMostKept) palettes.push_back(palette);
+  return palette;
+}
+
+// The option with the palette kept for its colours, in the first of the copies of its kind
+// (the option itself when it is of none).
+template <class... Options>
+const QStyleOption* kept(const QStyleOption* option, Options&... copies) {
+  const QStyleOption* made = nullptr;
+  auto copy = [&](auto& into) {
+    using Option = std::remove_reference_t<decltype(into)>;
+    const auto* own = qstyleoption_cast<const Option*>(option);
+    if (made || !own) return;
+    into = *own;
+    into.palette = keptFor(own->palette);
+    made = &into;
+  };
+  (copy(copies), ...);
+  return made ? made : option;
+}
+
 }  // namespace
+
+void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                          const QWidget* widget) const {
+  QStyleOptionButton button;
+  QProxyStyle::drawPrimitive(element, element == PE_PanelButtonCommand ? kept(option, button) : option, painter,
+                             widget);
+}
+
+void Style::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                        const QWidget* widget) const {
+  QStyleOptionHeaderV2 header;
+  QStyleOptionHeader older;
+  QProxyStyle::drawControl(element, element == CE_HeaderSection ? kept(option, header, older) : option, painter,
+                           widget);
+}
+
+void Style::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                               const QWidget* widget) const {
+  QStyleOptionComboBox box;
+  const QStyleOption* drawn = control == CC_ComboBox ? kept(option, box) : option;
+  QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn), painter, widget);
+}
 
 QIcon Style::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
   if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)

@@ -1,7 +1,9 @@
 #pragma once
 // The program's style: the platform's own, with the tool and menu bars' extension icons made
 // when first drawn. Making them reads image files through Qt's image plugins, which every
-// start would otherwise load for a button that is seldom shown.
+// start would otherwise load for a button that is seldom shown. The pictures the platform's
+// style keeps (a button's face, a column header's section, a list box) are kept once for
+// each set of colours, not once for each window.
 #include <QProxyStyle>
 
 namespace ui {
@@ -10,6 +12,12 @@ class Style : public QProxyStyle {
  public:
   QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace ui

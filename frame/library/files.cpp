@@ -107,7 +107,7 @@ std::string getTempFile(std::string_view extension) {
   cleanTempFiles();
   std::string base = getTempDir() + getprogramname() + "-temp-";
   for (int n = 1; n <= 100; ++n) {
-    char num[8];
+    char num[12];  // as wide as the compiler reckons any int, though n stops at 100
     std::snprintf(num, sizeof num, "%03d", n);
     std::string name = base + num + "." + std::string(extension);
     // Made at once, as mkstemp makes its files, so that no one else takes the name.

@@ -47,6 +47,8 @@ struct State {
   bool connected = false;
   std::unique_ptr<db::Connection> connection;
   std::future<Opened> early;  // openDatabaseEarly's, until ensureConnection takes it
+  std::unique_ptr<db::ProgressBoard> progress;  // what early's work has said so far
+  db::ProgressBoard::Clock clock;
   std::optional<Settings> settings;
   std::optional<bool> mainMarker;
   std::vector<std::pair<std::string, StartStep>> steps;
@@ -60,7 +62,7 @@ bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 
 // Shows nothing, so that it can run on a thread of its own: the data source of the
 // settings, else "norv2", else the embedded database, completed.
-Opened openDatabase(const Settings& settings, const std::string& workstation) {
+Opened openDatabase(const Settings& settings, const std::string& workstation, db::ProgressReport progress = {}) {
   Opened o;
   db::ConnectionSettings target;
   if (!settings.dataSource.empty() || db::dataSourceExists(kDataSource)) {
@@ -77,7 +79,25 @@ Opened openDatabase(const Settings& settings, const std::string& workstation) {
   // The embedded database is completed at every start: one made by an earlier version, or
   // by a start cut short, gets what it lacks. Existing rows stay.
   if (o.connection && !o.embeddedPath.empty())
-    o.status = db::prepareDatabase(*o.connection, workstation, &o.kept);
+    o.status = db::prepareDatabase(*o.connection, workstation, &o.kept, nullptr, progress);
+  return o;
+}
+
+// The early open's result. The window system is served meanwhile, so that the screen is
+// never left black while a large database is completed: once that lasts, the shell shows
+// what is being done.
+Opened awaitEarly(State& s) {
+  bool shown = false;
+  while (s.early.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    if (auto now = s.progress->due()) {
+      shell().showProgress(*now);
+      shown = true;
+    }
+    shell().processEvents();
+  }
+  if (shown) shell().endProgress();
+  Opened o = s.early.get();
+  s.progress.reset();
   return o;
 }
 
@@ -156,8 +176,12 @@ void openDatabaseEarly() {
   s.settings = loadSettings();
   setWorkstationNameOverride(s.settings->workstation);
   db::setLockPatience(std::chrono::seconds(s.settings->lockWaitSeconds));
-  s.early = std::async(std::launch::async, openDatabase, *s.settings, workstationKey());
+  s.progress = std::make_unique<db::ProgressBoard>(std::chrono::milliseconds(500), std::chrono::milliseconds(100),
+                                                   s.clock);
+  s.early = std::async(std::launch::async, openDatabase, *s.settings, workstationKey(), s.progress->reporter());
 }
+
+void setStartClock(std::function<std::chrono::steady_clock::time_point()> clock) { state().clock = std::move(clock); }
 
 bool ensureConnection() {
   auto& s = state();
@@ -168,7 +192,7 @@ bool ensureConnection() {
   const Settings& settings = *s.settings;
   if (!settings.refusal.empty()) runtime::message(settings.refusal);
 
-  Opened o = s.early.valid() ? s.early.get() : openDatabase(settings, workstationKey());
+  Opened o = s.early.valid() ? awaitEarly(s) : openDatabase(settings, workstationKey());
   if (o.restricted)
     runtime::statusBar().setMessage("Permisos de la base de datos restringidos al usuario: " +
                                     std::filesystem::path(o.embeddedPath).parent_path().string());

@@ -2,9 +2,12 @@
 // Start-up, event loop and shut-down of the program: the main-program test, the main
 // block, the connect-once step that every maintenance screen calls, the common part that
 // opens the label request screen, and the shut-down sequence.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "db/progress.h"
 
 namespace db {
 class Reporter;
@@ -52,6 +55,10 @@ class Shell {
   // Runs user-interface events while runtime::eventLoopRunning() is true.
   virtual void runEventLoop();
   virtual void processEvents() {}
+  // What the start waits for while the database opens, once that lasts (a completion of a
+  // large database), again at each step and count; endProgress once it is open.
+  virtual void showProgress(const db::ProgressBoard::Shown& shown) { (void)shown; }
+  virtual void endProgress() {}
   virtual void restoreMenus() {}
   virtual void clearMainWindow() {}
   // Stops the process after an error the program cannot go on from.
@@ -69,8 +76,11 @@ bool ensureConnection();
 // Starts the connect-once step's work on a thread of its own, with the settings loaded
 // now; ensureConnection then waits for it and shows what it found. For the program's start,
 // which has its window to build meanwhile. The libraries' start steps then run after the
-// database is opened: none of them bears on it.
+// database is opened: none of them bears on it. While ensureConnection waits, the shell's
+// events are served and, once the open has lasted half a second, its progress shown.
 void openDatabaseEarly();
+// The clock that times the wait (the steady clock when empty; a test's own).
+void setStartClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // The environment steps of the label request screen's START, after its own part:
 // wallpaper, then the workstation check. False when the workstation has no name: then

@@ -178,17 +178,8 @@ bool pctrpvpc(std::int64_t list, std::int64_t product, const std::string& descri
     name = s.text(3);
   }
   const bool purchase = db::rtrim(type) == "C";
-  // The price is for the row's units; the cost is for one.
-  db::Decimal units = 1;
-  auto& u = declare("PCTRPVPC", "P07173", "SELECT Upre_venta FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?",
-                    {{db::integer(6), db::integer(15)}, {db::decimal(12, 4)}});
-  u.set(1, list);
-  u.set(2, product);
-  if (u.firstOnly().ok()) {
-    if (u.decimal(1) > db::Decimal(0)) units = u.decimal(1);
-  }
-  const db::Decimal unitPrice = units == db::Decimal(1) ? price : price.dividedBy(units, kScale);
-  db::Decimal compared = purchase ? unitPrice * factor : unitPrice;
+  // The whole typed price, whatever units the row's price is for.
+  db::Decimal compared = purchase ? price * factor : price;
   std::string trimmed(db::rtrim(name));
   trimmed.erase(0, trimmed.find_first_not_of(' ') == std::string::npos ? trimmed.size()
                                                                          : trimmed.find_first_not_of(' '));

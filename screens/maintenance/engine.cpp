@@ -10,9 +10,12 @@ const db::Status& readByKey(const Level& level, db::Statement& s) {
   return s.firstOnly(db::Lock::Report);
 }
 
-const db::Status& readLocked(Level& level) {
+const db::Status& readLocked(Level& level, const std::function<void()>& beforeSaying) {
   const db::Status& st = readByKey(level, level.lock());
-  if (st.code == db::kLocked) runtime::message(kLocked);
+  if (st.code == db::kLocked) {
+    if (beforeSaying) beforeSaying();
+    runtime::message(kLocked);
+  }
   level.lockedKey.clear();
   if (st.ok()) {
     for (auto* k : level.keys) level.lockedKey.push_back(k->value());

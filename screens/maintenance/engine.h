@@ -2,6 +2,7 @@
 // What the files of the maintenance engine share: its messages and the reads every level
 // makes by its key. Not for screens: they declare through maintenance.h and level.h.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ inline int keyColumn(const Level& c) {
 // The first row of a statement by the level's keys, its cursor closed (the row stays
 // readable).
 const db::Status& readByKey(const Level& level, db::Statement& s);
-// The level's row by its key under the row lock; a row locked elsewhere is said.
-const db::Status& readLocked(Level& level);
+// The level's row by its key under the row lock; a row locked elsewhere is said, once
+// `beforeSaying` has run (what the window is to show with the message).
+const db::Status& readLocked(Level& level, const std::function<void()>& beforeSaying = {});
 // Whether the row at the level's key is still under the lock its locking read took: found at
 // this key, and no commit or rollback since.
 bool stillLocked(const Level& level);

@@ -146,6 +146,23 @@ void MaintenanceScreen::storeRow() {
   c.grid->changed();
 }
 
+MaintenanceScreen::RowMark MaintenanceScreen::markRow(const Level& c, int row) const {
+  if (!c.grid || c.grid->rowCount() == 0) return {row};
+  row = std::clamp(row, 0, c.grid->rowCount() - 1);
+  if (row == c.grid->rowCount() - 1) return {row, true};
+  return {row, false, c.grid->cell(row, keyColumn(c))};
+}
+
+int MaintenanceScreen::rowOf(const Level& c, const RowMark& mark) const {
+  if (!c.grid || c.grid->rowCount() == 0) return mark.row;
+  const int last = c.grid->rowCount() - 1;
+  if (mark.last) return last;
+  const int column = keyColumn(c);
+  for (int r = 0; r < last; ++r)
+    if (c.grid->cell(r, column) == mark.key) return r;
+  return std::clamp(mark.row, 0, last);
+}
+
 namespace {
 // Set while it lives.
 class Escaping {
@@ -167,14 +184,42 @@ bool isBelow(const Level& level, const Level& above) {
 }
 }  // namespace
 
-// A row left is written before the levels' own leave rules run, so that they see it; one
-// left by Esc is dropped or held only once they let the focus go, so that a refusal keeps it
-// as it was typed.
+// A row left is written before the levels' own leave rules run, so that they see it. A leave
+// that writes nothing (Esc, or any from a second key level) drops what it drops first, so that
+// the rules' message speaks of what the window shows; a stored row's changes are held once
+// the rules let the focus go.
 bool MaintenanceScreen::leaveRowThen(const std::function<bool()>& leaveRules) {
-  if (!escaping_ && !holdRow()) return false;
+  if (escaping_ || current_->single)
+    dropUnwritten(false);
+  else if (!holdRow())
+    return false;
   if (!leaveRules()) return false;
   if (escaping_) holdRow();
   return true;
+}
+
+void MaintenanceScreen::dropUnwritten(bool stored) {
+  Level& c = *current_;
+  if (c.single) {
+    if (c.mode == Mode::Insert) dropNewEntry(c);
+    return;
+  }
+  if (!c.grid || currentRow_ < 0) return;
+  for (auto* f : c.fields) f->dropRefused();
+  if (stored || c.mode == Mode::Insert) setRow(currentRow_);
+  // A new row dropped begins again at its first cell, should the focus stay in the grid.
+  if (c.mode != Mode::Insert || !focused() || !c.owns(focused())) return;
+  auto first = std::find_if(c.fields.begin(), c.fields.end(), [](Field* f) { return f->enterable(); });
+  if (first != c.fields.end()) setFocus(*first);
+}
+
+// Nothing of a second key level is written on the way up from it: a new row typed there
+// goes, and the level waits empty for the next one.
+void MaintenanceScreen::dropNewEntry(Level& level) {
+  for (std::size_t i = level.fixedKeys; i < level.keys.size(); ++i) level.keys[i]->reset();
+  clearLevel(level, true);
+  for (auto* f : level.fields) f->discard();
+  loadChildren(level);
 }
 
 bool MaintenanceScreen::leaveUpTo(Level& to) {
@@ -191,7 +236,17 @@ bool MaintenanceScreen::leaveUpTo(Level& to) {
 
 bool MaintenanceScreen::enterGrid(Level& child, int row) { return enterLevel(child, row, nullptr); }
 
-bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
+// The rows may be read again on the way in (the key above them validated again), in another
+// order; back on a row held, the cursor moves on from it to the row clicked.
+bool MaintenanceScreen::enterShownRow(Level& child, int row) {
+  const RowMark aim = markRow(child, row);
+  if (!enterLevel(child, row, nullptr, &aim)) return false;
+  if (current_ != &child || !child.grid || child.single) return true;
+  if (const int at = rowOf(child, aim); at != currentRow_) moveRow(at);
+  return true;
+}
+
+bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target, const RowMark* aim) {
   const bool fromParent = current_ != &child;
   const bool fromBelow = fromParent && isBelow(*current_, child);
   if (fromBelow) {
@@ -224,7 +279,7 @@ bool MaintenanceScreen::enterLevel(Level& child, int row, Field* target) {
       runtime::statusBar().setMode(modeWord(child.mode));
       child.lastValidated = child.indexOf(child.keyField()) - 1;
     } else {
-      setRow(row);
+      setRow(aim ? rowOf(child, *aim) : row);
     }
     child.heldRow = -1;
     auto cell = std::find_if(child.fields.begin(), child.fields.end(), [](Field* f) { return f->enterable(); });
@@ -303,8 +358,10 @@ bool MaintenanceScreen::focusCell(int column) {
 bool MaintenanceScreen::moveRow(int row) {
   Level& c = *current_;
   if (!c.isChild() || c.single || row == currentRow_) return true;
+  // The row left, written, may read the rows again in another order.
+  const RowMark aim = markRow(c, row);
   if (!writeRowLeft(c)) return false;
-  setRow(row);
+  setRow(rowOf(c, aim));
   return true;
 }
 

@@ -72,11 +72,12 @@ void MaintenanceScreen::tab() {
     leaveForward();
     return;
   }
-  // Out of the last column: the row is written, then the next row.
-  int rowsBefore = l.grid->rowCount();
+  // Out of the last column: the row is written, then the next row. The key of another row
+  // typed takes the cursor to that row, and there it stays.
+  const int rowsBefore = l.grid->rowCount();
+  const RowMark left = markRow(l, currentRow_);
   if (!runTo(l, static_cast<int>(l.fields.size()))) return;
-  // The row written may be another than the one left (the key of another row was typed).
-  if (l.grid->rowCount() == rowsBefore) setRow(currentRow_ + 1);
+  if (l.grid->rowCount() == rowsBefore && currentRow_ == rowOf(l, left)) setRow(currentRow_ + 1);
   for (auto* f : l.fields)
     if (f->enterable()) {
       setFocus(f);

@@ -33,8 +33,8 @@ struct Lookup {
   std::string field;             // the reference field
   std::string table;             // as the message names it: "kMPag"
   std::string sql;               // "SELECT MPagDes FROM KMPAG WHERE MPagCod = ?"
-  std::vector<std::string> fill; // display fields, one per result column
-  std::vector<std::string> params;  // parameter fields; the reference field when empty
+  std::vector<std::string> fill{};    // display fields, one per result column
+  std::vector<std::string> params{};  // parameter fields; the reference field when empty
   bool blankPasses = false;  // an empty reference (blanks, 0) passes without a row
   // The field whose empty value blankPasses tests; the reference field when empty (a
   // look-up made on a value another look-up brought).
@@ -58,7 +58,7 @@ struct Lookup {
 // The names a screen gives a level's statements; a role left empty takes the generated
 // name (the level's prefix and a sequence number).
 struct StatementNames {
-  std::string lock, navigate, insert, update, remove, modeRead;
+  std::string lock{}, navigate{}, insert{}, update{}, remove{}, modeRead{};
   // A sub-grid's rows for the parent key; the key columns of the rows a cascade deletes
   // (none: the rows' statement serves).
   std::string rows{}, cascade{};

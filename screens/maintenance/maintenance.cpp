@@ -95,7 +95,7 @@ Field& MaintenanceScreen::addLevelField(Level& level, std::string name, db::Spec
 Field& MaintenanceScreen::addTitleField(Level& level) {
   titleDeclared_ = true;
   return addLevelField(level, "titulo", db::text(40), false).displayOnly().tooltip(
-      "Nombre de la Empresa");
+      "Nombre de la Empresa").at({.header = true});
 }
 
 Field& MaintenanceScreen::addProgramPanel(Level& level) {
@@ -208,7 +208,7 @@ void MaintenanceScreen::loadStep() {
       Level* level = l.get();
       l->grid->setEditing({
           [level](int c) { return c < static_cast<int>(level->cells.size()) ? level->cells[c] : nullptr; },
-          [this, level](int r) { return enterGrid(*level, r); },
+          [this, level](int r) { return enterShownRow(*level, r); },
           [this](int r) { return moveRow(r); },
           [this, level](int c) { return focusCell(level->indexOf(level->cells[c])); },
           [this] { return leaveGrid(); },
@@ -269,6 +269,8 @@ void MaintenanceScreen::everyActivation() {
 }
 
 bool MaintenanceScreen::leaveCheck() {
+  // Closing writes nothing not confirmed: it goes before the levels' rules speak.
+  dropUnwritten(true);
   for (Level* l = current_; l; l = l->parent) {
     if (l->afterLevel && !l->afterLevel()) {
       current_ = l;

@@ -102,6 +102,9 @@ class MaintenanceScreen : public runtime::Screen {
   // Sub-grids: the focus enters a child level on a row; cells and rows move.
   // A second key level: its mode is read and the focus goes to its key field.
   bool enterGrid(Level& child, int row = 0);
+  // The view's entry into a sub-grid on a row it shows (a click): the row current once in is
+  // that one, wherever the rows read again on the way in put it.
+  bool enterShownRow(Level& child, int row);
   bool focusCell(int column);   // column index in the child level's fields
   bool moveRow(int row);        // arrows, PgUp/PgDn, a click on another row
   bool leaveGrid();             // Esc in a child level: its next level, or the header's key
@@ -158,6 +161,13 @@ class MaintenanceScreen : public runtime::Screen {
   bool anyChanged(const Level& level) const;
 
  private:
+  // A grid row by what it holds, found again after the rows are read again in another order:
+  // the new row at the end, or a stored row by its key (gone: the row at its place).
+  struct RowMark {
+    int row = -1;
+    bool last = false;
+    db::Value key{};
+  };
   bool runTo(Level& level, int target);
   bool validateKey(Level& level);
   bool validateRowKey(Level& level);
@@ -189,13 +199,21 @@ class MaintenanceScreen : public runtime::Screen {
   // and the ones after it are cleared, for the next new row.
   void clearAfterInsert(Level& level, runtime::Field& at);
   // The focus comes into a child level (a field of it, when given).
-  bool enterLevel(Level& child, int row, runtime::Field* target);
+  bool enterLevel(Level& child, int row, runtime::Field* target, const RowMark* aim = nullptr);
   // Up from the current level to one above it: the row left is written, then the
   // after-level checks of the levels left, innermost first.
   bool leaveUpTo(Level& to);
   // The row the focus leaves, around the leave rules of the levels it leaves.
   bool leaveRowThen(const std::function<bool()>& leaveRules);
   bool holdRow();
+  // What a leave leaves unwritten goes before the leave rules speak: a text a cell refused,
+  // a new row (of a grid, or of a second key level), and with `stored` a stored row's changes.
+  void dropUnwritten(bool stored);
+  void dropNewEntry(Level& level);  // a second key level's new row, not written
+  RowMark markRow(const Level& c, int row) const;
+  int rowOf(const Level& c, const RowMark& mark) const;
+  // A key whose read was refused leaves nothing of another record on show.
+  void keyReadRefused(Level& level);
   bool writeRowLeft(Level& c);
   Level* gridOn(const std::string& page);
   bool enterPage(Level& child);

@@ -17,6 +17,7 @@ runtime::Field& declareField(MaintenanceScreen& s, Level& l, const RecordField& 
   if (f.control != runtime::Control::Text) field.control(f.control).choices(f.choices);
   if (f.initial) field.initial(*f.initial);
   if (f.hidden) field.hidden();
+  if (f.after) field.at({.after = true});
   return field;
 }
 

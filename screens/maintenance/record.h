@@ -27,6 +27,7 @@ struct RecordField {
   std::vector<runtime::Choice> choices{};
   std::optional<db::Value> initial{};
   bool hidden = false;             // travels with the row, never drawn
+  bool after = false;              // beside the field before it, under its caption
 };
 
 struct CodeRecord {

@@ -112,7 +112,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
   auto check = [&] {
     // A text the field refused is what the window shows: it passes nothing.
     if (f.refused()) {
-      runtime::message(f.refusal());
+      tellRefusal(f, f.refusal());
       return false;
     }
     if (&f == level.keyField())
@@ -162,7 +162,7 @@ bool MaintenanceScreen::validateKey(Level& h) {
     linkParentKeys(h);
   else
     endIdleTransaction();
-  const db::Status& st = readLocked(h);
+  const db::Status& st = readLocked(h, [&] { keyReadRefused(h); });
   if (st.code == db::kLocked) return false;
   if (st.ok()) {
     if (!automatic && h.mode == Mode::Insert) {
@@ -211,10 +211,26 @@ bool MaintenanceScreen::validateKey(Level& h) {
     h.newKey = h.mode == Mode::Insert ? typed : std::vector<db::Value>{};
   } else {
     // The status check has spoken; a screen may add that the record is out of reach.
+    keyReadRefused(h);
     if (!h.unreadable.empty()) runtime::message(h.unreadable);
     return false;
   }
   return keyRulesPass(h);
+}
+
+// The record shown stays on show only under its own key: with changes, its key goes back (as
+// No to the discard question gives it back); without, the level waits empty under the key typed.
+void MaintenanceScreen::keyReadRefused(Level& h) {
+  const std::size_t own = h.isChild() ? h.fixedKeys : h.keys.size() - 1;
+  bool another = false;
+  for (std::size_t i = own; i < h.keys.size(); ++i) another = another || h.keys[i]->value() != h.keys[i]->oldValue();
+  if (!another) return;
+  if (anyChanged(h)) {
+    for (std::size_t i = own; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->oldValue());
+    return;
+  }
+  clearLevel(h, true);
+  loadChildren(h);
 }
 
 bool MaintenanceScreen::validateRowKey(Level& c) {
@@ -248,14 +264,6 @@ bool MaintenanceScreen::validateRowKey(Level& c) {
   } else if (st.code == db::kNotFound) {
     c.mode = Mode::Insert;
     runtime::statusBar().setMode(modeWord(c.mode));
-    // A new row is named by its key: a blank one names none, and such a row is never stored.
-    if (key->spec().type == db::Type::Text && key->trimmed().empty()) {
-      std::string name = key->rangeText();
-      name.erase(0, name.find_first_not_of(' '));
-      name.erase(name.find_last_not_of(' ') + 1);
-      runtime::message("Campo " + name + " fuera de rango");
-      return false;
-    }
   } else {
     if (!c.unreadable.empty()) runtime::message(c.unreadable);
     return false;
@@ -263,7 +271,8 @@ bool MaintenanceScreen::validateRowKey(Level& c) {
   return keyRulesPass(c);
 }
 
-// A look-up on the key runs on the key now in the field, before the key's own rules.
+// A look-up on the key runs on the key now in the field, before the key's own rules. A blank
+// key is a key like any other: only these refuse it.
 bool MaintenanceScreen::keyRulesPass(Level& level) {
   Field* key = level.keyField();
   bool found = true;

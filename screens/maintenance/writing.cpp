@@ -114,11 +114,11 @@ bool MaintenanceScreen::writeLevel(Level& level) {
       level.lastValidated = level.indexOf(level.keyField()) - 1;
     }
     if (level.reloadRows) {
+      // Read again in their order, the row written stays current where it is now.
       level.reloadRows = false;
-      const bool onNew = currentRow_ == level.grid->rowCount() - 1;
-      const int row = currentRow_;
+      const RowMark written = markRow(level, currentRow_);
       loadChildren(*level.parent);
-      setRow(onNew ? level.grid->rowCount() - 1 : row);
+      setRow(rowOf(level, written));
     }
   }
   return true;

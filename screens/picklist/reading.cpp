@@ -281,6 +281,7 @@ void PickList::loadRows(int count) {
     ++added;
     grid.append(std::move(row));
   }
+  grid.setMoreRows(!allLoaded_);
   takeCurrent();
 }
 

@@ -71,7 +71,7 @@ class Road : public testsupport::ScreenTest {
   }
   // A code record: the code, its description, Confirm.
   void record(const std::string& module, const char* code, const char* field, const char* text) {
-    expect<MaintenanceScreen>(module, [=](MaintenanceScreen& s) {
+    expect<MaintenanceScreen>(module, [=, this](MaintenanceScreen& s) {
       typeKey(s, code);
       typeInto(s, field, text);
       s.doEnter();
@@ -347,7 +347,7 @@ TEST_P(Road, TheSampleShopPrintsEveryRunAtOnce) {
       });
     expect<labels::Uetiqven2>("uetiqven2", [&](labels::Uetiqven2& s) {
       ASSERT_TRUE(s.op.choose(std::string(c.selection)));
-      if (c.document) ASSERT_TRUE(s.type(s.rasinro, c.document));
+      if (c.document) { ASSERT_TRUE(s.type(s.rasinro, c.document)); }
       s.button("Impresora")->press();
       s.key(Key::Esc);
     });

@@ -232,7 +232,7 @@ TEST_P(RecordsTest, NegativeCodesByRecord) {
     const char* message;  // nullptr: accepted and inserted
   } cases[] = {
       {"tmedida", "Cod_medida", "Des_medida", "Campo Medida fuera de rango"},
-      {"tempaqu", "EmpaCod", "EmpaDes", nullptr},
+      {"tempaqu", "EmpaCod", "EmpaDes", "Campo Empaque fuera de rango"},  // by its picture
   };
   rows({"INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'UNO')",
         "INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (1, 'UNO')"});
@@ -255,7 +255,9 @@ TEST_P(RecordsTest, NegativeCodesByRecord) {
       s.doEnter();
     });
   }
-  // The opening position, First and Last start from 0: no negative code is shown.
+  // A negative code another program stored is not shown: the opening position, First and
+  // Last start from 0.
+  db().exec("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (-5, 'NEGATIVO')");
   openRecord("tempaqu", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.field("EmpaCod").integer(), 1);
     s.doLast();
@@ -264,7 +266,7 @@ TEST_P(RecordsTest, NegativeCodesByRecord) {
     EXPECT_EQ(s.field("EmpaCod").integer(), 1);
   });
   EXPECT_EQ(count("MEDIDA", "Cod_medida < 0"), 0);
-  EXPECT_EQ(count("EMPAQU", "EmpaCod = -5 AND EmpaDes = 'NEGATIVO'"), 1);
+  EXPECT_EQ(count("EMPAQU", "EmpaCod < 0"), 1);
 }
 
 TEST_P(RecordsTest, TextsAreStoredInCapitalsExceptTheVariantDescription) {

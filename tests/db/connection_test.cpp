@@ -45,8 +45,45 @@ class ConfiguredSource : public ::testing::Test {
     if (testsupport::underCi()) FAIL() << "QUORVEL_TEST_PG_DSN is not set (CI needs PostgreSQL)";
     GTEST_SKIP() << "no test data source configured";
   }
+  // The driver's log files of this process: in /tmp, named after the program and the pid.
+  static std::vector<fs::path> logs() {
+    const std::string pid = std::to_string(getpid());
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator("/tmp")) {
+      const std::string name = entry.path().filename().string();
+      if ((name.starts_with("mylog_") || name.starts_with("psqlodbc_")) && name.ends_with(pid + ".log"))
+        found.push_back(entry.path());
+    }
+    return found;
+  }
+  static void removeLogs() {
+    for (const fs::path& log : logs()) fs::remove(log);
+  }
+  // The test database's settings, as the tests connect.
+  db::ConnectionSettings settings() const {
+    db::ConnectionSettings s;
+    s.dataSource = dsn;
+    if (const char* user = std::getenv("QUORVEL_TEST_PG_USER")) s.user = user;
+    if (const char* password = std::getenv("QUORVEL_TEST_PG_PASSWORD")) s.password = password;
+    return s;
+  }
   std::string dsn;
 };
+
+// The tests' data source leaves no log of the driver's behind, whatever the machine's
+// driver entry says (Debian's turns psqlODBC's CommLog on): a file per test process would
+// pile up in /tmp.
+TEST_F(ConfiguredSource, LeavesNoDriverLogBehind) {
+  removeLogs();
+  {
+    db::Status status;
+    auto c = db::Connection::open(settings(), status);
+    ASSERT_TRUE(c) << db::errorText(status);
+    EXPECT_TRUE(c->executeDirect("SELECT 1").ok());
+  }
+  EXPECT_EQ(logs(), std::vector<fs::path>{});
+  removeLogs();
+}
 
 TEST_F(ConfiguredSource, IsKnownInAnyLetterCase) {
   std::string upper(dsn);
@@ -75,17 +112,6 @@ TEST_F(ConfiguredSource, TheDriversLogsNeverHoldThePassword) {
   logged.replace(0, dsn.size() + 2, "[quorvel_logged]\nDebug=1\nCommLog=1");
   std::ofstream(ini, std::ios::app) << "\n" << logged << "\n";
 
-  // The driver's log files of this process: in /tmp, named after the program and the pid.
-  const std::string pid = std::to_string(getpid());
-  auto logs = [&] {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator("/tmp")) {
-      const std::string name = entry.path().filename().string();
-      if ((name.starts_with("mylog_") || name.starts_with("psqlodbc_")) && name.ends_with(pid + ".log"))
-        found.push_back(entry.path());
-    }
-    return found;
-  };
   auto holdingPassword = [&] {
     std::vector<std::string> found;
     for (const fs::path& log : logs()) {
@@ -94,9 +120,6 @@ TEST_F(ConfiguredSource, TheDriversLogsNeverHoldThePassword) {
       if (text.find(password) != std::string::npos) found.push_back(log.string());
     }
     return found;
-  };
-  auto removeLogs = [&] {
-    for (const fs::path& log : logs()) fs::remove(log);
   };
   removeLogs();
   auto connectWith = [&](db::ConnectionSettings settings) {

@@ -736,8 +736,9 @@ TEST_P(Schema, ATextsTrigramIndexIsMadeOverTheRowsThereAreAndGoesWithItsDeclarat
   std::vector<std::string> kept, notes;
   ASSERT_TRUE(db::createSchema(conn(), found, &kept, &notes).ok());
   EXPECT_TRUE(kept.empty() && notes.empty()) << ::testing::PrintToString(kept) << ::testing::PrintToString(notes);
-  // SQLite: the table, the three it keeps its entries in and three triggers.
-  EXPECT_EQ(objects(), sqlite ? 7 : 1);
+  // SQLite: the table, the three it keeps its entries in, the table of the texts a write
+  // replaces and five triggers.
+  EXPECT_EQ(objects(), sqlite ? 10 : 1);
   if (sqlite) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + name + " WHERE " + name + " MATCH '\"CDE\"'"), 2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + name + " WHERE " + name + " MATCH '\"cde\"'"), 0)
@@ -814,7 +815,7 @@ TEST_P(SqliteSchema, TheTrigramTableFollowsEveryWriteToItsTable) {
   ASSERT_TRUE(db::createSchema(conn(), keyed).ok());
   EXPECT_EQ(contain("QXJ"), (Codes{1, 5, 6, 7, 8}));
   consistent();
-  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'TTRG'"), 3);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'TTRG'"), 5);
 }
 
 // The embedded database's stamp is the declarations' fingerprint, which holds each table's

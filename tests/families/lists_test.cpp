@@ -61,7 +61,7 @@ TEST_P(FamilyLists, FamiliesByCodeFromAndNamePrefix) {
     std::int64_t got = pickFamily(9, [&](PickList& p) {
       if (c.code) p.setFilter("Codigo", c.code);
       if (c.name) p.setFilter("Nombre", c.name);
-      if (c.name) EXPECT_EQ(p.filter("Nombre").trimmed(), db::asciiCapitals(c.name));
+      if (c.name) { EXPECT_EQ(p.filter("Nombre").trimmed(), db::asciiCapitals(c.name)); }
       p.focusList();
       EXPECT_EQ(column<std::int64_t>(p, 0), c.listed);
       EXPECT_EQ(runtime::statusBar().message(),

@@ -526,7 +526,7 @@ TEST_P(FamilyRecord, ADeleteOfASubfamilyGoneMeanwhileStopsAndDeletesNothingElse)
   subfamily(6);
   open("tfamili", [&](MaintenanceScreen& s) {
     toSubfamily(s, "1", "5");
-    conn().commit();  // lets go of the row, as the next commit point would
+    EXPECT_TRUE(conn().commit().ok());  // lets go of the row, as the next commit point would
     auto other = db().second();
     auto& gone = other->declare({"TEST", "GONE"}, db::Sql("DELETE FROM SUBFAM WHERE SFamCod = 5"),
                                 db::Write::Yes, {{}, {}});

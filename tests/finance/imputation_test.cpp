@@ -49,7 +49,7 @@ TEST_P(Imputations, TheAddDialogInsertsOnlyANewCodeAbove1) {
     std::int64_t code = 100000003;
     std::string name = db::fit("BANCO", 30);
     open<runtime::Screen>("wwalimpu", [&](runtime::Screen& d) {
-      if (c.typed) ASSERT_TRUE(d.type(d.field("Cod_imputacion"), c.typed));
+      if (c.typed) { ASSERT_TRUE(d.type(d.field("Cod_imputacion"), c.typed)); }
       d.doEnter();
       EXPECT_TRUE(d.isClosed());  // one try per opening
     }, {&code, &name});
@@ -113,9 +113,9 @@ TEST_P(Imputations, ThePickDialogOpensTheListItsFiltersCallFor) {
     db::Decimal code = dec("9.999");
     open<runtime::Screen>("wselimpu", [&](runtime::Screen& d) {
       EXPECT_EQ(d.field("Codimput").decimal(), db::Decimal(0));  // the caller's code is not shown
-      if (c.filter) ASSERT_TRUE(d.type(d.field("Nomrubro"), c.filter));
-      if (c.code) ASSERT_TRUE(d.type(d.field("Codimput"), c.code));
-      if (c.account) ASSERT_TRUE(d.type(d.field("Codrubro"), c.account));
+      if (c.filter) { ASSERT_TRUE(d.type(d.field("Nomrubro"), c.filter)); }
+      if (c.code) { ASSERT_TRUE(d.type(d.field("Codimput"), c.code)); }
+      if (c.account) { ASSERT_TRUE(d.type(d.field("Codrubro"), c.account)); }
       d.doEnter();
     }, {&code});
     EXPECT_EQ(host.shown, (std::vector<std::string>{"wselimpu", c.module}));

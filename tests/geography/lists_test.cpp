@@ -215,9 +215,12 @@ TEST_P(Lists, LocalityAgregarByEdition) {
     std::vector<std::string> shown{"wselloc"};
     if (c.opens) shown.push_back(c.opens);
     EXPECT_EQ(host.shown, shown);
-    // Left without confirming, the reserved row stays empty.
+    // Left without confirming, the reserved row stays empty: its name the column's blanks.
     EXPECT_EQ(count("LOCALI", "Cod_loc = 1902 AND Des_loc = '' AND LocMTSS = 0"),
               c.argument == 1902 ? 1 : 0);
+    if (c.argument == 1902) {
+      EXPECT_EQ(storedWidth("LOCALI", "Des_loc", "Cod_loc = 1902"), 30);
+    }
   }
 }
 

@@ -67,6 +67,7 @@ TEST_P(NewLocality, FirstGapAfterTheLowestCodeAbove1900IsStoredAndCommitted) {
     EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LOCALI WHERE Cod_loc = " +
                                       std::to_string(c.code) + " AND Des_loc = '' AND LocMTSS = 0"),
               1);
+    EXPECT_EQ(storedWidth("LOCALI", "Des_loc", "Cod_loc = " + std::to_string(c.code)), 30);
     ASSERT_TRUE(other->commit().ok());
   }
   EXPECT_TRUE(dialogs.messages.empty());

@@ -283,12 +283,19 @@ TEST(Typing, TextThatIsNoValueIsToldAndTheValueAndFocusStay) {
   s.addField("Vigencia", db::date()).initial(db::Date(2026, 1, 31));
   s.addField("Tasa", db::decimal(5, 2)).label("Tasa").mask("999.99").initial(db::Decimal(22));
   s.addField("Importe", db::decimal(12, 4)).initial(db::Decimal(7));
+  s.addField("Momento", db::dateTime()).initial(db::DateTime::of(2026, 1, 31, 9, 30));
   struct Case {
     const char* field;
     const char* typed;
     const char* told;
+    bool passing = false;  // told by a passing notice, not a box
   };
   for (auto c : {Case{"Vigencia", "31/02/2027", "Fecha inválida"},
+                 // The date-time control's own words, in passing; a text it could never
+                 // hold is a box as anywhere else.
+                 Case{"Momento", "31/04/24 10:00", "Invalid DateTime", true},
+                 Case{"Momento", "05/03/  10:00", "Invalid DateTime", true},
+                 Case{"Momento", "05/03/24\t10:00", "El texto contiene una tabulación"},
                  Case{"Vigencia", "3102", "Fecha inválida"},
                  // A screen that runs no field rules refuses a minus under a picture
                  // without a sign as it is typed, with the field's range message.
@@ -302,14 +309,19 @@ TEST(Typing, TextThatIsNoValueIsToldAndTheValueAndFocusStay) {
     std::string before = f.text();
     s.focus(f);
     EXPECT_FALSE(s.type(f, c.typed));
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+    EXPECT_EQ(c.passing ? dialogs.notices : dialogs.messages, std::vector<std::string>{c.told});
+    EXPECT_TRUE((c.passing ? dialogs.messages : dialogs.notices).empty());
     EXPECT_EQ(f.text(), before);
     EXPECT_FALSE(f.changed());
     EXPECT_EQ(s.focused(), &f);
   }
   dialogs.clear();
   EXPECT_TRUE(s.type(s.field("Vigencia"), "28/02/2027"));
+  // A date-time cell left with no digit is the empty date-time.
+  EXPECT_TRUE(s.type(s.field("Momento"), "  /  /     :  "));
+  EXPECT_TRUE(s.field("Momento").dateTime().isEmpty());
   EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.notices.empty());
 }
 
 // A field of one line never takes a control character: a text pasted with the line break

@@ -81,9 +81,9 @@ TEST_P(SupplierList, EachFilterSelectsByItsPrefixAsTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pick(0, [&](PickList& p) {
-      if (*c.typedName) EXPECT_TRUE(p.setFilter("Nom_acreed", c.typedName));
-      if (*c.code) EXPECT_TRUE(p.setFilter("Nro_acreed", c.code));
-      if (*c.ruc) EXPECT_TRUE(p.setFilter("Ruc_acreed", c.ruc));
+      if (*c.typedName) { EXPECT_TRUE(p.setFilter("Nom_acreed", c.typedName)); }
+      if (*c.code) { EXPECT_TRUE(p.setFilter("Nro_acreed", c.code)); }
+      if (*c.ruc) { EXPECT_TRUE(p.setFilter("Ruc_acreed", c.ruc)); }
       p.focusList();
       EXPECT_EQ(numbers(p, 0), c.listed);
       p.key(Key::Esc);

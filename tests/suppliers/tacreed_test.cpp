@@ -453,9 +453,15 @@ TEST_P(Tacreed, StatusNotesByTheirStoredMoment) {
     EXPECT_EQ(rows(s), (Rows{{"2024-03-05 10:00:30", 1}, {"0001-01-01 00:00:00", 0}}));
     ASSERT_TRUE(s.moveRow(1));
     dialogs.clear();
-    // Impossible: refused where it is typed, nothing stored.
+    // Impossible: refused where it is typed, by the date-time control's passing notice, and
+    // again as the cell is left; nothing stored.
     EXPECT_FALSE(s.type(s.field("ProvFeStat"), "31/04/24 10:00"));
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fecha inválida"});
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(dialogs.notices, std::vector<std::string>{"Invalid DateTime"});
+    s.tab();
+    EXPECT_EQ(s.focused(), &s.field("ProvFeStat"));
+    EXPECT_EQ(dialogs.notices, (std::vector<std::string>{"Invalid DateTime", "Invalid DateTime"}));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
     // The stored note's minute typed on the empty row takes the cursor to that note.
     typeInto(s, "ProvFeStat", "05/03/24 10:00");
     s.tab();

@@ -1,9 +1,9 @@
 // Test processes use an ODBC configuration of their own: a data source "norv2" on the
 // machine (~/.odbc.ini, /etc/odbc.ini) must not turn the start-up tests' embedded default
-// into a connection to somewhere else. The drivers stay the machine's; the only data
-// source is the PostgreSQL test server's, copied from the file that defines it. Set before
-// main(), so before the driver manager reads anything; children (the program under test)
-// inherit it.
+// into a connection to somewhere else. The drivers stay the machine's, their own logs off;
+// the only data source is the PostgreSQL test server's, copied from the file that defines
+// it. Set before main(), so before the driver manager reads anything; children (the program
+// under test) inherit it.
 #include <unistd.h>
 
 #include <cctype>
@@ -50,6 +50,26 @@ std::string section(const std::string& text, const std::string& name) {
   return out;
 }
 
+// The machine's drivers with their own logs off: psqlODBC's CommLog (on in Debian's
+// odbcinst.ini) and Debug would leave a file in /tmp for every test process.
+std::string quietDrivers(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    const auto start = line.find_first_not_of(" \t");
+    const auto eq = line.find('=');
+    if (start != std::string::npos && eq != std::string::npos) {
+      std::string key = line.substr(start, eq - start);
+      key.erase(key.find_last_not_of(" \t") + 1);
+      if (lower(key) == "commlog" || lower(key) == "debug") continue;
+    }
+    out += line + "\n";
+    if (start != std::string::npos && line[start] == '[' && lower(line.substr(start)).rfind("[odbc]", 0) != 0)
+      out += "CommLog=0\nDebug=0\n";
+  }
+  return out;
+}
+
 class OdbcEnvironment {
  public:
   OdbcEnvironment() {
@@ -61,7 +81,7 @@ class OdbcEnvironment {
     std::string pattern = tmp + "/quorvel-odbc-XXXXXX";
     if (!mkdtemp(pattern.data())) return;
     dir_ = pattern;
-    std::ofstream(dir_ / "odbcinst.ini") << readFile(machine / drivers);
+    std::ofstream(dir_ / "odbcinst.ini") << quietDrivers(readFile(machine / drivers));
     std::ofstream(dir_ / "odbc.ini") << "";
     std::string dsn = env("QUORVEL_TEST_PG_DSN");
     std::string source;

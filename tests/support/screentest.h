@@ -78,6 +78,12 @@ class ScreenTest : public dbtest::DatabaseTest {
   std::int64_t count(const std::string& table, const std::string& where = "1 = 1") {
     return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where);
   }
+  // The characters a text column of one row holds as stored, its blanks counted (SQLite keeps
+  // what was written; PostgreSQL pads CHAR, and only OCTET_LENGTH counts the padding).
+  std::int64_t storedWidth(const std::string& table, const std::string& column, const std::string& where) {
+    const char* length = db().backend() == db::Backend::Postgres ? "OCTET_LENGTH" : "LENGTH";
+    return db().scalar(std::string("SELECT ") + length + "(" + column + ") FROM " + table + " WHERE " + where);
+  }
 
   // The delete checks of the record on the screen, in their order: with every reference
   // stored, each delete is refused with the next one's caption, asks nothing and leaves the

@@ -28,6 +28,8 @@ class ScriptedDialogs : public runtime::Dialogs {
   bool ask(std::string_view question, bool yesIsDefault) override;
   // Answers the next queued choice; with none queued, No (the box's default button).
   runtime::Reply choose(std::string_view question, std::string_view title) override;
+  // Recorded apart from the messages: a notice is no box.
+  void notice(std::string_view text) override { notices.emplace_back(text); }
   bool escPending() override;
   void processEvents() override { ++processed; }
   // Recorded as a message, and its title.
@@ -45,10 +47,12 @@ class ScriptedDialogs : public runtime::Dialogs {
   void clear() {
     messages.clear();
     questions.clear();
+    notices.clear();
   }
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
+  std::vector<std::string> notices;
   std::vector<std::string> titles;  // of the boxes with a title of their own, in order
   int escPolls = 0;
   int processed = 0;  // calls of processEvents (a window that would repaint)

@@ -36,9 +36,10 @@ std::string tempDatabaseFile() {
 
 std::atomic<int> schemaCounter{0};
 
-// Schema set-up and clean-up may wait for the catalogue on a busy server; until its
-// commit only, so that the tests run with the connection's no-wait setting.
-constexpr const char* kPatient = "SET LOCAL lock_timeout = '30s'";
+// Schema set-up and clean-up may wait for the catalogue on a busy server. They run on a
+// connection of their own, so that the tests' connection keeps the program's no-wait
+// setting while every statement of the set-up, before and after its commits, may wait.
+constexpr const char* kPatient = "SET lock_timeout = '30s'";
 
 }  // namespace
 
@@ -91,15 +92,17 @@ void TestDatabase::open() {
     settings_ = admin;
     settings_.searchPath = schema_;
   }
+  {
+    auto setup = db::Connection::open(settings_, status);
+    if (!setup) FAIL() << "cannot open the test database: " << db::errorText(status);
+    if (backend_ == db::Backend::Postgres) status = setup->executeDirect(kPatient);
+    if (status.ok()) status = db::createSchema(*setup);
+    if (status.ok()) status = db::registerWorkstation(*setup, kWorkstation);
+    if (status.ok()) status = setup->commit();
+    if (!status.ok()) FAIL() << "cannot set up the test database: " << db::errorText(status);
+  }
   conn_ = db::Connection::open(settings_, status);
   if (!conn_) FAIL() << "cannot open the test database: " << db::errorText(status);
-  if (backend_ == db::Backend::Postgres) status = conn_->executeDirect(kPatient);
-  if (status.ok()) status = db::createSchema(*conn_);
-  if (status.ok()) status = db::registerWorkstation(*conn_, kWorkstation);
-  if (!status.ok()) {
-    conn_.reset();
-    FAIL() << "cannot set up the test database: " << db::errorText(status);
-  }
   db::setDefaultConnection(conn_.get());
   db::setReporter(&reporter_);
 }

@@ -1,20 +1,26 @@
-// Every screen of the program on a 1280 by 800 screen, in the font the program takes for
-// that width: its window fits the room the main window leaves it, title bar included, and
-// its buttons are in sight without scrolling; what does not fit scrolls, the buttons not.
-// Every pick list there shows each column's caption and text in its column, and all its
-// columns in the list's view, filled with rows or not. Every other screen shows its fields,
-// its pages' tabs and its grids' first rows without scrolling.
+// Every screen of the program on a 1280 by 800 screen (and, built so, on a 1024 by 768 one),
+// in the font the program takes for that width: its window fits the room the main window
+// leaves it, title bar included, and its buttons are in sight without scrolling; what does
+// not fit scrolls, the buttons not. Every pick list there shows each column's caption and
+// text in its column, and all its columns in the list's view, filled with rows or not.
+// Every other screen shows its fields, its pages' tabs and its grids' first rows without
+// scrolling, its header above its form, in a font of 11 points or more on the larger screen.
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <functional>
+#include <iostream>
+#include <limits>
+#include <set>
 
 #include "app/modules.h"
 #include "frame/startup/startup.h"
@@ -23,7 +29,13 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 800;
+#ifndef QUORVEL_LAYOUT_WIDTH
+#define QUORVEL_LAYOUT_WIDTH 1280
+#define QUORVEL_LAYOUT_HEIGHT 800
+#endif
+constexpr int kWidth = QUORVEL_LAYOUT_WIDTH, kHeight = QUORVEL_LAYOUT_HEIGHT;
+// The least font a record is drawn in on a screen as wide as the larger one.
+constexpr qreal kReadablePoints = 11;
 
 const uitest::ScreenSize kScreen(kWidth, kHeight);
 
@@ -49,14 +61,17 @@ struct Opening {
   std::vector<const char*> rows;
   std::int64_t code;
 };
+// (One product for all that open on one, for a test that opens them all.)
+const char* const kProduct = "INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_TIPET) VALUES (77, 'TORNILLO', 'N')";
 const Opening kOpenings[] = {
-    {"tprodmini", {"INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_TIPET) VALUES (77, 'TORNILLO', 'N')"}, 77},
-    {"tprdold", {"INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (77, 'TORNILLO')"}, 77},
-    {"wverprod", {"INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (77, 'TORNILLO')"}, 77},
+    {"tprodmini", {kProduct}, 77},
+    {"tprdold", {kProduct}, 77},
+    {"wverprod", {kProduct}, 77},
     {"wfiltro", {"INSERT INTO MASTER (MastCod, MastDes) VALUES (5, 'MAESTRO')"}, 5},
 };
 
-class EveryWindow : public uitest::WindowTest, public ::testing::WithParamInterface<std::string> {
+// The program's screens as the program opens them.
+class Program : public uitest::WindowTest {
  protected:
   void seed() override {
     app::registerModules();
@@ -76,7 +91,8 @@ class EveryWindow : public uitest::WindowTest, public ::testing::WithParamInterf
     runtime::Args args;
     for (const auto& o : kOpenings) {
       if (o.module != module) continue;
-      for (const char* row : o.rows) db_->exec(row);
+      for (const char* row : o.rows)
+        if (inserted_.insert(row).second) db_->exec(row);
       code = o.code;
       args = {&code};
     }
@@ -90,7 +106,24 @@ class EveryWindow : public uitest::WindowTest, public ::testing::WithParamInterf
     runtime::call(module, args);
     EXPECT_TRUE(shown) << module << " was not shown";
   }
+  // Where a widget stands in its window.
+  static QRect at(const QWidget* w, const ui::ScreenDialog& d) {
+    return w ? QRect(w->mapTo(&d, QPoint(0, 0)), w->size()) : QRect();
+  }
+  // The page a field stands on brought to the front, as the view shows it (the record is
+  // not asked: a page's layout is looked at, not entered).
+  static void front(ui::ScreenDialog& d, const runtime::Field& f) {
+    if (f.page().empty() || !d.pages()) return;
+    auto* stack = d.pages()->findChild<QStackedWidget*>();
+    stack->setCurrentWidget(d.pages()->findChild<QWidget*>(QString::fromStdString("page:" + f.page())));
+    QApplication::processEvents();
+  }
+
+ private:
+  std::set<std::string> inserted_;
 };
+
+class EveryWindow : public Program, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryWindow, FitsTheScreenWithItsButtonsInSight) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, kWidth, kHeight));
@@ -116,29 +149,43 @@ TEST_P(EveryWindow, FitsTheScreenWithItsButtonsInSight) {
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindow, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param; });
 
-// The widest text a column shows in full: a coded column's entries, a mask's places, a
-// number's digits, a date, else a description's thirty capitals (or the field's fewer).
-QString widestText(const runtime::GridColumn& column) {
+// A text of up to this many places (a code, an abbreviation) shows whole in the widest
+// capitals; a longer one, a description, in ordinary ones.
+constexpr int kShortText = 15;
+bool shortText(const runtime::GridColumn& column) {
+  const int places = column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
+  return column.spec.type == db::Type::Text && column.entries.empty() && places <= kShortText;
+}
+
+// The widest texts a column shows in full: a coded column's entries, a mask's places, a
+// number's digits, a date, a short text's places in the widest capitals, "W" and "M", else a
+// description's thirty capitals (or the field's fewer).
+QStringList widestTexts(const runtime::GridColumn& column) {
   QString widest;
   for (const auto& e : column.entries)
     if (QString t = QString::fromStdString(e.caption); t.size() > widest.size()) widest = t;
-  if (!widest.isEmpty()) return widest;
+  if (!widest.isEmpty()) return {widest};
+  if (shortText(column)) {
+    const int places = column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
+    return {QString(places, 'W'), QString(places, 'M')};
+  }
   if (!column.mask.empty()) {
     for (char c : column.mask) widest += c == '9' || c == '#' ? QChar('9') : std::isalpha(c) ? QChar('N') : QChar(c);
-    return widest;
+    return {widest};
   }
   switch (column.spec.type) {
-    case db::Type::Integer: return QString(column.spec.width, '9');
-    case db::Type::Decimal: return QString(column.spec.width, '9') + ".";
-    case db::Type::Date: return "99/99/9999";
-    case db::Type::DateTime: return "99/99/9999 99:99";
-    default: return QString(std::min(column.spec.width, 30), 'N');
+    case db::Type::Integer: return {QString(column.spec.width, '9')};
+    case db::Type::Decimal: return {QString(column.spec.width, '9') + "."};
+    case db::Type::Date: return {"99/99/9999"};
+    case db::Type::DateTime: return {"99/99/9999 99:99"};
+    default: return {QString(std::min(column.spec.width, 30), 'N')};
   }
 }
 
 // The widest value of a column's declared width: a coded column's longest entry, a mask's
-// places, a number's digits, else as many capitals as the text holds, up to a description's
-// forty (a longer text may be cut to leave the columns after it in sight).
+// places, a number's digits, a short text's widest capitals, else as many capitals as the
+// text holds, up to a description's forty (a longer text may be cut to leave the columns
+// after it in sight).
 db::Value widestValue(const runtime::GridColumn& column) {
   if (!column.entries.empty()) {
     const runtime::Choice* widest = &column.entries.front();
@@ -164,7 +211,7 @@ db::Value widestValue(const runtime::GridColumn& column) {
   }
   int chars = column.spec.width;
   if (!column.mask.empty()) chars = static_cast<int>(column.mask.size());
-  return std::string(std::clamp(chars, 1, 40), 'N');
+  return std::string(std::clamp(chars, 1, 40), shortText(column) ? 'W' : 'N');
 }
 
 class EveryPickList : public EveryWindow {};
@@ -181,12 +228,14 @@ TEST_P(EveryPickList, ShowsEachColumnsTextsAndAllItsColumns) {
       int total = 0;
       for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
         const auto& column = g.columns()[c];
-        if (column.hidden || column.width > 0) continue;  // a designed width is the design's
-        SCOPED_TRACE(column.caption);
+        if (column.hidden) continue;
         const int width = view->columnWidth(c);
         total += width;
+        if (column.opensNarrow) continue;  // as narrow as designed until widened
+        SCOPED_TRACE(column.caption);
         EXPECT_GE(width, view->horizontalHeader()->sectionSizeHint(c)) << "its caption";
-        EXPECT_GE(width, metrics.horizontalAdvance(widestText(column)) + 6) << widestText(column).toStdString();
+        for (const QString& text : widestTexts(column))
+          EXPECT_GE(width, metrics.horizontalAdvance(text) + 6) << text.toStdString();
       }
       view->horizontalScrollBar()->setValue(0);
       EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
@@ -288,7 +337,128 @@ TEST_P(EveryRecord, ShowsFieldsTabsAndFirstGridRowsWithoutScrolling) {
   });
 }
 
+// The header's values, told by their tooltips: the company title and the user's.
+bool inHeader(const runtime::Field& f) {
+  for (const char* tip : {"Nombre de la Empresa", "Nombre de Usuario para Norv", "Nombre de la Estación de Trabajo",
+                          "Sucursal Activa", "Fecha del Puesto"})
+    if (f.tooltipText() == tip) return true;
+  return false;
+}
+
+// The header's fields (the company title, the user's values) stand above every field of the
+// form, whatever their place in the tab order.
+TEST_P(EveryRecord, ShowsItsHeaderAboveItsForm) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    QApplication::processEvents();
+    int header = std::numeric_limits<int>::min(), form = std::numeric_limits<int>::max();
+    for (const auto& f : d.screen().fields()) {
+      const QWidget* w = d.editorFor(f);
+      if (!w || !w->isVisibleTo(&d) || !d.scrollArea()->isAncestorOf(w)) continue;
+      if (inHeader(f)) header = std::max(header, at(w, d).bottom());
+      else form = std::min(form, at(w, d).top());
+    }
+    EXPECT_LE(header, form);
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Records, EveryRecord, ::testing::ValuesIn(records()),
                          [](const auto& info) { return info.param; });
+
+// Every record, viewer and dialog in the font its window is drawn in, the smallest told: on
+// the larger screen none below 11 points.
+TEST_F(Program, EveryRecordsFontAndTheSmallest) {
+  std::string smallestModule;
+  qreal smallest = std::numeric_limits<qreal>::max();
+  for (const auto& module : records()) {
+    showing(module, [&](ui::ScreenDialog& d) {
+      const qreal points = d.font().pointSizeF();
+      if (points < smallest) smallest = points, smallestModule = module;
+      if (kWidth >= 1280) {
+        EXPECT_GE(points, kReadablePoints) << module;
+      }
+    });
+  }
+  std::cout << "smallest font on " << kWidth << "x" << kHeight << ": " << smallest << " points (" << smallestModule
+            << ")\n";
+  RecordProperty("smallest", smallestModule + " " + std::to_string(smallest));
+}
+
+// Values that stand on one line, in tab order, after the caption of the first: each
+// imputation with its account and the account's name, the payment values, a code and its
+// name (and its labour-ministry code); `close`: each right after the one before.
+struct Line {
+  const char* module;
+  std::vector<const char*> fields;
+  const char* caption;
+  bool close;
+};
+const Line kLines[] = {
+    {"tfamili", {"Com_imputa", "Com_Rubro", "Com_NRubro"}, "Compras/Stock", false},
+    {"tfamili", {"Ven_Imputa", "Ven_Rubro", "Ven_NRubro"}, "Ventas", false},
+    {"tfamili", {"Cst_Imputa", "Cst_Rubro", "Cst_NRubro"}, "Costo de Ventas", false},
+    {"tfamili", {"Cmo_imputa", "Cmo_Rubro", "Cmo_NRubro"}, "Consumos", false},
+    {"tfamipa", {"Cmo_imputa", "Cmo_Rubro", "Cmo_NRubro"}, "Consumos", false},
+    {"tacrepa", {"PlazValor1", "PlazValor2", "PlazValor3"}, "Valores", true},
+    {"ttruvcreed", {"PlazValor1", "PlazValor2", "PlazValor3"}, "Valores", true},
+    {"tkdlacreed", {"PlazValor1", "PlazValor2", "PlazValor3"}, "Valores", true},
+    {"tpdep", {"Cod_dep", "Des_dep"}, "Departamento", true},
+    {"tploc", {"Cod_loc", "Des_loc", "LocMTSS"}, "Localidad", true},
+    {"tppais", {"Cod_pais", "Des_pais"}, "País", true},
+};
+
+TEST_F(Program, ValuesStandOnOneLineAfterTheirCaption) {
+  for (const Line& line : kLines) {
+    SCOPED_TRACE(std::string(line.module) + " " + line.caption);
+    showing(line.module, [&](ui::ScreenDialog& d) {
+      front(d, d.screen().field(line.fields.front()));
+      const QLabel* caption = nullptr;
+      for (const QLabel* label : d.findChildren<QLabel*>())
+        if (label->buddy() == d.editorFor(d.screen().field(line.fields.front()))) caption = label;
+      ASSERT_NE(caption, nullptr);
+      EXPECT_EQ(caption->text().trimmed().toStdString(), line.caption);
+      QRect before = at(caption, d);
+      for (const char* name : line.fields) {
+        SCOPED_TRACE(name);
+        const QRect value = at(d.editorFor(d.screen().field(name)), d);
+        ASSERT_TRUE(value.isValid());
+        EXPECT_NEAR(value.center().y(), before.center().y(), 2) << "on the caption's line";
+        EXPECT_GT(value.left(), before.right());
+        if (line.close && before != at(caption, d)) {
+          EXPECT_LT(value.left() - before.right(), 24) << "right after";
+        }
+        before = value;
+      }
+    });
+  }
+}
+
+// The family record keeps the family's own fields in one column, at each screen's size.
+TEST_F(Program, TheFamilysOwnFieldsStandInOneColumn) {
+  showing("tfamili", [&](ui::ScreenDialog& d) {
+    const int left = at(d.editorFor(d.screen().field("Cod_famili")), d).left();
+    for (const char* name : {"Des_famili", "FamiLiFiTe", "FamiDecima", "FamiMastPi", "FamiMastTe", "FamiRango",
+                             "FamiPrdTes", "FamiDPrdTe", "FamiProdIn", "FamiProdNo"})
+      EXPECT_EQ(at(d.editorFor(d.screen().field(name)), d).left(), left) << name;
+  });
+}
+
+// A list with more rows than it reads at first shows its scroll bar at once: sixty-one
+// suppliers, a page read as the keyboard enters the list.
+TEST_F(Program, AListWithMoreRowsShowsItsScrollBar) {
+  for (int n = 1; n <= 61; ++n)
+    db_->exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (" + std::to_string(n) + ", 'PROVEEDOR " +
+              std::to_string(n) + "')");
+  showing("wselacre", [&](ui::ScreenDialog& d) {
+    QTableView* view = d.viewFor(d.screen().grids().front());
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 4 && focus() != view; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), view);
+    QApplication::processEvents();
+    EXPECT_GT(view->model()->rowCount(), 0);
+    EXPECT_LT(view->model()->rowCount(), 61) << "a page read";
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+  });
+}
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(MapsQt, OnlySimplePickedInTheBoxOfAnotherLetterAsksToDropThePairs) {
       press(Qt::Key_Escape);
     }, {&chosen});
     EXPECT_EQ(boxes_.size(), picks ? 1u : 0u);
-    if (picks && !boxes_.empty()) EXPECT_EQ(titles_.back(), "Aviso");
+    if (picks && !boxes_.empty()) { EXPECT_EQ(titles_.back(), "Aviso"); }
     EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM MAPTAL WHERE MapaCod = ") + code), picks ? 0 : 1);
     EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM MAPA WHERE MapaTipo = 'S' AND MapaCod = ") + code), 1);
   }

@@ -130,6 +130,10 @@ class PatternQt : public uitest::WindowTest {
   // the percentage, whose editor takes the text given.
   void typeLine(ui::ScreenDialog& d, Tcaja& s, const char* days, const char* percentage) {
     clickTab(d, "Líneas");
+    typeLineHere(d, s, days, percentage);
+  }
+  // The same, the keyboard in the grid at the days already.
+  void typeLineHere(ui::ScreenDialog& d, Tcaja& s, const char* days, const char* percentage) {
     ASSERT_EQ(focus(), grid(d, s));
     type(std::string(1, days[0]).c_str());  // the first key opens the cell's editor
     type(days + 1);
@@ -190,6 +194,7 @@ TEST_F(PatternQt, APageTabValidatesTheFieldLeft) {
 
 // A box about a field comes with the field in sight and the cursor in it: the last field of
 // the tall page, refused by Alt+C from the first, is scrolled to before the box, not after.
+// A redraw of the window while the box is up (the menu bar's timer's, say) leaves them so.
 TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
   open([&](ui::ScreenDialog& d, Tcaja&) {
     ASSERT_LT(d.scrollArea()->viewport()->height(), d.scrollArea()->widget()->sizeHint().height());
@@ -201,6 +206,7 @@ TEST_F(PatternQt, ABoxComesWithItsFieldInSight) {
     bool sightAtBox = false;
     QWidget* keyboardAtBox = nullptr;
     atBox = [&](QMessageBox&) {
+      d.sync();
       sightAtBox = inSight(d, line(d, "CajUlt"));
       keyboardAtBox = d.focusWidget();
     };
@@ -392,10 +398,11 @@ TEST_F(PatternQt, TheCursorIsDrawnWhereTheKeyboardIs) {
 }
 
 // A leave that the lines' rule refuses, by Salir, Esc or the close box, with a line typed and
-// its percentage still in edit: the rule judges the lines written, and the window shows that
-// state, the line's cell still in edit with the keyboard in it, in sight when the box comes;
-// nothing is stored until the line is confirmed, and then the leave goes through.
-TEST_F(PatternQt, ARefusedLeaveShowsTheLineNotYetConfirmed) {
+// its percentage still in edit: the rule judges the lines written, and the leave drops the
+// line it does not write before the rule speaks, so that the box comes over the row as
+// stored, empty, in sight, the keyboard at its first cell; nothing is stored, and the line
+// typed again and confirmed lets the leave go through.
+TEST_F(PatternQt, ARefusedLeaveShowsTheLineAsStored) {
   using Road = std::function<void(ui::ScreenDialog&)>;
   const std::pair<const char*, Road> roads[] = {
       {"Salir", [](ui::ScreenDialog& d) { click(d.buttonFor("Salir")); }},
@@ -412,31 +419,38 @@ TEST_F(PatternQt, ARefusedLeaveShowsTheLineNotYetConfirmed) {
       retype(std::to_string(code).c_str());
       press(Qt::Key_Tab);
       QTableView* lines = grid(d, s);
-      typeLine(d, s, "30", "100");
+      clickTab(d, "Líneas");
+      const int at = lines->currentIndex().row();
+      const QStringList stored = row(lines, at);
+      typeLineHere(d, s, "30", "100");
       ASSERT_TRUE(cellInSight(d, lines));
       d.scrollArea()->verticalScrollBar()->setValue(0);  // the record scrolled back to its top
       ASSERT_FALSE(cellInSight(d, lines));
       QString pageAtBox, editedAtBox;
-      bool keyboardInEditor = false, rowInSight = false;
+      QStringList shownAtBox;
+      bool keyboardInGrid = false, rowInSight = false;
       atBox = [&](QMessageBox&) {
         pageAtBox = page(d);
         rowInSight = cellInSight(d, lines);
+        shownAtBox = row(lines, at);
         QLineEdit* editor = cellEditor(lines);
         editedAtBox = editor ? editor->text() : "<no editor>";
-        keyboardInEditor = editor && d.focusWidget() == editor;
+        keyboardInGrid = d.focusWidget() == lines || (editor && d.focusWidget() == editor);
       };
       leave(d);
       atBox = {};
       EXPECT_EQ(pageAtBox, "Líneas");
       EXPECT_TRUE(rowInSight);
-      EXPECT_EQ(editedAtBox, "100");  // as typed
-      EXPECT_TRUE(keyboardInEditor);
+      EXPECT_EQ(shownAtBox, stored);
+      EXPECT_NE(editedAtBox, "100");
+      EXPECT_TRUE(keyboardInGrid);
       EXPECT_FALSE(s.isClosed());
-      ASSERT_NE(cellEditor(lines), nullptr);
-      EXPECT_EQ(cellEditor(lines)->text(), "100");
-      EXPECT_EQ(focus(), cellEditor(lines));
-      EXPECT_EQ(s.focused(), &s.field("LinPct"));
+      EXPECT_EQ(row(lines, at), stored);
+      EXPECT_EQ(focus(), lines);
+      EXPECT_EQ(lines->currentIndex().row(), at);
+      EXPECT_EQ(s.focused(), &s.field("LinNro"));
       EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinCaj = " + std::to_string(code)), 0);
+      typeLineHere(d, s, "30", "100");
       press(Qt::Key_Tab);  // the line confirmed
       boxes_.clear();
       leave(d);

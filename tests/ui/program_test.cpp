@@ -15,7 +15,8 @@ extern char** environ;
 
 namespace {
 
-int runProgram(const std::vector<std::string>& extraEnv) {
+// The program's exit status, or -1 when it did not exit (a signal ended it).
+int runProgram(const std::vector<std::string>& extraEnv, std::vector<std::string> args = {QUORVEL_PROGRAM}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string var = *e;
@@ -28,28 +29,54 @@ int runProgram(const std::vector<std::string>& extraEnv) {
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = QUORVEL_PROGRAM;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A fresh home for one run: its settings name the workstation.
+class Home {
+ public:
+  Home() {
+    char pattern[] = "/tmp/quorvel-program-XXXXXX";
+    path_ = mkdtemp(pattern);
+    std::filesystem::create_directories(path_ + "/config/quorvel");
+    std::ofstream(path_ + "/config/quorvel/quorvel.conf") << "workstation = PRUEBA01\n";
+  }
+  ~Home() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+  std::vector<std::string> env() const {
+    return {"QT_QPA_PLATFORM=offscreen", "QUORVEL_AUTOCLOSE=1", "XDG_DATA_HOME=" + path_ + "/data",
+            "XDG_CONFIG_HOME=" + path_ + "/config", "XDG_RUNTIME_DIR=" + path_};
+  }
+
+ private:
+  std::string path_;
+};
+
 TEST(Program, StartsOnAFreshDatabaseAndEndsWithTheLabelScreen) {
-  char pattern[] = "/tmp/quorvel-program-XXXXXX";
-  std::string home = mkdtemp(pattern);
-  std::filesystem::create_directories(home + "/config/quorvel");
-  std::ofstream(home + "/config/quorvel/quorvel.conf") << "workstation = PRUEBA01\n";
-  const std::vector<std::string> env = {
-      "QT_QPA_PLATFORM=offscreen", "QUORVEL_AUTOCLOSE=1", "XDG_DATA_HOME=" + home + "/data",
-      "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home};
-  EXPECT_EQ(runProgram(env), 0);
-  EXPECT_TRUE(std::filesystem::exists(home + "/data/quorvel/quorvel.db"));
+  Home home;
+  EXPECT_EQ(runProgram(home.env()), 0);
+  EXPECT_TRUE(std::filesystem::exists(home.path() + "/data/quorvel/quorvel.db"));
   // A second start finds the database there.
-  EXPECT_EQ(runProgram(env), 0);
-  std::filesystem::remove_all(home);
+  EXPECT_EQ(runProgram(home.env()), 0);
+}
+
+// The try tool ends as the program does when its first screen closes: another screen in the
+// label screen's place, or the label screen itself.
+TEST(Program, TheTryToolEndsWithItsFirstScreen) {
+  const std::vector<std::vector<std::string>> runs = {
+      {QUORVEL_TRY, "uetiqven2"}, {QUORVEL_TRY, "torigen"}, {QUORVEL_TRY, "tprodmini", "1234567890"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run[1]);
+    Home home;
+    EXPECT_EQ(runProgram(home.env(), run), 0);
+  }
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     std::function<QString()> showing{};  // what the field or cell shows now
     QString before{};                // what it showed as the road began
     int row = -1;                    // the grid's row typed in
+    int* shownRow = nullptr;         // the grid's row `showing` reads: the one typed in, where it is now
   };
   using Leave = std::function<bool(EveryRecord&, Place&)>;
   struct Road {
@@ -308,7 +309,73 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            return true;
          },
          Closes::Session},
+        // (Last: the roads before it keep their numbers, and so their samples.)
+        {"Tab, its rows read again under a click on its row, Eliminar answered No", Then::Kept,
+         [](EveryRecord& t, Place& p) { return t.clickAfterReload(p); }},
     };
+  }
+
+  // Out of the row by Tab, which writes it; the record's key clicked (the record read again
+  // where the confirm went on to a new one), so that the way back into the grid reads the key
+  // again, and with it the rows, in key order; another program's row put before it. Then a
+  // click on the row as drawn: the rows are read again under the click, and the row current is
+  // still the one clicked, by its key, drawn as current. The menu's Eliminar there asks about
+  // it with the grid's keyboard on its cell; No gives the keyboard back there.
+  bool clickAfterReload(Place& p) {
+    Level* l = levelOf(p.s, &p.f);
+    Level& h = *p.s.levels().front();
+    Field* key = h.keyField();
+    QWidget* k = key ? p.d.editorFor(*key) : nullptr;
+    QTableView* view = l && l->grid ? p.d.viewFor(*l->grid) : nullptr;
+    // (A grid under the record itself: its way in reads the record's key again.)
+    if (!p.inGrid || !view || l->parent != &h || p.s.keyFixed() || !key->enterable() || !takesCursor(k)) return false;
+    const int keyCell = static_cast<int>(std::find(l->cells.begin(), l->cells.end(), l->keyField()) - l->cells.begin());
+    const int column = static_cast<int>(std::find(l->cells.begin(), l->cells.end(), &p.f) - l->cells.begin());
+    tabOn(p);
+    // Refused, the row is not written: the road ends on the refusal.
+    if (p.d.finished() || &p.s.currentLevel() != l || p.s.currentRow() == p.row) return true;
+    const db::Value clicked = l->grid->cell(p.row, keyCell);
+    const auto before = keyBefore(clicked);
+    if (!before) return true;
+    focus();  // (a click reaches the window once it is the active one again)
+    click(k);
+    // Kept in the grid by its leave rule, which says why: the road ends there.
+    if (p.d.finished() || &p.s.currentLevel() == l) return true;
+    // The rows read again for the new record the confirm went on to move the grid's row: no
+    // editor opens there to take the keyboard from the key.
+    EXPECT_EQ(p.d.focusWidget(), k) << "a click on the key leaves the keyboard in " << keyboardOf(p.d);
+    if (!readAgain(p, h)) return true;
+    if (p.s.focused() != key) {
+      focus();
+      click(k);
+    }
+    std::vector<std::pair<std::string, db::Value>> other;
+    for (std::size_t i = 0; i + 1 < l->keys.size(); ++i) other.emplace_back(columnOf(*l->keys[i]), h.keys[i]->value());
+    other.emplace_back(columnOf(*l->keyField()), *before);
+    makeRow(l->table(), other);
+    int drawn = -1;
+    for (int r = 0; r < l->grid->rowCount() - 1 && drawn < 0; ++r)
+      if (l->grid->cell(r, keyCell) == clicked) drawn = r;
+    if (drawn < 0) return ADD_FAILURE() << "the row written is not shown", true;
+    const std::size_t said = messages_;
+    focus();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(drawn, column)).center());
+    // A click the record refuses (a field on the way in) goes no further, and says why.
+    if (p.d.finished()) return true;
+    if (&p.s.currentLevel() != l) {
+      EXPECT_GT(messages_, said) << "a click on a row of the grid does not take the cursor there, and nothing says why";
+      return true;
+    }
+    const int now = p.s.currentRow();
+    EXPECT_EQ(l->grid->cell(now, keyCell), clicked) << "the row current after the click is another than the one clicked";
+    EXPECT_EQ(view->currentIndex().row(), now) << "the row drawn as current is not the record's";
+    EXPECT_EQ(p.s.focused(), &p.f) << "the click puts the cursor in the cell clicked";
+    *p.shownRow = now;
+    const std::size_t asked = questions_.size();
+    answer(QMessageBox::No);
+    menuBar("Eliminar");
+    if (questions_.size() == asked) answers_.clear();
+    return true;
   }
 
   // The lines the program wrote to the standard error while run ran.
@@ -488,21 +555,37 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     keysAfter_.reset();
     runtime::Screen* s = runtime::activeScreen();
     ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
-    // Closed, coming up, in a list, or on to the buttons: no field's turn.
-    if (!d || d->finished() || s->isClosed() || !d->interacting() || s->focusedList()) return;
-    Field* f = s->focused();
-    if (!f || !f->enterable()) return;
+    // Closed, or coming up: no one's turn.
+    if (!d || d->finished() || s->isClosed() || !d->interacting()) return;
     judgingKeys_ = true;
     struct Done {
       bool& flag;
       ~Done() { flag = false; }
     } done{judgingKeys_};
-    SCOPED_TRACE("the keys after \"" + box + "\", at " + f->name());
+    Field* f = s->focused();
+    SCOPED_TRACE("the keys after \"" + box + "\", at " + (f ? f->name() : std::string("no field")));
+    // Where the window keeps its keyboard, whether or not it is the active one yet (the box
+    // has handed it back, or not): activating it must not be what puts the keyboard there.
+    QWidget* has = d->focusWidget();
     if (!activate(*d)) return ADD_FAILURE() << "the window is not given the keyboard back";
     ++keysJudged_;
+    if (QApplication::focusWidget() != has)
+      return ADD_FAILURE() << "the keyboard is nowhere in the window until it is activated, and then in "
+                           << keyboardOf(*d);
+    const auto in = [&](QWidget* w) { return w && has && (has == w || w->isAncestorOf(has)); };
+    if (const runtime::Grid* list = s->focusedList()) {
+      if (!in(d->viewFor(*list))) ADD_FAILURE() << "the keyboard is in " << keyboardOf(*d) << ", not in the list";
+      return;
+    }
+    // On to the buttons: the keyboard on one of them, and no field's.
+    if (!f) {
+      if (!qobject_cast<QPushButton*>(has) || has->window() != d)
+        ADD_FAILURE() << "no field has the record's focus, and the keyboard is in " << keyboardOf(*d);
+      return;
+    }
+    if (!f->enterable()) return ADD_FAILURE() << "the record's focus is on " << f->name() << ", which takes no input";
     const auto sample = samples(*f, 0);
     const QString key = sample.empty() || sample.front().empty() ? QString() : QString::fromStdString(sample.front()).left(1);
-    QWidget* has = QApplication::focusWidget();
     if (QWidget* editor = d->editorFor(*f)) {
       if (has != editor && !(has && editor->isAncestorOf(has)))
         return ADD_FAILURE() << "the keyboard is in " << keyboardOf(*d) << ", not in " << f->name();
@@ -520,7 +603,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
             column = static_cast<int>(at - l->cells.begin());
           }
     QTableView* view = level ? d->viewFor(*level->grid) : nullptr;
-    if (!view) return;
+    if (!view) return ADD_FAILURE() << f->name() << " has the record's focus, and neither an editor nor a cell";
     const QModelIndex at = view->model()->index(level->grid->current(), column);
     if (view->currentIndex() != at)
       return ADD_FAILURE() << "the cell drawn as current is at row " << view->currentIndex().row() << ", column "
@@ -769,11 +852,11 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     // Another key typed names another record or row, no change of this one: a key keeps its value.
     const bool key = std::find(l->keys.begin(), l->keys.end(), &p.f) != l->keys.end();
     const auto values = key ? std::vector<std::string>{} : samples(p.f, p.n + 1);
-    if (!values.empty()) {
-      if (p.inGrid)
-        type(values.front().c_str());
-      else
-        retype(values.front().c_str());
+    if (!values.empty() && p.inGrid) {
+      type(values.front().substr(0, 1).c_str());  // the first key opens the cell's editor, which takes the rest
+      type(values.front().substr(1).c_str());
+    } else if (!values.empty()) {
+      retype(values.front().c_str());
     }
     const std::size_t asked = questions_.size(), said = messages_;
     p.d.commitTyped();
@@ -1272,9 +1355,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
         return e ? e->text().trimmed() : QString();
       };
       // A cell shows its editor's text while it is typed in.
+      int shownRow = row;
       const auto showing = [&] {
         if (!view) return withoutBlanks(edit->text());
-        const QModelIndex at = view->model()->index(row, column);
+        const QModelIndex at = view->model()->index(shownRow, column);
         if (auto* open = qobject_cast<QLineEdit*>(view->indexWidget(at))) return withoutBlanks(open->text());
         return withoutBlanks(at.data().toString());
       };
@@ -1297,7 +1381,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       } else {
         enter(*f, edit, value, road.entry);
       }
-      Place p{d, s, *f, inGrid, n, showing, {}, row};
+      Place p{d, s, *f, inGrid, n, showing, {}, row, &shownRow};
       Typed t;
       t.table = level->table();
       t.column = columnOf(*f);
@@ -1374,6 +1458,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       }
       leave(d);
       judgeNo();
+      judgeKeys();  // a box on the way out: the record is closed by now, or its keys are judged
       out.typed = t;
     });
     try {

@@ -108,6 +108,21 @@ inline std::string keyFor(const runtime::Field& f, int n) {
   }
 }
 
+// A key that sorts before the one given, of its type (none: the least there is).
+inline std::optional<db::Value> keyBefore(const db::Value& key) {
+  if (auto* n = std::get_if<std::int64_t>(&key)) return *n > 1 ? std::optional<db::Value>(*n - 1) : std::nullopt;
+  if (auto* d = std::get_if<db::Decimal>(&key))
+    return *d > db::Decimal(1) ? std::optional<db::Value>(*d - db::Decimal(1)) : std::nullopt;
+  if (auto* d = std::get_if<db::Date>(&key))
+    return d->toDays() > 1 ? std::optional<db::Value>(d->addDays(-1)) : std::nullopt;
+  if (auto* t = std::get_if<std::string>(&key)) {
+    std::string s = t->substr(0, t->find_last_not_of(' ') + 1);
+    if (s.size() > 1) return db::Value(s.substr(0, s.size() - 1));  // a prefix sorts first
+    if (s.size() == 1 && s[0] > '0') return db::Value(std::string(1, static_cast<char>(s[0] - 1)));
+  }
+  return std::nullopt;
+}
+
 // Without the blanks at both ends; a control character stays, to be seen.
 inline QString withoutBlanks(const QString& s) {
   qsizetype from = 0, to = s.size();

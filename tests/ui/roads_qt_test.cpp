@@ -1,6 +1,8 @@
 // The roads a user takes in the real windows, offscreen, on SQLite: from the label screen
 // through F4 to a list, its Agregar to the record, and back.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -269,6 +271,75 @@ TEST_F(RoadsQt, TheTaxRecordsGridsByTabAndAltCInACell) {
             1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS"), 1);  // the new row passed through is no row
   EXPECT_EQ(ran_, (std::vector<std::string>{"wseliva", "tivas"}));
+}
+
+// The tax record from its list's Agregar: a class's imputation that its look-up refuses is
+// selected once the box is answered, so that the next code typed replaces it; a rate's date
+// and per cent pasted into their cells before either is in edit go in as typed and are
+// stored; a digit past the per cent's picture is refused with a passing notice.
+TEST_F(RoadsQt, TheTaxRecordsCellsTakeEveryKeyAndPasteOrSayWhy) {
+  db_->exec("DELETE FROM IVAS");
+  db_->exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (10, 'VENTAS')");
+  db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1, 10)");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  std::int64_t code = 0;
+  open("wseliva", [&](ui::ScreenDialog& list) {
+    whenShown("tivas", [&](ui::ScreenDialog& d) {
+      auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+      QTableView* classes = d.viewFor(s.grids()[0]);
+      QTableView* rates = d.viewFor(s.grids()[1]);
+      auto typed = [] {
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return line ? line->text() : QString("<no line has the keyboard>");
+      };
+      retype("1");
+      press(Qt::Key_Tab);
+      type("basico");
+      press(Qt::Key_Tab);
+      ASSERT_EQ(focus(), classes);
+      type("i");
+      type("v");
+      press(Qt::Key_Tab);
+      type("9");
+      press(Qt::Key_Tab);
+      EXPECT_EQ(boxes_, std::vector<std::string>{"No existe \"Imputacion\".."});
+      type("1");
+      EXPECT_EQ(typed().trimmed(), "1");
+      boxes_.clear();
+      press(Qt::Key_Tab);
+      press(Qt::Key_Tab);  // the row written
+      press(Qt::Key_Escape);  // on to the rates
+      ASSERT_EQ(focus(), rates);
+      EXPECT_EQ(s.focused(), &s.field("IvaFchVig"));
+      clipboard->setText("01/01/2020\n");
+      press(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(typed(), "01/01/2020");
+      press(Qt::Key_Tab);
+      ASSERT_EQ(focus(), rates);
+      clipboard->setText("22\n");
+      press(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(typed(), "22");
+      press(Qt::Key_C, Qt::AltModifier);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      // The next rate: its per cent typed a digit too many.
+      type("0");
+      type("1012021");
+      press(Qt::Key_Tab);
+      type("1");
+      type("000");
+      EXPECT_EQ(typed(), "100");
+      EXPECT_EQ(window_->messagePanel()->text(), "Valor inválido");
+      press(Qt::Key_C, Qt::AltModifier);
+      press(Qt::Key_Escape);  // to the code: committed
+      press(Qt::Key_Escape);
+    });
+    click(list.buttonFor("Agregar"));
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = 1 AND ItemIVA = 'IV' AND Cod_imputa = 1"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 1 AND IvaFchVig = '2020-01-01' AND IvaPct2 = 22"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 1 AND IvaFchVig = '2021-01-01' AND IvaPct2 = 100"), 1);
 }
 
 // A class row typed in the tax record and left by any road but Esc is checked and written,

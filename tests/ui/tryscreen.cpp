@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   }
   std::int64_t number = code ? std::strtoll(code, nullptr, 10) : 0;
   const std::string first = module;
+  // The label screen is the first screen already: put in its own place, it would call
+  // itself without end.
+  if (first == frame::kMainProgram) return app::run(argc, argv);
   return app::run(argc, argv, [&] {
     runtime::registerProcedure(frame::kMainProgram, [&](const runtime::Args&) {
       // The main window as the label screen's start leaves it: maximised on the screen, so

@@ -47,6 +47,7 @@
 #include "ui/style.h"
 #include "tests/support/childprograms.h"
 #include "tests/support/scripted.h"
+#include "tests/ui/fixturewindows.h"
 #include "tests/ui/qtapp.h"
 
 namespace {
@@ -263,7 +264,7 @@ class Entered : public runtime::Screen {
 class TallFixture : public Fixture {
  public:
   TallFixture() {
-    for (int i = 0; i < 40; ++i) addField("Mas" + std::to_string(i), db::text(10)).label("Campo");
+    for (int i = 0; i < 160; ++i) addField("Mas" + std::to_string(i), db::text(10)).label("Campo");
   }
 };
 
@@ -315,15 +316,10 @@ void typeText(QWidget* w, const QString& text) {
   }
 }
 
-class UiTest : public ::testing::Test {
+class UiTest : public uitest::FixtureWindows {
  protected:
   void SetUp() override {
-    application();
-    window_ = std::make_unique<ui::MainWindow>();
-    window_->bindStatusBar();
-    window_->show();
-    host_ = std::make_unique<ui::QtHost>(*window_);
-    runtime::setHost(host_.get());
+    FixtureWindows::SetUp();
     runtime::registerScreen("wfixture", [] { return std::make_unique<Fixture>(); });
     runtime::registerScreen("wpaginas", [] { return std::make_unique<Paged>(); });
     runtime::registerScreen("walta", [] { return std::make_unique<Tall>(); });
@@ -337,42 +333,16 @@ class UiTest : public ::testing::Test {
     runtime::registerScreen("wmuchas", [] { return std::make_unique<ManyPages>(); });
     runtime::registerScreen("wcolumnaancha", [] { return std::make_unique<Columned>(5000, 5000); });
   }
-  void TearDown() override {
-    runtime::setHost(nullptr);
-    host_.reset();
-    window_.reset();
-  }
 
   // Opens the fixture through runtime::call and runs the body while its window is up.
   void whileShown(const std::function<void(ui::ScreenDialog&, Fixture&)>& body) {
     whileShownAs<Fixture>("wfixture", "CW9001", body);
-  }
-  template <class S>
-  void whileShownAs(const char* module, const char* className,
-                    const std::function<void(ui::ScreenDialog&, S&)>& body) {
-    QObject guard;
-    bool ran = false;
-    QTimer::singleShot(0, &guard, [&] {
-      auto* screen = static_cast<S*>(runtime::openScreen(className));
-      ui::ScreenDialog* dialog = screen ? host_->dialogFor(*screen) : nullptr;
-      if (!dialog) return;
-      ran = true;
-      dialog->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-      body(*dialog, *screen);
-      if (!screen->isClosed()) screen->close();
-    });
-    runtime::call(module);
-    EXPECT_TRUE(ran) << module << " was not shown";
   }
 
   template <class W>
   static W* widget(ui::ScreenDialog& d, Fixture& s, const char* field) {
     return qobject_cast<W*>(d.editorFor(s.field(field)));
   }
-
-  std::unique_ptr<ui::MainWindow> window_;
-  std::unique_ptr<ui::QtHost> host_;
 };
 
 TEST_F(UiTest, TypedTextReachesTheModelAsTheFieldReadsIt) {
@@ -1028,7 +998,9 @@ TEST_F(UiTest, ADateAndTimeKeepsTheHourTypedHoweverItIsTyped) {
       typeText(edit, c.typed);
       d.commitTyped();
       if (!c.when) {
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fecha inválida"});
+        // The date-time control's own passing notice, no box.
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        EXPECT_EQ(dialogs.notices, std::vector<std::string>{"Invalid DateTime"});
         EXPECT_EQ(f.dateTime(), DateTime::of(2020, 2, 2, 2, 2));
         continue;
       }
@@ -1071,8 +1043,8 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
       {"Momento", "010127 1000\n", "01/01/27 10:00", nullptr},
       {"Momento", "03/01/27 09:15", "03/01/27 09:15", nullptr},
       {"Momento", "03/01/27 9:15", "03/01/27 9:15", nullptr},
-      {"Momento", "01/01/2027 10:00", "// :", "Fecha inválida"},  // the year's digits run over
-      {"Momento", "mañana", "// :", "Fecha inválida"},
+      {"Momento", "01/01/2027 10:00", "// :", "Invalid DateTime"},  // the year's digits run over
+      {"Momento", "mañana", "// :", "Invalid DateTime"},
       {"Miles", "1234\n", "123,4", nullptr},
       {"Miles", "001,234", "001,234", nullptr},
       {"Miles", "1.234", ",", "Valor inválido"},

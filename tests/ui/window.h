@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -64,13 +65,18 @@ class WindowTest : public ::testing::Test {
     auto* boxes = new QTimer(guard_.get());
     QObject::connect(boxes, &QTimer::timeout, [this] { answerBox(); });
     boxes->start(2);
-    // A screen that no step closes fails the test instead of hanging it.
-    QTimer::singleShot(30000, guard_.get(), [] {
-      ADD_FAILURE() << "a window was left open";
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
-      auto open = runtime::openScreens();
-      for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->close();
+    // A window that no step of the test acts on for a while (a body that gave up, a loop that
+    // waits for what never comes) fails the test in seconds instead of hanging it: its boxes
+    // and screens are closed, and again should they stay. A sound test steps far more often.
+    watchdog_ = new QTimer(guard_.get());
+    watchdog_->setSingleShot(true);
+    watchdog_->setInterval(kPatience);
+    QObject::connect(watchdog_, &QTimer::timeout, [this] {
+      ADD_FAILURE() << "a window was left open: no step of the test for " << kPatience.count() << " ms";
+      closeWindows();
+      watchdog_->start();
     });
+    watchdog_->start();
     seed();
   }
   // The screens to register and the rows to insert.
@@ -100,11 +106,20 @@ class WindowTest : public ::testing::Test {
       if (!d || d->finished() || !d->interacting() || (before && d == before)) return;
       poll->stop();
       poll->deleteLater();
+      watchdog_->start();
       EXPECT_TRUE(activate(*d));
       ran_.push_back(module);
       body(*d);
+      // A body that gave up (a failed ASSERT) leaves its windows to nobody.
+      if (HasFatalFailure()) closeWindows();
     });
     poll->start(2);
+  }
+  // The box and the screens up, closed: the top first.
+  static void closeWindows() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    auto open = runtime::openScreens();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->close();
   }
   // Opens module through runtime::call and runs body in its window.
   void open(const std::string& module, Body body, const runtime::Args& args = {}) {
@@ -160,6 +175,7 @@ class WindowTest : public ::testing::Test {
   // Keys go to the active screen's window, once the window system has handed the activation
   // back to it (a box or a screen over it has gone).
   void settle() {
+    if (watchdog_) watchdog_->start();  // a step: the test is alive
     if (beforeAct) beforeAct();
     runtime::Screen* s = runtime::activeScreen();
     ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
@@ -223,7 +239,9 @@ class WindowTest : public ::testing::Test {
                       QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
   }
   // The menu bar's "Confirmar": its pad opened by its Alt key, then the bar clicked.
-  void menuConfirm() {
+  void menuConfirm() { menuBar("Confirmar"); }
+  // A bar of the menu bar, so chosen.
+  void menuBar(const QString& caption) {
     QMenuBar* bar = window_->menuBar();
     // The screen's menu comes up a moment after its window.
     EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->actions().isEmpty(); }, 5000));
@@ -233,14 +251,14 @@ class WindowTest : public ::testing::Test {
       const int amp = text.indexOf('&');
       if (!menu || amp < 0 || amp + 1 >= text.size()) continue;
       for (QAction* a : menu->actions()) {
-        if (a->text() != "Confirmar") continue;
+        if (a->text() != caption) continue;
         press(static_cast<Qt::Key>(Qt::Key_A + (text[amp + 1].toUpper().unicode() - 'A')), Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         return;
       }
     }
-    ADD_FAILURE() << "no Confirmar in the menu bar";
+    ADD_FAILURE() << "no " << caption.toStdString() << " in the menu bar";
   }
   QString mode() const { return window_->modePanel()->text(); }
   // The menu bar's pads and one pad's bars, as shown.
@@ -261,6 +279,8 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ui::QtHost> host_;
   std::unique_ptr<ui::QtDialogs> dialogs_;
   std::unique_ptr<QObject> guard_;  // parent of the test's timers
+  static constexpr std::chrono::milliseconds kPatience{10000};
+  QTimer* watchdog_ = nullptr;  // restarted by every step
   std::deque<QMessageBox::StandardButton> answers_;
   bool answerDefault_ = false;  // a question nobody answers takes its default button
   bool okCancelAsks_ = false;   // a box with OK and Cancel is a question, Cancel its No

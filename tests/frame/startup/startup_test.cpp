@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/schema.h"
 #include "db/status.h"
 #include "frame/services/workstation.h"
 #include "labels/register.h"
@@ -76,9 +80,15 @@ class RecordingShell : public frame::Shell {
     log.push_back("event loop");
     runtime::setEventLoopRunning(false);
   }
+  void showProgress(const db::ProgressBoard::Shown& shown) override {
+    log.push_back("progress " + db::progressLine(shown));
+    if (progressShown) progressShown();
+  }
+  void endProgress() override { log.push_back("progress end"); }
   void restoreMenus() override { log.push_back("menus restored"); }
   void clearMainWindow() override { log.push_back("window cleared"); }
   std::vector<std::string> log;
+  std::function<void()> progressShown;
 };
 
 // A screen of another module, opened over the label request screen.
@@ -117,8 +127,13 @@ class StartupRun : public ::testing::Test {
     unsetenv("QUORVEL_DB_PASSWORD");
     labels::registerLabelScreens();
     runtime::registerScreen("wotro", [] { return std::make_unique<OtherScreen>(); });
+    // The wait for the database never lasts, however slow the machine: what a start shows
+    // does not turn on its speed.
+    frame::setStartClock([] { return std::chrono::steady_clock::time_point{}; });
   }
   void TearDown() override {
+    frame::setStartClock({});
+    db::setUpgradeStatementHook({});
     frame::setWorkstationNameOverride(std::nullopt);
     std::filesystem::remove_all(dir_);
   }
@@ -190,6 +205,36 @@ TEST_P(StartupRunEitherWay, OpensTheLabelScreenAndEndsWhenItCloses) {
                             "handler off"}));
   EXPECT_EQ(db::defaultConnection(), nullptr);
   // First start: the schema is there and this workstation is registered.
+  EXPECT_EQ(loginRows("CAJA01"), 1);
+}
+
+// A start whose database takes long to open (a large one completed) shows what it waits for,
+// once that lasts, and takes it away before the main window comes.
+TEST_F(StartupRun, ALongOpenShowsWhatItWaitsFor) {
+  settings("workstation = CAJA01\n");
+  // A second at each reading: the open lasts from its first step.
+  std::atomic<int> seconds{0};
+  frame::setStartClock([&] { return std::chrono::steady_clock::time_point{} + std::chrono::seconds(++seconds); });
+  // The completion's first statement waits until the shell has shown the wait: a schedule,
+  // not a race with the open's speed.
+  std::promise<void> shown;
+  std::shared_future<void> seen = shown.get_future().share();
+  shell_.progressShown = [&, once = true]() mutable {
+    if (std::exchange(once, false)) shown.set_value();
+  };
+  db::setUpgradeStatementHook([seen](std::size_t statement) {
+    if (statement == 1) seen.wait_for(std::chrono::seconds(30));
+  });
+  host_.expect("uetiqven2", [&](runtime::Screen& s) { s.requestClose(); });
+  frame::openDatabaseEarly();
+  EXPECT_EQ(frame::runProgram(shell_), 0);
+  ASSERT_GE(shell_.log.size(), 3u);
+  EXPECT_EQ(shell_.log[0], "handler on");
+  EXPECT_TRUE(shell_.log[1].starts_with("progress Creando la tabla ")) << shell_.log[1];
+  const auto end = std::find(shell_.log.begin(), shell_.log.end(), "progress end");
+  ASSERT_NE(end, shell_.log.end());
+  EXPECT_TRUE(std::all_of(shell_.log.begin() + 1, end, [](const std::string& e) { return e.starts_with("progress "); }));
+  EXPECT_EQ(*(end + 1), "window Quorvel / MS Sans serif / 13");
   EXPECT_EQ(loginRows("CAJA01"), 1);
 }
 

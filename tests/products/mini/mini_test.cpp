@@ -341,14 +341,21 @@ TEST_P(Mini, ABarCodeDeleteIsCommittedBeforeTheLegacySystemIsTold) {
   other.reset();
 }
 
+// A code typed into the empty row, or a stored code typed over, a blank one too: refused
+// for the archive, and nothing written.
 TEST_P(Mini, ACodeTypedIntoTheBarCodesIsRefusedForArchive) {
-  visit(kProduct, [&](MaintenanceScreen& s) {
-    toRow(s, 2);
-    typeInto(s, "LoteCod", "NUEVO");
-    s.tab();
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Utilice el Botón Archivar para Agregar Códigos"});
-  });
-  EXPECT_EQ(count("LOTES"), 2);
+  const std::pair<int, const char*> typed[] = {{2, "NUEVO"}, {0, ""}};
+  for (auto [row, code] : typed) {
+    SCOPED_TRACE(code);
+    dialogs.clear();
+    visit(kProduct, [&](MaintenanceScreen& s) {
+      toRow(s, row);
+      typeInto(s, "LoteCod", code);
+      s.tab();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Utilice el Botón Archivar para Agregar Códigos"});
+    });
+    EXPECT_EQ(count("LOTES"), 2);
+  }
 }
 
 // F4 on the subfamily: the family's own list; the description beside it stays until the

@@ -132,9 +132,33 @@ TEST_P(ProductModels, AModelRowNeedsTheModelThenItsYearThenTheRangeThenAYes) {
   EXPECT_EQ(count("PROMOD", "Cod_prod = 999999999999999 AND Cod_modelo = 'FIAT UNO' AND ModeAnio = 2003"), 1);
 }
 
-// A blank code names no row: it is refused as its row is typed and confirmed, and no row of
-// it is stored.
-TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsRefused) {
+// A blank model code is looked up like any other: refused while the model catalogue has no
+// blank model, taken once it has one with that year.
+TEST_P(ProductModels, ABlankModelIsTheCataloguesToRefuse) {
+  for (const bool catalogued : {false, true}) {
+    SCOPED_TRACE(catalogued ? "catalogued" : "not catalogued");
+    if (catalogued) model("", "GENERICO", "FIAT", {2010});
+    dialogs.clear();
+    visit(kBig, [&](MaintenanceScreen& s) {
+      s.moveRow(models(s).grid->rowCount() - 1);
+      typeInto(s, "ModeAnio", "2010");  // the blank model is validated first
+      if (!catalogued) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No existe \"Modelo\".."});
+        EXPECT_EQ(s.focused(), &s.field("Cod_modelo"));
+        return;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(s.field("Des_modelo").trimmed(), "GENERICO");
+      s.tab();
+      EXPECT_EQ(dialogs.questions, std::vector<std::string>{kCorrect});
+    });
+    EXPECT_EQ(count("PROMOD", "TRIM(Cod_modelo) = '' AND ModeAnio = 2010"), catalogued ? 1 : 0);
+  }
+}
+
+// Codes keep their case; an all-blank code is a code like any other, stored as 20 blanks,
+// and a product holds one such row: a blank code typed again finds it.
+TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsOne) {
   visit(kBig, [&](MaintenanceScreen& s) {
     s.key(Key::Esc);
     ASSERT_EQ(&s.currentLevel(), &factory(s));
@@ -148,20 +172,23 @@ TEST_P(ProductModels, FactoryCodesKeepTheirCaseAndABlankCodeIsRefused) {
       typeInto(s, "Des_fabric", "filtro");
       if (*date) typeInto(s, "Fecha_fabr", date);
       s.doEnter();
-      if (!*code) {
-        // As the description is typed, and again on the confirm.
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, "Campo Código fuera de rango"));
-        EXPECT_EQ(s.focused(), &s.field("Cod_fabric"));
-      }
     }
-    EXPECT_EQ(dialogs.messages.size(), 2u) << dialogs.lastMessage();
-    EXPECT_EQ(dialogs.questions, std::vector<std::string>(3, kCorrect));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>(4, kCorrect));
+    EXPECT_EQ(texts(*factory(s).grid, 1), (std::vector<std::string>{"ab-1", "AB-1", "", "C-3", ""}));
+    // On the empty row, a description typed under the blank code goes to the blank code's row.
+    s.moveRow(4);
+    typeInto(s, "Des_fabric", "otro");
+    EXPECT_EQ(s.currentRow(), 2);
+    EXPECT_EQ(s.mode(), Mode::Update);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
   });
-  EXPECT_EQ(count("CODFAB", "Des_fabric = 'FILTRO' AND Fecha_fabr = '0001-01-01'"), 2);
+  EXPECT_EQ(count("CODFAB", "Des_fabric = 'FILTRO' AND Fecha_fabr = '0001-01-01'"), 3);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'C-3' AND Fecha_fabr = '2024-03-15'"), 1);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'ab-1'"), 1);
   EXPECT_EQ(count("CODFAB", "Cod_fabric = 'AB-1'"), 1);
-  EXPECT_EQ(count("CODFAB", "Cod_fabric = ''"), 0);
+  EXPECT_EQ(count("CODFAB", "Cod_fabric = ''"), 1);
+  EXPECT_EQ(storedWidth("CODFAB", "Cod_fabric", "TRIM(Cod_fabric) = ''"), 20);
 }
 
 TEST_P(ProductModels, ACodeAnotherRowHoldsTakesTheCursorThereAndAStoredRowKeepsItsCode) {

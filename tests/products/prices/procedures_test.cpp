@@ -416,7 +416,7 @@ TEST_P(PriceControl, BandAroundCostPlusMarginByEdition) {
   EXPECT_EQ(warnings.at(0).difference, dec("-6.20"));
 }
 
-TEST_P(PriceControl, CostInTheListsCurrencyAndPriceOfOneUnit) {
+TEST_P(PriceControl, CostInTheListsCurrencyAndTheWholePrice) {
   // A dollar list: the dollar cost, no rate. 4 × 1.3 = 5.2.
   EXPECT_EQ(warned(2, {"5.2", "5.4"}), std::vector<std::string>{"5.4"});
   // A third currency: today's rate, 1 dollar = 40 / 8 = 5 units; cost 20, plus margin 26.
@@ -425,9 +425,9 @@ TEST_P(PriceControl, CostInTheListsCurrencyAndPriceOfOneUnit) {
             "(2, '2026-03-01', 40, 0), (3, '2026-03-02', 8, 0)");
   EXPECT_EQ(warned(3, {"26", "27"}), std::vector<std::string>{"27"});
   EXPECT_EQ(warnings.at(0).cost, dec("20"));
-  // A row of 12 units is compared by its price of one.
+  // A row of 12 units is compared by its whole price, not by the price of one.
   priceRow(1, 9, "12");
-  EXPECT_EQ(warned(1, {"1560", "1600"}), std::vector<std::string>{"1600"});
+  EXPECT_EQ(warned(1, {"130", "1560"}), std::vector<std::string>{"1560"});
   // A purchase list compares the price plus margin: (100 - 100) × 1.3 would pass; 110 warns.
   EXPECT_EQ(warned(4, {"100", "110"}), std::vector<std::string>{"110"});
   EXPECT_EQ(warnings.at(0).price, dec("143"));

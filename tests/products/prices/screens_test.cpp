@@ -195,6 +195,53 @@ TEST_P(PriceScreen, DatedPricesAreWrittenRecomputedAndCommittedAtOnce) {
   other.reset();
 }
 
+// A new line whose date is left empty is a dated price of the empty date, and the grid
+// shows it with an empty date again when the row comes back into view.
+TEST_P(PriceScreen, ANewLineLeftWithoutADateIsWrittenOnTheEmptyDate) {
+  openOn(9, [&](MaintenanceScreen& s) {
+    s.doEnter();
+    Level& d = datedLevel(s);
+    ASSERT_EQ(&s.currentLevel(), &d);
+    typeInto(s, "Precio_lis", "50");
+    s.tab();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(d.grid->rowCount(), 2);
+    s.key(Key::Esc);
+    showList(s, "3");
+    typeList(s, "1");
+    ASSERT_EQ(d.grid->rowCount(), 2);
+    EXPECT_EQ(d.grid->cell(0, 2), db::Value(db::Date()));
+    EXPECT_EQ(d.grid->cell(0, 3), db::Value(dec("50")));
+  });
+  EXPECT_EQ(count("FECHAP", "Cod_lista = 1 AND Fecha_prec = '0001-01-01' AND Precio_lis = 50 AND "
+                            "VigHFMai = '0001-01-01'"),
+            1);
+  EXPECT_EQ(count("FECHAP"), 1);
+}
+
+// The price of a row that is for several units is compared whole with the cost of one plus
+// margin (130 here): never divided by the units.
+TEST_P(PriceScreen, APriceForSeveralUnitsIsControlledWhole) {
+  db().exec("UPDATE PRODPR SET Upre_venta = 12 WHERE Cod_lista = 1");
+  openOn(9, [&](MaintenanceScreen& s) {
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &datedLevel(s));
+    typeInto(s, "Fecha_prec", day(-2));
+    typeInto(s, "Precio_lis", "130");
+    s.tab();
+    EXPECT_TRUE(warnings.empty());
+    typeInto(s, "Fecha_prec", day(-1));
+    typeInto(s, "Precio_lis", "1560");
+    s.tab();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].price, dec("1560"));
+    EXPECT_EQ(warnings[0].plusMargin, dec("130"));
+    EXPECT_EQ(warnings[0].difference, dec("1430"));
+  });
+  EXPECT_EQ(count("FECHAP", "Cod_lista = 1"), 2);
+  EXPECT_EQ(count("PRODPR", "Cod_lista = 1 AND Upre_venta = 12"), 1);
+}
+
 TEST_P(PriceScreen, ADatedPriceDeleteIsRecomputedAndFinal) {
   dated(1, 9, iso(-5), "10");
   dated(1, 9, iso(-1), "20");

@@ -46,7 +46,7 @@ TEST_P(KodalRecord, NewCodesTakeTheEditionsBoundsAndStoredOnesAnyCode) {
         EXPECT_EQ(s.focused() == &s.field("Cod_prod"), !message.empty());
         EXPECT_EQ(s.mode(), c.code == 500 ? Mode::Update : Mode::Insert);
         // A refused new code keeps its new record, defaults and all.
-        if (c.code > 0 && c.code != 500) EXPECT_EQ(s.field("DSTK_IVA").integer(), 3);
+        if (c.code > 0 && c.code != 500) { EXPECT_EQ(s.field("DSTK_IVA").integer(), 3); }
       }
       // The stored product below the bound is changed like any other.
       typeKey(s, "500");

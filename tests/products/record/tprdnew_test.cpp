@@ -322,7 +322,7 @@ TEST_P(ProductRecord, ASubfamilysImputationOf0NeedsImputation0AndItsAccount) {
       s.doEnter();
       // Told as the subfamily is left and again at the confirm, which stops there.
       EXPECT_EQ(dialogs.messages, *c.message ? std::vector<std::string>(2, c.message) : std::vector<std::string>{});
-      if (*c.message) EXPECT_EQ(s.focused(), &s.field("SFamCod"));
+      if (*c.message) { EXPECT_EQ(s.focused(), &s.field("SFamCod")); }
     });
     EXPECT_EQ(count("PRODUC", "Cod_prod = " + std::to_string(code)), *c.message ? 0 : 1);
     db().exec("DELETE FROM IMPUTA WHERE Cod_imputa = 0");

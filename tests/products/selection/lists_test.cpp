@@ -390,10 +390,10 @@ TEST_P(ProductLists, ANameListsWhatTheStatementAsDeclaredLists) {
           values = {db::fit(text, 15), std::int64_t{-999999999999999}, screens::likePattern(text, 15)};
           shape.params = {db::text(15), db::integer(15), db::text(0)};
         }
-        values.emplace_back(std::in_place_type<std::string>, screens::likePattern(name, 40));
+        values.emplace_back(screens::likePattern(name, 40));
         shape.params.push_back(db::text(0));
         for (int i = 0; i < 5; ++i) {
-          values.emplace_back(std::in_place_type<std::string>, " ");
+          values.emplace_back(std::string(" "));
           shape.params.push_back(db::text(1));
         }
         for (int i = 0; i < 2; ++i) {

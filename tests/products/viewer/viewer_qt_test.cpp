@@ -1,6 +1,9 @@
 // The product viewer and its lists in their Qt windows, offscreen, on SQLite: six pages
 // stepped by their buttons, nothing to type into, each list from its button and back.
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,12 +92,17 @@ TEST_F(ViewerQt, ACodeNoProductHasShowsNoCompanyTitle) {
   EXPECT_EQ(code, 999);
 }
 
-// 799 by 539 pixels, its buttons in one column at the right edge, from the top Salir, bar
-// codes, PLU, Renovar, Ayuda; what the pages hold scrolls beside them.
+// 799 by 539 pixels, or larger where its pages ask for more in its font, on the screen and
+// its pages shown whole; its buttons in one column at the right edge, from the top Salir,
+// bar codes, PLU, Renovar, Ayuda.
 TEST_F(ViewerQt, TheWindowHasItsSizeAndItsButtonsInAColumnAtTheRight) {
   std::int64_t code = 77;
   open("wverprod", [&](ui::ScreenDialog& d) {
-    EXPECT_EQ(d.size(), QSize(799, 539));
+    EXPECT_GE(d.width(), 799);
+    EXPECT_GE(d.height(), 539);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d.frameGeometry()));
+    EXPECT_EQ(d.scrollArea()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(d.scrollArea()->verticalScrollBar()->maximum(), 0);
     const QRect fields(d.scrollArea()->mapTo(&d, QPoint(0, 0)), d.scrollArea()->size());
     int below = 0;
     for (const char* id : {"Salir", "CodigoBarra", "PLU", "Renovar", "Ayuda"}) {

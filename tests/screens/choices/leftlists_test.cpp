@@ -93,7 +93,7 @@ TEST_P(LeftLists, SelectThenEscKeepsTheNewRecordTyped) {
       s.doEnter();
       EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
     });
-    if (c.stored) EXPECT_EQ(db().scalar(std::string("SELECT COUNT(*) FROM ") + c.stored), 1);
+    if (c.stored) { EXPECT_EQ(db().scalar(std::string("SELECT COUNT(*) FROM ") + c.stored), 1); }
   }
 }
 

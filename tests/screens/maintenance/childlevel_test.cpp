@@ -102,7 +102,8 @@ TEST_P(ChildLevelTest, AfterLevelRefusalKeepsTheFocusInTheGrid) {
 // Esc out of the grid takes with it what the grid no longer shows: a new row typed there
 // goes, model and all, so the key read again asks nothing; a stored row's changes are held
 // on show, so the key read again asks about them, and No keeps them on the row, to be
-// written by the next confirm. A refusal of the level's own leave rule keeps the row as typed.
+// written by the next confirm. The new row goes before the level's own leave rule speaks,
+// so that a refusal speaks of the rows the grid shows.
 TEST_P(ChildLevelTest, EscLeavesTheModelAsTheGridShowsIt) {
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
   db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
@@ -130,19 +131,28 @@ TEST_P(ChildLevelTest, EscLeavesTheModelAsTheGridShowsIt) {
     EXPECT_EQ(s.currentRow(), 0);
     EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(60));
     s.doEnter();
-    // The level refuses the way out: the row stays as typed, the cursor in it.
+    // The level refuses the way out: the new row is gone as the refusal is said, the cursor
+    // stays in the grid on it.
     s.refuseLeaving = true;
     s.moveRow(1);
     typeInto(s, "LinNro", "40");
     typeInto(s, "LinPct", "10");
     dialogs.clear();
+    // (The row being edited shows its fields.)
+    std::vector<db::Value> shownAtMessage;
+    dialogs.onMessage = [&](std::string_view) { shownAtMessage = lines.cellValues(); };
     s.key(runtime::Key::Esc);
+    dialogs.onMessage = nullptr;
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No sale"});
-    EXPECT_EQ(s.focused(), &s.field("LinPct"));
+    EXPECT_EQ(shownAtMessage, lines.grid->row(1));
+    EXPECT_EQ(s.field("LinNro").integer(), 0);
+    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(0));
+    EXPECT_FALSE(s.field("LinPct").changed());
+    EXPECT_TRUE(s.currentLevel().isChild());
     EXPECT_EQ(s.currentRow(), 1);
-    EXPECT_EQ(s.field("LinNro").integer(), 40);
-    EXPECT_EQ(s.field("LinPct").decimal(), db::Decimal(10));
     s.refuseLeaving = false;
+    typeInto(s, "LinNro", "40");
+    typeInto(s, "LinPct", "10");
     s.doEnter();
   });
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinNro = 5 AND LinPct = 60"), 1);
@@ -409,14 +419,14 @@ TEST_P(ChildLevelTest, SubGridCellsOfAListShowTheirEntriesTexts) {
   ASSERT_TRUE(runtime::call("tlst"));
 }
 
-// A grid whose rows are keyed by a text: a row whose key is blank names none. Typed into, or
-// confirmed, it is refused at its key with the key's range message, and never stored; a row
-// another program stored with a blank key is still shown and kept.
-TEST_P(ChildLevelTest, ARowWithABlankKeyIsNeverStored) {
+// A grid whose rows are keyed by a text: a blank key is a key like any other. Typed under,
+// or confirmed, a row of blank key is stored (its key the column's blanks) and found again by
+// a blank key; where the key has a rule of its own, that rule alone refuses it.
+TEST_P(ChildLevelTest, ABlankKeyIsStoredUnlessTheKeysOwnRuleRefusesIt) {
   db().exec("CREATE TABLE TNOT (NotCab INTEGER NOT NULL, NotCod CHAR(6) NOT NULL, "
             "NotDes CHAR(20) NOT NULL DEFAULT '', PRIMARY KEY (NotCab, NotCod))");
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'UNO'), (2, 'DOS')");
-  db().exec("INSERT INTO TNOT (NotCab, NotCod, NotDes) VALUES (2, '      ', 'VIEJA')");
+  static bool ruled = false;
   class Tnot : public MaintenanceScreen {
    public:
     Tnot() : MaintenanceScreen(screens::maintenanceInfo("tnot", "Notas", "TNot", 903)) {
@@ -426,53 +436,66 @@ TEST_P(ChildLevelTest, ARowWithABlankKeyIsNeverStored) {
       addProgramPanel(h);
       Level& l = addLevel("TNOT", 2, &h);
       addLevelField(l, "NotCab", db::integer(4), true, true).hidden();
-      addLevelField(l, "NotCod", db::text(6), true, true).label(" Nota ");
+      runtime::Field& key = addLevelField(l, "NotCod", db::text(6), true, true).label(" Nota ");
+      if (ruled)
+        key.rule([](runtime::Field& f) {
+          if (!f.trimmed().empty()) return true;
+          runtime::message("Nota en blanco");
+          return false;
+        });
       addLevelField(l, "NotDes", db::text(20)).label(" Texto ").capitals();
     }
   };
   runtime::registerScreen("tnot", [] { return std::make_unique<Tnot>(); });
-  host.expect("tnot", [&](runtime::Screen& screen) {
-    auto& s = static_cast<Tnot&>(screen);
-    Level& notes = *s.levels()[1];
-    ASSERT_TRUE(s.enterGrid(notes, 0));  // record 1's empty row
-    struct Road {
-      const char* name;
-      std::function<void()> go;
-    };
-    const Road roads[] = {
-        {"a later cell typed", [&] { typeInto(s, "NotDes", "nueva"); }},
-        {"confirmed", [&] {
-           s.tab();
-           typeInto(s, "NotDes", "nueva");
-           s.doEnter();
-         }},
-    };
+  struct Road {
+    const char* name;
+    std::function<void(MaintenanceScreen&)> go;
+  };
+  const Road roads[] = {
+      {"a later cell typed, then confirmed", [](MaintenanceScreen& s) {
+         typeInto(s, "NotDes", "nueva");
+         s.doEnter();
+       }},
+      {"the key left, then confirmed", [](MaintenanceScreen& s) {
+         s.tab();
+         typeInto(s, "NotDes", "nueva");
+         s.doEnter();
+       }},
+  };
+  for (const bool rule : {false, true}) {
     for (const Road& road : roads) {
-      SCOPED_TRACE(road.name);
+      SCOPED_TRACE(std::string(road.name) + (rule ? ", the key ruled" : ""));
+      ruled = rule;
+      db().exec("DELETE FROM TNOT");
       dialogs.clear();
-      road.go();
-      ASSERT_FALSE(dialogs.messages.empty());
-      EXPECT_EQ(dialogs.messages.front(), "Campo Nota fuera de rango");
-      EXPECT_EQ(s.focused(), &s.field("NotCod"));
-      EXPECT_EQ(notes.grid->rowCount(), 1);
-      EXPECT_EQ(s.mode(), Mode::Insert);
+      host.expect("tnot", [&](runtime::Screen& screen) {
+        auto& s = static_cast<MaintenanceScreen&>(screen);
+        Level& notes = *s.levels()[1];
+        ASSERT_TRUE(s.enterGrid(notes, 0));  // record 1's empty row
+        road.go(s);
+        if (rule) {
+          ASSERT_FALSE(dialogs.messages.empty());
+          EXPECT_EQ(dialogs.messages.front(), "Nota en blanco");
+          EXPECT_EQ(s.focused(), &s.field("NotCod"));
+          EXPECT_EQ(notes.grid->rowCount(), 1);
+          return;
+        }
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        ASSERT_EQ(notes.grid->rowCount(), 2);
+        // A blank key typed on the new empty row is the stored row's.
+        typeInto(s, "NotDes", "otra");
+        EXPECT_EQ(s.currentRow(), 0);
+        EXPECT_EQ(s.mode(), Mode::Update);
+        s.doEnter();
+        EXPECT_EQ(notes.grid->rowCount(), 2);
+        ASSERT_TRUE(s.leaveGrid());
+      });
+      ASSERT_TRUE(runtime::call("tnot"));
+      EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TNOT"), rule ? 0 : 1);
+      if (!rule) { EXPECT_EQ(storedWidth("TNOT", "NotCod", "NotCab = 1"), 6); }
     }
-    dialogs.clear();
-    typeInto(s, "NotCod", "A1");
-    s.doEnter();
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    ASSERT_TRUE(s.leaveGrid());
-    typeKey(s, "2");
-    ASSERT_TRUE(s.enterGrid(notes, 0));  // the stored row of blank key
-    typeInto(s, "NotDes", "corregida");
-    s.doEnter();
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    ASSERT_TRUE(s.leaveGrid());
-  });
-  ASSERT_TRUE(runtime::call("tnot"));
-  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TNOT WHERE NotCab = 1"), 1);
-  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TNOT WHERE NotCab = 1 AND RTRIM(NotCod) = 'A1' AND RTRIM(NotDes) = 'NUEVA'"), 1);
-  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TNOT WHERE NotCab = 2 AND RTRIM(NotDes) = 'CORREGIDA'"), 1);
+  }
+  ruled = false;
 }
 
 QUORVEL_ON_BACKENDS(ChildLevelTest);

@@ -65,7 +65,7 @@ class Trefes : public MaintenanceScreen {
     addLevelField(h, "GruNom", db::text(10), false).displayOnly();
     addLevelField(h, "RefPct", db::decimal(5, 2)).label("Porcentaje").mask("99.99");
     h.lookups.push_back({.field = "RefGru", .table = "Grupo", .sql = "SELECT GruNom FROM TGRU WHERE GruCod = ?",
-                         .fill = {"GruNom"}});
+                         .fill = {"GruNom"}, .params = {}});
   }
 };
 
@@ -113,6 +113,52 @@ TEST_P(EngineTest, AKeyHeldElsewhereIsRefusedAndAKeyReadIsHeldWhileShown) {
     EXPECT_EQ(s.mode(), Mode::Update);
     EXPECT_TRUE(heldElsewhere(*other, row(2)));
   });
+}
+
+// The key of another record refused by its lock leaves nothing of the record shown beside
+// it, from the message on: unchanged, the record gives way to an empty one under the key
+// typed, to be read once it is free; changed, it stays, its own key given back.
+TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
+  master(1, "UNO", {1, 2});
+  master(2, "DOS");
+  struct Case {
+    const char* name;
+    const char* typed;  // into the name first, or nothing
+    std::int64_t key;   // shown with the refusal
+    const char* shown;  // the name shown with it
+    int lines;          // the grid's rows with it, its empty row included
+  };
+  const Case cases[] = {{"nothing typed", nullptr, 2, "", 1}, {"a change typed", "cambio", 1, "cambio", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto other = db().second();
+    open([&](Tmaes& s) {
+      if (c.typed) typeInto(s, "MaeDes", c.typed);
+      ASSERT_TRUE(conn().commit().ok());  // another screen's commit point lets go of record 1
+      holdRows(*other, row(2));
+      std::int64_t keyAtMessage = -1;
+      std::string nameAtMessage;
+      dialogs.onMessage = [&](std::string_view) {
+        keyAtMessage = s.field("MaeCod").integer();
+        nameAtMessage = s.field("MaeDes").trimmed();
+      };
+      typeInto(s, "MaeCod", "2");
+      s.tab();
+      dialogs.onMessage = nullptr;
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+      EXPECT_EQ(s.focused(), &s.field("MaeCod"));
+      EXPECT_EQ(keyAtMessage, c.key);
+      EXPECT_EQ(nameAtMessage, c.shown);
+      EXPECT_EQ(s.field("MaeCod").integer(), c.key);
+      EXPECT_EQ(s.field("MaeDes").trimmed(), c.shown);
+      EXPECT_EQ(s.lines().grid->rowCount(), c.lines);
+      ASSERT_TRUE(other->commit().ok());
+      dialogs.clear();
+      dialogs.answer(true);  // a change to drop, for the record shown
+    });
+    dialogs.clear();
+  }
+  EXPECT_EQ(count("TMAE", "MaeDes = 'UNO'"), 1);
 }
 
 TEST_P(EngineTest, ALockACommitEndedIsTakenAgainBeforeTheUpdate) {

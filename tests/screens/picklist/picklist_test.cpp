@@ -73,38 +73,44 @@ TEST_P(RowsList, UltimoPastTheCapStandsOnTheLastRow) {
   EXPECT_EQ(watching.messages.size(), 2u);
 }
 
-// Rows loaded after an action on 30 rows with a page of 9 (8 rows shown and part of a ninth).
+// Rows loaded after an action on 30 rows with a page of 9 (8 rows shown and part of a ninth),
+// and whether the list tells its view that more may follow.
 struct PagingCase {
   const char* name;
   std::function<void(PickList&)> action;
   int loaded;
   std::int64_t current;
+  bool more;
 };
 
 const PagingCase kPagingCases[] = {
-    {"OpeningLoadsOnePage", [](PickList&) {}, 9, 1},
-    {"ScrollLoadsAnotherPage", [](PickList& p) { p.scroll(); }, 18, 1},
-    {"MovingUpLoadsNothing", [](PickList& p) { p.key(Key::F7); }, 9, 1},
-    {"MovingDownNearTheEndLoadsAPage", [](PickList& p) { p.key(Key::F8); }, 18, 2},
-    {"PageDownPastTheLoadedRows", [](PickList& p) { p.key(Key::PgDn); }, 27, 10},
-    {"UltimoLoadsTheRest", [](PickList& p) { p.menuBar().find("Ver", "Ultimo")->run(); }, 30, 30},
+    {"OpeningLoadsOnePage", [](PickList&) {}, 9, 1, true},
+    {"ScrollLoadsAnotherPage", [](PickList& p) { p.scroll(); }, 18, 1, true},
+    {"MovingUpLoadsNothing", [](PickList& p) { p.key(Key::F7); }, 9, 1, true},
+    {"MovingDownNearTheEndLoadsAPage", [](PickList& p) { p.key(Key::F8); }, 18, 2, true},
+    {"PageDownPastTheLoadedRows", [](PickList& p) { p.key(Key::PgDn); }, 27, 10, true},
+    {"UltimoLoadsTheRest", [](PickList& p) { p.menuBar().find("Ver", "Ultimo")->run(); }, 30, 30, false},
     {"PrimeroAfterUltimo",
      [](PickList& p) {
        p.key(Key::CtrlEnd);
        p.key(Key::CtrlHome);
-     }, 30, 1},
+     }, 30, 1, false},
     {"SiguienteAndAnterior",
      [](PickList& p) {
        p.key(Key::CtrlPgDn);
        p.key(Key::CtrlPgDn);
        p.menuBar().find("Ver", "Anterior")->run();
-     }, 18, 2},
-    {"ClickOnTheLastShownRow", [](PickList& p) { p.clickList(8); }, 18, 9},
+     }, 18, 2, true},
+    {"ClickOnTheLastShownRow", [](PickList& p) { p.clickList(8); }, 18, 9, true},
+    {"ScrollPastTheLastRow",
+     [](PickList& p) {
+       for (int i = 0; i < 4; ++i) p.scroll();
+     }, 30, 1, false},
     {"RenovarStartsAgain",
      [](PickList& p) {
        p.key(Key::CtrlEnd);
        p.key(Key::F5);
-     }, 9, 1},
+     }, 9, 1, true},
 };
 
 TEST_P(RowsList, LoadsAPageAtATime) {
@@ -115,6 +121,7 @@ TEST_P(RowsList, LoadsAPageAtATime) {
       c.action(p);
       EXPECT_EQ(p.list().rowCount(), c.loaded);
       EXPECT_EQ(std::get<std::int64_t>(p.currentValues()[0]), c.current);
+      EXPECT_EQ(p.list().moreRows(), c.more);
     });
   }
 }

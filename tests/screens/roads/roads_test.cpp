@@ -161,10 +161,11 @@ TEST_P(Roads, EveryScreenTakesItsStatusBarTextsWithItWhenItCloses) {
   EXPECT_GT(told, 20);
 }
 
-// A key of 0 or blanks, on each record that keeps such keys, by the roads a user takes to a
-// write: Confirm (Alt+C), Tab through the fields, and, on a grid's new row, a choice in a
-// list box before anything is typed, then Tab. Where the table's rules refuse such a key the refusal comes whichever
-// the road; where they allow one, it is stored like any other.
+// A key of 0 or blanks (or a minus), on each record that keeps such keys, by the roads a user
+// takes to a write: Confirm (Alt+C), Tab through the fields, and, on a grid's new row, a
+// choice in a list box before anything is typed, then Tab. Where the table's rules refuse
+// such a key the refusal comes whichever the road; where they allow one, it is stored like
+// any other.
 TEST_P(Roads, AnEmptyKeyIsRefusedOrStoredAsEachTablesRulesSayOnEveryRoad) {
   db().exec("INSERT INTO KMPAG (MPagCod, MPagDesc, MPagTipo, MPagClase, MPagAbre, MPagVenc) VALUES "
             "(1, 'CONTADO', 'A', 'C', 'S', 'S')");
@@ -208,23 +209,28 @@ TEST_P(Roads, AnEmptyKeyIsRefusedOrStoredAsEachTablesRulesSayOnEveryRoad) {
       {"COMODE", {"wselmode", "tmodelo"}, "Cod_modelo", "", {{"Des_modelo", "generico"}, {"MarkCod", "ford"}},
        "TRIM(Cod_modelo) = ''", nullptr},
       {"DGIRET", {"wseldgirlin", "tdgiret"}, "DGIRForm", "0", {{"DGIRFNom", "general"}}, "DGIRForm = 0", nullptr},
-      // Rows under a record: a line 0, a term of 0 days are rows too.
+      // Rows under a record: a line 0, a term of 0 days, a blank factory code are rows too.
       {"DGIRLIN", {"wseldgirlin", "tdgiret"}, "DGIRLin", "0",
        {{"DGiRDesc", "linea"}, {"DGIRProd", "100"}, {"DGIRIVA", "3"}}, "DGIRForm = 1 AND DGIRLin = 0", nullptr,
        confirm},
       {"PLAZOS", {"wselplaz", "tkplazo"}, "PlazDias", "0", {{"PlazPorcen", "100"}}, "PlazCod = 1 AND PlazDias = 0",
        nullptr, confirm},
-      // Rows whose key must name something: a grid's row of a blank text key names none, a
-      // class is one of the four, a size or variant is stored.
       {"CODFAB", {"", "tprdold"}, "Cod_fabric", "", {{"Des_fabric", "pieza"}},
-       "Cod_prod = 100 AND TRIM(Cod_fabric) = ''", "Campo Código fuera de rango",
+       "Cod_prod = 100 AND TRIM(Cod_fabric) = ''", nullptr,
        [](MaintenanceScreen& s) { s.key(runtime::Key::Esc); }},  // on from the models to the codes
+      // Rows whose key must name something: a model of the catalogue, a class among the four,
+      // a stored size or variant.
+      {"PROMOD", {"", "tprdold"}, "Cod_modelo", "", {{"ModeAnio", "2010"}},
+       "Cod_prod = 100 AND TRIM(Cod_modelo) = ''", "No existe \"Modelo\".."},
       {"IVAS2", {"wseliva", "tivas"}, "ItemIVA", "", {{"Cod_imputa", "1.5"}}, "Cod_iva = 3",
        "Campo ItemIVA fuera de rango", confirm, {"IvaEqDGI", "5"}},
       {"MAPTAL", {"wselmapa", "tmapa"}, "TalleNro1", "0", {{"TalleNro2", "1"}, {"TallePct", "50"}},
        "MapaCod = 1", "No existe \"MapaTalle\"..", confirm},
       {"MAPVAR", {"wselmapa", "tmapa"}, "VariNro1", "0", {{"VariNro2", "1"}, {"VariPct", "50"}},
        "MapaCod = 1", "No existe \"MapaVariante\"..", page("Variantes")},
+      // A minus where the code's picture has none.
+      {"EMPAQU", {"wselempa", "tempaqu"}, "EmpaCod", "-3", {{"EmpaDes", "suelto"}}, "EmpaCod = -3",
+       "Campo Empaque fuera de rango"},
   };
   enum class Way { Confirm, Tab, Choice };
   for (const Case& c : cases) {

@@ -1,0 +1,65 @@
+#pragma once
+// How far a long piece of work is: told by the thread that does it, shown by the one that
+// waits for it (the program's start, the init tool) once it lasts.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace db {
+
+struct Progress {
+  enum class Unit { Rows, Steps };
+  std::string step;       // what is being done, in Spanish ("Copiando las filas de la tabla PRODUC")
+  std::int64_t done = 0;  // of total
+  std::int64_t total = 0; // 0: a step that one statement does, whose length nobody tells
+  Unit unit = Unit::Rows;
+  friend bool operator==(const Progress&, const Progress&) = default;
+};
+using ProgressReport = std::function<void(const Progress&)>;
+
+// "250,000 de 1,000,000 filas", "2 de 14 pasos"; empty for a step without a count.
+std::string progressCount(const Progress& progress);
+
+// The latest report of a work on another thread, kept with the time its step began. The
+// waiting thread asks what to show: nothing until the work has lasted `after` (a work that
+// ends sooner shows nothing at all), then the latest report, again at most every `every`.
+class ProgressBoard {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // The work begins now, by `clock` (the steady clock when empty).
+  ProgressBoard(std::chrono::milliseconds after, std::chrono::milliseconds every, Clock clock = {});
+  ProgressBoard(const ProgressBoard&) = delete;
+  ProgressBoard& operator=(const ProgressBoard&) = delete;
+
+  // From the working thread; the board must outlive the work that reports to it.
+  void report(const Progress& progress);
+  ProgressReport reporter() {
+    return [this](const Progress& p) { report(p); };
+  }
+
+  struct Shown {
+    Progress progress;
+    std::chrono::seconds inStep{0};  // how long its step has lasted
+  };
+  // From the waiting thread: what to show now, if it is time to; none before any report.
+  std::optional<Shown> due();
+
+ private:
+  std::chrono::steady_clock::time_point now() const;
+  const std::chrono::milliseconds after_, every_;
+  const Clock clock_;
+  const std::chrono::steady_clock::time_point begun_;
+  std::mutex mutex_;
+  std::optional<Progress> latest_;
+  std::chrono::steady_clock::time_point stepBegun_{};
+  std::optional<std::chrono::steady_clock::time_point> lastShown_;
+};
+
+// One line of what is shown: "Creando el índice de trigramas de PRODUC.Des_prod: 250,000 de
+// 1,000,000 filas", or with the seconds its step has lasted when it has no count ("...: 3 s").
+std::string progressLine(const ProgressBoard::Shown& shown);
+
+}  // namespace db

@@ -1,0 +1,356 @@
+// Keys and pastes in the real window, offscreen, on a record of its own with a field and a
+// cell of each kind that takes only some characters: a number under a picture, a price, a
+// picture with literal characters, a date, a date and time, a code looked up. Every key and
+// paste is taken, or refused with a word; a box never covers the field it is about nor the
+// one the keyboard is in.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "screens/maintenance/maintenance.h"
+#include "tests/ui/window.h"
+
+namespace {
+
+using runtime::Field;
+using screens::Level;
+
+constexpr const char* kNoProfile = "No existe \"Perfil\"..";
+constexpr const char* kInvalid = "Valor inválido";
+constexpr const char* kInvalidMoment = "Invalid DateTime";
+constexpr const char* kNoSales = "Debe Indicarse Imputación de Ventas y Costo de Ventas";
+constexpr const char* kDiscard = "¿Descarta modificaciones? (S/N)";
+
+class Tteclas : public screens::MaintenanceScreen {
+ public:
+  Tteclas() : MaintenanceScreen(screens::maintenanceInfo("tteclas", "Teclas", "TTeclas", 907)) {
+    Level& h = addLevel("TTEC", 907);
+    addLevelField(h, "TecCod", db::integer(4), true, true).label("Código");
+    addLevelField(h, "TecPro", db::decimal(5, 3)).label("Propio").mask("99.999");
+    addLevelField(h, "TecVer", db::integer(4)).label("Verde").mask("999");
+    addLevelField(h, "TecPrv", db::integer(6)).label("Proveedor").mask("999,999");
+    addLevelField(h, "TecFec", db::date()).label("Fecha");
+    addLevelField(h, "TecPer", db::integer(3)).label("Perfil").mask("999");
+    addLevelField(h, "TecAvi", db::integer(1)).label("Aviso");
+    h.lookups.push_back({.field = "TecPer", .table = "Perfil", .sql = "SELECT PerDes FROM TPER WHERE PerCod = ?",
+                         .fill = {}, .params = {}, .blankPasses = true});
+    addProgramPanel(h);
+    Level& l = addLevel("TTEL", 908, &h);
+    for (const char* key : {"LinTec", "LinNro"})
+      addLevelField(l, key, db::integer(4), true, true).label("Línea");
+    field("LinTec").hidden();
+    addLevelField(l, "LinFec", db::date()).label("Fecha");
+    addLevelField(l, "LinMom", db::dateTime()).label("Momento").mask("99/99/99 99:99");
+    addLevelField(l, "LinPre", db::decimal(12, 4)).label("Precio");
+    addLevelField(l, "LinPrv", db::integer(6)).label("Proveedor").mask("999,999");
+    addLevelField(l, "LinPer", db::integer(3)).label("Perfil").mask("999");
+    addLevelField(l, "LinTxt", db::text(10)).label("Nota");
+    l.lookups.push_back({.field = "LinPer", .table = "Perfil", .sql = "SELECT PerDes FROM TPER WHERE PerCod = ?",
+                         .fill = {}, .params = {}, .blankPasses = true});
+  }
+  Level& lines() { return *levels()[1]; }
+};
+
+// A record opened on its key, as a currency is from its list: the key shows above the name
+// and never takes the keyboard.
+class Tavisos : public screens::MaintenanceScreen {
+ public:
+  Tavisos() : MaintenanceScreen(screens::maintenanceInfo("tavisos", "Avisos", "TAvisos", 909)) {
+    Level& h = addLevel("TAVI", 909);
+    addLevelField(h, "AviCod", db::integer(4), true, true).label("Código");
+    addLevelField(h, "AviNom", db::text(40)).label("Nombre").capitals().rule([](Field& f) {
+      if (f.trimmed() != "MAL") return true;
+      runtime::message(kNoSales);
+      return false;
+    });
+    addLevelField(h, "AviSim", db::text(5)).label("Símbolo");
+    fixKeyFromParam(0);
+  }
+};
+
+class KeysQt : public uitest::WindowTest {
+ protected:
+  void seed() override {
+    db_->exec("CREATE TABLE TTEC (TecCod INTEGER NOT NULL PRIMARY KEY, TecPro NUMERIC(5,3) NOT NULL DEFAULT 0, "
+              "TecVer INTEGER NOT NULL DEFAULT 0, TecPrv INTEGER NOT NULL DEFAULT 0, "
+              "TecFec DATE NOT NULL DEFAULT '0001-01-01', TecPer INTEGER NOT NULL DEFAULT 0, "
+              "TecAvi INTEGER NOT NULL DEFAULT 0)");
+    db_->exec("CREATE TABLE TTEL (LinTec INTEGER NOT NULL, LinNro INTEGER NOT NULL, "
+              "LinFec DATE NOT NULL DEFAULT '0001-01-01', LinMom TEXT NOT NULL DEFAULT '0001-01-01 00:00:00', "
+              "LinPre NUMERIC(12,4) NOT NULL DEFAULT 0, LinPrv INTEGER NOT NULL DEFAULT 0, "
+              "LinPer INTEGER NOT NULL DEFAULT 0, LinTxt CHAR(10) NOT NULL DEFAULT '', PRIMARY KEY (LinTec, LinNro))");
+    db_->exec("CREATE TABLE TPER (PerCod INTEGER NOT NULL PRIMARY KEY, PerDes CHAR(20) NOT NULL DEFAULT '')");
+    db_->exec("INSERT INTO TPER (PerCod, PerDes) VALUES (1, 'CONTADO')");
+    db_->exec("CREATE TABLE TAVI (AviCod INTEGER NOT NULL PRIMARY KEY, AviNom CHAR(40) NOT NULL DEFAULT '', "
+              "AviSim CHAR(5) NOT NULL DEFAULT '')");
+    db_->exec("INSERT INTO TAVI (AviCod, AviNom) VALUES (1, 'PESOS')");
+    runtime::registerScreen("tteclas", [] { return std::make_unique<Tteclas>(); });
+    runtime::registerScreen("tavisos", [] { return std::make_unique<Tavisos>(); });
+  }
+  void open(std::function<void(ui::ScreenDialog&, Tteclas&)> body) {
+    WindowTest::open("tteclas", [body](ui::ScreenDialog& d) { body(d, dynamic_cast<Tteclas&>(d.screen())); });
+  }
+  QTableView* grid(ui::ScreenDialog& d, Tteclas& s) { return d.viewFor(*s.lines().grid); }
+  static QLineEdit* cellEditor(QTableView* view) {
+    return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  }
+  // A new record 1, Tab on field by field from its key to the one named.
+  void toField(ui::ScreenDialog& d, Tteclas& s, const char* name) {
+    retype("1");
+    while (s.focused() != &s.field(name) && !d.finished()) press(Qt::Key_Tab);
+  }
+  // A new record 1 with its line 1, Tab on cell by cell to the one named: the grid has the
+  // keyboard there, no editor open.
+  void toCell(ui::ScreenDialog& d, Tteclas& s, const char* name) {
+    toField(d, s, "TecAvi");
+    press(Qt::Key_Tab);  // the header written, into its lines
+    ASSERT_EQ(s.focused(), &s.field("LinNro"));
+    type("1");
+    while (s.focused() != &s.field(name) && !d.finished()) press(Qt::Key_Tab);
+    ASSERT_EQ(cellEditor(grid(d, s)), nullptr);
+    ASSERT_EQ(focus(), grid(d, s));
+  }
+  // What a field's line or a cell's editor shows, where the keyboard is.
+  QString typedText() {
+    auto* line = qobject_cast<QLineEdit*>(focus());
+    return line ? line->text() : QString("<no line has the keyboard>");
+  }
+  QString notice() const { return window_->messagePanel()->text(); }
+  // Whether line 1 of record 1 is stored and meets the condition.
+  bool stored(const std::string& condition) {
+    return count("SELECT COUNT(*) FROM TTEL WHERE LinTec = 1 AND LinNro = 1 AND " + condition) == 1;
+  }
+};
+
+// A paste into a grid's current cell that is not in edit goes into it as if typed, less the
+// line break that ended it, as into a cell in edit, and is stored so; a text the cell cannot
+// take is refused with a box, the cell as it was, its value stored as it was.
+TEST_F(KeysQt, APasteIntoACurrentCellNotInEditGoesInAsTypedOrIsRefused) {
+  struct Case {
+    const char* cell;
+    QString pasted;
+    const char* told;     // nullptr: taken
+    QString shown;          // what the cell's editor shows then
+    std::string stored;     // what line 1 then holds
+  };
+  const Case cases[] = {
+      {"LinPre", "99999999.9999\n", nullptr, "99999999.9999", "LinPre = 99999999.9999"},
+      {"LinPre", "1,5", kInvalid, "", "LinPre = 0"},
+      {"LinFec", "15/03/2024\r\n", nullptr, "15/03/2024", "LinFec = '2024-03-15'"},
+      {"LinFec", "hoy", "Fecha inválida", "", "LinFec = '0001-01-01'"},
+      {"LinMom", "05/03/24 09:30\n", nullptr, "05/03/24 09:30", "LinMom = '2024-03-05 09:30:00'"},
+      {"LinMom", "mañana", kInvalidMoment, "", "LinMom = '0001-01-01 00:00:00'"},
+      {"LinPrv", "001,234", nullptr, "001,234", "LinPrv = 1234"},
+      {"LinPrv", "1234567", kInvalid, "", "LinPrv = 0"},
+      {"LinTxt", "NOTA\n", nullptr, "NOTA", "RTRIM(LinTxt) = 'NOTA'"},
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cell) + " " + c.pasted.toStdString());
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tteclas& s) {
+      toCell(d, s, c.cell);
+      clipboard->setText(c.pasted);
+      press(Qt::Key_V, Qt::ControlModifier);
+      QLineEdit* editor = cellEditor(grid(d, s));
+      if (c.told) {
+        EXPECT_EQ(boxes_, std::vector<std::string>{c.told});
+        EXPECT_TRUE(editor == nullptr || !editor->isModified()) << "the cell keeps what it held";
+      } else {
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        ASSERT_NE(editor, nullptr) << "the cell opens for the paste";
+        EXPECT_EQ(focus(), editor);
+        EXPECT_EQ(editor->text(), c.shown);
+      }
+      press(Qt::Key_C, Qt::AltModifier);  // the line written
+      press(Qt::Key_Escape);              // and committed
+      press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(stored(c.stored));
+  }
+}
+
+// A key typed that a field's or a cell's picture cannot take is refused with a passing
+// notice on the status bar, never dropped without a word: a digit past a number's whole
+// places, past a picture's last place, past a date's or a date and time's; a letter in a
+// number. The keys it took stand, and are what Tab reads. A separator typed where the
+// picture has one already says nothing.
+TEST_F(KeysQt, AKeyThePictureCannotTakeIsRefusedWithANotice) {
+  struct Case {
+    const char* at;
+    bool cell;
+    const char* keys;
+    QString shown;
+    const char* told;  // nullptr: every key taken
+    const char* value;  // what Tab reads
+  };
+  const Case cases[] = {
+      {"TecPro", false, "100", "10", kInvalid, "10.000"},
+      {"TecVer", false, "1000", "100", kInvalid, "100"},
+      {"TecVer", false, "1x", "1", kInvalid, "1"},
+      {"TecPrv", false, "1234567", "123,456", kInvalid, "123,456"},
+      {"TecFec", false, "150320249", "15/03/2024", "Fecha inválida", "15/03/2024"},
+      {"TecFec", false, "15/03/2024", "15/03/2024", nullptr, "15/03/2024"},
+      {"LinPre", true, "123456789", "12345678", kInvalid, "12345678.0000"},
+      {"LinPrv", true, "1234567", "123,456", kInvalid, "123,456"},
+      {"LinFec", true, "150320249", "15/03/2024", "Fecha inválida", "15/03/2024"},
+      {"LinMom", true, "05032409301", "05/03/24 09:30", kInvalidMoment, "05/03/24 09:30"},
+      {"LinMom", true, "05/03/24 09:30", "05/03/24 09:30", nullptr, "05/03/24 09:30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " " + c.keys);
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tteclas& s) {
+      if (c.cell) toCell(d, s, c.at);
+      else toField(d, s, c.at);
+      window_->notice({});
+      type(std::string(1, c.keys[0]).c_str());  // in a cell, the first key opens its editor
+      type(c.keys + 1);
+      EXPECT_EQ(typedText(), c.shown);
+      EXPECT_EQ(notice(), c.told ? c.told : "");
+      press(Qt::Key_Tab);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(s.field(c.at).text(), c.value);
+      for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+    });
+  }
+}
+
+// A code its look-up refuses, in a field or a cell, stays selected once its box is answered,
+// so that the next code typed takes its place instead of being added to it.
+TEST_F(KeysQt, ACodeTheLookUpRefusedIsSelectedForTheNextOne) {
+  for (const char* at : {"TecPer", "LinPer"}) {
+    SCOPED_TRACE(at);
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tteclas& s) {
+      if (at[0] == 'L') toCell(d, s, at);
+      else toField(d, s, at);
+      type("9");
+      type("9");
+      press(Qt::Key_Tab);
+      EXPECT_EQ(boxes_, std::vector<std::string>{kNoProfile});
+      ASSERT_EQ(s.focused(), &s.field(at));
+      auto* line = qobject_cast<QLineEdit*>(focus());
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->selectedText(), "99");
+      type("1");
+      EXPECT_EQ(typedText(), "1");
+      boxes_.clear();
+      press(Qt::Key_Tab);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(s.field(at).integer(), 1);
+      for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+    });
+  }
+}
+
+// A date and time cell left with digits that make no date and time keeps the cursor, in edit
+// with what was typed, with the passing notice "Invalid DateTime" and no box, as often as it
+// is left; mended, it is taken and stored. Left with no digit, it is the empty date and time.
+TEST_F(KeysQt, ADateAndTimeCellRefusesANonDateWithItsNotice) {
+  open([&](ui::ScreenDialog& d, Tteclas& s) {
+    toCell(d, s, "LinMom");
+    type("3");
+    type("1/04/24 10:00");
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}) {
+      window_->notice({});
+      press(key);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(notice(), kInvalidMoment);
+      EXPECT_EQ(s.focused(), &s.field("LinMom"));
+      ASSERT_NE(cellEditor(grid(d, s)), nullptr);
+      EXPECT_EQ(focus(), cellEditor(grid(d, s)));
+      EXPECT_EQ(typedText(), "31/04/24 10:00");
+    }
+    retype("30/04/24 10:00");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(s.focused(), &s.field("LinPre"));
+    press(Qt::Key_C, Qt::AltModifier);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_TRUE(stored("LinMom = '2024-04-30 10:00:00'"));
+}
+
+// A box never covers the field it is about nor the one the keyboard is in: a code refused in
+// a field and in a cell; a long refusal; the discard question about the key of a record
+// opened on it, asked while the keyboard is in the changed name just below the key.
+TEST_F(KeysQt, ABoxCoversNeitherItsFieldNorTheKeyboards) {
+  using Road = std::function<void(ui::ScreenDialog&, runtime::Screen&)>;
+  struct Case {
+    const char* name;
+    const char* module;
+    Road road;
+    const char* about;  // a field, or a cell of the lines
+    const char* box;
+  };
+  const Case cases[] = {
+      {"a field's code refused", "tteclas",
+       [&](ui::ScreenDialog& d, runtime::Screen& s) {
+         toField(d, dynamic_cast<Tteclas&>(s), "TecPer");
+         type("9");
+         press(Qt::Key_Tab);
+       },
+       "TecPer", kNoProfile},
+      {"a cell's code refused", "tteclas",
+       [&](ui::ScreenDialog& d, runtime::Screen& s) {
+         toCell(d, dynamic_cast<Tteclas&>(s), "LinPer");
+         type("9");
+         press(Qt::Key_Tab);
+       },
+       "LinPer", kNoProfile},
+      {"a long refusal", "tavisos",
+       [&](ui::ScreenDialog&, runtime::Screen&) {
+         retype("mal");
+         press(Qt::Key_Tab);
+       },
+       "AviNom", kNoSales},
+      {"the discard question", "tavisos",
+       [&](ui::ScreenDialog&, runtime::Screen&) {
+         retype("pesos uruguayos");
+         answer(QMessageBox::No);
+         press(Qt::Key_Backtab);
+       },
+       "AviCod", kDiscard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    std::int64_t key = 1;
+    WindowTest::open(c.module, [&](ui::ScreenDialog& d) {
+      runtime::Screen& s = d.screen();
+      QRect boxAt, aboutAt, keyboardAt;
+      atBox = [&](QMessageBox& box) {
+        boxAt = box.frameGeometry();
+        QWidget* has = d.focusWidget();
+        keyboardAt = QRect(has->mapToGlobal(QPoint(0, 0)), has->size());
+        if (QWidget* w = d.editorFor(s.field(c.about))) {
+          aboutAt = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        } else {
+          QTableView* view = d.viewFor(*dynamic_cast<Tteclas&>(s).lines().grid);
+          const QRect cell = view->visualRect(view->currentIndex());
+          aboutAt = QRect(view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        }
+      };
+      c.road(d, s);
+      atBox = nullptr;
+      EXPECT_EQ(boxes_, std::vector<std::string>{c.box});
+      ASSERT_FALSE(boxAt.isEmpty());
+      EXPECT_FALSE(boxAt.intersects(aboutAt)) << "the box covers the field it is about";
+      EXPECT_FALSE(boxAt.intersects(keyboardAt)) << "the box covers the field the keyboard is in";
+      answerDefault_ = true;
+      for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+      answerDefault_ = false;
+    }, {&key});
+  }
+}
+
+}  // namespace
