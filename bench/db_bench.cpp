@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ratio.h"
 #include "db/connection.h"
 #include "db/schema.h"
 
@@ -47,9 +48,18 @@ void FirstPageOfProducts(benchmark::State& state) {
   for (auto _ : state) {
     s.set(1, std::int64_t{0});
     db::Cursor cursor(s);
-    if (!s.execute().ok()) state.SkipWithError("execute failed");
+    if (!s.execute().ok()) {
+      state.SkipWithError(("execute failed: " + db::errorText(s.status())).c_str());
+      break;
+    }
     std::int64_t sum = 0;
-    for (int i = 0; i < kPage && s.fetch().ok(); ++i) sum += s.integer(1);
+    int rows = 0;
+    for (; rows < kPage && s.fetch().ok(); ++rows) sum += s.integer(1);
+    // The codes 7, 14, ... of the first kPage products.
+    if (rows != kPage || sum != 7 * std::int64_t{kPage} * (kPage + 1) / 2) {
+      state.SkipWithError(("read " + std::to_string(rows) + " rows, not the first " + std::to_string(kPage)).c_str());
+      break;
+    }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kPage);
@@ -57,3 +67,10 @@ void FirstPageOfProducts(benchmark::State& state) {
 BENCHMARK(FirstPageOfProducts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::runBenchmarks();
+  benchmark::Shutdown();
+  return bench::exitStatus();
+}

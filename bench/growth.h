@@ -69,8 +69,9 @@ inline std::vector<Growth>& growths() {
   return all;
 }
 
-// The closing table of growths: each size's time and its ratio to the smallest's. Returns
-// how many miss their limit (a growth some of whose sizes did not run is shown, not judged).
+// The closing table of growths: each size's time and its ratio to the smallest's; those that
+// miss their limit are kept among the failures (a growth some of whose sizes did not run is
+// shown, not judged). Returns how many miss it.
 inline int printGrowths() {
   if (growths().empty()) return 0;
   int width = 28;
@@ -99,7 +100,10 @@ inline int printGrowths() {
       std::printf("%-*s %8ld %10.3f %6.2fx\n", width, g.name.c_str(), size, ms, ratio);
     }
     const bool met = ratio <= g.limit;
-    missed += whole && !met;
+    if (whole && !met) {
+      ++missed;
+      failures().push_back(g.name + ": growth " + std::to_string(ratio).substr(0, 5) + "x past its limit");
+    }
     std::printf("%-*s %8s %10s %6.2fx %5.1fx  %s\n", width, g.name.c_str(), "", "", ratio, g.limit,
                 !whole ? "" : met ? "met" : "MISSED");
   }

@@ -191,27 +191,35 @@ std::string byListSql() {
          "AND PRODPR.Cod_prod = PRODUC.Cod_prod AND PRODUC.Cod_prod = ? ORDER BY LISTA.Cod_lista";
 }
 
+std::string labelsWrong(std::int64_t rows, const char* what) {
+  return rows == kLabelled * kLists ? std::string() : std::string(what) + ": " + std::to_string(rows) + " labels";
+}
 void expectLabels(std::int64_t rows, const char* what) {
-  if (rows != kLabelled * kLists)
-    throw std::runtime_error(std::string(what) + ": " + std::to_string(rows) + " labels");
+  if (std::string wrong = labelsWrong(rows, what); !wrong.empty()) throw std::runtime_error(wrong);
 }
 
-std::pair<bench::Work, bench::Work> byDate(db::Backend kind, long size) {
+// A run timed as it is, its labels counted after each run.
+bench::Works counted(std::function<std::int64_t()> run, bench::Work baseline) {
+  auto rows = std::make_shared<std::int64_t>(0);
+  return {[run, rows] { benchmark::DoNotOptimize(*rows = run()); }, std::move(baseline), {},
+          [rows] { return labelsWrong(*rows, "program"); }};
+}
+
+bench::Works byDate(db::Backend kind, long size) {
   Catalogue& c = catalogue(kind, size);
   auto bare = std::make_shared<BareLabels>(
       c, byDateSql(),
       std::vector<Param>{date(), number(1), number(99), number(1), number(999), number(1), number(999), text(" ")}, 11);
-  labels::CancelFlag cancel;
-  expectLabels(labels::collectByDate(kDate, {}, cancel).rows, "program");
   expectLabels(bare->load(), "bare");
-  return {[] {
-            labels::CancelFlag cancel;
-            benchmark::DoNotOptimize(labels::collectByDate(kDate, {}, cancel).rows);
-          },
-          [bare] { benchmark::DoNotOptimize(bare->load()); }};
+  return counted(
+      [] {
+        labels::CancelFlag cancel;
+        return labels::collectByDate(kDate, {}, cancel).rows;
+      },
+      [bare] { benchmark::DoNotOptimize(bare->load()); });
 }
 
-std::pair<bench::Work, bench::Work> byDocument(db::Backend kind, long size) {
+bench::Works byDocument(db::Backend kind, long size) {
   Catalogue& c = catalogue(kind, size);
   auto bare = std::make_shared<BareLabels>(
       c, byDocumentSql(),
@@ -220,12 +228,11 @@ std::pair<bench::Work, bench::Work> byDocument(db::Backend kind, long size) {
     labels::CancelFlag cancel;
     return labels::collectByDocument(kDocumentType, 1, "D", kDate, 1, 99, cancel).rows;
   };
-  expectLabels(run(), "program");
   expectLabels(bare->load(), "bare");
-  return {[run] { benchmark::DoNotOptimize(run()); }, [bare] { benchmark::DoNotOptimize(bare->load()); }};
+  return counted(run, [bare] { benchmark::DoNotOptimize(bare->load()); });
 }
 
-std::pair<bench::Work, bench::Work> byList(db::Backend kind, long size) {
+bench::Works byList(db::Backend kind, long size) {
   Catalogue& c = catalogue(kind, size);
   const std::vector<std::int64_t> codes = c.labelled();
   auto list = frame::xarray(static_cast<int>(codes.size()), 2);
@@ -246,9 +253,8 @@ std::pair<bench::Work, bench::Work> byList(db::Backend kind, long size) {
     labels::CancelFlag cancel;
     return labels::collectByList(*list, entries, kDate, 1, 99, cancel).rows;
   };
-  expectLabels(run(), "program");
   expectLabels(bareRun(), "bare");
-  return {[run] { benchmark::DoNotOptimize(run()); }, [bareRun] { benchmark::DoNotOptimize(bareRun()); }};
+  return counted(run, [bareRun] { benchmark::DoNotOptimize(bareRun()); });
 }
 
 void PdfLabels(benchmark::State& state) {
@@ -273,7 +279,7 @@ void PdfLabels(benchmark::State& state) {
 }
 
 void registerAll(db::Backend kind, const char* backend) {
-  using Run = std::pair<bench::Work, bench::Work> (*)(db::Backend, long);
+  using Run = bench::Works (*)(db::Backend, long);
   const struct {
     const char* name;
     Run run;
@@ -296,7 +302,7 @@ void registerAll(db::Backend kind, const char* backend) {
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("PdfLabels", PdfLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-  const int status = bench::runOnBackends(argc, argv, registerAll, [] { bench::current<Catalogue>().reset(); });
+  bench::runOnBackends(argc, argv, registerAll, [] { bench::current<Catalogue>().reset(); });
   bench::printGrowths();
-  return status;
+  return bench::exitStatus();
 }

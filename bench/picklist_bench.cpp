@@ -33,6 +33,7 @@
 #include "bench/names.h"
 #include "bench/ratio.h"
 #include "bench/rawodbc.h"
+#include "bench/statistics.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/search.h"
@@ -100,6 +101,12 @@ class RawList {
     check(SQLBindCol(stmt, 2, SQL_C_CHAR, nro_, sizeof nro_, &nroInd_), SQL_HANDLE_STMT, stmt, "col 2");
   }
   int load(int max) { return raw_.load(max); }
+  // The numbers of up to max rows, every row when max < 0.
+  std::vector<std::int64_t> numbers(int max) {
+    std::vector<std::int64_t> out;
+    raw_.load(max, [&] { out.push_back(std::strtoll(nro_, nullptr, 10)); });
+    return out;
+  }
 
  private:
   bench::RawStatement raw_;
@@ -170,9 +177,17 @@ enum class Load { FirstPage, Ultimo };
 // The bare driver's run beside the list's: the same statement, values and bound (the list's
 // first chunk, two pages, for the first page; the cap for "Ultimo"), the first page's rows
 // or every row.
-bench::Work driver(db::Backend kind, const Table& t, Load load, int page, int bound) {
-  std::shared_ptr<RawList> raw = backend(kind).raw(t, bound);
+bench::Work driver(std::shared_ptr<RawList> raw, Load load, int page) {
   return [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
+}
+
+// Empty when a list shows the rows, by the numbers of its first column, that it should.
+std::string wrongRows(const screens::PickList& list, const std::vector<std::int64_t>& expected) {
+  std::vector<std::int64_t> shown;
+  for (int r = 0; r < list.list().rowCount(); ++r) shown.push_back(std::get<std::int64_t>(list.list().cell(r, 0)));
+  if (shown == expected) return {};
+  return list.spec().info.module + " listed " + std::to_string(shown.size()) + " rows, not the driver's " +
+         std::to_string(expected.size());
 }
 
 bench::Works listBesideDriver(db::Backend kind, const Table& t, Load load) {
@@ -182,6 +197,8 @@ bench::Works listBesideDriver(db::Backend kind, const Table& t, Load load) {
   auto open = std::make_shared<OpenList>(t);
   const int page = open->list.list().rowCount();
   const int bound = load == Load::FirstPage ? 2 * open->list.pageRows() : screens::kPickListCap + 1;
+  std::shared_ptr<RawList> raw = b.raw(t, bound);
+  const std::vector<std::int64_t> expected = raw->numbers(load == Load::Ultimo ? screens::kPickListCap : page);
   if (load == Load::FirstPage) {
     // The opening itself, the list made and shown as its call makes it; its closing is not timed.
     auto opened = std::make_shared<std::unique_ptr<OpenList>>();
@@ -189,18 +206,19 @@ bench::Works listBesideDriver(db::Backend kind, const Table& t, Load load) {
       *opened = std::make_unique<OpenList>(t);
       benchmark::DoNotOptimize((*opened)->list.list().rowCount());
     };
-    return {work, driver(kind, t, load, page, bound), [opened] { opened->reset(); }};
+    return {work, driver(raw, load, page), [opened] { opened->reset(); },
+            [opened, expected] { return wrongRows((*opened)->list, expected); }};
   }
   auto work = [open] {
     open->list.doRefresh();
     open->list.doLast();
     benchmark::DoNotOptimize(open->list.list().rowCount());
   };
-  return {work, driver(kind, t, load, page, bound), {}};
+  return {work, driver(raw, load, page), {}, [open, expected] { return wrongRows(open->list, expected); }};
 }
 
 // The statement layer alone, without the list: what the layer below adds to the bare driver.
-std::pair<bench::Work, bench::Work> statementBesideDriver(db::Backend kind, const Table& t, Load load) {
+bench::Works statementBesideDriver(db::Backend kind, const Table& t, Load load) {
   Backend& b = backend(kind);
   b.fill(t);
   db::Shape shape{{db::integer(9), db::text(20)}, {db::text(20), db::integer(9)}, screens::kPickListCap + 1};
@@ -208,18 +226,27 @@ std::pair<bench::Work, bench::Work> statementBesideDriver(db::Backend kind, cons
   s->set(1, std::int64_t{0});
   s->set(2, std::string_view("%%%%%%%%%%%%%%%%%%%%"));
   const int page = 9;
-  auto work = [s, load, page] {
-    int rows = 0;
+  auto read = std::make_shared<std::vector<std::int64_t>>();
+  auto work = [s, load, page, read] {
+    read->clear();
     db::Cursor cursor(*s);
     if (!s->execute().ok()) throw std::runtime_error(db::errorText(s->status()));
-    while ((load == Load::Ultimo || rows < page) && s->fetch().ok()) ++rows;
-    benchmark::DoNotOptimize(rows);
+    while ((load == Load::Ultimo || static_cast<int>(read->size()) < page) && s->fetch().ok())
+      read->push_back(s->integer(2));
   };
-  return {work, driver(kind, t, load, page, screens::kPickListCap + 1)};
+  std::shared_ptr<RawList> raw = b.raw(t, screens::kPickListCap + 1);
+  auto check = [read, expected = raw->numbers(load == Load::Ultimo ? -1 : page)]() -> std::string {
+    return *read == expected ? std::string()
+                             : "the statement read " + std::to_string(read->size()) + " rows, not the driver's " +
+                                   std::to_string(expected.size());
+  };
+  return {work, driver(raw, load, page), {}, check};
 }
 
 // Suppliers 1..n, named by the 26 letters in turn ("B PROVEEDOR 27"), but for one in twenty
 // ("AMPLIO 20") and ten spread over the numbers ("ESTRECHO 7"), each with a tax id.
+// Their statistics are planted (bench/statistics.h): the stale ones made before the names
+// that the filters look for were given.
 class Suppliers : public bench::SizedDatabase {
  public:
   Suppliers(db::Backend kind, long size) : SizedDatabase(kind, size, "plsupp") {
@@ -227,15 +254,27 @@ class Suppliers : public bench::SizedDatabase {
              bench::namedRow(kind, size, "PROVEEDOR") + ", CAST(210000000000 + i AS VARCHAR(14)) FROM " +
              db().series(std::to_string(size)));
     db().finishFill({"ACREED"});
+    planted_ = kind == db::Backend::Postgres ? bench::Statistics::Fresh : bench::Statistics::None;
   }
+  void plant(bench::Statistics state) {
+    if (state == planted_) return;
+    bench::plantStatistics(db(), state,
+                           {{"ACREED", "Nom_acreed NOT LIKE '_ PROVEEDOR %' OR Nom_acreed LIKE '% QXJ %'"}});
+    planted_ = state;
+  }
+
+ private:
+  bench::Statistics planted_;
 };
 
-Suppliers& suppliersOf(db::Backend kind, long size) {
-  return bench::ofSize<Suppliers>(kind, size, [] {
+Suppliers& suppliersOf(db::Backend kind, long size, bench::Statistics state) {
+  Suppliers& s = bench::ofSize<Suppliers>(kind, size, [] {
     frame::registerServices();
     suppliers::registerWselacre();
     frame::keepIdentity(true);  // as the program keeps it for its run
   });
+  s.plant(state);
+  return s;
 }
 
 // The supplier list open, its name typed: the user's next move into the list reads it.
@@ -293,6 +332,12 @@ class BareSuppliers {
             stmt, "column");
   }
   int load(int max) { return raw_.load(max); }
+  // The suppliers' numbers of up to max rows.
+  std::vector<std::int64_t> numbers(int max) {
+    std::vector<std::int64_t> out;
+    raw_.load(max, [&] { out.push_back(std::strtoll(columns_[2], nullptr, 10)); });
+    return out;
+  }
 
  private:
   bench::RawStatement raw_;
@@ -366,11 +411,18 @@ void searchedBefore() {
   for (const std::string& typed : bench::earlierSearches("PROVEEDOR")) SupplierList(typed).read();
 }
 
+// The first page's numbers of the list's statement as declared for a name.
+std::vector<std::int64_t> firstPage(const Suppliers& s, const screens::PickList& list, const std::string& name) {
+  return bareSuppliers(s, list.spec().sql, name, " LIMIT " + std::to_string(2 * list.pageRows()))
+      .front()
+      ->numbers(list.pageRows());
+}
+
 // The list read on a name, after the searches before it, beside the bare driver's best
 // statement for it.
-bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backend kind, long size,
-                                             const std::string& name) {
-  Suppliers& s = suppliersOf(kind, size);
+bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backend kind, bench::Statistics statistics,
+                                             long size, const std::string& name) {
+  Suppliers& s = suppliersOf(kind, size, statistics);
   searchedBefore();
   auto open = std::make_shared<SupplierList>(name);
   open->read();
@@ -381,37 +433,49 @@ bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backen
   for (const auto& c : whole)
     if (c->load(-1) != whole.front()->load(-1)) throw std::runtime_error("a statement reads other rows than the walk");
   auto best = bench::fastest(state, candidates, page);
-  return {[open] { open->read(); }, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, {}};
+  return {[open] { open->read(); }, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, {},
+          [open, expected = firstPage(s, list, name)] { return wrongRows(open->list(), expected); }};
 }
 
 // The list read on a name beside the list read without one, by turns, after the searches
 // before them.
-std::pair<bench::Work, bench::Work> supplierNameBesideNone(db::Backend kind, long size, const std::string& name) {
-  suppliersOf(kind, size);
+bench::Works supplierNameBesideNone(db::Backend kind, bench::Statistics statistics, long size, const std::string& name) {
+  Suppliers& s = suppliersOf(kind, size, statistics);
   searchedBefore();
   auto named = std::make_shared<SupplierList>(name);
   auto unnamed = std::make_shared<SupplierList>("");
-  return {[named] { named->read(); }, [unnamed] { unnamed->read(); }};
+  // Both as the statement as declared lists them; the one without a name read at least once.
+  auto check = [named, unnamed, expected = firstPage(s, named->list(), name),
+                all = firstPage(s, unnamed->list(), "")] {
+    std::string wrong = wrongRows(named->list(), expected);
+    if (wrong.empty() && unnamed->list().list().rowCount() > 0) wrong = wrongRows(unnamed->list(), all);
+    return wrong;
+  };
+  return {[named] { named->read(); }, [unnamed] { unnamed->read(); }, {}, check};
 }
 
 void registerSupplierNames(db::Backend kind, const std::string& backend) {
   const auto filters = bench::nameFilters("PROVEEDOR");
-  for (const auto& [what, name] : filters)
-    bench::growths().push_back(
-        {"Suppliers/" + backend + "/" + what, {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
+  for (bench::Statistics statistics : bench::kStatistics)
+    for (const auto& [what, name] : filters)
+      bench::growths().push_back({"Suppliers/" + backend + "/" + bench::statisticsName(statistics) + "/" + what,
+                                  {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
   // One size at a time, the smallest first: each is filled once.
   for (long size : bench::kNameSizes)
-    for (const auto& [what, typed] : filters) {
-      const std::string name = typed;
-      bench::registerGoal(bench::sized("Suppliers/" + backend + "/" + what, size), bench::Goal{},
-                          [kind, size, name](benchmark::State& state) {
-                            return supplierNameBesideBestStatement(state, kind, size, name);
-                          });
-      // Within 2 times the list without a name, at 1,000,000 suppliers.
-      bench::registerGoal(bench::sized("SuppliersVsNone/" + backend + "/" + what, size),
-                          {size == 1'000'000 ? 2.0 : 0.0},
-                          [kind, size, name](benchmark::State&) { return supplierNameBesideNone(kind, size, name); });
-    }
+    for (bench::Statistics statistics : bench::kStatistics)
+      for (const auto& [what, typed] : filters) {
+        const std::string name = typed, case_ = backend + "/" + bench::statisticsName(statistics) + "/" + what;
+        bench::registerGoal(bench::sized("Suppliers/" + case_, size), bench::Goal{},
+                            [kind, statistics, size, name](benchmark::State& state) {
+                              return supplierNameBesideBestStatement(state, kind, statistics, size, name);
+                            });
+        // Within 2 times the list without a name and 100 ms, at 1,000,000 suppliers.
+        const bench::Goal goal = size == 1'000'000 ? bench::Goal{2.0, 100.0} : bench::Goal{};
+        bench::registerGoal(bench::sized("SuppliersVsNone/" + case_, size), goal,
+                            [kind, statistics, size, name](benchmark::State&) {
+                              return supplierNameBesideNone(kind, statistics, size, name);
+                            });
+      }
 }
 
 void registerAll(db::Backend kind, const char* name) {
@@ -432,10 +496,10 @@ void registerAll(db::Backend kind, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = bench::runOnBackends(argc, argv, registerAll, [] {
+  bench::runOnBackends(argc, argv, registerAll, [] {
     bench::dropShared<Backend>();
     bench::current<Suppliers>().reset();
   });
   bench::printGrowths();
-  return status;
+  return bench::exitStatus();
 }

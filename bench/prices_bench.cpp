@@ -85,8 +85,9 @@ struct RowWrite {
 };
 
 // The least SQL that gives the same rows: the dated prices newest first, the subfamily's
-// defaults, the price row read for update, one update and a commit per price row.
-std::pair<bench::Work, bench::Work> recomputationBesideLeastSql(db::Backend kind) {
+// defaults, the price row read for update, one update and a commit per price row. It works
+// on the next hundred products, so that the recomputation's rows are its own.
+bench::Works recomputationBesideLeastSql(db::Backend kind) {
   auto& c = backend(kind)->conn();
   auto& dated = c.declare({"BENCH", "DATED"},
                           db::Sql("SELECT Fecha_prec, Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? "
@@ -101,7 +102,7 @@ std::pair<bench::Work, bench::Work> recomputationBesideLeastSql(db::Backend kind
                         db::Write::Lock,
                         {{db::integer(6), db::integer(15)}, {db::decimal(12, 4), db::decimal(8, 3), db::integer(3)}});
   auto batch = [&c, &dated, &defaults, &row, write = RowWrite(c)]() mutable {
-    for (std::int64_t p = 1; p <= kBatch; ++p) {
+    for (std::int64_t p = kBatch + 1; p <= 2 * kBatch; ++p) {
       for (std::int64_t l = 1; l <= kLists; ++l) {
         db::Date next, date;
         db::Decimal price;
@@ -145,10 +146,28 @@ std::pair<bench::Work, bench::Work> recomputationBesideLeastSql(db::Backend kind
     for (std::int64_t p = 1; p <= kBatch; ++p)
       for (std::int64_t l = 1; l <= kLists; ++l) products::prices::pfixpriz(l, p);
   };
+  // Each price row of the hundred products holds the price in force today (the second of its
+  // three, 100 + the code's remainder by 7) from the third's date on; then the rows are told
+  // otherwise again, so that the next recomputation has them to mend.
+  auto& wrong = c.declare({"BENCH", "WRONG"},
+                          db::Sql("SELECT COUNT(*) FROM PRODPR WHERE Cod_prod <= ? AND (Precio_vig <> 100 + Cod_prod % 7 "
+                                  "OR VigFecha <> ?)"),
+                          db::Write::No, {{db::integer(15), db::date()}, {db::integer(9)}});
+  auto& undo = c.declare({"BENCH", "UNDO"}, db::Sql("UPDATE PRODPR SET Precio_vig = 0 WHERE Cod_prod <= ?"),
+                         db::Write::Yes, {{db::integer(15)}, {}});
+  auto check = [&c, &wrong, &undo]() -> std::string {
+    wrong.set(1, std::int64_t{kBatch});
+    wrong.set(2, db::Date(2024, 4, 1));
+    const std::int64_t rows = wrong.firstOnly().ok() ? wrong.integer(1) : -1;
+    undo.set(1, std::int64_t{kBatch});
+    if (!undo.execute().ok() || !c.commit().ok()) return "the price rows could not be told otherwise again";
+    return rows == 0 ? std::string() : std::to_string(rows) + " price rows without the price in force";
+  };
   // Warm-up, untimed: the fill leaves the server busy.
   recomputation();
+  if (std::string wrongRows = check(); !wrongRows.empty()) throw std::runtime_error(wrongRows);
   batch();
-  return {recomputation, batch};
+  return {recomputation, batch, {}, check};
 }
 
 void registerAll(db::Backend kind, const char* name) {
@@ -160,5 +179,6 @@ void registerAll(db::Backend kind, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
+  bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
+  return bench::exitStatus();
 }

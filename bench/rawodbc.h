@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -106,14 +107,17 @@ class RawStatement {
   ~RawStatement() { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
 
   SQLHSTMT handle() const { return stmt_; }
-  // Rows fetched: up to max, or every row when max < 0.
-  int load(int max) {
+  // Rows fetched: up to max, or every row when max < 0; each, when given, tells the row fetched.
+  int load(int max, const std::function<void()>& each = {}) {
     if (direct_.empty())
       check(SQLExecute(stmt_), SQL_HANDLE_STMT, stmt_, "execute");
     else
       check(SQLExecDirect(stmt_, (SQLCHAR*)direct_.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt_, "execute");
     int n = 0;
-    while ((max < 0 || n < max) && SQL_SUCCEEDED(SQLFetch(stmt_))) ++n;
+    while ((max < 0 || n < max) && SQL_SUCCEEDED(SQLFetch(stmt_))) {
+      ++n;
+      if (each) each();
+    }
     SQLFreeStmt(stmt_, SQL_CLOSE);
     return n;
   }
@@ -188,19 +192,18 @@ class BareRead {
 
 // The main of a benchmark set beside the bare driver: registerAll(kind, name) for SQLite and,
 // when QUORVEL_TEST_PG_DSN is set, for PostgreSQL; done() drops what the runs built; then
-// the table of goals.
-inline int runOnBackends(int argc, char** argv, void (*registerAll)(db::Backend, const char*),
-                         void (*done)()) {
+// the table of goals. The program's exit status follows (exitStatus) once any other table is
+// printed.
+inline void runOnBackends(int argc, char** argv, void (*registerAll)(db::Backend, const char*), void (*done)()) {
   benchmark::Initialize(&argc, argv);
   registerAll(db::Backend::Sqlite, "Sqlite");
   const char* pg = std::getenv("QUORVEL_TEST_PG_DSN");
   if (pg && *pg) registerAll(db::Backend::Postgres, "Postgres");
-  benchmark::RunSpecifiedBenchmarks();
+  runBenchmarks();
   benchmark::Shutdown();
   db::setDefaultConnection(nullptr);
   done();
   printGoals();
-  return 0;
 }
 
 // One benchmark, timed in milliseconds of real time.

@@ -17,6 +17,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -195,9 +196,19 @@ struct ProductRecord {
 
 enum class Move { Open, First, Next, Previous, Last };
 
+// What the record shows of the product it landed on: empty when it is `code`, named as the
+// fill names every product.
+std::string shows(screens::MaintenanceScreen& s, std::int64_t code) {
+  const auto* key = std::get_if<std::int64_t>(&s.field("Cod_prod").value());
+  if (!key || *key != code || s.field("Des_prod").trimmed() != "PRODUCTO")
+    return "the record shows " + (key ? std::to_string(*key) : std::string("no code")) + " \"" +
+           s.field("Des_prod").trimmed() + "\", not product " + std::to_string(code);
+  return {};
+}
+
 // The product record's move beside the bare reads of what it shows: the row the move lands
 // on, then its descriptions.
-std::pair<bench::Work, bench::Work> moveBesideBareReads(db::Backend kind, Move move) {
+bench::Works moveBesideBareReads(db::Backend kind, Move move) {
   Backend& b = backend(kind);
   auto record = std::make_shared<ProductRecord>();
   auto& s = record->open.record();
@@ -247,12 +258,23 @@ std::pair<bench::Work, bench::Work> moveBesideBareReads(db::Backend kind, Move m
     bare->code = bare->row.integer(1);
     bare->lookups.run(bare->row.integer(kFamilyColumn), bare->row.integer(kSubfamilyColumn));
   };
-  return {work, baseline};
+  // Where each move lands, from the product the record opened on.
+  auto check = [record, move, spread, expected = std::int64_t{kProducts / 2}]() mutable {
+    switch (move) {
+      case Move::Open: spread(expected); break;
+      case Move::First: expected = 1; break;
+      case Move::Next: expected = std::min<std::int64_t>(expected + 1, kProducts); break;
+      case Move::Previous: expected = std::max<std::int64_t>(expected - 1, 1); break;
+      case Move::Last: expected = kProducts; break;
+    }
+    return shows(record->open.record(), expected);
+  };
+  return {work, baseline, {}, check};
 }
 
 // The user's save of the product on screen: the focus goes into the description (the key is
 // read under its lock, with the load that brings), a new description is typed, Confirm.
-std::pair<bench::Work, bench::Work> saveBesideStatements(db::Backend kind) {
+bench::Works saveBesideStatements(db::Backend kind) {
   backend(kind);
   auto record = std::make_shared<ProductRecord>();
   auto& s = record->open.record();
@@ -260,12 +282,22 @@ std::pair<bench::Work, bench::Work> saveBesideStatements(db::Backend kind) {
   s.loadAtKey();
   auto n = std::make_shared<int>(0);
   auto text = [n] { return "PRODUCTO " + std::to_string(++*n % 1000); };
-  auto work = [record, text] {
+  auto typed = std::make_shared<std::string>();
+  auto work = [record, text, typed] {
     auto& s = record->open.record();
     runtime::Field& description = s.field("Des_prod");
     s.focus(description);
-    s.type(description, text());
+    s.type(description, *typed = text());
     s.doEnter();
+  };
+  // The description typed is the one stored.
+  auto& stored = db::conn().declare({"BENCH", "SAVED"}, db::Sql("SELECT Des_prod FROM PRODUC WHERE Cod_prod = ?"),
+                                    db::Write::No, {{db::integer(15)}, {db::text(40)}});
+  auto check = [&stored, typed]() -> std::string {
+    stored.set(1, kSaved);
+    const bool read = stored.firstOnly().ok();
+    const std::string text(read ? db::rtrim(stored.text(1)) : std::string_view("nothing"));
+    return text == *typed ? std::string() : "the save stored \"" + text + "\", not \"" + *typed + "\"";
   };
   // The least that stores the same row with the same checks, on another product so that
   // the two never wait for each other: the row read under its lock, each field's look-up
@@ -291,7 +323,7 @@ std::pair<bench::Work, bench::Work> saveBesideStatements(db::Backend kind) {
     bare->update.run(0);
     bare->conn.commit();
   };
-  return {work, baseline};
+  return {work, baseline, {}, check};
 }
 
 // The price screen open on the product with 99 price rows, as its caller opens it.
@@ -335,7 +367,8 @@ bench::Works priceScreenBesideReads(db::Backend kind) {
   auto baseline = [bare] {
     for (auto& read : bare->reads) benchmark::DoNotOptimize(read->run());
   };
-  return {work, baseline, [opened] { opened->reset(); }};
+  auto check = [opened] { return shows((*opened)->open.record(), kPriced); };
+  return {work, baseline, [opened] { opened->reset(); }, check};
 }
 
 void registerAll(db::Backend kind, const char* name) {
@@ -357,5 +390,6 @@ void registerAll(db::Backend kind, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
+  bench::runOnBackends(argc, argv, registerAll, bench::dropShared<Backend>);
+  return bench::exitStatus();
 }

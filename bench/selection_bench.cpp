@@ -1,9 +1,11 @@
-// The four product lists on 1,000,000 products, each beside the bare ODBC driver running
-// the list's own statement with the same values and the same bound, on SQLite (a temporary
-// file) and on PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the list's opening to
-// its first page (the driver bounded by the list's first chunk), and the 10000-row cap
-// ("Ultimo") over every product and under a description filter. Goals: "Ultimo" within 1.2
-// times the driver, the first page within 5 ms.
+// The four product lists on 1,000,000 products, opened as the sales module opens them (the
+// products whose subfamily sells), each beside the bare ODBC driver running the list's own
+// statement with the same values and the same bound, on SQLite (a temporary file) and on
+// PostgreSQL (QUORVEL_TEST_PG_DSN, a schema of its own): the list's opening to its first page
+// (the driver bounded by the list's first chunk), and the 10000-row cap ("Ultimo") over every
+// product and under a description filter. Goals: "Ultimo" within 1.2 times the driver, the
+// first page within 5 ms. Every case runs with the statistics planted three ways
+// (bench/statistics.h): the families', subfamilies' and measures' never made, stale, or fresh.
 //
 // Name filters on 10,000, 100,000 and 1,000,000 products, the lists by code and by alternate
 // code opened on a name that no product has ("ZZZ", Rare), that 10, 42, 100 and 1,000 have
@@ -34,6 +36,7 @@
 #include "bench/names.h"
 #include "bench/ratio.h"
 #include "bench/rawodbc.h"
+#include "bench/statistics.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/search.h"
@@ -79,6 +82,12 @@ class RawQuery {
             SQL_HANDLE_STMT, stmt, "column");
   }
   int load(int max) { return raw_.load(max); }
+  // The products' codes (column `code`, from 1) of up to max rows, every row when max < 0.
+  std::vector<std::int64_t> codes(int max, int code) {
+    std::vector<std::int64_t> out;
+    raw_.load(max, [&] { out.push_back(std::strtoll(cols_.at(code - 1).data(), nullptr, 10)); });
+    return out;
+  }
 
  private:
   bench::RawStatement raw_;
@@ -103,7 +112,8 @@ std::string pattern(const std::string& typed, int width) { return screens::likeP
 // The values the list's statement is sent for an opening, in the order of its marks: those of
 // the first chunk's start, then the list's own. `named` gets the place of the name's pattern.
 std::vector<Param> sent(const Opening& o, std::size_t* named = nullptr) {
-  const std::string name = pattern(o.description, 40), letter = " ";
+  // The sales module's attribute, "V": the product's subfamily sells.
+  const std::string name = pattern(o.description, 40), letter = "V";
   const std::int64_t before = -999999999999999;  // before every product code
   std::vector<Param> attributes = {name, letter, letter, letter, letter, letter, std::int64_t{0}, std::int64_t{0}};
   std::vector<Param> out;
@@ -118,35 +128,64 @@ std::vector<Param> sent(const Opening& o, std::size_t* named = nullptr) {
   return out;
 }
 
-// Ten families of five subfamilies each, every flag set; descriptions begin with the 26
-// letters in turn ("B PRODUCTO 27"), but for one product in twenty ("AMPLIO 20") and ten
-// spread over the codes ("ESTRECHO 7"); the suppliers run through 50 numbers.
+// Ten families of five subfamilies each, every flag set, and six more families of five that
+// sell and buy nothing, which no product is of; descriptions begin with the 26 letters in turn
+// ("B PRODUCTO 27"), but for one product in twenty ("AMPLIO 20") and ten spread over the
+// codes ("ESTRECHO 7"); the suppliers run through 50 numbers. The statistics are planted
+// (bench/statistics.h): the small tables' stale ones made while only the families,
+// subfamilies and measure that no product has were there.
 class Products : public bench::SizedDatabase {
  public:
   Products(db::Backend kind, long size) : SizedDatabase(kind, size, "selbench") {
     db().run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'KILO')");
-    for (int f = 1; f <= 10; ++f) {
+    db().run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (2, 'UNIDAD')");
+    for (int f = 1; f <= 16; ++f) {
       db().run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (" + std::to_string(f) + ", 'FAMILIA')");
+      const std::string flag = f <= 10 ? "'S'" : "'N'";
       for (int s = 1; s <= 5; ++s)
         db().run("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, ComActua, VenActua, StkActua, PdxActua, CstActua, "
-                 "Cod_medida) VALUES (" + std::to_string(f) + ", " + std::to_string(s) +
-                 ", 'SUBFAMILIA', 'S', 'S', 'S', 'S', 'S', 1)");
+                 "Cod_medida) VALUES (" + std::to_string(f) + ", " + std::to_string(s) + ", 'SUBFAMILIA', " + flag +
+                 ", " + flag + ", " + flag + ", " + flag + ", " + flag + ", " + (f <= 10 ? "1" : "2") + ")");
     }
     db().run("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdCodAlt, DSTK_COD_P, DSTK_PROVE) "
              "SELECT i, " + bench::namedRow(kind, size, "PRODUCTO") + ", 1 + i % 10, 1 + i % 5, "
              "'A' || CAST(1000000 + i AS VARCHAR(10)), 'X' || CAST(1000000 + i AS VARCHAR(10)), i % 50 FROM " +
              db().series(std::to_string(size)));
+    // The products' statistics are fresh on a server, which keeps them so.
     db().finishFill({"PRODUC", "FAMILI", "SUBFAM", "MEDIDA"});
+    planted_ = kind == db::Backend::Postgres ? bench::Statistics::Fresh : bench::Statistics::None;
   }
+  // The statistics as asked, planted the first time they are: the small tables' none, stale
+  // or fresh; the products' stale too (made before the names that the filters look for were
+  // given), else as the server keeps them.
+  void plant(bench::Statistics state) {
+    if (state == planted_) return;
+    std::vector<bench::Planted> tables = {
+        {"FAMILI", "Cod_famili <= 10"}, {"SUBFAM", "Cod_famili <= 10"}, {"MEDIDA", "Cod_medida = 1"}};
+    if (state != bench::Statistics::None)
+      tables.push_back({"PRODUC", "Des_prod NOT LIKE '_ PRODUCTO %' OR Des_prod LIKE '% QXJ %'"});
+    bench::plantStatistics(db(), state, tables);
+    planted_ = state;
+  }
+
+ private:
+  bench::Statistics planted_;
 };
 
-Products& products(db::Backend kind, long size) {
-  return bench::ofSize<Products>(kind, size, [] {
+Products& products(db::Backend kind, long size, bench::Statistics state) {
+  Products& p = bench::ofSize<Products>(kind, size, [] {
     frame::registerServices();
     products::registerSelectionModules();
     frame::keepIdentity(true);  // as the program keeps it for its run
   });
+  p.plant(state);
+  return p;
 }
+
+// The list's statement as a programmer would send it to the backend: on PostgreSQL with the
+// joined tables read for each product (db::joinedPerRow), which no statistics can turn into a
+// read of every product from the subfamilies on.
+std::string declared(const screens::PickList& list, db::Backend kind) { return db::joinedPerRow(list.spec().sql, kind); }
 
 // The list's statement with the description's test written another way, and its ORDER BY
 // sorted (no index delivering it) when `sorted`.
@@ -177,12 +216,12 @@ std::vector<Param> sentWith(const Opening& o, const std::vector<Param>& more) {
 }
 
 // The bare statements that read the rows a name filter lists, as a programmer would write
-// them for the backend: the walk in the list's order (its statement as declared, and on
-// PostgreSQL with the text in no index's expression, so that it is walked); for a name
-// its range of the description's index, sorted into that order, and on SQLite the rowids of
-// that range read in the list's order; for a text inside the names, on SQLite the rowids its
-// trigram table holds, on PostgreSQL the LIKE over the text its trigram index is made of, in
-// the list's order and sorted into it.
+// them for the backend: the walk in the list's order (its statement as declared, on
+// PostgreSQL its joins read for each product, and there also with the text in no index's
+// expression, so that it is walked); for a name its range of the description's index, sorted
+// into that order, and on SQLite the rowids of that range read in the list's order; for a
+// text inside the names, on SQLite the rowids its trigram table holds, on PostgreSQL the LIKE
+// over the text its trigram index is made of, in the list's order and sorted into it.
 std::vector<std::shared_ptr<RawQuery>> bareStatements(const Products& b, const screens::PickList& list,
                                                       const Opening& o, const std::string& bound) {
   const db::Backend kind = b.kind();
@@ -193,18 +232,19 @@ std::vector<std::shared_ptr<RawQuery>> bareStatements(const Products& b, const s
   auto query = [&](const std::string& sql, std::vector<Param> params) {
     return std::make_shared<RawQuery>(b.database(), sql + bound, std::move(params), columns, run);
   };
-  std::vector<std::shared_ptr<RawQuery>> out{query(list.spec().sql, sent(o))};
+  const std::string sql = declared(list, kind);
+  std::vector<std::shared_ptr<RawQuery>> out{query(sql, sent(o))};
   // PostgreSQL's walk whatever its statistics say: the text in no index's expression.
   if (kind == db::Backend::Postgres)
-    out.push_back(query(rewritten(list.spec().sql, kind, "((T1.Des_prod || '') like ? ESCAPE '!')", false), sent(o)));
+    out.push_back(query(rewritten(sql, kind, "((T1.Des_prod || '') like ? ESCAPE '!')", false), sent(o)));
   const std::string name = db::byCharacterCode("T1.Des_prod", kind), prefix = screens::likePrefix(pattern(o.description, 40));
   if (!prefix.empty()) {
     const std::vector<Param> ends = {prefix, *db::prefixEnd(prefix)};
-    out.push_back(query(rewritten(list.spec().sql, kind,
+    out.push_back(query(rewritten(sql, kind,
                                   "(T1.Des_prod like ? ESCAPE '!' AND " + name + " >= ? AND " + name + " < ?)", true),
                         sentWith(o, ends)));
     if (kind == db::Backend::Sqlite)
-      out.push_back(query(rewritten(list.spec().sql, kind,
+      out.push_back(query(rewritten(sql, kind,
                                     "(T1.Des_prod like ? ESCAPE '!' AND T1.rowid IN (SELECT rowid FROM PRODUC "
                                     "WHERE Des_prod >= ? AND Des_prod < ?))",
                                     !byCode),
@@ -213,14 +253,14 @@ std::vector<std::shared_ptr<RawQuery>> bareStatements(const Products& b, const s
   }
   const std::string trigrams = db::trigramName("PRODUC", "Des_prod");
   if (kind == db::Backend::Sqlite)
-    out.push_back(query(rewritten(list.spec().sql, kind,
+    out.push_back(query(rewritten(sql, kind,
                                   "(T1.Des_prod like ? ESCAPE '!' AND T1.rowid IN (SELECT rowid FROM " + trigrams +
                                       " WHERE " + trigrams + " MATCH ?))",
                                   !byCode),
                         sentWith(o, {db::trigramQuery(pattern(o.description, 40))})));
   else
     for (bool sorted : {false, true})
-      out.push_back(query(rewritten(list.spec().sql, kind, "(CAST(T1.Des_prod AS TEXT) like ? ESCAPE '!')", sorted),
+      out.push_back(query(rewritten(sql, kind, "(CAST(T1.Des_prod AS TEXT) like ? ESCAPE '!')", sorted),
                           sent(o)));
   return out;
 }
@@ -247,23 +287,49 @@ struct OpenList {
 
   std::unique_ptr<runtime::Screen> screen;
   std::int64_t code = 0, supplier = 0, chosen = -1;
-  std::string text, name, module = "   ";
+  std::string text, name, module = "VEN";  // as the label screens call it: the sales module's
   runtime::Args args;
 };
 
 enum class Load { FirstPage, Ultimo };
 
+// The codes a list shows, in its order.
+std::vector<std::int64_t> shownCodes(screens::PickList& list) {
+  const auto& grid = list.spec().grid;
+  int column = 0;
+  while (column < static_cast<int>(grid.size()) && grid[column].column != "Cod_prod") ++column;
+  std::vector<std::int64_t> out;
+  for (int r = 0; r < list.list().rowCount(); ++r) out.push_back(std::get<std::int64_t>(list.list().cell(r, column)));
+  return out;
+}
+// Where the statement reads the code, from 1.
+int codeColumn(const screens::PickList& list) {
+  const auto& columns = list.spec().columns;
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].name == "Cod_prod") return static_cast<int>(c) + 1;
+  throw std::logic_error(list.spec().info.module + " reads no code");
+}
+// Empty when a list shows the codes it should.
+std::string wrongRows(screens::PickList& list, const std::vector<std::int64_t>& expected) {
+  const std::vector<std::int64_t> shown = shownCodes(list);
+  if (shown == expected) return {};
+  auto first = [](const std::vector<std::int64_t>& v) { return v.empty() ? std::string("none") : std::to_string(v.front()); };
+  return list.spec().info.module + " listed " + std::to_string(shown.size()) + " rows from " + first(shown) + ", not " +
+         std::to_string(expected.size()) + " from " + first(expected);
+}
+
 // The list's load beside the bare driver's run of the list's own statement with the same
 // values and the same bound: the first chunk's for the first page (two pages, of which one
-// is read), the cap for "Ultimo" (every row read).
-bench::Works listBesideDriver(db::Backend kind, const Opening& o, Load load) {
-  Products& b = products(kind, kProducts);
+// is read), the cap for "Ultimo" (every row read). The list shows the rows the driver reads.
+bench::Works listBesideDriver(db::Backend kind, bench::Statistics state, const Opening& o, Load load) {
+  Products& b = products(kind, kProducts, state);
   auto open = std::make_shared<OpenList>(o);
   screens::PickList& list = open->list();
   const int page = list.list().rowCount();
   const int bound = load == Load::FirstPage && list.spec().paging ? 2 * list.pageRows() : screens::kPickListCap + 1;
-  auto raw = std::make_shared<RawQuery>(b.database(), list.spec().sql + " LIMIT " + std::to_string(bound),
+  auto raw = std::make_shared<RawQuery>(b.database(), declared(list, kind) + " LIMIT " + std::to_string(bound),
                                         sent(o), static_cast<int>(list.spec().columns.size()));
+  std::vector<std::int64_t> expected = raw->codes(load == Load::Ultimo ? screens::kPickListCap : page, codeColumn(list));
   auto baseline = [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
   if (load == Load::FirstPage) {
     // The opening itself, the list made and shown as its call makes it; its closing is not timed.
@@ -272,14 +338,14 @@ bench::Works listBesideDriver(db::Backend kind, const Opening& o, Load load) {
       *opened = std::make_unique<OpenList>(o);
       benchmark::DoNotOptimize((*opened)->list().list().rowCount());
     };
-    return {work, baseline, [opened] { opened->reset(); }};
+    return {work, baseline, [opened] { opened->reset(); }, [opened, expected] { return wrongRows((*opened)->list(), expected); }};
   }
   auto work = [open] {
     open->list().doRefresh();
     open->list().doLast();
     benchmark::DoNotOptimize(open->list().list().rowCount());
   };
-  return {work, baseline, {}};
+  return {work, baseline, {}, [open, expected] { return wrongRows(open->list(), expected); }};
 }
 
 // A name filter on a list: the list's opening on it to its first page.
@@ -299,11 +365,21 @@ void searchedBefore(const Named& n) {
   for (const std::string& typed : bench::earlierSearches("PRODUCTO")) OpenList earlier(n.opening(typed));
 }
 
+// The first page's codes of a list's statement as declared, through the bare driver.
+std::vector<std::int64_t> firstPage(Products& b, const Opening& o) {
+  OpenList probe(o);
+  screens::PickList& list = probe.list();
+  RawQuery walk(b.database(), declared(list, b.kind()) + " LIMIT " + std::to_string(2 * list.pageRows()), sent(o),
+                static_cast<int>(list.spec().columns.size()));
+  return walk.codes(list.pageRows(), codeColumn(list));
+}
+
 // The opening on a name, after the searches before it, beside the bare driver's best
 // statement for it: the fastest of those that read its rows (bareStatements), bounded by the
 // first chunk and run here a few times first to tell.
-bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind, long size, const Named& n) {
-  Products& b = products(kind, size);
+bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind, bench::Statistics statistics,
+                                      long size, const Named& n) {
+  Products& b = products(kind, size, statistics);
   searchedBefore(n);
   const Opening o = n.opening();
   std::unique_ptr<OpenList> probe = std::make_unique<OpenList>(o);
@@ -315,19 +391,21 @@ bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind,
   probe.reset();
   for (const auto& c : whole)
     if (c->load(-1) != whole.front()->load(-1)) throw std::runtime_error("a statement reads other rows than the walk");
+  const std::vector<std::int64_t> expected = firstPage(b, o);
   auto best = bench::fastest(state, candidates, page);
   auto opened = std::make_shared<std::unique_ptr<OpenList>>();
   auto work = [opened, o] {
     *opened = std::make_unique<OpenList>(o);
     benchmark::DoNotOptimize((*opened)->list().list().rowCount());
   };
-  return {work, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, [opened] { opened->reset(); }};
+  return {work, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, [opened] { opened->reset(); },
+          [opened, expected] { return wrongRows((*opened)->list(), expected); }};
 }
 
 // The opening on a name beside the opening without one, by turns, after the searches before
 // them; each closed untimed.
-bench::Works namedBesideUnnamed(db::Backend kind, long size, const Named& n) {
-  products(kind, size);
+bench::Works namedBesideUnnamed(db::Backend kind, bench::Statistics statistics, long size, const Named& n) {
+  Products& b = products(kind, size, statistics);
   searchedBefore(n);
   auto named = std::make_shared<std::unique_ptr<OpenList>>();
   auto unnamed = std::make_shared<std::unique_ptr<OpenList>>();
@@ -340,10 +418,18 @@ bench::Works namedBesideUnnamed(db::Backend kind, long size, const Named& n) {
     *unnamed = std::make_unique<OpenList>(u);
     benchmark::DoNotOptimize((*unnamed)->list().list().rowCount());
   };
-  return {work, baseline, [named, unnamed] {
+  // Each list as its statement as declared lists it; the one without a name when it is open.
+  auto check = [named, unnamed, expected = firstPage(b, o), all = firstPage(b, u)] {
+    std::string wrong = wrongRows((*named)->list(), expected);
+    if (wrong.empty() && *unnamed) wrong = wrongRows((*unnamed)->list(), all);
+    return wrong;
+  };
+  return {work, baseline,
+          [named, unnamed] {
             named->reset();
             unnamed->reset();
-          }};
+          },
+          check};
 }
 
 void registerAll(db::Backend kind, const char* backendName) {
@@ -351,22 +437,29 @@ void registerAll(db::Backend kind, const char* backendName) {
   const std::pair<const char*, const char*> lists[] = {{"ByCode", "wselprd2"}, {"ByAlternate", "wselprd3"}};
   std::vector<Named> names;
   for (const auto& [list, module] : lists)
-    for (const auto& [what, name] : bench::nameFilters("PRODUCTO")) {
+    for (const auto& [what, name] : bench::nameFilters("PRODUCTO"))
       // The list by alternate code as the pick dialog opens it on "A": every product's.
       names.push_back({list, module, std::string(module) == "wselprd3" ? "A" : "", what, name});
-      bench::growths().push_back({"Name/" + backend + "/" + list + "/" + what,
+  for (bench::Statistics statistics : bench::kStatistics)
+    for (const Named& n : names)
+      bench::growths().push_back({"Name/" + backend + "/" + bench::statisticsName(statistics) + "/" + n.list + "/" + n.filter,
                                   {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
-    }
   // One size at a time, the smallest first: each is filled once.
   for (long size : bench::kNameSizes)
-    for (const Named& n : names) {
-      const std::string what = backend + "/" + n.list + "/" + n.filter;
-      bench::registerGoal(bench::sized("Name/" + what, size), {},
-                          [kind, size, n](benchmark::State& state) { return namedBesideBestStatement(state, kind, size, n); });
-      // Within 2 times the list's opening without a name, at 1,000,000 products.
-      bench::registerGoal(bench::sized("NameVsNone/" + what, size), {size == kProducts ? 2.0 : 0.0},
-                          [kind, size, n](benchmark::State&) { return namedBesideUnnamed(kind, size, n); });
-    }
+    for (bench::Statistics statistics : bench::kStatistics)
+      for (const Named& n : names) {
+        const std::string what = backend + "/" + bench::statisticsName(statistics) + "/" + n.list + "/" + n.filter;
+        bench::registerGoal(bench::sized("Name/" + what, size), {},
+                            [kind, statistics, size, n](benchmark::State& state) {
+                              return namedBesideBestStatement(state, kind, statistics, size, n);
+                            });
+        // Within 2 times the list's opening without a name and 100 ms, at 1,000,000 products.
+        const bench::Goal goal = size == kProducts ? bench::Goal{2.0, 100.0} : bench::Goal{};
+        bench::registerGoal(bench::sized("NameVsNone/" + what, size), goal,
+                            [kind, statistics, size, n](benchmark::State&) {
+                              return namedBesideUnnamed(kind, statistics, size, n);
+                            });
+      }
 
   const Opening openings[] = {
       {"ByCode", "wselprd2", "", 0, ""},
@@ -378,19 +471,23 @@ void registerAll(db::Backend kind, const char* backendName) {
       {"BySupplier", "wselprdacr", "", 7, ""},
       {"BySupplierNamed", "wselprdacr", "", 7, "B"},
   };
-  for (const auto& o : openings)
-    for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
-      const std::string name = std::string("List/") + backendName + "/" + o.name + "/" + what;
-      // "Ultimo" within 1.2 times the driver; the first page within 5 ms.
-      const bench::Goal goal = load == Load::FirstPage ? bench::Goal{0.0, 5.0} : bench::Goal{1.2, 0.0};
-      bench::registerGoal(name, goal, [kind, o, load](benchmark::State&) { return listBesideDriver(kind, o, load); });
-    }
+  for (bench::Statistics statistics : bench::kStatistics)
+    for (const auto& o : openings)
+      for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
+        const std::string name =
+            std::string("List/") + backendName + "/" + bench::statisticsName(statistics) + "/" + o.name + "/" + what;
+        // "Ultimo" within 1.2 times the driver; the first page within 5 ms.
+        const bench::Goal goal = load == Load::FirstPage ? bench::Goal{0.0, 5.0} : bench::Goal{1.2, 0.0};
+        bench::registerGoal(name, goal, [kind, statistics, o, load](benchmark::State&) {
+          return listBesideDriver(kind, statistics, o, load);
+        });
+      }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = bench::runOnBackends(argc, argv, registerAll, [] { bench::current<Products>().reset(); });
+  bench::runOnBackends(argc, argv, registerAll, [] { bench::current<Products>().reset(); });
   bench::printGrowths();
-  return status;
+  return bench::exitStatus();
 }

@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::registerGoal("Startup/Empty", {1.4, 0}, startBesideBareWindow(false))->Iterations(40);
   bench::registerGoal("Startup/Products1M", {1.4, 0}, startBesideBareWindow(true))->Iterations(40);
-  benchmark::RunSpecifiedBenchmarks();
+  bench::runBenchmarks();
   benchmark::Shutdown();
   bench::printGoals();
-  return 0;
+  return bench::exitStatus();
 }

@@ -88,7 +88,7 @@ class BareRead {
   SQLLEN columnInd_ = 0;
 };
 
-std::pair<bench::Work, bench::Work> sharedList(db::Backend kind, long count) {
+bench::Works sharedList(db::Backend kind, long count) {
   Suppliers& s = suppliersOf(kind, count);
   auto holders = std::make_shared<std::vector<Suppliers::Holder>>(s.holders());
   auto bare = std::make_shared<BareRead>(
@@ -114,32 +114,37 @@ std::pair<bench::Work, bench::Work> sharedList(db::Backend kind, long count) {
   };
   if (holders->size() != kCalls) throw std::runtime_error("not enough list holders");
   work();
-  return {work, baseline};
+  return {work, baseline, {}, {}};
 }
 
-std::pair<bench::Work, bench::Work> nextNumber(db::Backend kind, long count) {
+bench::Works nextNumber(db::Backend kind, long count) {
   Suppliers& s = suppliersOf(kind, count);
   auto bare = std::make_shared<BareRead>(
       s, "SELECT MAX(Nro_acreed) FROM ACREED WHERE Nro_acreed > 17000 AND Nro_acreed < 77000", 0);
-  std::int64_t number = 0;
-  suppliers::pgetnroacr(number);
   const std::int64_t step = 1'000'000 / count, highest = 76998 / step * step + 1;
-  if (number != highest + 1)
-    throw std::runtime_error("pgetnroacr proposed " + std::to_string(number));
-  return {[] {
-            for (int i = 0; i < kCalls; ++i) {
-              std::int64_t n = 0;
-              suppliers::pgetnroacr(n);
-              benchmark::DoNotOptimize(n);
-            }
-          },
-          [bare] {
+  // Every call proposes the number after the band's highest.
+  auto wrong = std::make_shared<std::int64_t>(0);
+  auto check = [wrong, highest]() -> std::string {
+    return *wrong == 0 ? std::string() : "pgetnroacr proposed " + std::to_string(*wrong) + ", not " +
+                                             std::to_string(highest + 1);
+  };
+  auto work = [wrong, highest] {
+    for (int i = 0; i < kCalls; ++i) {
+      std::int64_t n = 0;
+      suppliers::pgetnroacr(n);
+      if (n != highest + 1) *wrong = n;
+    }
+  };
+  work();
+  if (std::string said = check(); !said.empty()) throw std::runtime_error(said);
+  return {work, [bare] {
             for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(bare->load());
-          }};
+          },
+          {}, check};
 }
 
 void registerAll(db::Backend kind, const char* backend) {
-  using Run = std::pair<bench::Work, bench::Work> (*)(db::Backend, long);
+  using Run = bench::Works (*)(db::Backend, long);
   const struct {
     const char* name;
     Run run;
@@ -156,7 +161,7 @@ void registerAll(db::Backend kind, const char* backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = bench::runOnBackends(argc, argv, registerAll, [] { bench::current<Suppliers>().reset(); });
+  bench::runOnBackends(argc, argv, registerAll, [] { bench::current<Suppliers>().reset(); });
   bench::printGrowths();
-  return status;
+  return bench::exitStatus();
 }

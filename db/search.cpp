@@ -1,6 +1,10 @@
 #include "db/search.h"
 
+#include <cctype>
 #include <cstdint>
+#include <vector>
+
+#include "db/capitals.h"
 
 #include "db/types.h"
 
@@ -38,7 +42,90 @@ std::string withoutTrailingBlanks(std::string_view expression, Backend backend) 
          (backend == Backend::Postgres ? " AS TEXT)" : ")");
 }
 
-std::string unrangedMark(Backend backend) { return backend == Backend::Postgres ? "concat(CAST(? AS TEXT))" : "?"; }
+std::string unestimated(std::string_view condition, Backend backend) {
+  if (backend != Backend::Postgres) return std::string(condition);
+  return "(CASE WHEN " + std::string(condition) + " THEN TRUE ELSE FALSE END)";
+}
+
+namespace {
+
+bool wordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+
+// Where the first of the words stands at or after `from` as a word of the statement's own,
+// outside quotes and parentheses; npos without one. `upper` is the statement in capitals.
+std::size_t topLevel(std::string_view upper, std::size_t from, std::initializer_list<std::string_view> words) {
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    const char c = upper[i];
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (depth != 0 || i < from || (i > 0 && wordCharacter(upper[i - 1]))) continue;
+    for (std::string_view w : words)
+      if (upper.compare(i, w.size(), w) == 0 && (i + w.size() == upper.size() || !wordCharacter(upper[i + w.size()])))
+        return i;
+  }
+  return std::string_view::npos;
+}
+
+// The word at `at` (after blanks), and where it ends.
+std::string_view wordAt(std::string_view text, std::size_t& at) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  const std::size_t start = at;
+  while (at < text.size() && wordCharacter(text[at])) ++at;
+  return text.substr(start, at - start);
+}
+
+}  // namespace
+
+std::string joinedPerRow(std::string_view sql, Backend backend) {
+  std::string out(sql);
+  if (backend != Backend::Postgres) return out;
+  const std::string upper = asciiCapitals(sql);
+  const std::size_t from = topLevel(upper, 0, {"FROM"});
+  if (from == std::string::npos) return out;
+  std::size_t end = topLevel(upper, from, {"WHERE", "GROUP", "ORDER", "LIMIT", "HAVING"});
+  if (end == std::string::npos) end = upper.size();
+  // Each join's words: where it begins (its LEFT or INNER), its JOIN, and where the next begins.
+  struct Join {
+    std::size_t start, join;
+  };
+  std::vector<Join> joins;
+  for (std::size_t at = topLevel(upper, from, {"JOIN"}); at < end; at = topLevel(upper, at + 4, {"JOIN"})) {
+    std::size_t start = at;
+    for (std::string_view before : {"OUTER ", "LEFT ", "INNER ", "CROSS ", "RIGHT ", "FULL "})
+      if (start >= before.size() && upper.compare(start - before.size(), before.size(), before) == 0)
+        start -= before.size();
+    joins.push_back({start, at});
+  }
+  // From the last, so that the earlier ones' places hold.
+  for (std::size_t k = joins.size(); k-- > 0;) {
+    const Join& j = joins[k];
+    const std::size_t next = k + 1 < joins.size() ? joins[k + 1].start : end;
+    const std::string_view kind = std::string_view(upper).substr(j.start, j.join - j.start);
+    if (kind != "" && kind != "LEFT " && kind != "LEFT OUTER " && kind != "INNER ") continue;
+    std::size_t at = j.join + 4;
+    const std::string_view table = wordAt(sql, at);
+    std::string_view alias, word = wordAt(sql, at);
+    if (asciiCapitals(word) == "AS") word = wordAt(sql, at);
+    if (asciiCapitals(word) != "ON") {
+      alias = word;
+      word = wordAt(sql, at);
+    }
+    // A subquery, LATERAL already or a join without its condition stays as it is.
+    if (table.empty() || asciiCapitals(table) == "LATERAL" || asciiCapitals(word) != "ON") continue;
+    std::string_view condition = sql.substr(at, next - at), after = condition;
+    while (!condition.empty() && condition.back() == ' ') condition.remove_suffix(1);
+    after.remove_prefix(condition.size());
+    const std::string name(alias.empty() ? table : alias);
+    out.replace(j.join, next - j.join,
+                "JOIN LATERAL (SELECT * FROM " + std::string(table) + (alias.empty() ? "" : " " + name) + " WHERE" +
+                    std::string(condition) + " OFFSET 0) " + name + " ON TRUE" + std::string(after));
+  }
+  return out;
+}
 
 std::string trigramQuery(std::string_view pattern) {
   std::string query, run;

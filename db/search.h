@@ -26,11 +26,20 @@ std::string byCharacterCode(std::string_view expression, Backend backend);
 // SQLite's RTRIM, whatever the writer stored.
 std::string withoutTrailingBlanks(std::string_view expression, Backend backend);
 
-// A parameter's mark that PostgreSQL's planner estimates by the value bound but ranges no
-// index by: the value as a text through concat, a stable call, which the planner evaluates
-// for its estimates but does not fold into the constant that a LIKE's index condition needs.
-// SQLite's mark as it is.
-std::string unrangedMark(Backend backend);
+// A condition that PostgreSQL's planner neither ranges an index by nor estimates from its
+// statistics: within a CASE, which it takes for half the rows whatever they say, so that a
+// name or text that a count found in many rows is walked in the list's order, never read
+// over an index (the range its prefix begins, the trigrams it contains) and sorted.
+// SQLite's condition as it is.
+std::string unestimated(std::string_view condition, Backend backend);
+
+// A read whose joined tables are read for each row of its first one, in that one's order: on
+// PostgreSQL each "[LEFT] JOIN t a ON c" of its FROM becomes a lateral subquery of t under c
+// that OFFSET 0 keeps whole, so that the planner cannot start from a joined table, whatever
+// its statistics say (a small table never analyzed, or changed since, may read as one row
+// and lead the plan through the whole first table). Other joins, and SQLite's read, as they
+// are.
+std::string joinedPerRow(std::string_view sql, Backend backend);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

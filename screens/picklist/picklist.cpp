@@ -198,7 +198,7 @@ PickList::PickList(PickListSpec spec)
   findSearches();
   // The walk as declared.
   plans_.push_back({.form = {.trimmed = std::vector<bool>(likes_.size(), false),
-                             .unranged = std::vector<bool>(likes_.size(), false),
+                             .unestimated = std::vector<bool>(likes_.size(), false),
                              .ranged = std::vector<bool>(searches_.size(), false)},
                     .bindings = bindings_});
 

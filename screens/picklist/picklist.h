@@ -207,13 +207,23 @@ inline constexpr int kPickListCap = 10000;
 // trigram index for a filter that begins with a wildcard, holds, up to this many, and when
 // there are fewer reads them by themselves (SQLite by their rowids, in the list's order when
 // it is the rowids'; else sorted into it); else it walks its order, where the matches of so
-// common a name come soon (PostgreSQL's planner given the pattern so that it ranges no index
-// by it, db::unrangedMark). Around this many rows of a million, reading them costs about what
-// the walk reads before a page is full, and the count a small part of either. A range of the
-// order's own column bounds the walk whatever its width.
+// common a name come soon (PostgreSQL's planner given the LIKE so that it neither ranges an
+// index by it nor estimates it, db::unestimated). Around this many rows of a million, reading
+// them costs about what the walk reads before a page is full, and the count a small part of
+// either. A range of the order's own column bounds the walk whatever its width. On
+// PostgreSQL every plan reads the list's own table first and the tables it joins for each of
+// its rows (db::joinedPerRow): a small table's missing or stale statistics cannot turn it.
 inline constexpr int kNarrowRows = 2000;
+// The walk's first rows in which a text after a wildcard that more than kFewRows contain is
+// looked for before its trigram index is counted on (PickList::soonInTheWalk): a first
+// chunk's matches within them are a share of the rows that a count would find in kNarrowRows
+// of a million or more, and the walk reads them in a few milliseconds.
+inline constexpr int kSoonRows = 4000;
+inline constexpr int kFewRows = 100;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
+// On the status bar while a load walks the whole list for a text too short for its trigrams.
+inline constexpr const char* kPickListShortTextMessage = "Un texto de menos de tres caracteres tras \"%\" recorre toda la lista";
 inline constexpr runtime::Rgb kPickListBackground{106, 134, 107};
 // Display-only fields, named as on maintenance screens: the company title (first in the
 // tab order) and the program-name panel (last; shown while panelVisible()).
@@ -338,19 +348,20 @@ class PickList : public runtime::Screen {
     bool inRowidOrder = false;
     std::string trigrams;   // its trigram index's FTS5 table (db::trigramName)
     int trigramsThere = -1;  // SQLite: whether the database has that table, once asked
-    db::Statement* count = nullptr;          // SQLite: the rows of its range, up to kNarrowRows
-    db::Statement* trigramCount = nullptr;   // SQLite: the rows its trigrams hold, up to kNarrowRows
+    db::Statement* count = nullptr;          // the rows of its range, up to kNarrowRows
+    db::Statement* trigramCount = nullptr;   // the rows its trigrams hold, up to kNarrowRows
+    db::Statement* soon = nullptr;           // PostgreSQL: the rows of the walk's first kSoonRows it holds
   };
   // What a way of reading adds to the statement as declared.
   struct Form {
     // Per LIKE: its operand read without trailing blanks, which only a pattern with "_" could
-    // take for characters; on PostgreSQL also a text after a wildcard, the expression its
-    // trigram index is made of.
+    // take for characters; on PostgreSQL also a text after a wildcard whose rows its trigram
+    // index finds, the expression that index is made of.
     std::vector<bool> trimmed;
-    // Per LIKE, on PostgreSQL: its pattern such that the planner estimates it but ranges no
-    // index by it (db::unrangedMark), for a name or text of many rows, which come soon in the
-    // list's order.
-    std::vector<bool> unranged;
+    // Per LIKE, on PostgreSQL: its test such that the planner neither ranges an index by it
+    // nor estimates it (db::unestimated), for a name or text of many rows, which come soon in
+    // the list's order.
+    std::vector<bool> unestimated;
     // Per search: its prefix's range beside its LIKE (on SQLite the search that leads the
     // order, bounding the walk; on PostgreSQL one whose LIKE the planner cannot range by).
     std::vector<bool> ranged;
@@ -385,6 +396,9 @@ class PickList : public runtime::Screen {
   // kNarrowRows, else the walk, bounded by the range of the search that leads the order when
   // it has one.
   std::size_t choosePlan();
+  // Whether the form walks the whole list for want of an index: a search's text after a
+  // wildcard too short for its trigram index, and no range that bounds the walk.
+  bool walksWhole(const Form& form);
   std::size_t planFor(const Form& form);
   // A search's range for the filters as they are: none when its prefix is empty.
   std::optional<std::pair<std::string, std::string>> range(const Search& search);
@@ -394,11 +408,17 @@ class PickList : public runtime::Screen {
   bool trigramsThere(Search& search);
   // The rows a search finds, counted up to kNarrowRows.
   std::int64_t rowsFound(Search& search, Find find);
-  // The statement of a plan; for the whole rest of the cap ("Ultimo") with no pattern
-  // unranged: a read of that many rows is the planner's to weigh.
+  // PostgreSQL, a list paged by its own table's columns: whether a text after a wildcard is in
+  // a first chunk's rows of the walk's first kSoonRows, which the walk then reads at once.
+  // Counting over the trigram index reads each row it counts from the table, one by one,
+  // which for a text that many rows contain costs several times the walk itself: it is
+  // counted up to kFewRows first, and looked for here only when there are more.
+  bool soonInTheWalk(Search& search);
+  // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
+  // unestimated: a read of that many rows is the planner's to weigh.
   std::string planSql(const Plan& plan, bool whole = false) const;
   // The declared statement's name, then the kind ("*" the whole rest), then the filter of
-  // each LIKE it changes: "~" read without trailing blanks, "-" its pattern unranged, "<"
+  // each LIKE it changes: "~" read without trailing blanks, "-" its test unestimated, "<"
   // ranged by its prefix, "@" its rows found by its range, "%" by its trigrams.
   db::StatementName planName(const Plan& plan, std::string_view kind) const;
   // The value a paging column starts the first chunk from.

@@ -159,6 +159,12 @@ void PickList::reload(int keepRow) {
   rowsLoaded_ = 0;
   allLoaded_ = false;
   plan_ = choosePlan();
+  auto& bar = runtime::statusBar();
+  // Said before the read, which may take long, and painted at once.
+  if (walksWhole(plan().form)) {
+    bar.setMessage(kPickListShortTextMessage);
+    runtime::dialogs().processEvents();
+  }
   db::Statement& s = statement();
   reading_ = &s;
   bindParams(s);
@@ -173,10 +179,9 @@ void PickList::reload(int keepRow) {
   while (!allLoaded_ && grid.rowCount() <= keepRow) loadRows(pageRows());
   setCurrent(std::min(keepRow, grid.rowCount() - 1));
 
-  auto& bar = runtime::statusBar();
   if (grid.rowCount() == 0)
     bar.setMessage(kPickListEmptyMessage);
-  else if (bar.message() == kPickListEmptyMessage)
+  else if (bar.message() == kPickListEmptyMessage || bar.message() == kPickListShortTextMessage)
     bar.setMessage("");
   tellCap();
 }

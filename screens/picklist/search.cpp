@@ -244,16 +244,15 @@ std::string PickList::planSql(const Plan& p, bool whole) const {
     const std::string operand = sql.substr(like.start, like.end - like.start);
     std::string test = form.trimmed[k] ? db::withoutTrailingBlanks(operand, backend) : operand;
     const bool ranged = q && form.ranged[i], finds = q && form.search == static_cast<int>(i);
-    const bool unranged = form.unranged[k] && !whole;
-    if (!ranged && !finds && !unranged) {
+    const bool unestimated = form.unestimated[k] && !whole;
+    if (!ranged && !finds && !unestimated) {
       sql.replace(like.start, like.end - like.start, test);
       continue;
     }
-    // The search's test whole, its pattern's mark as the form has it.
-    std::string rest = sql.substr(like.end, q->likeEnd - like.end);
-    if (unranged) rest.replace(rest.find('?'), 1, db::unrangedMark(backend));
+    // The search's test whole.
+    const std::string rest = sql.substr(like.end, q->likeEnd - like.end);
     if (!ranged && !finds) {
-      sql.replace(like.start, q->likeEnd - like.start, test + rest);
+      sql.replace(like.start, q->likeEnd - like.start, db::unestimated(test + rest, backend));
       continue;
     }
     test = "(" + test + rest;
@@ -277,6 +276,8 @@ std::string PickList::planSql(const Plan& p, bool whole) const {
     }
     sql.replace(like.start, q->likeEnd - like.start, test + ")");
   }
+  // The list's own table leads every plan: the rows found, or its walk in the list's order.
+  sql = db::joinedPerRow(sql, backend);
   if (form.search < 0 || (backend == db::Backend::Sqlite && searches_[form.search].inRowidOrder)) return sql;
   // The rows found are sorted into the list's order, not found by walking it.
   const std::size_t list = orderList(db::asciiCapitals(sql));
@@ -299,7 +300,7 @@ db::StatementName PickList::planName(const Plan& p, std::string_view kind) const
   db::StatementName name = spec_.statement;
   name.name += kind;
   for (std::size_t k = 0; k < likes_.size(); ++k) {
-    std::string marks = std::string(form.trimmed[k] ? "~" : "") + (form.unranged[k] ? "-" : "");
+    std::string marks = std::string(form.trimmed[k] ? "~" : "") + (form.unestimated[k] ? "-" : "");
     for (std::size_t i = 0; i < searches_.size(); ++i) {
       if (searches_[i].like != k) continue;
       if (form.ranged[i]) marks += "<";
@@ -339,6 +340,36 @@ bool PickList::trigramsThere(Search& q) {
   return q.trigramsThere == 1;
 }
 
+bool PickList::soonInTheWalk(Search& q) {
+  if (!spec_.paging || !sameName(q.table, spec_.table)) return false;
+  const std::size_t lead = pagingColumns_.size();
+  // The column as it is, which the LIKE reads the fastest: a "_" it takes for a trailing blank
+  // only makes the text look more common, and the walk still lists what its LIKE matches.
+  if (!q.soon) {
+    std::string columns, marks;
+    for (const auto& name : spec_.paging->after) {
+      columns += (columns.empty() ? "" : ", ") + std::string(name.substr(name.rfind('.') + 1));
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    db::Shape shape{{}, {db::integer(9)}};
+    for (std::size_t k = 0; k < lead; ++k) shape.params.push_back(bindings_[k].spec);
+    shape.params.push_back(db::text(0));
+    shape.params.push_back(db::integer(9));  // up to a first chunk's rows
+    shape.unprepared = true;  // planned for its values, as every read of a filter
+    q.soon = &db::conn().declare(
+        {spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %<"},
+        db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM (SELECT " + q.column + " FROM " + q.table + " WHERE (" + columns +
+                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT " + std::to_string(kSoonRows) + ") w WHERE " +
+                q.column + " like ? " + kLikeEscape + " LIMIT ?) r"),
+        db::Write::No, std::move(shape));
+  }
+  for (std::size_t k = 0; k < lead; ++k) q.soon->set(static_cast<int>(k) + 1, pagingStart(k));
+  q.soon->set(static_cast<int>(lead) + 1, pattern(q));
+  q.soon->set(static_cast<int>(lead) + 2, std::int64_t{2 * pageRows()});
+  // A count that fails tells nothing: the trigram index is counted.
+  return db::firstRow(*q.soon) && q.soon->integer(1) >= 2 * pageRows();
+}
+
 std::int64_t PickList::rowsFound(Search& q, Find find) {
   db::Statement*& count = find == Find::Range ? q.count : q.trigramCount;
   if (!count) {
@@ -364,11 +395,12 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
                                           q.trigrams + " MATCH ?" + bound),
                                   db::Write::No, perRun({db::text(0)}));
     else
+      // Up to as many rows as asked: each is read from the table to be told from the index's guess.
       count = &db::conn().declare(
           {spec_.statement.module, name + " %#"},
           db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " +
-                  db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + bound),
-          db::Write::No, perRun({db::text(0)}));
+                  db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + " LIMIT ?) r"),
+          db::Write::No, perRun({db::text(0), db::integer(9)}));
   }
   if (find == Find::Range) {
     const auto bounds = range(q);
@@ -378,7 +410,14 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   } else if (db::conn().backend() == db::Backend::Sqlite) {
     count->set(1, db::trigramQuery(pattern(q)));
   } else {
+    // A few first; a text that more rows contain is looked for where the walk begins, and only
+    // when it is not there counted on.
     count->set(1, pattern(q));
+    count->set(2, std::int64_t{kFewRows});
+    if (!db::firstRow(*count)) return kNarrowRows;
+    if (count->integer(1) < kFewRows) return count->integer(1);
+    if (soonInTheWalk(q)) return kNarrowRows;
+    count->set(2, std::int64_t{kNarrowRows});
   }
   // A count that fails reads as wide: the walk as declared.
   return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
@@ -395,13 +434,9 @@ std::size_t PickList::choosePlan() {
     const Binding& b = bindings_[likes_[k].binding];
     const db::Value value = b.filter >= 0 && b.pattern ? sent(b.filter) : db::Value();
     const auto* text = std::get_if<std::string>(&value);
-    const std::string typed = text ? likePattern(*text, b.width) : std::string();
-    bool trimmed = anyCharacter(typed);
-    // PostgreSQL's trigram index is over the text without its blanks.
-    for (const Search& q : searches_) trimmed = trimmed || (pg && q.like == k && contained(q, typed));
-    form.trimmed.push_back(trimmed);
+    form.trimmed.push_back(anyCharacter(text ? likePattern(*text, b.width) : std::string()));
   }
-  form.unranged.assign(likes_.size(), false);
+  form.unestimated.assign(likes_.size(), false);
   // PostgreSQL's planner ranges the index under each LIKE of the text itself, weighed by its
   // statistics for the values of each run; under one of the text without its blanks it
   // cannot, and is given the range (further conditions would mislead its estimates). But its
@@ -435,13 +470,28 @@ std::size_t PickList::choosePlan() {
     form.ranged[i] = false;
     if (rowsFound(searches_[i], form.find) >= kNarrowRows) {
       form.search = -1;
-      // Many, which come soon in the list's order: the planner is not to read them over a
-      // range that its statistics may take for narrow.
-      form.unranged[searches_[i].like] = pg;
+      // Many, which come soon in the list's order: the planner is not to read them over an
+      // index that its statistics may take for narrow, nor to sort them.
+      form.unestimated[searches_[i].like] = pg;
+    } else if (pg && form.find == Find::Trigrams) {
+      // PostgreSQL's trigram index is over the text without its blanks.
+      form.trimmed[searches_[i].like] = true;
     }
   }
   if (form.search < 0) form.find = Find::Range;
   return planFor(form);
+}
+
+bool PickList::walksWhole(const Form& form) {
+  if (form.search >= 0 || std::find(form.ranged.begin(), form.ranged.end(), true) != form.ranged.end()) return false;
+  bool whole = false;
+  for (const Search& q : searches_) {
+    const std::string typed = pattern(q);
+    if (q.leads && prefixRange(typed, q.width)) return false;
+    whole = whole || (!q.trigrams.empty() && likePrefix(typed).empty() && literalCharacters(typed) > 0 &&
+                      db::trigramQuery(typed).empty());
+  }
+  return whole;
 }
 
 db::Value PickList::pagingStart(std::size_t k) {

@@ -1,5 +1,7 @@
 // The four product lists on a small catalogue: what each lists and in what order, the
 // attribute filter and its default, the letters, the row message, the hand-back and Agregar.
+#include <algorithm>
+
 #include "tests/products/selection/fixture.h"
 
 namespace selectiontest {
@@ -406,6 +408,26 @@ TEST_P(ProductLists, ANameListsWhatTheStatementAsDeclaredLists) {
       });
       EXPECT_EQ(listed, declared);
     }
+  }
+}
+
+// A text after a wildcard too short for the descriptions' trigram index walks the whole list,
+// and the status bar says so while the list reads; the list by alternate code walks only the
+// codes its alternate code begins, and says nothing.
+TEST_P(ProductLists, AShortTextIsSaidToWalkTheWholeListUnlessTheOrdersCodeBoundsIt) {
+  std::vector<std::string> shown;
+  runtime::statusBar().setObserver([&] { shown.push_back(runtime::statusBar().message()); });
+  struct Unwatch {
+    ~Unwatch() { runtime::statusBar().setObserver({}); }
+  } unwatch;
+  const std::pair<const char*, bool> cases[] = {{"", true}, {"J", false}};
+  for (const auto& [alternate, said] : cases) {
+    SCOPED_TRACE(alternate);
+    shown.clear();
+    std::vector<std::int64_t> listed;
+    openList("wselprd3", 0, alternate, "%AB", "   ", [&](PickList& p) { listed = codes(p); });
+    EXPECT_EQ(listed, std::vector<std::int64_t>{400});
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), screens::kPickListShortTextMessage), said ? 1 : 0);
   }
 }
 

@@ -2,6 +2,9 @@
 // trigrams: the list reads the range its prefix begins, or the rows that contain its text, or
 // walks its order when they are many, and lists the same rows in the same order as its
 // statement as declared does.
+#include <algorithm>
+#include <optional>
+
 #include "db/search.h"
 #include "tests/screens/picklist/fixture.h"
 
@@ -84,8 +87,8 @@ class SearchedList : public PickListDb {
   }
 };
 
-// How a load reads on SQLite, which counts the rows a text finds before it reads them: the
-// rows of its prefix's range, those that contain it, or the walk.
+// How a load reads, which counts the rows a text finds before it reads them: the rows of its
+// prefix's range, those that contain it, or the walk.
 enum class Reads { Range, Contained, Walk };
 
 struct FilterCase {
@@ -93,6 +96,9 @@ struct FilterCase {
   std::int64_t from;
   std::string typed;
   Reads onSqlite;
+  // Where it differs: a server walks a text that a first chunk's rows of the walk's first
+  // kSoonRows contain, which in so small a table is every row.
+  std::optional<Reads> onServer{};
 };
 
 TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
@@ -115,7 +121,7 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
       {"ContainedByAFew", 0, "%ANDU", Reads::Contained},
       {"ContainedByNone", 0, "%QQQ", Reads::Contained},
       {"ContainedAfterAMultiByteCharacter", 0, "%ÑAND", Reads::Contained},
-      {"ContainedWithABlankInside", 0, "%LIO 12", Reads::Contained},
+      {"ContainedWithABlankInside", 0, "%LIO 12", Reads::Contained, Reads::Walk},
       {"TwoTextsContained", 0, "%ABC%1", Reads::Contained},
       {"AnUnderscoreBeforeTheText", 0, "_BC 2", Reads::Contained},
       {"ContainedFromACode", 200010, "%BC 2", Reads::Contained},
@@ -135,21 +141,23 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         p.setFilter("MapaDes", c.typed);
         p.focusList();
         // Each backend reads a pattern with "_" without the texts' trailing blanks, and
-        // PostgreSQL also a text of three characters or more after a wildcard, which its
-        // trigram index serves. Both count the rows that a name's range or a text's trigram
+        // PostgreSQL also a text of three characters or more after a wildcard whose rows its
+        // trigram index finds. Both count the rows that a name's range or a text's trigram
         // index holds and read them when they are few, but for the name of the search that
         // leads the order, whose range bounds the walk: on SQLite given, on PostgreSQL taken
         // by the planner itself from the LIKE, unless that is of the text without its blanks.
-        // PostgreSQL gets the pattern of the many so that it ranges no index by it.
+        // PostgreSQL gets the LIKE of the many so that it neither ranges an index by it nor
+        // estimates it.
         const std::string pattern = screens::likePattern(c.typed, 30);
         const bool prefix = !screens::likePrefix(pattern).empty(), underscore = c.typed.find('_') != std::string::npos;
         const bool contains = !prefix && !db::trigramQuery(pattern).empty();
         const bool counted = (prefix && order != Order::ByName) || contains;
-        std::string marks = underscore || (!sqlite && contains) ? "~" : "";
-        if (!sqlite && counted && c.onSqlite == Reads::Walk) marks += "-";
+        const Reads reads = !sqlite && c.onServer && order == Order::ByCodeInChunks ? *c.onServer : c.onSqlite;
+        std::string marks = underscore || (!sqlite && reads == Reads::Contained) ? "~" : "";
+        if (!sqlite && counted && reads == Reads::Walk) marks += "-";
         if (order == Order::ByName && prefix && (sqlite || underscore)) marks += "<";
-        if (order != Order::ByName && c.onSqlite == Reads::Range) marks += "@";
-        if (c.onSqlite == Reads::Contained) marks += "%";
+        if (order != Order::ByName && reads == Reads::Range) marks += "@";
+        if (reads == Reads::Contained) marks += "%";
         const std::string read = p.readBy();
         EXPECT_EQ(read.substr(std::min(read.find(' '), read.size())), marks.empty() ? "" : " MapaDes" + marks) << read;
         p.doLast();
@@ -164,21 +172,25 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A server's own: SQLite plans a statement when it prepares it, whatever is bound later.
+class SearchedListOnAServer : public SearchedList {};
+
 // On a server no read of a filtered load is prepared, the counts that choose its reading
 // included: a statement prepared there may fall, after a few runs, to one plan for any text,
 // which reads no trigram index and so the whole table for a text that few rows contain.
-TEST_P(SearchedList, OnAServerEveryReadOfAFilterIsPlannedForItsOwnValues) {
-  const bool server = GetParam() == db::Backend::Postgres;
+TEST_P(SearchedListOnAServer, EveryReadOfAFilterIsPlannedForItsOwnValues) {
   open("wselmapas", 0, [&](PickList& p) {
     for (const char* typed : {"%ANDU", "%MPLIO", "%QQQ", "AMPLIO 1", "AMPLIO", "%BC 2", "ÑAND", "%LIO 12"}) {
       SCOPED_TRACE(typed);
       const std::uint64_t before = conn().activity().prepared;
       p.setFilter("MapaDes", typed);
       p.focusList();
-      if (server) { EXPECT_EQ(conn().activity().prepared, before) << p.readBy(); }
+      EXPECT_EQ(conn().activity().prepared, before) << p.readBy();
     }
   });
 }
+
+QUORVEL_ON_POSTGRES(SearchedListOnAServer);
 
 // A range's rows come a page at a time too: the first load reads one page of them.
 TEST_P(SearchedList, ARangeLoadsAPageAtATime) {
@@ -191,6 +203,31 @@ TEST_P(SearchedList, ARangeLoadsAPageAtATime) {
     EXPECT_EQ(p.list().rowCount(), 2 * p.pageRows());
     p.doLast();
     EXPECT_EQ(p.list().rowCount(), 25);
+  });
+}
+
+// A text after a wildcard too short for the trigram index walks the whole list: the status
+// bar says so while the list reads, and no longer once the rows are there.
+TEST_P(SearchedList, TheStatusBarSaysWhileAShortTextWalksTheWholeList) {
+  const std::pair<const char*, bool> cases[] = {
+      {"%AB", true}, {"_B", true}, {"%A%B%C", true}, {"%ZQ", true},  // the last lists nothing
+      {"%ABC", false}, {"AB", false}, {"", false}, {"%", false},
+  };
+  std::vector<std::string> shown;
+  runtime::statusBar().setObserver([&] { shown.push_back(runtime::statusBar().message()); });
+  struct Unwatch {
+    ~Unwatch() { runtime::statusBar().setObserver({}); }
+  } unwatch;
+  open("wselmapas", 0, [&](PickList& p) {
+    for (const auto& [typed, walks] : cases) {
+      SCOPED_TRACE(typed);
+      shown.clear();
+      p.setFilter("MapaDes", typed);
+      p.focusList();
+      const bool said = std::find(shown.begin(), shown.end(), screens::kPickListShortTextMessage) != shown.end();
+      EXPECT_EQ(said, walks) << ::testing::PrintToString(shown);
+      EXPECT_NE(runtime::statusBar().message(), screens::kPickListShortTextMessage);
+    }
   });
 }
 

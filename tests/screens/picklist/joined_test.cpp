@@ -1,0 +1,157 @@
+// A list over a large table joined to small ones, on PostgreSQL with the tables' statistics
+// missing (never analyzed), stale (rows added and names changed since) and fresh: each
+// filter's first page reads the rows the list chose, found or in its order, never the whole
+// large table, and lists the rows of its statement as declared.
+#include <string>
+#include <vector>
+
+#include "tests/screens/picklist/fixture.h"
+
+namespace picklisttest {
+namespace {
+
+// So many that no count's plan reads them all rather than an index, busy server or not.
+constexpr int kProducts = 100000;
+
+// "wselartic": products from a code up, by description and sale flag, with their family's
+// name and their subfamily's description, as the product lists read them.
+PickListSpec articlesList() {
+  auto s = screens::pickListSpec("wselartic", "Artículos", "WSelArtic", 9006);
+  s.filters = {
+      {.name = "Cod_prod", .caption = "Código >="},
+      {.name = "Des_prod", .caption = "Descripción ::"},
+      {.name = "Atributo", .caption = "Atributo", .spec = db::text(1), .from = true,
+       .initial = db::Value(std::string("V"))},
+  };
+  s.sql = "SELECT T3.SFamDesc, T2.Des_famili, T1.Des_prod, T1.Cod_prod FROM PRODUC T1 "
+          "LEFT JOIN FAMILI T2 ON T2.Cod_famili = T1.Cod_famili "
+          "LEFT JOIN SUBFAM T3 ON T3.Cod_famili = T1.Cod_famili AND T3.SFamCod = T1.SFamCod "
+          "WHERE (T1.Cod_prod >= ?) AND (T1.Des_prod like ? ESCAPE '!') AND (T3.VenActua = 'S' or ? <> 'V') "
+          "ORDER BY T1.Cod_prod";
+  s.params = {{"Cod_prod"}, {"Des_prod"}, {"Atributo"}};
+  screens::pageByKey(s, "Cod_prod");
+  s.table = "PRODUC";
+  s.columns = {{"SUBFAM.SFamDesc"}, {"FAMILI.Des_famili"}, {"Des_prod"}, {"Cod_prod"}};
+  s.rows = 9;
+  s.grid = {{.caption = " Código ", .column = "Cod_prod"}, {.caption = " Descripción ", .column = "Des_prod"},
+            {.caption = " SubFamilia ", .column = "SFamDesc"}, {.caption = " Familia ", .column = "Des_famili"}};
+  s.fillsLater = true;
+  return s;
+}
+
+// The tables' statistics, as a shop's server has them: the small tables' never made, or
+// stale as the products' may be too, or fresh.
+enum class Statistics { None, Stale, Fresh };
+
+class JoinedListOnAServer : public PickListDb {
+ protected:
+  void registerModules() override {
+    PickListDb::registerModules();
+    registerList(articlesList());
+  }
+  // Thirty subfamilies that sell nothing and ten that sell, of which the products are. The
+  // small tables are never analyzed, as the server's own upkeep leaves a table of fewer than 50
+  // changes; that upkeep is left out, so that the statistics are the ones planted, but the
+  // products' table is vacuumed and analyzed, as it keeps that one.
+  void prepare() override {
+    PickListDb::prepare();
+    for (const char* table : {"FAMILI", "SUBFAM", "PRODUC"})
+      db().exec(std::string("ALTER TABLE ") + table + " SET (autovacuum_enabled = false)");
+    db().exec("INSERT INTO FAMILI (Cod_famili, Des_famili) SELECT f, 'FAMILIA ' || f FROM generate_series(1, 8) f");
+    db().exec(subfamilies("f <= 6", "'N'"));
+    db().exec(subfamilies("f >= 7", "'S'"));
+    db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, " + names("i") +
+              ", 7 + i % 2, 1 + i / 2 % 5 FROM generate_series(1, " + std::to_string(kProducts) + ") i");
+    // Ten more of a subfamily that is not there.
+    db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, 'HUERFANO ' || i, 9, 1 FROM "
+              "generate_series(" + std::to_string(kProducts + 1) + ", " + std::to_string(kProducts + 10) + ") i");
+    db().exec("VACUUM ANALYZE PRODUC");
+  }
+  // Product i's name, spread over the codes: 100 "CENTENAR", 10 with "QXJ" inside, 3,000
+  // "AMPLIO", 3,000 with "ONTEVAL" inside (the first kNamed of that spread), the rest a letter
+  // and "ARTICULO".
+  static constexpr int kNamed = 6110;
+  static std::string names(const std::string& i) {
+    const std::string h = "(" + i + " * 7919 % " + std::to_string(kProducts) + ")", letter = "chr(CAST(65 + " + i + " % 26 AS INTEGER))";
+    return "CASE WHEN " + h + " < 100 THEN 'CENTENAR ' WHEN " + h + " < 110 THEN " + letter +
+           " || ' ARTICULO QXJ ' WHEN " + h + " < 3110 THEN 'AMPLIO ' WHEN " + h + " < 6110 THEN " + letter +
+           " || ' MONTEVAL ' ELSE " + letter + " || ' ARTICULO ' END || " + i;
+  }
+  // Subfamilies 1 to 5 of the families the condition on f takes, selling or not.
+  static std::string subfamilies(const char* families, const char* sells) {
+    return std::string("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, VenActua) SELECT f, s, 'SUBFAMILIA ' || f "
+                       "|| '-' || s, ") + sells + " FROM generate_series(1, 8) f, generate_series(1, 5) s WHERE " + families;
+  }
+  void plant(Statistics state) {
+    if (state == Statistics::Stale) {
+      // Analyzed while no subfamily sold and the products had other names: the ten
+      // subfamilies that sell and the names came after.
+      db().exec("DELETE FROM SUBFAM WHERE Cod_famili >= 7");
+      const std::string named = " WHERE (Cod_prod * 7919 % " + std::to_string(kProducts) + ") < " + std::to_string(kNamed);
+      db().exec("UPDATE PRODUC SET Des_prod = 'ARTICULO ' || Cod_prod" + named);
+      for (const char* table : {"FAMILI", "SUBFAM", "PRODUC"}) db().exec(std::string("ANALYZE ") + table);
+      db().exec(subfamilies("f >= 7", "'S'"));
+      db().exec("UPDATE PRODUC SET Des_prod = " + names("Cod_prod") + named);
+      db().exec("VACUUM PRODUC");
+    } else if (state == Statistics::Fresh) {
+      for (const char* table : {"FAMILI", "SUBFAM", "PRODUC"}) db().exec(std::string("ANALYZE ") + table);
+    }
+  }
+
+  // The product rows the server has read so far: fetched over an index or by a scan.
+  std::int64_t productRowsRead() {
+    db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");  // what this session read, told
+    return db().scalar("SELECT seq_tup_read + idx_tup_fetch FROM pg_stat_user_tables WHERE relid = "
+                       "to_regclass('PRODUC')");
+  }
+
+  // The first codes the statement as declared lists.
+  std::vector<std::int64_t> declared(const PickList& p, const std::string& typed, const std::string& letter,
+                                     std::size_t rows) {
+    db::Shape shape{{db::integer(15), db::text(0), db::text(1)}, {}, static_cast<int>(rows)};
+    for (const auto& c : p.spec().columns) shape.columns.push_back(*c.spec);
+    auto& q = conn().declare({"TEST", p.spec().sql + " " + std::to_string(rows)}, db::Sql(p.spec().sql),
+                             db::Write::No, shape);
+    q.set(1, std::int64_t{0});
+    q.set(2, std::string_view(screens::likePattern(typed, 40)));
+    q.set(3, std::string_view(letter));
+    std::vector<std::int64_t> codes;
+    db::Cursor cursor(q);
+    for (const db::Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) codes.push_back(q.integer(4));
+    return codes;
+  }
+};
+
+TEST_P(JoinedListOnAServer, EachFilterReadsTheRowsItChoseWhateverTheStatistics) {
+  struct Case {
+    const char* typed;
+    const char* letter;  // the sale flag's filter: "V" those that sell, " " all
+  };
+  const Case cases[] = {
+      {"", "V"},         {"AMPLIO", "V"},   {"%ONTEVAL", "V"}, {"CENTENAR", "V"}, {"%QXJ", "V"},
+      {"ZZZ", "V"},      {"HUERFANO", " "}, {"", " "},
+  };
+  for (Statistics state : {Statistics::None, Statistics::Stale, Statistics::Fresh}) {
+    plant(state);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(state)) + " \"" + c.typed + "\" \"" + c.letter + "\"");
+      open("wselartic", 0, [&](PickList& p) {
+        p.setFilter("Des_prod", c.typed);
+        p.setFilter("Atributo", c.letter);
+        const std::int64_t before = productRowsRead();
+        p.focusList();
+        // No more than a count and the few rows it found, or a short walk; and for a text after
+        // a wildcard, the walk's first rows looked at before.
+        EXPECT_LT(productRowsRead() - before, screens::kSoonRows + 2 * screens::kNarrowRows) << p.readBy();
+        std::vector<std::int64_t> page = keys(p);
+        EXPECT_EQ(page, declared(p, c.typed, c.letter, page.size()));
+      });
+    }
+  }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+QUORVEL_ON_POSTGRES(JoinedListOnAServer);
+
+}  // namespace
+}  // namespace picklisttest
