@@ -127,6 +127,32 @@ std::string joinedPerRow(std::string_view sql, Backend backend) {
   return out;
 }
 
+std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
+                                             const std::vector<SortKey>& keys) {
+  if (keys.empty()) return std::nullopt;
+  const std::string upper = asciiCapitals(head);
+  const std::size_t from = topLevel(upper, 0, {"FROM"});
+  if (from == std::string::npos) return std::nullopt;
+  std::size_t at = from + 4;
+  const std::string_view table = wordAt(head, at);
+  std::string_view name = wordAt(head, at);
+  if (asciiCapitals(name) == "AS") name = wordAt(head, at);
+  if (table.empty() || asciiCapitals(name) != asciiCapitals(alias)) return std::nullopt;
+  std::string columns, inner, outer;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const std::string key = "QORDEN" + std::to_string(k + 1);
+    columns += ", " + keys[k].expression + " AS " + key;
+    inner += (k ? ", " : "") + key + keys[k].direction;
+    outer += (k ? ", " : " ") + std::string(alias) + "." + key + keys[k].direction;
+  }
+  // No LIMIT or OFFSET inside: the planner takes the read's conditions on the table into it.
+  std::string out(head.substr(0, from));
+  out += "FROM (SELECT *" + columns + " FROM " + std::string(table) + " " + std::string(alias) + " ORDER BY " + inner +
+         ") " + std::string(alias);
+  out += head.substr(at);
+  return out + outer;
+}
+
 std::string trigramQuery(std::string_view pattern) {
   std::string query, run;
   std::size_t characters = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/status.h"
 #include "db/types.h"
@@ -40,6 +41,21 @@ std::string unestimated(std::string_view condition, Backend backend);
 // and lead the plan through the whole first table). Other joins, and SQLite's read, as they
 // are.
 std::string joinedPerRow(std::string_view sql, Backend backend);
+
+// A key of a read's order: an expression of its first table's columns and its direction
+// (empty, " ASC" or " DESC").
+struct SortKey {
+  std::string expression, direction;
+};
+
+// PostgreSQL, a read whose rows are found first and then sorted into its order (`head`, the
+// read up to its ORDER BY's list, whose FROM begins with a table under `alias`): that table
+// read as a subquery sorted by `keys`, and the read sorted by the subquery's keys, so that the
+// tables joined to it are read only for the rows until its bound is reached, not for every
+// row found. The read's conditions reach the subquery as they are, and its parameters keep
+// their places. Nothing when its FROM does not begin with a table under `alias`.
+std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
+                                             const std::vector<SortKey>& keys);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

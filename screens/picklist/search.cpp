@@ -289,9 +289,31 @@ std::string PickList::planSql(const Plan& p, bool whole) const {
       if (sameName(std::string_view(r.name).substr(r.name.rfind('.') + 1), term)) return r.spec->type;
     return db::Type::Date;  // not one of its columns: given as it is
   };
+  const std::vector<std::string> terms = orderTerms(std::string_view(sql).substr(list));
+  if (backend == db::Backend::Postgres) {
+    // The list's own table sorted before the tables joined to it are read, when the order is
+    // of its columns alone: those are then read for a page's rows, not for every row found.
+    const Search& q = searches_[form.search];
+    const std::string alias = q.operand.substr(0, q.operand.rfind('.') + 1);
+    std::vector<db::SortKey> keys;
+    for (const std::string& term : terms) {
+      const std::size_t space = std::min(term.find(' '), term.size());
+      const std::string expression = term.substr(0, space);
+      const bool own = !alias.empty() && db::asciiCapitals(expression).starts_with(db::asciiCapitals(alias)) &&
+                       expression.find_first_of(".()", alias.size()) == std::string::npos;
+      if (!own || !sameName(q.table, spec_.table)) {
+        keys.clear();
+        break;
+      }
+      keys.push_back({db::sortedTerm(expression, backend, typeOf(expression)), term.substr(space)});
+    }
+    if (!keys.empty())
+      if (auto sorted = db::sortedBeforeJoins(std::string_view(sql).substr(0, list),
+                                              std::string_view(alias).substr(0, alias.size() - 1), keys))
+        return *sorted;
+  }
   std::string order;
-  for (const std::string& term : orderTerms(std::string_view(sql).substr(list)))
-    order += (order.empty() ? " " : ", ") + db::sortedTerm(term, backend, typeOf(term));
+  for (const std::string& term : terms) order += (order.empty() ? " " : ", ") + db::sortedTerm(term, backend, typeOf(term));
   return sql.substr(0, list) + order;
 }
 

@@ -105,6 +105,14 @@ class JoinedListOnAServer : public PickListDb {
                        "to_regclass('PRODUC')");
   }
 
+  // How many times the server has read the subfamilies so far: once for each row a join
+  // reads them for.
+  std::int64_t subfamilyReads() {
+    db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");
+    return db().scalar("SELECT seq_scan + COALESCE(idx_scan, 0) FROM pg_stat_user_tables WHERE relid = "
+                       "to_regclass('SUBFAM')");
+  }
+
   // The first codes the statement as declared lists.
   std::vector<std::int64_t> declared(const PickList& p, const std::string& typed, const std::string& letter,
                                      std::size_t rows) {
@@ -149,6 +157,29 @@ TEST_P(JoinedListOnAServer, EachFilterReadsTheRowsItChoseWhateverTheStatistics) 
     }
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+// A name's rows found over its range, or a text's over its trigrams, and sorted into the
+// list's order: the subfamilies are read for the rows of the first read alone, not for each
+// of the hundred that the name and the text have before they are sorted.
+TEST_P(JoinedListOnAServer, TheJoinedTablesAreReadForTheRowsListedNotForEveryRowFound) {
+  for (Statistics state : {Statistics::None, Statistics::Stale, Statistics::Fresh}) {
+    plant(state);
+    for (const char* typed : {"CENTENAR", "%ENTENAR"}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(state)) + " " + typed);
+      open("wselartic", 0, [&](PickList& p) {
+        p.setFilter("Des_prod", typed);
+        const std::int64_t before = subfamilyReads();
+        p.focusList();
+        const std::int64_t reads = subfamilyReads() - before;
+        EXPECT_NE(p.readBy().find_first_of("@%"), std::string::npos) << p.readBy();  // found, then sorted
+        // A first read's two pages and the row past them.
+        EXPECT_LT(reads, 40) << p.readBy();
+        std::vector<std::int64_t> page = keys(p);
+        EXPECT_EQ(page, declared(p, typed, "V", page.size()));
+      });
+    }
+  }
 }
 
 QUORVEL_ON_POSTGRES(JoinedListOnAServer);
