@@ -27,6 +27,16 @@ using runtime::Control;
 using runtime::Field;
 using namespace detail;
 
+namespace {
+
+// Where a cell is on the screen, as much of it as its view shows; empty when none is.
+QRect cellOnScreen(const QAbstractItemView& view, const QModelIndex& at) {
+  const QRect cell = view.visualRect(at).intersected(view.viewport()->rect());
+  return cell.isEmpty() ? QRect() : QRect(view.viewport()->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+}  // namespace
+
 void ScreenDialog::modelCalled() {
   if (screen_.isClosed()) finish();
   else sync();
@@ -339,8 +349,7 @@ QRect ScreenDialog::showSubject() {
     --syncing_;
     shown = nullptr;
     target = cellKeyboard(*gv, at);
-    const QRect cell = gv->view->visualRect(at).intersected(gv->view->viewport()->rect());
-    if (!cell.isEmpty()) area = QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    area = cellOnScreen(*gv->view, at);
   }
   if (!target || !target->isVisible()) return {};
   if (shown && body_->isAncestorOf(shown)) scroll_->ensureWidgetVisible(shown, 8, 8);
@@ -361,8 +370,7 @@ QRect ScreenDialog::keyboardArea() const {
   if (!has || !has->isVisible()) return {};
   for (const auto& gv : grids_) {
     if (has != gv->view && has != gv->view->viewport()) continue;
-    const QRect cell = gv->view->visualRect(gv->view->currentIndex()).intersected(gv->view->viewport()->rect());
-    return cell.isEmpty() ? QRect() : QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    return cellOnScreen(*gv->view, gv->view->currentIndex());
   }
   return QRect(has->mapToGlobal(QPoint(0, 0)), has->size());
 }

@@ -296,16 +296,17 @@ std::string PickList::planSql(const Plan& p, bool whole) const {
     const Search& q = searches_[form.search];
     const std::string alias = q.operand.substr(0, q.operand.rfind('.') + 1);
     std::vector<db::SortKey> keys;
-    for (const std::string& term : terms) {
-      const std::size_t space = std::min(term.find(' '), term.size());
-      const std::string expression = term.substr(0, space);
-      const bool own = !alias.empty() && db::asciiCapitals(expression).starts_with(db::asciiCapitals(alias)) &&
-                       expression.find_first_of(".()", alias.size()) == std::string::npos;
-      if (!own || !sameName(q.table, spec_.table)) {
-        keys.clear();
-        break;
+    if (!alias.empty() && sameName(q.table, spec_.table)) {
+      for (const std::string& term : terms) {
+        const std::size_t space = std::min(term.find(' '), term.size());
+        const std::string expression = term.substr(0, space);
+        if (!db::asciiCapitals(expression).starts_with(db::asciiCapitals(alias)) ||
+            expression.find_first_of(".()", alias.size()) != std::string::npos) {
+          keys.clear();
+          break;
+        }
+        keys.push_back({db::sortedTerm(expression, backend, typeOf(expression)), term.substr(space)});
       }
-      keys.push_back({db::sortedTerm(expression, backend, typeOf(expression)), term.substr(space)});
     }
     if (!keys.empty())
       if (auto sorted = db::sortedBeforeJoins(std::string_view(sql).substr(0, list),
