@@ -78,10 +78,10 @@ class Tmapa : public screens::MaintenanceScreen {
     addColumn(header_, "MapaCod", true)
         .label("Mapa").mask("999999").tooltip("Código del mapa").at({.row = 1})
         .rule(screens::rules::atLeast(1, "Debe ingresar un código mayor que cero"));
-    addColumn(header_, "MapaDes").capitals().tooltip("Descripción del mapa");
+    addColumn(header_, "MapaDes").capitals().tooltip("Descripción del mapa").at({.after = true});
     type_ = &addColumn(header_, "MapaTipo")
                  .rangeName("Tipo de mapa").tooltip("Tipo de mapa").control(runtime::Control::Combo).choices(mapTypes())
-                 .initial(std::string("S"))
+                 .initial(std::string("S")).at({.after = true})
                  .onChoose([this](Field&) { shownOnly_ = false; })
                  .rule([this](Field&) { return typeRule(); });
     addLevelField(header_, "MapaTexto", db::text(254), false)

@@ -667,7 +667,7 @@ class Tfamipa : public FamilyRecord {
     h.caption = "Familia";
     h.testChoices = false;
     addColumn(h, "Cod_famili", true).label("Familia").mask("999").help(327916);
-    addColumn(h, "Des_famili").capitals().displayOnly();
+    addColumn(h, "Des_famili").capitals().displayOnly().at({.after = true});
     addColumn(h, "FamiPct").label("Porcentaje  Comisión Centro Comercial").mask("99.99").help(328670);
     addColumn(h, "FamiRango").hidden();
     // A family inserted here accepts decimals and has no master range nor products.
@@ -707,7 +707,7 @@ class Tfamipa : public FamilyRecord {
           cell.at(place);
         }
       }
-      next = std::max(next, (f.place().row >= 0 ? f.place().row : next) + 1);
+      if (!f.place().after) next = std::max(next, (f.place().row >= 0 ? f.place().row : next) + 1);
     }
     // A field alone on its line spans the flags' columns, so that a wide one (the
     // description, the type) does not widen the first column and push the flags past the

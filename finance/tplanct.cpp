@@ -65,7 +65,7 @@ std::vector<screens::RecordField> accountFields() {
   return {
       {.name = "Nom_rubro", .label = "Detalle", .capitals = true},
       {.name = "Cod_moneda", .label = "Código de Moneda", .mask = "99", .prompt = "wselmone"},
-      {.name = "Nom_moneda", .column = false, .spec = db::text(15)},
+      {.name = "Nom_moneda", .column = false, .spec = db::text(15), .after = true},
       {.name = "Dif_cambio", .label = "Dif.Cambio/Bien de uso",
        .rules = {screens::rules::oneOf({"N", "G", "E", "B", "C"})},
        .control = runtime::Control::Combo,
@@ -84,7 +84,7 @@ std::vector<screens::RecordField> accountFields() {
       {.name = "RubrCarpAb", .label = "Centro de Costos Auxiliar", .control = runtime::Control::Combo,
        .choices = yesNo(), .initial = std::string("S")},
       {.name = "CarpTip", .label = "por Defecto", .capitals = true, .prompt = "wselctipo"},
-      {.name = "CarpTipDes", .column = false, .spec = db::text(30)},
+      {.name = "CarpTipDes", .column = false, .spec = db::text(30), .after = true},
       {.name = "RubCeCoEs", .label = "Centro de Costos Estructural", .control = runtime::Control::Combo,
        .choices = yesNo(), .initial = std::string("S")},
   };

@@ -12,7 +12,7 @@ class Wwalimpu : public screens::ConfirmingDialog {
  public:
   Wwalimpu() : ConfirmingDialog("wwalimpu", "Alta Imputación desde Rubros", "WWAlImpu", 1941) {
     addField("Cod_rubro", db::integer(9)).mask(kAccountMask).displayOnly();
-    addField("Nom_rubro", db::text(30)).capitals().displayOnly();
+    addField("Nom_rubro", db::text(30)).capitals().displayOnly().at({.after = true});
     // Four whole digits, as the mask "9999.999" lets them be typed.
     addField("Cod_imputacion", db::decimal(7, 3)).label("Rubro").mask("9999.999");
     addProgramPanel();

@@ -147,6 +147,29 @@ int Screen::indexOf(const Field& field) const {
   return -1;
 }
 
+std::vector<const Field*> Screen::gridCells() const {
+  std::vector<const Field*> cells;
+  for (const auto& g : grids_)
+    if (g.editable())
+      for (int c = 0; c < static_cast<int>(g.columns().size()); ++c)
+        if (const Field* f = g.editing().cellField(c)) cells.push_back(f);
+  return cells;
+}
+
+const Field* Screen::programPanel() const {
+  const auto cells = gridCells();
+  const Field* panel = nullptr;
+  for (const auto& f : fields_) {
+    if (std::find(cells.begin(), cells.end(), &f) != cells.end()) continue;
+    const auto* initial = std::get_if<std::string>(&f.initialValue());
+    std::string text = initial ? *initial : std::string();
+    text.erase(text.find_last_not_of(' ') + 1);
+    const bool namesProgram = f.isDisplayOnly() && initial && !info_.programName.empty() && text == info_.programName;
+    if (f.isProgramPanel() || (namesProgram && !(panel && panel->isProgramPanel()))) panel = &f;
+  }
+  return panel;
+}
+
 bool Screen::hasEvent(std::string_view name) const { return events_.count(name) > 0; }
 
 std::function<void()> Screen::raising(std::string name) {

@@ -137,6 +137,12 @@ class Screen {
   std::vector<Button>& buttons() { return buttons_; }
   Button* button(std::string_view id);
   std::deque<Grid>& grids() { return grids_; }
+  const std::deque<Grid>& grids() const { return grids_; }
+  // The fields that a sub-grid's cells edit: cells of the grid, no rows of the form.
+  std::vector<const Field*> gridCells() const;
+  // The program-name panel: the field marked so, or else the display field that the
+  // patterns declare with the program name as its initial value; null when there is none.
+  const Field* programPanel() const;
 
   // Events.
   bool hasEvent(std::string_view name) const;

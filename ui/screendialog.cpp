@@ -332,28 +332,16 @@ void ScreenDialog::buildFields(Skeleton& s) {
   auto& modelFields = screen_.fields();
   fields_.reserve(modelFields.size());
   // A sub-grid's fields are its cells, not rows of the form.
-  std::vector<const Field*> cells;
-  for (const auto& g : screen_.grids())
-    if (g.editable())
-      for (int c = 0; c < static_cast<int>(g.columns().size()); ++c)
-        if (const Field* f = g.editing().cellField(c)) cells.push_back(f);
+  const std::vector<const Field*> cells = screen_.gridCells();
   // Each field's row of the design, in its page (or above the pages: index -1).
   struct Slot {
     Field* field;
     int page, row;
   };
   std::vector<Slot> placed;
-  // The program-name panel: the field marked so, or else the display field that the
-  // patterns declare with the program name as its initial value. It stands at the foot of
-  // the window, in the bottom right corner, whatever its place in the tab order.
-  const Field* panel = nullptr;
-  for (const auto& f : modelFields) {
-    if (std::find(cells.begin(), cells.end(), &f) != cells.end()) continue;
-    const auto* initial = std::get_if<std::string>(&f.initialValue());
-    bool namesProgram = f.isDisplayOnly() && initial && !screen_.info().programName.empty() &&
-                        trimRight(*initial) == screen_.info().programName;
-    if (f.isProgramPanel() || (namesProgram && !(panel && panel->isProgramPanel()))) panel = &f;
-  }
+  // The program-name panel stands at the foot of the window, in the bottom right corner,
+  // whatever its place in the tab order.
+  const Field* panel = screen_.programPanel();
   s.panelBox = new QWidget(foot_);
   s.panelBox->setObjectName("programPanelCell");
   s.panelBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

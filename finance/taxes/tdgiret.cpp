@@ -19,7 +19,7 @@ class Tdgiret : public screens::MaintenanceScreen {
                           screens::Title::User),
         form_(addLevel("DGIRET", 174)) {
     addColumn(form_, "DGIRForm", true).label("Formulario").mask("9999");
-    addColumn(form_, "DGIRFNom");
+    addColumn(form_, "DGIRFNom").at({.after = true});
     // A form keeps its lines: they are deleted one by one, never with the form.
     form_.checks = {
         {" Linea de Retención DGI ", "SELECT DGIRForm, DGIRLin FROM DGIRLIN WHERE DGIRForm = ?", {}},
@@ -31,19 +31,19 @@ class Tdgiret : public screens::MaintenanceScreen {
     l.selectModule = "wseldgirlin";
     addColumn(l, "LinForm", true, "DGIRForm").hidden();
     addColumn(l, "DGIRLin", true).label("Linea").mask("999");
-    addColumn(l, "DGiRDesc");
+    addColumn(l, "DGiRDesc").at({.after = true});
     // No field of its own: a new line gets 0, a stored one keeps what it has.
     addColumn(l, "DGIRTasa").hidden();
     product_ = &addColumn(l, "DGIRProd")
                     .label("Producto Financiero Asociado").rangeName("Producto Financiero")
                     .mask("999999999 999 999").prompt("wselprod")
                     .rule(screens::rules::notNegative());
-    addLevelField(l, "DGIRPNom", db::text(40), false).displayOnly();
+    addLevelField(l, "DGIRPNom", db::text(40), false).displayOnly().at({.after = true});
     addColumn(l, "DGIRIVA")
         .label("Tasa IVA respectiva").rangeName("Tasa de Iva correspondiente").mask("999")
         .prompt("wseliva")
         .rule(screens::rules::range(0, 20));
-    addLevelField(l, "DGIRIVADes", db::text(10), false).displayOnly();
+    addLevelField(l, "DGIRIVADes", db::text(10), false).displayOnly().at({.after = true});
     l.lookups = {
         {.field = "DGIRProd", .table = "DGIProd",
          .sql = "SELECT Des_prod AS DGIRPNom FROM PRODUC WHERE Cod_prod = ?", .fill = {"DGIRPNom"}, .params = {}},

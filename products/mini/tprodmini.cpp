@@ -71,13 +71,13 @@ class Tprodmini : public screens::MaintenanceScreen {
         })
         .rule(guarded("No tiene permiso para cambiar el Proveedor"));
     // The name of the supplier stored when the screen opened, whatever number is typed.
-    addLevelField(h_, "ProvNom", db::text(30), false).displayOnly().capitals();
+    addLevelField(h_, "ProvNom", db::text(30), false).displayOnly().capitals().at({.after = true});
     addColumn(h_, "DSTK_COD_P").label("Asignado").rule(guarded("No tiene permiso para cambiar el Asignado"));
     addColumn(h_, "Cod_famili").label("Familia").mask("999").displayOnly();
-    addDisplayColumn(h_, "FAMILI", "Des_famili").capitals();
+    addDisplayColumn(h_, "FAMILI", "Des_famili").capitals().at({.after = true});
     addColumn(h_, "SFamCod").label("SubFamilia").mask("999999").prompt("wselsfam").promptWith({"Cod_famili"})
         .help(327933).rule(guarded("No tiene permiso para cambiar el SubFamilia"));
-    addDisplayColumn(h_, "SUBFAM", "SFamDesc").capitals();
+    addDisplayColumn(h_, "SUBFAM", "SFamDesc").capitals().at({.after = true});
     addColumn(h_, "DSTK_FEMPA").label("Factor de Empaque").mask("99")
         .rule(guarded("No tiene permiso para cambiar el Factor de Empaque"));
     addColumn(h_, "DSTK_TIPET").label("Tipo de Etiqueta").rangeName("Tipo de Etiqueta")

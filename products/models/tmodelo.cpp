@@ -28,7 +28,7 @@ class Tmodelo : public screens::MaintenanceScreen {
     addColumn(h, "Cod_modelo", true).label("Modelo").capitals().help(kModelHelp);
     addColumn(h, "Des_modelo").label("Descripción").capitals();
     addColumn(h, "MarkCod").label("Marca").capitals().help(kBrandHelp).prompt("wselmark");
-    addDisplayColumn(h, "MARCAS", "MarkDes");
+    addDisplayColumn(h, "MARCAS", "MarkDes").at({.after = true});
     // A blank brand is looked up like any other.
     h.lookups = {{.field = "MarkCod", .table = "Marca", .sql = "SELECT MarkDes FROM MARCAS WHERE MarkCod = ? ",
                   .fill = {"MarkDes"}, .params = {}}};

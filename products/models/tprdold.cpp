@@ -62,7 +62,7 @@ class Tprdold : public screens::MaintenanceScreen {
     addColumn(header_, "Cod_prod", true)
         .label("Producto").mask("999999999 999 999").displayOnly().help(328013)
         .rule(screens::rules::atLeast(1, "El Código no puede ser Nulo"));
-    addColumn(header_, "Des_prod").capitals().displayOnly().help(328027);
+    addColumn(header_, "Des_prod").capitals().displayOnly().help(328027).at({.after = true});
     addColumn(header_, "ProdCodAlt").label("Cód.Alternativo").capitals().displayOnly().help(328206);
     header_.afterConfirm = [this] {
       if (header_.mode != Mode::Insert) return true;

@@ -23,7 +23,7 @@ class Wselprdmast : public screens::PickList {
     // The filter is set from the list, never typed.
     filter(kFilter).hidden();
     addField("MastCod", db::integer(15)).displayOnly().mask("999999999 999 999").label("Productos del Maestro");
-    addField("MastDes", db::text(15)).displayOnly().capitals();
+    addField("MastDes", db::text(15)).displayOnly().capitals().at({.after = true});
     addField("ProdComent", db::text(1000)).displayOnly().control(runtime::Control::Edit)
         .label("Observaciones del producto seleccionado");
     addButton({"Agregar", "Agregar", "agregar", "Agregar", [this] { runEvent("'AGREGAR'"); }, true, false});

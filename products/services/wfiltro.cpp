@@ -25,14 +25,13 @@ constexpr std::array<Box, kFilterBoxes> kBoxes{{{"SubFamilia", "SubFamilia"},
 class Wfiltro : public screens::ConfirmingDialog {
  public:
   Wfiltro() : ConfirmingDialog("wfiltro", "Filtrar productos...", "WFiltro", 573) {
-    // The explanation, wrapped over two lines as the panel shows it.
-    addField("Texto", db::text(57))
+    // The explanation under its heading, one text wrapped to the panel's width.
+    addField("Texto", db::text(120))
         .displayOnly()
-        .initial(std::string("    Indicar por cuales aperturas se filtran los productos"))
+        .control(runtime::Control::Edit)
+        .initial(std::string("    Indicar por cuales aperturas se filtran los productos del maestro respecto al "
+                             "producto seleccionado anteriormente."))
         .at({.heading = "Filtrar productos :"});
-    addField("Texto2", db::text(60))
-        .displayOnly()
-        .initial(std::string("del maestro respecto al producto seleccionado anteriormente."));
     for (const Box& b : kBoxes)
       addField(b.field, db::text(1))
           .label(b.caption)
