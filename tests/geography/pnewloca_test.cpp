@@ -7,6 +7,7 @@
 
 #include "geography/pnewloca.h"
 #include "tests/geography/fixture.h"
+#include "tests/support/patience.h"
 
 namespace geotest {
 namespace {
@@ -117,7 +118,7 @@ TEST_P(NewLocality, ACodeTakenByAnotherWorkstationIsPassedOver) {
   });
   // Its insert of 1901 waits for the other's row; then the other commits (at the latest
   // after the deadline, so that the run ends and the verdict below tells what went wrong).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
   while (reporter.waits == 0 && !done && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(other->commit().ok());

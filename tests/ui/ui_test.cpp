@@ -1117,7 +1117,7 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
 // A chord with Alt names a pad of the menu bar or nothing: it never types its letter.
 TEST_F(UiTest, AnAltChordThatNamesNoPadTypesNothing) {
   whileShown([&](ui::ScreenDialog& d, Fixture& s) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->menuBar()->actions().size() == 3; }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return window_->menuBar()->actions().size() == 3; }));
     auto* name = qobject_cast<QLineEdit*>(d.editorFor(s.field("Nombre")));
     name->setFocus();
     name->setText("MARCA");
@@ -1245,7 +1245,7 @@ TEST_F(UiTest, MenuBarGetsThePadsWhenTheTimerFires) {
     // Every activation empties the bar; the pads come back 50 ms later.
     s.activate();
     EXPECT_TRUE(pads().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pads().size() == 3; }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return pads().size() == 3; }));
     EXPECT_EQ(pads(), (QStringList{"&Acciones", "&Ver", "A&yuda"}));
     EXPECT_EQ(bars(0), (QStringList{"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off"}));
     EXPECT_EQ(bars(1), (QStringList{"Primero", "Anterior", "Siguiente", "Ultimo"}));
