@@ -34,6 +34,9 @@ struct Place {
   // side by side under one caption (a code and its name). The row and column are that
   // field's.
   bool after = false;
+  // The same in the cell of the named field, declared earlier on its page, after the
+  // values already there: a name that comes later in the tab order than its code.
+  std::string beside{};
 };
 
 class Field {

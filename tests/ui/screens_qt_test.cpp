@@ -293,7 +293,9 @@ TEST_F(ScreensQt, GroupCaptionsStandAboveTheirFields) {
       ASSERT_NE(editor, nullptr);
       EXPECT_TRUE(heading->isVisible());
       EXPECT_TRUE(heading->font().bold());
-      ASSERT_EQ(heading->parentWidget(), editor->parentWidget());
+      // The field's cell: its editor, or the line of values it begins.
+      while (editor && editor->parentWidget() != heading->parentWidget()) editor = editor->parentWidget();
+      ASSERT_NE(editor, nullptr);
       QGridLayout* grid = nullptr;
       for (auto* layout : d.findChildren<QGridLayout*>())
         if (layout->indexOf(editor) >= 0) grid = layout;

@@ -37,7 +37,8 @@ class Faulty : public screens::MaintenanceScreen {
     addColumn(l, "OrigNro", true);
     addLevelField(l, "OrigCod", db::text(3)).at({.row = 1});                    // the table's is 2
     addLevelField(l, "OrigDes", db::text(20)).at({.row = 1}).enabledIf({"Later"}, [] { return true; });
-    addLevelField(l, "Later", db::integer(2));                                  // no such column
+    addLevelField(l, "Later", db::integer(2)).at({.beside = "Later"});           // no such column
+    addLevelField(l, "Otra", db::text(1), false).at({.page = "P", .beside = "OrigNro"});
     screens::Level& c = addLevel("ORIGEN", 2, &l);
     addLevelField(c, "OrigCod", db::text(4)).column("OrigCod");
     c.names.lock = l.statementPrefix + "2";  // the header's lock is found for it
@@ -57,6 +58,8 @@ TEST_F(Declarations, EachFaultOfADeclarationIsReported) {
       "statement T99012 named for ORIGEN lock and ORIGEN lock",
       "OrigCod: two fields of that name",
       "OrigDes: its state reads Later, which comes after it",
+      "Later: beside Later, which is no earlier field of its page",
+      "Otra: beside OrigNro, which is no earlier field of its page",
       "OrigDes and OrigCod share the cell  1,0",
   }));
   EXPECT_EQ(screens::eventProblems(screen), std::vector<std::string>{"the event AFTER SAVE is raised by nothing"});
