@@ -59,11 +59,11 @@ void pnewloca(db::Connection& c, std::int64_t& code, const std::function<bool()>
       if (c.commit().ok()) code = next;
       return;
     }
-    // Another locality has it: on to the next free code. After a cancel the search is not
-    // taken up again; the codes after it are tried in turn.
+    // Another locality has it: the search runs again for the next free code, after a
+    // cancel without asking again (reading the rows costs less than inserting at each).
     if (st.code != db::kDuplicate) return;  // the status check has spoken
     taken.insert(next);
-    if (!cancelled) next = firstFree(read, cancel, cancelled);
+    next = firstFree(read, cancelled ? std::function<bool()>() : cancel, cancelled);
   }
 }
 

@@ -75,8 +75,8 @@ TEST_P(NewLocality, FirstGapAfterTheLowestCodeAbove1900IsStoredAndCommitted) {
 }
 
 // A Yes ends the search at the row reached, and the code after it is stored and handed
-// back all the same (the caller opens its record on it); the codes already held after it
-// are passed over without reading on.
+// back all the same (the caller opens its record on it); when that code is held, the next
+// free one is, looked for without asking again.
 TEST_P(NewLocality, ACancelledSearchStoresTheCodeAfterTheLastRowExamined) {
   struct Case {
     const char* name;
