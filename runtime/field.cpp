@@ -311,6 +311,11 @@ const char* Field::unfit(std::string_view text) const {
   return nullptr;
 }
 
+const std::string& Field::rangeText() const {
+  if (!range_.empty()) return range_;
+  return label_.find_first_not_of(' ') == std::string::npos ? name_ : label_;
+}
+
 bool Field::belowPicture(const db::Value& v) const {
   if (mask_.empty() || signedMask(mask_)) return false;
   if (auto* i = std::get_if<std::int64_t>(&v)) return *i < 0;

@@ -100,7 +100,9 @@ class Field {
 
   const std::string& name() const { return name_; }
   const std::string& labelText() const { return label_; }
-  const std::string& rangeText() const { return range_.empty() ? label_ : range_; }
+  // The range name, else the label; a field without a caption is named by its name, so
+  // that the message names it ("Campo LocMTSS fuera de rango").
+  const std::string& rangeText() const;
   // "Campo <name> fuera de rango".
   std::string rangeMessage() const { return "Campo " + rangeText() + " fuera de rango"; }
   // What a text that is no value of the field is told: "Fecha inválida", "Invalid DateTime"

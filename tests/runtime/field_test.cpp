@@ -74,6 +74,29 @@ TEST(ParseValue, MasksBoundSignAndDigits) {
   }
 }
 
+// A range message names its field by its range name, else by its caption, else, where the
+// caption is empty or blank, by the field's own name: never "Campo  fuera de rango".
+TEST(RangeMessage, NamesTheFieldWhateverItsCaption) {
+  const struct {
+    const char* label;
+    const char* range;
+    const char* told;
+  } cases[] = {
+      {"Correspondencia MTSS", "", "Campo Correspondencia MTSS fuera de rango"},
+      {"", "", "Campo LocMTSS fuera de rango"},
+      {"   ", "", "Campo LocMTSS fuera de rango"},
+      {"", "Código MTSS", "Campo Código MTSS fuera de rango"},
+      {" Clase ", "ItemIVA", "Campo ItemIVA fuera de rango"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.label + "] [" + c.range + "]");
+    runtime::Field f("LocMTSS", db::integer(4));
+    f.label(c.label);
+    if (*c.range) f.rangeName(c.range);
+    EXPECT_EQ(f.rangeMessage(), c.told);
+  }
+}
+
 // A value shown through its mask reads back as itself; a signed mask keeps a place for the
 // sign, blank when there is none.
 TEST(FormatValue, LiteralMasksShowEveryPlaceAndTheSign) {
