@@ -180,9 +180,11 @@ class Field {
   // to U+009F) ("contiene una tabulación"); nullptr when it can. A memo keeps its line
   // breaks and tabs, and no other control character either.
   const char* unfit(std::string_view text) const;
-  // A number below its picture: a minus where the mask has no sign (the field reads it, and
-  // a validation refuses it with the range message once typed, after the field's rules).
-  bool belowPicture(const db::Value& value) const;
+  // How many characters a text field holds: its width, or its mask's places when fewer.
+  std::size_t textRoom() const;
+  // What the user is told of a text longer than that, cut to it: "El campo admite hasta 20
+  // caracteres".
+  std::string roomText() const;
   // A typed text the field refused: it stays on screen with the reason told, the value
   // stays as it was, and the field passes no validation until a text it takes or a program
   // write replaces it.
