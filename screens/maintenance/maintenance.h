@@ -98,7 +98,6 @@ class MaintenanceScreen : public runtime::Screen {
   void tab() override;       // Tab or Enter: next enterable field; past the last, confirm or the sub-grid
   void backTab() override;   // Shift+Tab: previous enterable field
   bool type(runtime::Field& field, std::string_view text) override;  // typing into a field
-  bool checksFieldRules() const override { return true; }
   // Sub-grids: the focus enters a child level on a row; cells and rows move.
   // A second key level: its mode is read and the focus goes to its key field.
   bool enterGrid(Level& child, int row = 0);

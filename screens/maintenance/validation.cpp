@@ -18,14 +18,6 @@ bool outOfRange(const Field& field) {
   return false;
 }
 
-namespace {
-// Last, a number typed below its picture (a minus where the mask has no sign): its range
-// refuses it. One stored so by another program stands: a field as loaded, a key read.
-bool withinPicture(const Field& field, bool typed) {
-  return !typed || !field.belowPicture(field.value()) || outOfRange(field);
-}
-}  // namespace
-
 void MaintenanceScreen::focus(Field& f) {
   if (isLeaving() || isClosed()) return;
   applyStates();
@@ -121,7 +113,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
     bool ok = true;
     runLookups(level, false, &f, &ok);
     if (!ok) return false;
-    return f.checkRules() && withinPicture(f, f.changed());
+    return f.checkRules();
   };
   const bool ok = check();
   if (ok && shownPage() == pageOf(*about)) showPage(page);
@@ -278,7 +270,7 @@ bool MaintenanceScreen::keyRulesPass(Level& level) {
   bool found = true;
   runLookups(level, false, key, &found);
   // A key of no stored row is the one typed.
-  return found && key->checkRules() && withinPicture(*key, level.mode == Mode::Insert || key->changed());
+  return found && key->checkRules();
 }
 
 void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {

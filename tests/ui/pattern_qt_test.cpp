@@ -309,7 +309,8 @@ TEST_F(PatternQt, TheKeyboardsFieldIsInSightWhereverTheModelSendsIt) {
 }
 
 // A text pasted into a field or a cell loses the line break that ended it as it is pasted,
-// and is stored as shown; a tab pasted is refused at the field, the text kept, nothing stored.
+// and is stored as shown; a tab pasted is refused whole as it is pasted, the field as it was
+// and the cursor in it, nothing stored.
 TEST_F(PatternQt, APastedLineBreakIsDroppedAndATabRefused) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   open([&](ui::ScreenDialog& d, Tcaja& s) {
@@ -335,14 +336,11 @@ TEST_F(PatternQt, APastedLineBreakIsDroppedAndATabRefused) {
     retype("2");
     press(Qt::Key_Tab);
     clipboard->setText("CAJA\tDOS");
+    boxes_.clear();
     press(Qt::Key_V, Qt::ControlModifier);
-    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_C}) {
-      boxes_.clear();
-      press(key, key == Qt::Key_C ? Qt::AltModifier : Qt::NoModifier);
-      EXPECT_EQ(boxes_, std::vector<std::string>{"El texto contiene una tabulación"});
-      EXPECT_EQ(shown(d, "CajDes"), "CAJA\tDOS");
-      EXPECT_EQ(focus(), line(d, "CajDes"));
-    }
+    EXPECT_EQ(boxes_, std::vector<std::string>{"El texto contiene una tabulación"});
+    EXPECT_EQ(shown(d, "CajDes"), "");
+    EXPECT_EQ(focus(), line(d, "CajDes"));
     press(Qt::Key_Escape);
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM TCAJ WHERE CajCod = 1 AND RTRIM(CajDes) = 'CAJA QUINCE'"), 1);
