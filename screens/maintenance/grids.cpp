@@ -11,14 +11,14 @@ namespace screens {
 using runtime::Field;
 using namespace engine;
 
-void MaintenanceScreen::loadRows(Level& c) {
+void MaintenanceScreen::loadRows(Level& c, bool read) {
   linkParentKeys(c);
   c.heldRow = -1;
   c.grid->clear();
   auto& rows = c.rows();
   db::Cursor cursor(rows);
   c.bindParentKeys(rows);
-  for (const db::Status* st = &rows.execute(db::Lock::Report); st->ok();) {
+  for (const db::Status* st = read ? &rows.execute(db::Lock::Report) : nullptr; st && st->ok();) {
     st = &rows.fetch(db::Lock::Report);
     if (!st->ok()) break;
     // Filled in place: a row of the last load keeps its room.

@@ -9,6 +9,7 @@
 
 #include "screens/maintenance/maintenance.h"
 #include "screens/maintenance/rules.h"
+#include "tests/support/held.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -272,6 +273,39 @@ TEST_P(RowsTest, ANewEntryOfASecondKeyLevelLeftUnwrittenIsGoneFromTheWindow) {
     EXPECT_EQ(count("TSUB", "SubCod = 4 AND SubDes = 'VIEJA'"), 1);
     dialogs.clear();
   }
+}
+
+// A header key refused by its lock leaves the second key level under it empty: nothing of the
+// record held is read, its first note neither, and the note takes no input.
+TEST_P(RowsTest, AHeaderKeyRefusedByItsLockLeavesTheSecondKeyLevelEmpty) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (2, 'B')");
+  db().exec("INSERT INTO TSUB (SubCab, SubCod, SubDes) VALUES (1, 4, 'NOTA UNO'), (2, 5, 'NOTA DOS')");
+  auto other = db().second();
+  open<Tnotes>("tnotes", [&](Tnotes& s) {
+    ASSERT_EQ(s.field("SubCod").integer(), 4);  // the first record's first note
+    ASSERT_TRUE(conn().commit().ok());
+    testsupport::holdRows(*other, "SELECT CabCod FROM TCAB WHERE CabCod = 2");
+    typeInto(s, "CabCod", "2");
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_EQ(s.field("CabDes").trimmed(), "");
+    EXPECT_EQ(s.field("SubCod").integer(), 0);
+    EXPECT_EQ(s.field("SubDes").trimmed(), "");
+    EXPECT_EQ(s.notes().mode, Mode::Insert);
+    dialogs.clear();
+    s.focus(s.field("SubDes"));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_FALSE(s.currentLevel().isChild());
+    EXPECT_EQ(s.field("SubDes").trimmed(), "");
+    // Free again, the record is read whole.
+    ASSERT_TRUE(other->commit().ok());
+    dialogs.clear();
+    s.focus(s.field("SubDes"));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.field("CabDes").trimmed(), "B");
+    EXPECT_EQ(s.field("SubCod").integer(), 5);
+    EXPECT_EQ(s.field("SubDes").trimmed(), "NOTA DOS");
+  });
 }
 
 QUORVEL_ON_BACKENDS(RowsTest);
