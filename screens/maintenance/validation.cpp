@@ -210,8 +210,9 @@ bool MaintenanceScreen::validateKey(Level& h) {
   return keyRulesPass(h);
 }
 
-// The record shown stays on show only under its own key: with changes, its key goes back (as
-// No to the discard question gives it back); without, the level waits empty under the key typed.
+// Nothing is read for a key refused. The record shown stays on show only under its own key:
+// with changes, its key goes back (as No to the discard question gives it back); without,
+// the level and every level under it wait empty under the key typed.
 void MaintenanceScreen::keyReadRefused(Level& h) {
   const std::size_t own = h.isChild() ? h.fixedKeys : h.keys.size() - 1;
   bool another = false;
@@ -222,7 +223,7 @@ void MaintenanceScreen::keyReadRefused(Level& h) {
     return;
   }
   clearLevel(h, true);
-  loadChildren(h);
+  loadChildren(h, false);
 }
 
 bool MaintenanceScreen::validateRowKey(Level& c) {

@@ -117,10 +117,12 @@ TEST_P(EngineTest, AKeyHeldElsewhereIsRefusedAndAKeyReadIsHeldWhileShown) {
 
 // The key of another record refused by its lock leaves nothing of the record shown beside
 // it, from the message on: unchanged, the record gives way to an empty one under the key
-// typed, to be read once it is free; changed, it stays, its own key given back.
+// typed, its grid empty too, to be read once it is free; changed, it stays, its own key given
+// back. Nothing of the record held is read: neither its fields nor its lines, and its lines
+// take no input.
 TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
   master(1, "UNO", {1, 2});
-  master(2, "DOS");
+  master(2, "DOS", {7, 8, 9});
   struct Case {
     const char* name;
     const char* typed;  // into the name first, or nothing
@@ -152,6 +154,14 @@ TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
       EXPECT_EQ(s.field("MaeCod").integer(), c.key);
       EXPECT_EQ(s.field("MaeDes").trimmed(), c.shown);
       EXPECT_EQ(s.lines().grid->rowCount(), c.lines);
+      if (c.key == 2) {
+        // The way into the lines reads the key again, refused again.
+        dialogs.clear();
+        EXPECT_FALSE(s.enterGrid(s.lines(), 0));
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+        EXPECT_EQ(&s.currentLevel(), &s.header());
+        EXPECT_EQ(s.lines().grid->rowCount(), c.lines);
+      }
       ASSERT_TRUE(other->commit().ok());
       dialogs.clear();
       dialogs.answer(true);  // a change to drop, for the record shown
