@@ -17,6 +17,8 @@ struct Progress {
   std::int64_t done = 0;  // of total
   std::int64_t total = 0; // 0: a step that one statement does, whose length nobody tells
   Unit unit = Unit::Rows;
+  // Of the rows done, those written, where some are read and left (a load of CSV files).
+  std::optional<std::int64_t> written{};
   friend bool operator==(const Progress&, const Progress&) = default;
 };
 using ProgressReport = std::function<void(const Progress&)>;
@@ -25,7 +27,8 @@ using ProgressReport = std::function<void(const Progress&)>;
 // what it did, so that the database stays as it was.
 using StopAsked = std::function<bool()>;
 
-// "250,000 de 1,000,000 filas", "2 de 14 pasos"; empty for a step without a count.
+// "250,000 de 1,000,000 filas", "2 de 14 pasos", "250,000 de 600,000 filas leídas, 249,000
+// escritas"; empty for a step without a count.
 std::string progressCount(const Progress& progress);
 
 // The latest report of a work on another thread, kept with the time its step began. The
