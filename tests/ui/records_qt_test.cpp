@@ -29,6 +29,7 @@
 #include "frame/startup/startup.h"
 #include "runtime/call.h"
 #include "screens/maintenance/maintenance.h"
+#include "tests/support/stderr.h"
 #include "tests/ui/records_rows.h"
 #include "tests/ui/records_scene.h"
 #include "tests/ui/records_values.h"
@@ -296,7 +297,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            // Nobody is there to see a refusal: it goes to the standard error, read back here.
            if (t.beforeClose_) t.beforeClose_();
            t.closeFrom_ = t.messages_;
-           for (auto& said : t.stderrOf([] { frame::endSession(); })) {
+           for (auto& said : testsupport::programErrorLines([] { frame::endSession(); })) {
              t.boxes_.push_back(said);
              ++t.messages_;
            }
@@ -375,27 +376,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     menuBar("Eliminar");
     if (questions_.size() == asked) answers_.clear();
     return true;
-  }
-
-  // The lines the program wrote to the standard error while run ran.
-  static std::vector<std::string> stderrOf(const std::function<void()>& run) {
-    std::fflush(stderr);
-    std::FILE* out = std::tmpfile();
-    const int saved = ::dup(2);
-    ::dup2(::fileno(out), 2);
-    run();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    std::rewind(out);
-    std::vector<std::string> lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out)) {
-      std::string line(buffer);
-      if (line.rfind("quorvel: ", 0) == 0) lines.push_back(line.substr(9, line.find_last_not_of('\n') - 8));
-    }
-    std::fclose(out);
-    return lines;
   }
 
   void closeWindow() {
