@@ -280,18 +280,20 @@ class FamilyRecord : public screens::MaintenanceScreen {
         {.field = "EmpaCod", .table = "Empaque", .sql = "SELECT EmpaDes FROM EMPAQU WHERE EmpaCod = ? ",
          .fill = {}, .params = {}, .name = names_.packaging, .tooltip = db::text(30)},
     };
+    // An imputation 0 is read like any other, so that an IMPUTA row 0 shows its account as
+    // the product records show it; without one it is no imputation, and no account is read.
     for (std::size_t n = 0; n < std::size(kImputationRows); ++n) {
       const Imputation& i = kImputationRows[n];
       l.lookups.push_back({.field = i.field, .table = i.missing,
                            .sql = std::string("SELECT Cod_rubro AS ") + i.account +
                                   " FROM IMPUTA WHERE Cod_imputa = ? ",
-                           .fill = {i.account}, .params = {}, .blankPasses = true,
+                           .fill = {i.account}, .params = {}, .emptySpared = true,
                            .name = names_.imputations[n][0]});
       l.lookups.push_back({.field = i.field, .table = i.missing,
                            .sql = std::string("SELECT Nom_rubro AS ") + i.accountName +
                                   " FROM RUBROS WHERE Cod_rubro = ? ",
                            .fill = {i.accountName}, .params = {i.account}, .blankPasses = true,
-                           .name = names_.imputations[n][1]});
+                           .blankField = i.account, .name = names_.imputations[n][1]});
     }
     l.checks = {
         {" Producto ", "SELECT Cod_prod FROM PRODUC WHERE Cod_famili = ? AND SFamCod = ? ", {},

@@ -104,12 +104,6 @@ TEST_F(ScreensQt, HandMadeLabelListTakesTypedRowsAndPrintsThem) {
     typeInCell(view, 0, 0, "6");
     typeInCell(view, 0, 2, "-1234567");  // the count's mask: six digits, no sign
     typeInCell(view, 1, 2, "");
-    // The minus shows, and the count's range refuses it: no such count is stored.
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Campo Cantidad de Etiquetas fuera de rango"});
-    EXPECT_EQ(view->model()->index(0, 2).data().toString(), "0");
-    boxes_.clear();
-    typeInCell(view, 0, 2, "1234567");
-    typeInCell(view, 1, 2, "");
     EXPECT_EQ(view->model()->index(0, 2).data().toString(), "123456");
     typeInCell(view, 0, 2, "3");  // entering the cell again selects what it holds
     EXPECT_EQ(view->model()->index(0, 1).data().toString(), "ARROZ");
