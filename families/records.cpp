@@ -452,7 +452,7 @@ class FamilyRecord : public screens::MaintenanceScreen {
     addLevelField(l, "SFamPrdAjN", db::text(40), false).displayOnly().capitals().at({.after = true});
     addColumn(l, "SFamPadre").label("SubFamilia Padre").mask("999999").prompt("wselsfam");
     // On the parent's line, so that Tab goes on to it there.
-    addColumn(l, "SfamPromAb").label("Desactiva Promociones").control(Control::Check)
+    addColumn(l, "SfamPromAb").label("Desactiva Promociones").control(Control::Check).captionBefore()
         .choices(box(" ", "X")).initial(std::string(" ")).at({.after = true});
   }
 

@@ -97,6 +97,9 @@ class Field {
   // A text drawn against the right edge, as numbers are.
   Field& rightAligned(bool on = true) { rightAligned_ = on; return *this; }
   bool isRightAligned() const { return rightAligned_; }
+  // A check box whose caption stands before it as a label, the box without a text of its own.
+  Field& captionBefore(bool on = true) { captionBefore_ = on; return *this; }
+  bool isCaptionBefore() const { return captionBefore_; }
   // The program-name panel: shown while the screen's panelVisible() is true.
   Field& programPanel(bool on = true) { programPanel_ = on; return *this; }
   bool isProgramPanel() const { return programPanel_; }
@@ -233,7 +236,7 @@ class Field {
   bool endsLevel_ = false;
   bool programPanel_ = false;
   bool blankZero_ = false;
-  bool browsable_ = false, shaded_ = false, rightAligned_ = false;
+  bool browsable_ = false, shaded_ = false, rightAligned_ = false, captionBefore_ = false;
   Control control_ = Control::Text;
   std::vector<Choice> choices_;
   std::optional<db::Value> emptyShows_;

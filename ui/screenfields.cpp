@@ -380,13 +380,19 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
   if (f.isDisplayOnly() && !fixedValue && kind != Control::Edit) kind = Control::Display;
   switch (kind) {
     case Control::Check: {
-      fv.check = new QCheckBox(caption, this);
+      fv.check = new QCheckBox(f.isCaptionBefore() ? QString() : caption, this);
       fv.editor = fv.check;
       connect(fv.check, &QCheckBox::clicked, this, [this, &fv](bool on) {
         InModel busy(inModel_);
         fv.field->choose(fv.field->checkValue(on));
         modelCalled();
       });
+      if (f.isCaptionBefore()) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(fv.check);
+        fv.label = label;
+        form->addWidget(label, row, labelCell);
+      }
       form->addWidget(withBeside(fv), row, editorCell, 1, editorSpan);
       break;
     }

@@ -1,7 +1,9 @@
 // The family record in its window as the program draws it on each screen size: the family's
 // name, the master range's end and the products' names beside their codes; the measure on
 // the description's line with its name, the description's second line under it; the
-// promotions mark on the parent subfamily's line; Tab reading them in that order.
+// promotions mark on the parent subfamily's line, its caption before its box; Tab reading
+// them in that order.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,6 +61,21 @@ TEST_F(FamilyWindow, NamesBesideTheirCodesAndTheDescriptionsSecondLineUnderIt) {
     expectUnder(d, "SFamDesc", "SFamD2");
     QLabel* caption = captionOf(d, "SFamD2");
     EXPECT_TRUE(!caption || caption->text().isEmpty()) << caption->text().toStdString();
+  });
+}
+
+// The promotions mark's caption is a label before its box, not the box's own text after it.
+TEST_F(FamilyWindow, ThePromotionsMarksCaptionStandsBeforeItsBox) {
+  showing([&](ui::ScreenDialog& d) {
+    auto* box = qobject_cast<QCheckBox*>(d.editorFor(d.screen().field("SfamPromAb")));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
+    QLabel* caption = captionOf(d, "SfamPromAb");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text().toStdString(), "Desactiva Promociones");
+    EXPECT_TRUE(caption->isVisible());
+    // Right before the box, on its line, and after the parent's pick button.
+    expectBeside(d, "SFamPadre", "SfamPromAb", d.buttonFor("SelPadre"));
   });
 }
 
