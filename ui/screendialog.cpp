@@ -107,6 +107,12 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
     sync();
     if (fit() || (hopeless_ && shown == own)) break;
     if (shown.pointSizeF() <= kDesignPoints) {
+      // Too wide even so: the descriptions of its grids give up the places they show, down to
+      // a code's, before the window scrolls.
+      squeezed_ = true;
+      for (auto& gv : grids_) gv->budget = -1;
+      if (fit()) break;
+      squeezed_ = false;
       // Fitting in none, it keeps its own font and scrolls.
       unbuild();
       setFont(own);
@@ -240,18 +246,23 @@ void ScreenDialog::buildHeader(Skeleton& s) {
   header->addStretch(1);
   struct Item {
     const char *name, *caption, *tooltip;
-    int chars;
+    int chars;  // its places: capitals, or the date's digits
   };
   for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", 10},
                     Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", 10},
                     Item{"branchName", "Sucursal", "Sucursal Activa", 15},
-                    Item{"date", "Fecha", "Fecha del Puesto", 8}}) {
+                    Item{"date", "Fecha", "Fecha del Puesto", 0}}) {
     auto* caption = new QLabel(QString::fromUtf8(item.caption), this);
     auto* value = new QLabel(this);
     value->setObjectName(item.name);
     value->setToolTip(QString::fromUtf8(item.tooltip));
     value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QString(item.chars, 'W')) * 2 / 3 + 8);
+    // Its places in the widest capitals, and a longer value whole: a label is as wide as
+    // its text.
+    const int text = item.chars > 0 ? widestCapitals(value->font(), item.chars)
+                                    : value->fontMetrics().horizontalAdvance(QStringLiteral("99/99/99"));
+    // (A framed label sets its text in by half an "x".)
+    value->setMinimumWidth(text + value->frameWidth() * 2 + value->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 2);
     caption->setBuddy(value);
     header->addWidget(caption);
     // The user's and the branch's codes stand before their names, hidden unless asked.
@@ -539,12 +550,9 @@ void ScreenDialog::buildHeaderField(Skeleton& s, FieldView& fv) {
       fitText();
       connect(line, &QLineEdit::textChanged, line, fitText);
     }
-  } else if (fv.line) {
-    // As wide as what it shows (its mask's places), as the user header's values are.
-    const runtime::Field& f = *fv.field;
-    const int chars = !f.maskText().empty() ? static_cast<int>(f.maskText().size())
-                      : f.spec().type == db::Type::Date ? 10 : f.spec().width;
-    fv.line->setMinimumWidth(fv.line->fontMetrics().horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 8);
+  } else if (auto* line = static_cast<TypedLine*>(fv.line)) {
+    // As wide as what it shows at the widest, as the user header's values are.
+    line->setMinimumWidth(line->widthHolding(widestShown(*fv.field, line->font())));
   }
   int at = title ? s.titles : s.header->count();
   while (cell.count() > 0) {

@@ -18,7 +18,9 @@
 #include <set>
 #include <tuple>
 
+#include "ui/gridmodel.h"
 #include "ui/mainwindow.h"
+#include "ui/qtdialogs.h"
 #include "ui/screenparts.h"
 
 namespace ui {
@@ -398,9 +400,72 @@ QRect ScreenDialog::availableRoom() const {
   return room;
 }
 
+namespace {
+QRect onScreen(const QWidget* w) {
+  return w && w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
+}
+}  // namespace
+
+// The field's widget, or its cell in the current row of the sub-grid whose cells it edits.
+QRect ScreenDialog::areaOf(const runtime::Field& field) const {
+  for (const auto& fv : fields_)
+    if (fv.field == &field) return onScreen(fv.editor);
+  for (const auto& gv : grids_) {
+    const runtime::Grid& g = *gv->grid;
+    if (!g.editable() || g.current() < 0 || !gv->view->isVisible()) continue;
+    for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
+      if (g.editing().cellField(c) != &field) continue;
+      const QRect cell = gv->view->visualRect(gv->model->index(g.current(), c)).intersected(gv->view->viewport()->rect());
+      return cell.isEmpty() ? QRect() : QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    }
+  }
+  return {};
+}
+
+QRect ScreenDialog::subjectArea() const {
+  const runtime::Field* f = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
+  return f ? areaOf(*f) : QRect();
+}
+
+ScreenDialog::Clearance ScreenDialog::clearance(const QRect& about, const QRect& keyboard) const {
+  Clearance c;
+  const QRect window = onScreen(this);
+  // A field's row across the window: the values beside it (its name, its description) are
+  // read with it.
+  auto row = [&](const QRect& r) {
+    if (!r.isEmpty()) c.keep.push_back(QRect(window.left(), r.top(), window.width(), r.height()));
+  };
+  row(about);
+  row(keyboard);
+  if (const runtime::Field* focused = screen_.focused()) row(areaOf(*focused));
+  // Where Tab goes from the field the box is about, once it is answered: the next field that
+  // takes input (a cell's next one stands in its row).
+  const runtime::Field* subject = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
+  const auto& fields = screen_.fields();
+  bool after = false;
+  for (const auto& f : fields) {
+    if (after && f.enterable() && !f.isHidden()) {
+      const QRect next = areaOf(f);
+      if (next.isEmpty()) continue;
+      row(next);
+      break;
+    }
+    after = after || &f == subject;
+  }
+  for (const auto& fv : fields_)
+    if (QRect value = onScreen(fv.editor); !value.isEmpty()) c.values.push_back(value);
+  for (const auto& gv : grids_)
+    if (QRect rows = onScreen(gv->view->viewport()); !rows.isEmpty()) c.values.push_back(rows);
+  return c;
+}
+
 void ScreenDialog::placeOver(const QRect& area) {
   fit();
   position(area);
+}
+
+void ScreenDialog::keepClearOf(const std::vector<QRect>& keep) {
+  if (!keep.empty()) move(clearPlace(frameGeometry(), keep, {}, availableRoom()));
 }
 
 // Centred over area, then moved wholly onto the screen, its top left corner first; the
