@@ -1,18 +1,13 @@
-// Where the program's boxes stand, on a 1280 by 800 screen (and, built so, on a 1024 by 768
-// one) in the program's font: a box never covers the field it is about, nor the one the
+// Where the program's boxes stand, on each screen size the program is used on, in its font: a box never covers the field it is about, nor the one the
 // keyboard is in or goes to once it is answered, nor the row of a grid's cell it is about; and
 // it covers none of the window's values where the screen has room for it elsewhere.
 #include <QTableView>
 #include <functional>
 
 #include "app/modules.h"
-#include "tests/ui/programscreen.h"
-#include "tests/ui/window.h"
+#include "tests/ui/placing.h"
 
 namespace {
-
-using uitest::kHeight;
-using uitest::kWidth;
 
 QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
@@ -26,12 +21,12 @@ QRect rowOnScreen(const QTableView& view) {
   return QRect(view.viewport()->mapToGlobal(cells.topLeft()), cells.size());
 }
 
-class Boxes : public uitest::WindowTest {
+class Boxes : public uitest::ProgramWindows {
  protected:
   void seed() override {
     app::registerModules();
     answerDefault_ = true;
-    startAsTheProgram(kWidth);
+    asTheProgramStarts();
   }
 };
 
@@ -65,7 +60,7 @@ TEST_P(BoxesAt, TheBoxLeavesInSightWhatItIsAboutAndWhereTheKeysGo) {
       if (box.text().toStdString() != c.box) return;
       seen = true;
       const QRect at = box.frameGeometry();
-      EXPECT_TRUE(QRect(0, 0, kWidth, kHeight).contains(at)) << "on the screen";
+      EXPECT_TRUE(QRect(QPoint(0, 0), screenSize()).contains(at)) << "on the screen";
       for (const char* name : c.clear) {
         SCOPED_TRACE(name);
         QRect kept;
