@@ -282,7 +282,10 @@ int widestShown(const Field& f, const QFont& font) {
     for (char c : places) shown += c == '9' || c == '#' ? QChar('9') : QChar(c);
     return m.horizontalAdvance(shown);
   };
-  const int minus = m.horizontalAdvance(QLatin1Char('-'));
+  // A number takes a minus where its picture is signed or it has none: it has its place
+  // before the digits; a picture without a sign holds its digits alone.
+  const bool signs = mask.empty() || mask.front() == '-' || mask.front() == '+';
+  const int minus = signs ? m.horizontalAdvance(QLatin1Char('-')) : 0;
   int width = 0;
   switch (spec.type) {
     case db::Type::Text:
@@ -290,10 +293,8 @@ int widestShown(const Field& f, const QFont& font) {
       else width = widestCapitals(font, std::clamp(static_cast<int>(f.textRoom()), 1, kWidestLine));
       break;
     case db::Type::Integer: {
-      // A minus has its place before the digits, signed picture or not (another program may
-      // have stored a negative).
       std::string_view shape = mask;
-      if (!shape.empty() && (shape.front() == '-' || shape.front() == '+')) shape.remove_prefix(1);
+      if (signs) shape.remove_prefix(mask.empty() ? 0 : 1);
       width = (shape.empty() ? picture(std::string(spec.width, '9')) : picture(shape)) + minus;
       break;
     }

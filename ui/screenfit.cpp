@@ -295,7 +295,7 @@ void ScreenDialog::foldToFit(int width, int height) {
 // false when they fit in no way.
 bool ScreenDialog::foldInto(QSize middle) {
   const int between = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
-  for (int spacing : {between, between / 3}) {
+  for (int spacing : {between, between / 3, between / 6}) {
     for (Form& f : forms_) f.layout->setVerticalSpacing(spacing);
     foldToFit(middle.width(), middle.height());
     const QSize least = leastBody();
