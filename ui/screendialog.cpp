@@ -246,23 +246,22 @@ void ScreenDialog::buildHeader(Skeleton& s) {
   header->addStretch(1);
   struct Item {
     const char *name, *caption, *tooltip;
-    int chars;  // its places: capitals, or the date's digits
   };
-  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", 10},
-                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", 10},
-                    Item{"branchName", "Sucursal", "Sucursal Activa", 15},
-                    Item{"date", "Fecha", "Fecha del Puesto", 0}}) {
+  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv"},
+                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo"},
+                    Item{"branchName", "Sucursal", "Sucursal Activa"},
+                    Item{"date", "Fecha", "Fecha del Puesto"}}) {
     auto* caption = new QLabel(QString::fromUtf8(item.caption), this);
     auto* value = new QLabel(this);
     value->setObjectName(item.name);
     value->setToolTip(QString::fromUtf8(item.tooltip));
     value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    // Its places in the widest capitals, and a longer value whole: a label is as wide as
-    // its text.
-    const int text = item.chars > 0 ? widestCapitals(value->font(), item.chars)
-                                    : value->fontMetrics().horizontalAdvance(QStringLiteral("99/99/99"));
+    // A label is as wide as its value, which the screen keeps while it is up: whole, however
+    // long, and taking no room for places it does not use (on a narrow screen the header's
+    // width would make the screen's font step down). A short one as wide as a date.
     // (A framed label sets its text in by half an "x".)
-    value->setMinimumWidth(text + value->frameWidth() * 2 + value->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 2);
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("99/99/99")) + value->frameWidth() * 2 +
+                           value->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 2);
     caption->setBuddy(value);
     header->addWidget(caption);
     // The user's and the branch's codes stand before their names, hidden unless asked.
