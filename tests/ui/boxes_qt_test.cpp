@@ -3,6 +3,7 @@
 // it covers none of the window's values where the screen has room for it elsewhere.
 #include <QTableView>
 #include <functional>
+#include <ostream>
 
 #include "app/modules.h"
 #include "tests/ui/placing.h"
@@ -41,6 +42,8 @@ struct Case {
   std::vector<const char*> clear;  // its fields that stay in sight; "row" a grid's current row
   bool noValue;                    // it covers none of the window's values
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class BoxesAt : public Boxes, public ::testing::WithParamInterface<Case> {
  public:
