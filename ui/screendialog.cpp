@@ -92,8 +92,10 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   const QFont own = font();
   QFont shown = own;
   // The size a screen of this class last fitted in, for this room and font, is where the
-  // next one starts: it is then built once.
+  // next one starts: it is then built once. One that fitted in none is built in its own font
+  // at once, as it came to be the last time.
   static std::map<std::string, qreal> fitted;
+  static std::set<std::string> fitsInNone;
   const QRect room = availableRoom();
   const std::string fitKey = screen.info().module + " " + std::to_string(own.pointSizeF()) + " " +
                              std::to_string(room.width()) + "x" + std::to_string(room.height());
@@ -102,10 +104,11 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
     setFont(shown);
   }
   prepareSurface(*this, fitKey);
+  const bool none = fitsInNone.count(fitKey) > 0;
   for (;;) {
     build();
     sync();
-    if (fit() || (hopeless_ && shown == own)) break;
+    if (fit() || none || (hopeless_ && shown == own)) break;
     if (shown.pointSizeF() <= kDesignPoints) {
       // Too wide even so: the descriptions of its grids give up the places they show, down to
       // a code's, before the window scrolls.
@@ -114,6 +117,7 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
       if (fit()) break;
       squeezed_ = false;
       // Fitting in none, it keeps its own font and scrolls.
+      fitsInNone.insert(fitKey);
       unbuild();
       setFont(own);
       build();
@@ -606,6 +610,7 @@ int ScreenDialog::Skeleton::gridRow(int page, int designRow) const {
 
 // Everything build() made, gone, to be built again.
 void ScreenDialog::unbuild() {
+  fitted_.reset();  // the window's parts made again are fitted again
   for (auto& gv : grids_) gv->grid->setObserver({});
   std::vector<QPointer<QObject>> made;
   for (QObject* child : children()) made.emplace_back(child);

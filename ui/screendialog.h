@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -192,6 +193,7 @@ class ScreenDialog : public QDialog {
   void unbuild();
   // True when the contents fit the window's room without scrolling.
   bool fit();
+  bool fitAnew();
   static std::vector<Cell> takeCells(QGridLayout* form);
   static void arrange(Form& form, const std::vector<int>& breaks);
   struct Breaking {
@@ -273,6 +275,18 @@ class ScreenDialog : public QDialog {
   std::vector<Form> forms_;      // the fields above the pages, then each page's
   bool hopeless_ = false;        // too tall for its room in any font, even in columns
   bool squeezed_ = false;        // too wide in the design's font: descriptions show less
+  // What the last fit was worked out from, and what it found: a fit from the same finds the
+  // same, and is not worked out again.
+  struct FitInputs {
+    QRect room;
+    qreal points = 0;
+    bool squeezed = false;
+    std::vector<QSize> hints;  // the window's parts as they ask, the fields shown among them
+    bool operator==(const FitInputs&) const = default;
+  };
+  FitInputs fitInputs() const;
+  std::optional<FitInputs> fitted_;
+  bool fits_ = false;
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;       // the screen's contents, inside scroll_
   QWidget* banner_ = nullptr;     // above scroll_, when the screen has a banner

@@ -311,7 +311,23 @@ bool ScreenDialog::foldInto(QSize middle) {
 // The size the contents ask for, or the designed one, within the screen's available room:
 // the fields, lists and pages scroll in what the banner and the buttons leave them, and the
 // banner and the buttons stay in sight.
+ScreenDialog::FitInputs ScreenDialog::fitInputs() const {
+  FitInputs in{availableRoom().marginsRemoved(decoration()), font().pointSizeF(), squeezed_, {}};
+  const QWidget* parts[] = {body_, banner_, foot_, column_, panel_};
+  for (const QWidget* w : parts) in.hints.push_back(w && !w->isHidden() ? w->sizeHint() : QSize());
+  for (const auto& fv : fields_) in.hints.push_back(fv.field && !fv.field->isHidden() ? QSize(1, 1) : QSize());
+  return in;
+}
+
 bool ScreenDialog::fit() {
+  // Placed again with nothing changed (shown, then framed): the fit found stands.
+  if (fitted_ && *fitted_ == fitInputs()) return fits_;
+  fits_ = fitAnew();
+  fitted_ = fitInputs();
+  return fits_;
+}
+
+bool ScreenDialog::fitAnew() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   // Fields shown or hidden since the last layout pass are measured as they now stand: a
