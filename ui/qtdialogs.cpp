@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 #include <QKeyEvent>
 #include <QPointer>
@@ -10,6 +14,7 @@
 #include <QPushButton>
 
 #include "runtime/call.h"
+#include "runtime/events.h"
 #include "runtime/host.h"
 #include "runtime/screen.h"
 #include "ui/mainwindow.h"
@@ -26,13 +31,26 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 // manager it never does), so the active window alone does not tell which one it is.
 QWidget* QtDialogs::ownerWindow() {
   if (runtime::Screen* s = runtime::activeScreen()) {
-    // A screen still on its way up (its start, its first load) has its window drawn first.
-    if (auto* host = dynamic_cast<QtHost*>(&runtime::host()); host && !s->isClosed()) host->windowFor(*s);
+    // A screen on its way up has its window drawn first, for a box of its first load. In its
+    // start it is not shown yet (a start that refuses the screen closes it unseen): that box
+    // stands over the window beneath.
+    auto* host = dynamic_cast<QtHost*>(&runtime::host());
+    if (host && !s->isClosed() && !starting(*s)) host->windowFor(*s);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<ScreenDialog*>(w); d && &d->screen() == s && d->isVisible() && !d->finished())
         return d;
+    if (host) {
+      const auto& open = runtime::openScreens();
+      for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (ScreenDialog* d = host->dialogFor(**it); d && d->isVisible() && !d->finished()) return d;
+    }
   }
   return QApplication::activeWindow();
+}
+
+bool QtDialogs::starting(const runtime::Screen& screen) {
+  auto* host = dynamic_cast<QtHost*>(&runtime::host());
+  return screen.currentEvent() == runtime::events::kStart && !(host && host->dialogFor(screen));
 }
 
 QtDialogs::QtDialogs() {
@@ -45,6 +63,8 @@ QtDialogs::~QtDialogs() {
 }
 
 QString QtDialogs::activeTitle() {
+  // The box of a screen in its start is its screen's, over another's window.
+  if (const runtime::Screen* s = runtime::activeScreen(); s && starting(*s)) return QString::fromStdString(s->caption());
   if (QWidget* w = ownerWindow(); w && !w->windowTitle().isEmpty())
     return w->windowTitle();
   if (auto* s = runtime::activeScreen()) return QString::fromStdString(s->caption());
@@ -93,53 +113,44 @@ std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::s
   return box;
 }
 
-namespace {
-// A box shown where it covers neither the field it is about nor the one the keyboard is in:
-// centred over its window as usual, unless it covers one; then just below or above the field
-// it is about, or the keyboard's, or both, or beside them, where the screen has room for it.
-// Only a box shown has its size (it sets it as it comes up).
-void besides(QMessageBox& box, const QRect& about, const QRect& keyboard) {
-  QWidget* window = box.parentWidget() ? box.parentWidget()->window() : nullptr;
-  std::vector<QRect> keep;
-  for (const QRect& r : {about, keyboard})
-    if (!r.isEmpty()) keep.push_back(r);
-  if (keep.empty() || !window || !box.isVisible()) return;
-  const QRect place = box.frameGeometry();
-  const QSize size = place.size();
-  auto covers = [&](const QRect& r) {
-    return std::any_of(keep.begin(), keep.end(), [&](const QRect& k) { return r.intersects(k); });
+QPoint clearPlace(const QRect& start, const std::vector<QRect>& keep, const std::vector<QRect>& values,
+                  const QRect& room) {
+  const QSize size = start.size();
+  auto within = [&](QPoint at) {
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width() + 1)));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1)));
+    return at;
   };
-  if (!covers(place)) return;
-  const QScreen* screen = window->screen();
-  const QRect room = screen ? screen->availableGeometry() : QRect(place.topLeft(), place.size());
-  auto within = [&](QRect r) {
-    r.moveLeft(std::clamp(r.left(), room.left(), std::max(room.left(), room.right() - size.width() + 1)));
-    r.moveTop(std::clamp(r.top(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1)));
-    return r;
-  };
-  constexpr int kGap = 8;
-  QRect all = keep.front();
-  for (const QRect& k : keep) all |= k;
-  std::vector<QRect> tries;
-  for (const QRect& k : {keep.front(), keep.back(), all}) {
-    tries.push_back(place.translated(0, k.bottom() + kGap + 1 - place.top()));
-    tries.push_back(place.translated(0, k.top() - kGap - 1 - place.bottom()));
-  }
-  QRect side = place;
-  side.moveTop(all.center().y() - size.height() / 2);
-  tries.push_back(side.translated(all.right() + kGap + 1 - side.left(), 0));
-  tries.push_back(side.translated(all.left() - kGap - 1 - side.right(), 0));
-  for (const QRect& t : tries) {
-    // Kept on the screen, which may bring it back over a field: then the next place.
-    const QRect moved = within(t);
-    if (!covers(moved)) {
-      box.move(moved.topLeft());
-      return;
+  // The places tried: the start, steps across the room, and each place just beside a
+  // rectangle to keep clear or a value, on any side.
+  constexpr int kGap = 8, kStep = 16;
+  std::vector<int> xs{start.left()}, ys{start.top()};
+  for (int x = room.left(); x + size.width() <= room.right() + 1; x += kStep) xs.push_back(x);
+  for (int y = room.top(); y + size.height() <= room.bottom() + 1; y += kStep) ys.push_back(y);
+  for (const auto* rects : {&keep, &values})
+    for (const QRect& r : *rects) {
+      xs.insert(xs.end(), {r.right() + 1 + kGap, r.left() - kGap - size.width()});
+      ys.insert(ys.end(), {r.bottom() + 1 + kGap, r.top() - kGap - size.height()});
     }
-  }
-  box.move(within(tries.front()).topLeft());  // no room clear of both: below the field it is about
+  auto best = [&](std::size_t kept) -> std::optional<QPoint> {
+    std::optional<QPoint> found;
+    std::pair<int, long long> least{std::numeric_limits<int>::max(), 0};
+    for (int x : xs)
+      for (int y : ys) {
+        const QRect at(within(QPoint(x, y)), size);
+        if (std::any_of(keep.begin(), keep.begin() + kept, [&](const QRect& k) { return at.intersects(k); })) continue;
+        const int covered = static_cast<int>(
+            std::count_if(values.begin(), values.end(), [&](const QRect& v) { return at.intersects(v); }));
+        const long long far = std::abs(at.left() - start.left()) + std::abs(at.top() - start.top());
+        if (std::pair(covered, far) < least) least = {covered, far}, found = at.topLeft();
+      }
+    return found;
+  };
+  // Clear of them all; else of the first (the field the box is about); else where it was.
+  if (auto at = best(keep.size())) return *at;
+  if (auto at = best(std::min<std::size_t>(keep.size(), 1))) return *at;
+  return start.topLeft();
 }
-}  // namespace
 
 // Runs a box with the keyboard in it; when it closes the keyboard goes back to the window
 // and the widget that had it, even where no window manager hands the activation back.
@@ -147,10 +158,15 @@ int QtDialogs::run(QMessageBox& box) {
   // The box speaks of what the model holds now: the window shows it first, the field the
   // box is about in sight with the cursor in it, and the box beside it, not over it.
   if (auto* screen = qobject_cast<ScreenDialog*>(box.parentWidget())) {
-    const QRect about = screen->showSubject();
+    // (A box of a screen still in its start, over the window beneath, is about none of its fields.)
+    const bool own = &screen->screen() == runtime::activeScreen();
+    const QRect about = own ? screen->showSubject() : QRect();
     const QRect keyboard = screen->keyboardArea();
-    box.show();
-    besides(box, about, keyboard);
+    box.show();  // only a box shown has its size
+    const ScreenDialog::Clearance clear = screen->clearance(about, keyboard);
+    const QScreen* shown = screen->QWidget::screen();
+    const QRect room = shown ? shown->availableGeometry() : box.frameGeometry();
+    box.move(clearPlace(box.frameGeometry(), clear.keep, clear.values, room));
   }
   QPointer<QWidget> window = box.parentWidget() ? box.parentWidget()->window() : ownerWindow();
   QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;

@@ -2,12 +2,25 @@
 // The runtime's dialogs as Qt message boxes, and the Esc watch of long loops.
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "runtime/dialogs.h"
 
+namespace runtime {
+class Screen;
+}
+
 namespace ui {
+
+// Where a window whose frame stands at `start` goes on the room: of the places clear of the
+// rectangles to keep clear (the field a box is about, the keyboard's), the one that covers
+// fewest of the values, the nearest to start; where no place is clear of them all, one clear
+// of the first; else start.
+QPoint clearPlace(const QRect& start, const std::vector<QRect>& keep, const std::vector<QRect>& values,
+                  const QRect& room);
 
 class QtDialogs : public QObject, public runtime::Dialogs {
  public:
@@ -44,8 +57,11 @@ class QtDialogs : public QObject, public runtime::Dialogs {
   static int run(QMessageBox& box);
   // The owner window's title; else the active screen's caption; else "Quorvel".
   static QString activeTitle();
-  // The window a box belongs to: that of the screen at work, else the active window.
+  // The window a box belongs to: that of the screen at work (drawn first while it comes up,
+  // but for its start), else the window beneath it, else the active window.
   static QWidget* ownerWindow();
+  // The screen runs its start, its window not made yet.
+  static bool starting(const runtime::Screen& screen);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

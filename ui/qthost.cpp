@@ -97,6 +97,11 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
 
 ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   auto beneath = std::make_unique<DrawnAfter>(stack_.empty() ? nullptr : stack_.back());
+  // The new window leaves in sight the field of the one beneath that it is about (a price
+  // being checked, a code whose list it is) and where that one's keyboard is.
+  const std::vector<QRect> keep =
+      stack_.empty() ? std::vector<QRect>{}
+                     : stack_.back()->clearance(stack_.back()->subjectArea(), stack_.back()->keyboardArea()).keep;
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.
@@ -122,6 +127,7 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   dialog->placeOver(area);
   dialog->show();
   dialog->placeOver(area);  // again, with the window system's frame known
+  dialog->keepClearOf(keep);
   // The window's surface is made now, while the window system has nothing to draw, and not
   // at the first paint, where making it waits until the window system has drawn all it was
   // sent before: at the start, the whole first picture of the main window.

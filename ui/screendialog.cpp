@@ -92,8 +92,10 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   const QFont own = font();
   QFont shown = own;
   // The size a screen of this class last fitted in, for this room and font, is where the
-  // next one starts: it is then built once.
+  // next one starts: it is then built once. One that fitted in none is built in its own font
+  // at once, as it came to be the last time.
   static std::map<std::string, qreal> fitted;
+  static std::set<std::string> fitsInNone;
   const QRect room = availableRoom();
   const std::string fitKey = screen.info().module + " " + std::to_string(own.pointSizeF()) + " " +
                              std::to_string(room.width()) + "x" + std::to_string(room.height());
@@ -102,12 +104,20 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
     setFont(shown);
   }
   prepareSurface(*this, fitKey);
+  const bool none = fitsInNone.count(fitKey) > 0;
   for (;;) {
     build();
     sync();
-    if (fit() || (hopeless_ && shown == own)) break;
+    if (fit() || none || (hopeless_ && shown == own)) break;
     if (shown.pointSizeF() <= kDesignPoints) {
+      // Too wide even so: the descriptions of its grids give up the places they show, down to
+      // a code's, before the window scrolls.
+      squeezed_ = true;
+      for (auto& gv : grids_) gv->budget = -1;
+      if (fit()) break;
+      squeezed_ = false;
       // Fitting in none, it keeps its own font and scrolls.
+      fitsInNone.insert(fitKey);
       unbuild();
       setFont(own);
       build();
@@ -240,18 +250,22 @@ void ScreenDialog::buildHeader(Skeleton& s) {
   header->addStretch(1);
   struct Item {
     const char *name, *caption, *tooltip;
-    int chars;
   };
-  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", 10},
-                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", 10},
-                    Item{"branchName", "Sucursal", "Sucursal Activa", 15},
-                    Item{"date", "Fecha", "Fecha del Puesto", 8}}) {
+  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv"},
+                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo"},
+                    Item{"branchName", "Sucursal", "Sucursal Activa"},
+                    Item{"date", "Fecha", "Fecha del Puesto"}}) {
     auto* caption = new QLabel(QString::fromUtf8(item.caption), this);
     auto* value = new QLabel(this);
     value->setObjectName(item.name);
     value->setToolTip(QString::fromUtf8(item.tooltip));
     value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QString(item.chars, 'W')) * 2 / 3 + 8);
+    // A label is as wide as its value, which the screen keeps while it is up: whole, however
+    // long, and taking no room for places it does not use (on a narrow screen the header's
+    // width would make the screen's font step down). A short one as wide as a date.
+    // (A framed label sets its text in by half an "x".)
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("99/99/99")) + value->frameWidth() * 2 +
+                           value->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 2);
     caption->setBuddy(value);
     header->addWidget(caption);
     // The user's and the branch's codes stand before their names, hidden unless asked.
@@ -538,12 +552,9 @@ void ScreenDialog::buildHeaderField(Skeleton& s, FieldView& fv) {
       fitText();
       connect(line, &QLineEdit::textChanged, line, fitText);
     }
-  } else if (fv.line) {
-    // As wide as what it shows (its mask's places), as the user header's values are.
-    const runtime::Field& f = *fv.field;
-    const int chars = !f.maskText().empty() ? static_cast<int>(f.maskText().size())
-                      : f.spec().type == db::Type::Date ? 10 : f.spec().width;
-    fv.line->setMinimumWidth(fv.line->fontMetrics().horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 8);
+  } else if (auto* line = static_cast<TypedLine*>(fv.line)) {
+    // As wide as what it shows at the widest, as the user header's values are.
+    line->setMinimumWidth(line->widthHolding(widestShown(*fv.field, line->font())));
   }
   int at = title ? s.titles : s.header->count();
   while (cell.count() > 0) {
@@ -587,6 +598,7 @@ int ScreenDialog::Skeleton::gridRow(int page, int designRow) const {
 
 // Everything build() made, gone, to be built again.
 void ScreenDialog::unbuild() {
+  fitted_.reset();  // the window's parts made again are fitted again
   for (auto& gv : grids_) gv->grid->setObserver({});
   std::vector<QPointer<QObject>> made;
   for (QObject* child : children()) made.emplace_back(child);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -60,6 +61,18 @@ class ScreenDialog : public QDialog {
   // Where the keyboard is on the screen: the widget that has it, or the current cell of the
   // grid that has it (empty: the window has none).
   QRect keyboardArea() const;
+  // Where the field the model's subject is stands on the screen, as the window now shows it
+  // (empty: none in sight).
+  QRect subjectArea() const;
+  // What a box or a window over this one leaves in sight: across the window, the rows of the
+  // field it is about, of the one the keyboard is in, of the model's focused field and of the
+  // field after the subject that takes input (a cell's whole row); and the values the window
+  // shows, which a box covers as few of as it can. On the screen.
+  struct Clearance {
+    std::vector<QRect> keep;
+    std::vector<QRect> values;
+  };
+  Clearance clearance(const QRect& about, const QRect& keyboard) const;
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
@@ -88,6 +101,9 @@ class ScreenDialog : public QDialog {
   QScrollArea* scrollArea() const { return scroll_; }
   // Centres the window over area, wholly on the screen's available room.
   void placeOver(const QRect& area);
+  // Moves the window, where it covers any of them, to the nearest place clear of them all (or of
+  // the first) on the screen's available room.
+  void keepClearOf(const std::vector<QRect>& keep);
   // Gives the keyboard back to a widget that had it before a screen covered the window; the
   // model, whose focus never moved, is not told.
   void restoreFocus(QWidget* widget);
@@ -128,6 +144,8 @@ class ScreenDialog : public QDialog {
     // Each column's width as its field asks, and the least a free text gives up to; the
     // width the columns were last fitted in.
     std::vector<int> natural, least;
+    std::vector<int> captions;  // each column's caption's width
+    int lines = 1;              // a list's rows' lines: its descriptions on more than one
     int budget = -1;
     bool fits = true;          // they did
     int liveRow = -1;          // a sub-grid's current row, as last drawn
@@ -175,6 +193,7 @@ class ScreenDialog : public QDialog {
   void unbuild();
   // True when the contents fit the window's room without scrolling.
   bool fit();
+  bool fitAnew();
   static std::vector<Cell> takeCells(QGridLayout* form);
   static void arrange(Form& form, const std::vector<int>& breaks);
   struct Breaking {
@@ -189,12 +208,15 @@ class ScreenDialog : public QDialog {
   bool foldInto(QSize middle);
   void position(const QRect& area);
   QRect availableRoom() const;
+  QRect areaOf(const runtime::Field& field) const;
   QMargins decoration() const;
   void buildField(FieldView& fv, QGridLayout* form, int row, int column, int span);
   QWidget* withBeside(FieldView& fv);
   QPushButton* makeButton(const runtime::Button& b);
   void buildGrid(GridView& gv);
+  void measureRows(GridView& gv);
   void measureColumns(GridView& gv);
+  std::vector<int> leastOnLines(const GridView& gv, int lines) const;
   // The columns within budget pixels, the widest narrowed first; once per budget. False when
   // they cannot give up enough.
   bool fitColumns(GridView& gv, int budget);
@@ -252,6 +274,19 @@ class ScreenDialog : public QDialog {
   QTabWidget* pages_ = nullptr;  // when any field names a page
   std::vector<Form> forms_;      // the fields above the pages, then each page's
   bool hopeless_ = false;        // too tall for its room in any font, even in columns
+  bool squeezed_ = false;        // too wide in the design's font: descriptions show less
+  // What the last fit was worked out from, and what it found: a fit from the same finds the
+  // same, and is not worked out again.
+  struct FitInputs {
+    QRect room;
+    qreal points = 0;
+    bool squeezed = false;
+    std::vector<QSize> hints;  // the window's parts as they ask, the fields shown among them
+    bool operator==(const FitInputs&) const = default;
+  };
+  FitInputs fitInputs() const;
+  std::optional<FitInputs> fitted_;
+  bool fits_ = false;
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;       // the screen's contents, inside scroll_
   QWidget* banner_ = nullptr;     // above scroll_, when the screen has a banner

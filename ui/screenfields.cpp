@@ -21,8 +21,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "runtime/dialogs.h"
@@ -231,6 +234,91 @@ void setLineText(QLineEdit* e, const QString& text) {
     if (e->inputMask() != mask) e->setInputMask(mask);
   }
   e->setText(text);
+  // Set so, the cursor stands after the text, and a line too narrow for it would show its end.
+  if (e->window()->focusWidget() != e) e->setCursorPosition(0);
+  else showStart(e);
+}
+
+void showStart(QLineEdit* e) {
+  const int text = e->fontMetrics().horizontalAdvance(e->displayText());
+  const auto* typed = dynamic_cast<const TypedLine*>(e);
+  if ((typed ? typed->widthHolding(text) : text + 8) <= e->width()) return;
+  if (!e->hasSelectedText()) {
+    e->setCursorPosition(0);
+  } else if (e->selectedText() == e->text() || e->selectedText().size() == e->displayText().size()) {
+    // All of it still selected, from its end back to its start.
+    e->end(false);
+    e->home(true);
+  }
+}
+
+int widestCapitals(const QFont& font, int places) {
+  if (places <= 0) return 0;
+  const QFontMetrics m(font);
+  if (places <= kShortText)
+    return std::max(m.horizontalAdvance(QString(places, 'W')), m.horizontalAdvance(QString(places, 'M')));
+  // The font's widest capitals, the widest first, measured once for each font.
+  static std::map<QString, QString> widest;
+  auto known = widest.find(font.key());
+  if (known == widest.end()) {
+    QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    std::stable_sort(letters.begin(), letters.end(),
+                     [&](QChar a, QChar b) { return m.horizontalAdvance(a) > m.horizontalAdvance(b); });
+    known = widest.emplace(font.key(), letters.left(kShortText)).first;
+  }
+  QString text;
+  while (text.size() < places) text += known->second;
+  text.truncate(places);
+  return m.horizontalAdvance(text);
+}
+
+int widestShown(const Field& f, const QFont& font) {
+  const QFontMetrics m(font);
+  const auto& spec = f.spec();
+  const std::string& mask = f.maskText();
+  // A picture's places: its digits in the widest digit, its other characters as they are.
+  auto picture = [&](std::string_view places) {
+    QString shown;
+    for (char c : places) shown += c == '9' || c == '#' ? QChar('9') : QChar(c);
+    return m.horizontalAdvance(shown);
+  };
+  // A number takes a minus where its picture is signed or it has none: it has its place
+  // before the digits; a picture without a sign holds its digits alone.
+  const bool signs = mask.empty() || mask.front() == '-' || mask.front() == '+';
+  const int minus = signs ? m.horizontalAdvance(QLatin1Char('-')) : 0;
+  int width = 0;
+  switch (spec.type) {
+    case db::Type::Text:
+      if (allNines(mask)) width = picture(std::string(f.textRoom(), '9'));
+      else width = widestCapitals(font, std::clamp(static_cast<int>(f.textRoom()), 1, kWidestLine));
+      break;
+    case db::Type::Integer: {
+      std::string_view shape = mask;
+      if (signs) shape.remove_prefix(mask.empty() ? 0 : 1);
+      width = (shape.empty() ? picture(std::string(spec.width, '9')) : picture(shape)) + minus;
+      break;
+    }
+    case db::Type::Decimal: {
+      int whole = std::max(1, spec.width - spec.scale), decimals = spec.scale;
+      if (!mask.empty()) {
+        const auto point = mask.find('.');
+        const auto upTo = point == std::string::npos ? mask.size() : point;
+        whole = static_cast<int>(std::count(mask.begin(), mask.begin() + upTo, '9'));
+        decimals = static_cast<int>(std::count(mask.begin() + upTo, mask.end(), '9'));
+      }
+      width = picture(std::string(std::max(1, whole), '9') + (decimals > 0 ? "." + std::string(decimals, '9') : "")) +
+              minus;
+      break;
+    }
+    case db::Type::Date:
+      width = picture("99/99/9999");
+      break;
+    case db::Type::DateTime:
+      width = picture("99/99/99 99:99");
+      break;
+  }
+  // Room enough to click into, however few its places.
+  return std::max(width, picture("9999"));
 }
 
 }  // namespace detail
@@ -317,6 +405,19 @@ TypedLine::TypedLine(const Field& field, QWidget* parent) : QLineEdit(parent), f
   installEventFilter(new PasteAsTyped(this));
 }
 
+int TypedLine::widthHolding(int textWidth) const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QFontMetrics m(font());
+  const QMargins margins = textMargins();
+  // As the line lays its text: a margin each side, the cursor after the last character and
+  // the font's overhangs.
+  constexpr int kMargin = 2;
+  const int inside = textWidth + 1 + std::max(0, -m.minLeftBearing()) + std::max(0, -m.minRightBearing()) +
+                     2 * kMargin + margins.left() + margins.right();
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, m.height()), this).width();
+}
+
 bool TypedLine::typeKey(QChar c) {
   const LineState before(*this);
   const int code = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
@@ -355,13 +456,29 @@ void TypedLine::keyPressEvent(QKeyEvent* event) {
 void TypedLine::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);  // a masked line puts its cursor on the first blank
   if (!field_.selectsOnEntry()) return;
-  if (event->reason() == Qt::MouseFocusReason) clicked_ = true;  // once the click is done
-  else selectAll();
+  if (event->reason() == Qt::MouseFocusReason) {
+    clicked_ = true;  // once the click is done
+  } else {
+    selectAll();
+    showStart(this);
+  }
+}
+
+void TypedLine::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Left for good (not for a box or a menu over it), it shows its text's start, not where the
+  // typing left the cursor.
+  const Qt::FocusReason why = event->reason();
+  if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !hasFocus() && !hasSelectedText())
+    setCursorPosition(0);
 }
 
 void TypedLine::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
-  if (clicked_ && !hasSelectedText()) selectAll();
+  if (clicked_ && !hasSelectedText()) {
+    selectAll();
+    showStart(this);
+  }
   clicked_ = false;
 }
 
@@ -445,7 +562,8 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
     case Control::Display:
     case Control::Text:
     case Control::Date: {
-      fv.line = new TypedLine(f, this);
+      auto* typed = new TypedLine(f, this);
+      fv.line = typed;
       if (kind == Control::Display) {
         fv.line->setReadOnly(true);
         fv.line->setFocusPolicy(Qt::NoFocus);
@@ -456,10 +574,8 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
         flat.setColor(QPalette::Text, f.isShaded() ? QColor(Qt::black) : palette().color(QPalette::WindowText));
         fv.line->setPalette(flat);
       }
-      QFontMetrics m(fv.line->font());
-      const db::Type type = f.spec().type;
-      int chars = std::clamp(type == db::Type::Date ? 11 : type == db::Type::DateTime ? 15 : f.spec().width + 1, 4, 60);
-      fv.line->setMinimumWidth(m.horizontalAdvance(QString(chars, 'W')) * 2 / 3 + 12);
+      // A value of its width shows whole, in the widest capitals or digits of its font.
+      fv.line->setMinimumWidth(typed->widthHolding(widestShown(f, fv.line->font())));
       if (f.isCapitals()) {
         connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line] {
           const QString t = line->text();
@@ -609,7 +725,10 @@ void ScreenDialog::syncField(FieldView& fv) {
       // a redraw between a click and the typing does not turn a replacement into an append.
       bool whole = fv.line->hasSelectedText() && fv.line->selectedText() == fv.line->text();
       if (fv.line->text() != qs(text)) setLineText(fv.line, qs(text));
-      if (whole) fv.line->selectAll();
+      if (whole) {
+        fv.line->selectAll();
+        showStart(fv.line);
+      }
       fv.shown = fv.line->text().toStdString();
     }
   } else if (fv.memo) {

@@ -18,7 +18,9 @@
 #include <set>
 #include <tuple>
 
+#include "ui/gridmodel.h"
 #include "ui/mainwindow.h"
+#include "ui/qtdialogs.h"
 #include "ui/screenparts.h"
 
 namespace ui {
@@ -293,7 +295,7 @@ void ScreenDialog::foldToFit(int width, int height) {
 // false when they fit in no way.
 bool ScreenDialog::foldInto(QSize middle) {
   const int between = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
-  for (int spacing : {between, between / 3}) {
+  for (int spacing : {between, between / 3, between / 6}) {
     for (Form& f : forms_) f.layout->setVerticalSpacing(spacing);
     foldToFit(middle.width(), middle.height());
     const QSize least = leastBody();
@@ -309,7 +311,23 @@ bool ScreenDialog::foldInto(QSize middle) {
 // The size the contents ask for, or the designed one, within the screen's available room:
 // the fields, lists and pages scroll in what the banner and the buttons leave them, and the
 // banner and the buttons stay in sight.
+ScreenDialog::FitInputs ScreenDialog::fitInputs() const {
+  FitInputs in{availableRoom().marginsRemoved(decoration()), font().pointSizeF(), squeezed_, {}};
+  const QWidget* parts[] = {body_, banner_, foot_, column_, panel_};
+  for (const QWidget* w : parts) in.hints.push_back(w && !w->isHidden() ? w->sizeHint() : QSize());
+  for (const auto& fv : fields_) in.hints.push_back(fv.field && !fv.field->isHidden() ? QSize(1, 1) : QSize());
+  return in;
+}
+
 bool ScreenDialog::fit() {
+  // Placed again with nothing changed (shown, then framed): the fit found stands.
+  if (fitted_ && *fitted_ == fitInputs()) return fits_;
+  fits_ = fitAnew();
+  fitted_ = fitInputs();
+  return fits_;
+}
+
+bool ScreenDialog::fitAnew() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   // Fields shown or hidden since the last layout pass are measured as they now stand: a
@@ -398,9 +416,72 @@ QRect ScreenDialog::availableRoom() const {
   return room;
 }
 
+namespace {
+QRect onScreen(const QWidget* w) {
+  return w && w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
+}
+}  // namespace
+
+// The field's widget, or its cell in the current row of the sub-grid whose cells it edits.
+QRect ScreenDialog::areaOf(const runtime::Field& field) const {
+  for (const auto& fv : fields_)
+    if (fv.field == &field) return onScreen(fv.editor);
+  for (const auto& gv : grids_) {
+    const runtime::Grid& g = *gv->grid;
+    if (!g.editable() || g.current() < 0 || !gv->view->isVisible()) continue;
+    for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
+      if (g.editing().cellField(c) != &field) continue;
+      const QRect cell = gv->view->visualRect(gv->model->index(g.current(), c)).intersected(gv->view->viewport()->rect());
+      return cell.isEmpty() ? QRect() : QRect(gv->view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    }
+  }
+  return {};
+}
+
+QRect ScreenDialog::subjectArea() const {
+  const runtime::Field* f = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
+  return f ? areaOf(*f) : QRect();
+}
+
+ScreenDialog::Clearance ScreenDialog::clearance(const QRect& about, const QRect& keyboard) const {
+  Clearance c;
+  const QRect window = onScreen(this);
+  // A field's row across the window: the values beside it (its name, its description) are
+  // read with it.
+  auto row = [&](const QRect& r) {
+    if (!r.isEmpty()) c.keep.push_back(QRect(window.left(), r.top(), window.width(), r.height()));
+  };
+  row(about);
+  row(keyboard);
+  if (const runtime::Field* focused = screen_.focused()) row(areaOf(*focused));
+  // Where Tab goes from the field the box is about, once it is answered: the next field that
+  // takes input (a cell's next one stands in its row).
+  const runtime::Field* subject = finished_ || screen_.focusedList() ? nullptr : screen_.subject();
+  const auto& fields = screen_.fields();
+  bool after = false;
+  for (const auto& f : fields) {
+    if (after && f.enterable() && !f.isHidden()) {
+      const QRect next = areaOf(f);
+      if (next.isEmpty()) continue;
+      row(next);
+      break;
+    }
+    after = after || &f == subject;
+  }
+  for (const auto& fv : fields_)
+    if (QRect value = onScreen(fv.editor); !value.isEmpty()) c.values.push_back(value);
+  for (const auto& gv : grids_)
+    if (QRect rows = onScreen(gv->view->viewport()); !rows.isEmpty()) c.values.push_back(rows);
+  return c;
+}
+
 void ScreenDialog::placeOver(const QRect& area) {
   fit();
   position(area);
+}
+
+void ScreenDialog::keepClearOf(const std::vector<QRect>& keep) {
+  if (!keep.empty()) move(clearPlace(frameGeometry(), keep, {}, availableRoom()));
 }
 
 // Centred over area, then moved wholly onto the screen, its top left corner first; the

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -78,48 +79,122 @@ class BandedHeader : public QHeaderView {
   std::vector<runtime::GridBand> bands_;
 };
 
-// A free text column keeps this many characters when the columns must give up width.
+// A free text column keeps this many characters on a line when the columns must give up
+// width.
 constexpr int kFullText = 40;
-// A text of this many places or fewer (a code, an abbreviation) keeps room for them all in
-// the widest capitals.
-constexpr int kShortText = 15;
+// A list too wide for its room lays a description on up to this many lines.
+constexpr int kMostLines = 3;
 // The most rows a list shows (and the one over it that tells the cap was met).
 constexpr int kMostRows = 10001;
 // The widest a grid asks for before its window knows its room.
 constexpr int kWidestGrid = 1200;
+// Around a cell's text: the margins the view's items keep, and a little air.
+constexpr int kCellMargins = 10;
 
-// A run of a font's widest capitals: a text of capitals fitted for its places in it shows
-// whole whatever its letters.
-int widestCapitals(const QFontMetrics& m, int places) {
-  return std::max(m.horizontalAdvance(QString(places, 'W')), m.horizontalAdvance(QString(places, 'M')));
+// The places a column shows: its mask's, else its type's.
+int placesOf(const runtime::GridColumn& column) {
+  const auto& spec = column.spec;
+  const int places = !column.mask.empty()         ? static_cast<int>(column.mask.size())
+                     : spec.type == db::Type::Date ? 10
+                     : spec.type == db::Type::DateTime ? 14
+                     : spec.type == db::Type::Decimal ? spec.width + 2
+                                                     : spec.width;
+  return std::clamp(places, 1, kWidestLine);
 }
 
-// A column as wide as its field: its mask's places, else the type's width, in the widest
-// digit, the widest capitals for a code or a short text, a capital for a description; a
-// coded column, as its longest entry's text.
-int columnWidth(const runtime::GridColumn& column, const QFontMetrics& m) {
+// A column as wide as its field: its places in the widest digit, or in the widest capitals
+// for a text; a coded column, as its longest entry's text.
+int columnWidth(const runtime::GridColumn& column, const QFont& font) {
+  const QFontMetrics m(font);
   int texts = 0;
   for (const auto& e : column.entries) texts = std::max(texts, m.horizontalAdvance(QString::fromStdString(e.caption)));
-  if (texts > 0) return texts + 10;
-  const auto& spec = column.spec;
-  const bool number = spec.type == db::Type::Integer || spec.type == db::Type::Decimal;
-  const bool text = spec.type == db::Type::Text;
-  int chars = !column.mask.empty()         ? static_cast<int>(column.mask.size())
-              : spec.type == db::Type::Date ? 10
-              : spec.type == db::Type::DateTime ? 14
-              : spec.type == db::Type::Decimal ? spec.width + 2
-                                              : spec.width;
-  chars = std::clamp(chars, 1, 80);
-  if (text && chars <= kShortText) return widestCapitals(m, chars) + 10;
-  return m.horizontalAdvance(QString(chars, number ? '9' : 'N')) + 10;
+  if (texts > 0) return texts + kCellMargins;
+  if (column.spec.type == db::Type::Text) return widestCapitals(font, placesOf(column)) + kCellMargins;
+  return m.horizontalAdvance(QString(placesOf(column), '9')) + kCellMargins;
 }
+
+// A free text: it may give up width, and in a list, lay its text on more lines.
+bool freeText(const runtime::GridColumn& column) {
+  return column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty();
+}
+// A list's description, which may lay its text on more lines (a code keeps to one, and so does
+// a text the user selects from, in a line of its own).
+bool foldsText(const runtime::GridColumn& column) {
+  return freeText(column) && !column.selectsText && !column.opensNarrow && placesOf(column) > kShortText;
+}
+
+// A text laid on lines as wide as the rectangle, at word boundaries where that takes no more
+// than `most` lines, else wherever a line is full; drawn across the rectangle's middle.
+void drawFolded(QPainter* painter, const QRect& r, const QString& text, const QFont& font, Qt::Alignment align,
+                int most) {
+  QTextLayout layout(text, font, painter->device());
+  for (auto wrap : {QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::WrapAnywhere}) {
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
+      line.setLineWidth(r.width());
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout.endLayout();
+    if (lines <= most) break;
+  }
+  painter->save();
+  painter->setClipRect(r, Qt::IntersectClip);
+  layout.draw(painter, QPointF(r.left(), r.top() + (r.height() - layout.boundingRect().height()) / 2));
+  painter->restore();
+}
+
+// A list's cell: a description on the lines its row has, when a row has more than one; any
+// other as the view draws it.
+class ListCell : public QStyledItemDelegate {
+ public:
+  ListCell(const runtime::Grid& grid, std::function<int()> lines, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), lines_(std::move(lines)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int lines = lines_ ? lines_() : 1;
+    const auto& columns = grid_.columns();
+    if (lines <= 1 || index.column() < 0 || index.column() >= static_cast<int>(columns.size()) ||
+        !foldsText(columns[index.column()]))
+      return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();  // the cell without its text: its background, its highlight
+    const QWidget* view = item.widget;
+    const QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : item.state & QStyle::State_Active  ? QPalette::Normal
+                                                                            : QPalette::Inactive;
+    painter->save();
+    painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+    drawFolded(painter, item.rect.adjusted(margin, 0, -margin, 0), text, item.font, item.displayAlignment, lines);
+    painter->restore();
+  }
+
+ protected:
+  const runtime::Grid& cells() const { return grid_; }
+
+ private:
+  const runtime::Grid& grid_;
+  std::function<int()> lines_;
+};
 
 // A list cell whose text the user may select (a filter is taken from it): a read-only
 // line over the current cell that tells the grid what is selected; it writes nothing.
-class SelectableCellDelegate : public QStyledItemDelegate {
+class SelectableCellDelegate : public ListCell {
  public:
-  SelectableCellDelegate(runtime::Grid& grid, std::function<void(QWidget*)> watch, QObject* parent)
-      : QStyledItemDelegate(parent), grid_(grid), watch_(std::move(watch)) {}
+  SelectableCellDelegate(runtime::Grid& grid, std::function<int()> lines, std::function<void(QWidget*)> watch,
+                         QObject* parent)
+      : ListCell(grid, std::move(lines), parent), grid_(grid), watch_(std::move(watch)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* line = new QLineEdit(parent);
@@ -142,14 +217,14 @@ class SelectableCellDelegate : public QStyledItemDelegate {
 };
 
 // A list row whose keys walk its cells: the current cell is framed over the row's highlight.
-class CellCursorDelegate : public QStyledItemDelegate {
+class CellCursorDelegate : public ListCell {
  public:
-  CellCursorDelegate(const runtime::Grid& grid, QTableView* view)
-      : QStyledItemDelegate(view), grid_(grid), view_(view) {}
+  CellCursorDelegate(const runtime::Grid& grid, std::function<int()> lines, QTableView* view)
+      : ListCell(grid, std::move(lines), view), view_(view) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    if (!grid_.cellCursor() || index != view_->currentIndex()) return;
+    ListCell::paint(painter, option, index);
+    if (!cells().cellCursor() || index != view_->currentIndex()) return;
     painter->save();
     painter->setPen(QPen(option.palette.color(QPalette::HighlightedText), 2));
     painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
@@ -157,7 +232,6 @@ class CellCursorDelegate : public QStyledItemDelegate {
   }
 
  private:
-  const runtime::Grid& grid_;
   QTableView* view_;
 };
 
@@ -341,11 +415,13 @@ class GridTable : public QTableView {
 constexpr int kFewestRows = 3;
 }  // namespace
 
-// What the view's font makes of its rows and columns: the rows' height, the row numbers'
-// width, and each column's width as its field asks and the least it gives up to.
-void ScreenDialog::measureColumns(GridView& gv) {
+// What the view's font makes of its rows: their height for the lines a row has, the row
+// numbers' width, and the rows the view asks for and gives up to.
+void ScreenDialog::measureRows(GridView& gv) {
   QHeaderView* numbers = gv.view->verticalHeader();
-  numbers->setDefaultSectionSize(gv.view->fontMetrics().height() + 6);
+  const QFontMetrics metrics = gv.view->fontMetrics();
+  const int line = metrics.height() + 6;  // a row of one line, and the header over the rows
+  numbers->setDefaultSectionSize(line + (gv.lines - 1) * metrics.lineSpacing());
   // The row numbers as wide as the last a list can show: rows loaded later take no room
   // from the columns.
   QStyleOptionHeader option;
@@ -355,8 +431,13 @@ void ScreenDialog::measureColumns(GridView& gv) {
   const QSize digits = numbers->fontMetrics().size(0, option.text);
   numbers->setFixedWidth(numbers->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, digits, numbers).width());
   const int row = numbers->defaultSectionSize();
-  static_cast<GridTable*>(gv.view)->setRows(row * (gv.grid->pageRows() + 1) + 8,
-                                            row * (std::min(gv.grid->pageRows(), kFewestRows) + 1) + 8);
+  static_cast<GridTable*>(gv.view)->setRows(row * gv.grid->pageRows() + line + 8,
+                                            row * std::min(gv.grid->pageRows(), kFewestRows) + line + 8);
+}
+
+// What the view's font makes of its columns: each one's width as its field asks, the least it
+// gives up to and its caption's width.
+void ScreenDialog::measureColumns(GridView& gv) {
   // Each column shows its caption and a value of its field's width, and asks for its
   // designed width (in the design's font) where that is wider. A column designed to open
   // narrow keeps its letters hidden until the user widens it.
@@ -365,24 +446,40 @@ void ScreenDialog::measureColumns(GridView& gv) {
   bold.setBold(true);
   const int captionMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 +
                             header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
-  const QFontMetrics metrics = gv.view->fontMetrics();
+  const QFont font = gv.view->font();
   gv.natural.clear();
   gv.least.clear();
+  gv.captions.clear();
   for (const auto& column : gv.grid->columns()) {
     const int designed = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
-    int width = designed, least = designed;
+    int width = designed, least = designed, caption = 0;
     if (!column.opensNarrow || designed <= 0) {
-      const int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) + captionMargin;
-      least = std::max(columnWidth(column, metrics), caption);
+      caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) + captionMargin;
+      least = std::max(columnWidth(column, font), caption);
       width = std::max(designed, least);
       // A free text may give up what it holds beyond a description's width, to leave the
-      // columns after it in sight; a code, number, date or coded text never does.
-      if (column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty())
-        least = std::max(caption, std::min(least, metrics.horizontalAdvance(QString(kFullText, 'N')) + 10));
+      // columns after it in sight (on a screen too small for that, down to a code's); a code,
+      // number, date or coded text never does.
+      if (freeText(column))
+        least = std::max(caption, std::min(least, widestCapitals(font, squeezed_ ? kShortText : kFullText) + kCellMargins));
     }
     gv.natural.push_back(column.hidden ? 0 : width);
     gv.least.push_back(column.hidden ? 0 : least);
+    gv.captions.push_back(column.hidden ? 0 : caption);
   }
+}
+
+// The least width of each column with a list's descriptions on `lines` lines: each of them
+// holds its places in as many lines.
+std::vector<int> ScreenDialog::leastOnLines(const GridView& gv, int lines) const {
+  std::vector<int> least = gv.least;
+  const auto& columns = gv.grid->columns();
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].hidden || !foldsText(columns[c])) continue;
+    const int places = (placesOf(columns[c]) + lines - 1) / lines;
+    least[c] = std::min(least[c], std::max(gv.captions[c], widestCapitals(gv.view->font(), places) + kCellMargins));
+  }
+  return least;
 }
 
 bool ScreenDialog::fitColumns(GridView& gv, int budget) {
@@ -395,16 +492,34 @@ bool ScreenDialog::fitColumns(GridView& gv, int budget) {
   const int extra = (numbers->isHidden() ? 0 : numbers->minimumWidth()) +
                     gv.view->verticalScrollBar()->sizeHint().width() + gv.view->frameWidth() * 2 + 2;
   std::vector<int> widths = gv.natural;
-  int total = 0;
-  for (int w : widths) total += w;
-  // Over the room, the widest columns give up their width first, each down to its least.
+  auto sum = [](const std::vector<int>& w) {
+    int total = 0;
+    for (int x : w) total += x;
+    return total;
+  };
+  int total = sum(widths);
   const int room = budget - extra;
+  // A list whose columns cannot give up enough in one line lays its descriptions on two
+  // lines, or three: taller rows, where the screen has room for them, before a smaller font.
+  gv.lines = 1;
+  std::vector<int> least = gv.least;
+  if (!gv.grid->editable() && sum(least) > room) {
+    for (int lines = 2; lines <= kMostLines; ++lines) {
+      if (std::vector<int> fewer = leastOnLines(gv, lines); sum(fewer) <= room) {
+        gv.lines = lines;
+        least = std::move(fewer);
+        break;
+      }
+    }
+  }
+  measureRows(gv);
+  // Over the room, the widest columns give up their width first, each down to its least.
   if (total > room) {
     int lo = 0, hi = *std::max_element(widths.begin(), widths.end());
     auto at = [&](int level) {
       int sum = 0;
       for (std::size_t c = 0; c < widths.size(); ++c)
-        sum += std::max(gv.least[c], std::min(gv.natural[c], level));
+        sum += std::max(least[c], std::min(gv.natural[c], level));
       return sum;
     };
     while (lo < hi) {  // the highest level at which the columns fit
@@ -414,7 +529,7 @@ bool ScreenDialog::fitColumns(GridView& gv, int budget) {
     }
     total = 0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
-      widths[c] = std::max(gv.least[c], std::min(gv.natural[c], lo));
+      widths[c] = std::max(least[c], std::min(gv.natural[c], lo));
       total += widths[c];
     }
   }
@@ -444,11 +559,12 @@ void ScreenDialog::buildGrid(GridView& gv) {
         gv.view));
   }
   const auto& listColumns = gv.grid->columns();
+  auto lines = [g = &gv] { return g->lines; };
   if (!gv.grid->editable() && std::any_of(listColumns.begin(), listColumns.end(),
                                           [](const runtime::GridColumn& c) { return c.selectsText; }))
-    gv.view->setItemDelegate(new SelectableCellDelegate(*gv.grid, [this](QWidget* w) { watch(w); }, gv.view));
+    gv.view->setItemDelegate(new SelectableCellDelegate(*gv.grid, lines, [this](QWidget* w) { watch(w); }, gv.view));
   else if (!gv.grid->editable())
-    gv.view->setItemDelegate(new CellCursorDelegate(*gv.grid, gv.view));
+    gv.view->setItemDelegate(new CellCursorDelegate(*gv.grid, lines, gv.view));
   gv.view->setSelectionBehavior(gv.grid->editable() ? QAbstractItemView::SelectItems
                                                     : QAbstractItemView::SelectRows);
   gv.view->setSelectionMode(QAbstractItemView::SingleSelection);

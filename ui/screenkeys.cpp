@@ -443,7 +443,7 @@ void ScreenDialog::sync() {
     const auto& u = screen_.user;
     userHeader_[0]->setText(qs(trimRight(u.userName)));
     userHeader_[1]->setText(qs(trimRight(u.workstation)));
-    userHeader_[2]->setText(qs(trimRight(u.branchName)).left(15));
+    userHeader_[2]->setText(qs(trimRight(u.branchName)));
     userHeader_[3]->setText(qs(runtime::formatShortDate(u.date)));
     for (std::size_t i = 0; i < headerCodes_.size(); ++i) {
       headerCodes_[i]->setText(QString::number(i == 0 ? u.userCode : u.branchCode));

@@ -1,5 +1,6 @@
 #pragma once
 // What the files of the screen window share; not for other windows.
+#include <QFont>
 #include <QLineEdit>
 #include <QString>
 #include <string>
@@ -19,6 +20,20 @@ inline std::string trimRight(std::string s) {
   return s;
 }
 
+// A text of this many places or fewer (a code, an abbreviation) holds them all in the font's
+// widest letter.
+constexpr int kShortText = 15;
+// The most places a line keeps room for: a longer text (a path, a file name) shows its start
+// and scrolls as it is typed.
+constexpr int kWidestLine = 80;
+// How wide a text of `places` capitals is at the widest in the font: a short one all in its
+// widest letter, a longer one in its widest capitals in turn, so that a value of its width
+// shows whole whatever its letters.
+int widestCapitals(const QFont& font, int places);
+// How wide what a field shows is at the widest: a text's places in the widest capitals, a
+// number's digits with its sign and point, a picture's places, a date's.
+int widestShown(const runtime::Field& field, const QFont& font);
+
 // A field's or a cell's line. It takes what its field takes: length, digits, mask, sign,
 // alignment; a text pasted into it loses the line break that ended it and goes in as typed,
 // or is refused with a word (a line break inside it, a key the line refuses); a text longer
@@ -35,9 +50,12 @@ class TypedLine : public QLineEdit {
   // The key of one character sent as typed, telling nothing; false when the line did not
   // take it: nothing changed, and it is no literal character of the mask.
   bool typeKey(QChar c);
+  // The least width that shows a text this wide whole, the cursor after it, unscrolled.
+  int widthHolding(int textWidth) const;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -47,8 +65,11 @@ class TypedLine : public QLineEdit {
   bool quiet_ = false;  // keys sent by typeKey
 };
 // A program's text into such a line: a whole number's picture without a sign gets its place
-// for a minus while the text has one.
+// for a minus while the text has one. A line the keyboard is not in shows the text's start.
 void setLineText(QLineEdit* e, const QString& text);
+// A line too narrow for its text (a path longer than a line keeps room for) shows the text's
+// start: the cursor there, all of the text still selected where it was.
+void showStart(QLineEdit* e);
 
 // Marks a model call that the user started; focus and edit events that it causes (a
 // message box takes the focus and gives it back) do not reach the model again.

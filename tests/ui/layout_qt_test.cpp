@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -23,8 +24,6 @@
 #include <set>
 
 #include "app/modules.h"
-#include "frame/startup/startup.h"
-#include "runtime/statusbar.h"
 #include "tests/ui/window.h"
 
 namespace {
@@ -76,13 +75,7 @@ class Program : public uitest::WindowTest {
   void seed() override {
     app::registerModules();
     answerDefault_ = true;
-    // As the program starts: its font for the screen's width, the main window over the
-    // whole screen with its menu bar and status bar.
-    QApplication::setFont(ui::mappedFont("MS Sans serif", frame::fontPointsForWidth(kWidth)));
-    window_->showWallpaper(true);
-    runtime::statusBar().setVisible(true);
-    window_->layout()->activate();
-    QApplication::processEvents();
+    startAsTheProgram(kWidth);
   }
   // Opens the screen as its callers do, on the rows it needs, and runs body in its window;
   // the window is closed after it.
@@ -150,25 +143,45 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryWindow, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param; });
 
 // A text of up to this many places (a code, an abbreviation) shows whole in the widest
-// capitals; a longer one, a description, in ordinary ones.
+// capital; a longer one, a description, in the widest capitals in turn.
 constexpr int kShortText = 15;
-bool shortText(const runtime::GridColumn& column) {
-  const int places = column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
-  return column.spec.type == db::Type::Text && column.entries.empty() && places <= kShortText;
+// A field holds a text of up to this many places whole; a longer one (a path) shows its start.
+constexpr int kWidestLine = 80;
+// A free text column keeps this many of its places on a line, to leave the columns after it
+// in sight.
+constexpr int kFullText = 40;
+// The font's widest capitals: a value of a text's declared width takes them in turn.
+const QString kWideCapitals = QStringLiteral("MAWBODQGHNURSCK");
+
+// The widest texts of `places` capitals: the wide capitals in turn, and for a code, each of
+// its widest letters alone.
+QStringList wideTexts(int places) {
+  QString turn;
+  while (turn.size() < places) turn += kWideCapitals;
+  turn.truncate(places);
+  if (places > kShortText) return {turn};
+  return {turn, QString(places, 'W'), QString(places, 'M')};
+}
+
+int placesOf(const runtime::GridColumn& column) {
+  return column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
+}
+
+// A free text: no mask, no coded entries; it may give up its width beyond a description's.
+bool freeText(const runtime::GridColumn& column) {
+  return column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty();
 }
 
 // The widest texts a column shows in full: a coded column's entries, a mask's places, a
-// number's digits, a date, a short text's places in the widest capitals, "W" and "M", else a
-// description's thirty capitals (or the field's fewer).
+// number's digits, a date, a text's places in the widest capitals (a free text's up to a
+// description's forty).
 QStringList widestTexts(const runtime::GridColumn& column) {
   QString widest;
   for (const auto& e : column.entries)
     if (QString t = QString::fromStdString(e.caption); t.size() > widest.size()) widest = t;
   if (!widest.isEmpty()) return {widest};
-  if (shortText(column)) {
-    const int places = column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
-    return {QString(places, 'W'), QString(places, 'M')};
-  }
+  if (column.spec.type == db::Type::Text)
+    return wideTexts(freeText(column) ? std::min(placesOf(column), kFullText) : placesOf(column));
   if (!column.mask.empty()) {
     for (char c : column.mask) widest += c == '9' || c == '#' ? QChar('9') : std::isalpha(c) ? QChar('N') : QChar(c);
     return {widest};
@@ -178,20 +191,19 @@ QStringList widestTexts(const runtime::GridColumn& column) {
     case db::Type::Decimal: return {QString(column.spec.width, '9') + "."};
     case db::Type::Date: return {"99/99/9999"};
     case db::Type::DateTime: return {"99/99/9999 99:99"};
-    default: return {QString(std::min(column.spec.width, 30), 'N')};
+    default: return {};
   }
 }
 
-// The widest value of a column's declared width: a coded column's longest entry, a mask's
-// places, a number's digits, a short text's widest capitals, else as many capitals as the
-// text holds, up to a description's forty (a longer text may be cut to leave the columns
-// after it in sight).
-db::Value widestValue(const runtime::GridColumn& column) {
+// The widest values of a column's declared width: a coded column's longest entry, a mask's
+// places, a number's digits, a text's places in the widest capitals (a longer free text may be
+// cut to leave the columns after it in sight, as a description of forty is not).
+std::vector<db::Value> widestValues(const runtime::GridColumn& column) {
   if (!column.entries.empty()) {
     const runtime::Choice* widest = &column.entries.front();
     for (const auto& e : column.entries)
       if (e.caption.size() > widest->caption.size()) widest = &e;
-    return widest->value;
+    return {widest->value};
   }
   int digits = column.spec.width - column.spec.scale;
   if (!column.mask.empty()) {
@@ -201,17 +213,64 @@ db::Value widestValue(const runtime::GridColumn& column) {
   }
   const int places = std::clamp(digits, 1, 18);
   switch (column.spec.type) {
-    case db::Type::Integer: return std::stoll(std::string(places, '9'));
+    case db::Type::Integer: return {std::stoll(std::string(places, '9'))};
     case db::Type::Decimal:
-      return *db::Decimal::parse(std::string(places, '9') + (column.spec.scale > 0 ? "." : "") +
-                                 std::string(column.spec.scale, '9'));
-    case db::Type::Date: return db::Date(2028, 12, 28);
-    case db::Type::DateTime: return db::DateTime::of(2028, 12, 28, 23, 58);
+      return {*db::Decimal::parse(std::string(places, '9') + (column.spec.scale > 0 ? "." : "") +
+                                  std::string(column.spec.scale, '9'))};
+    case db::Type::Date: return {db::Date(2028, 12, 28)};
+    case db::Type::DateTime: return {db::DateTime::of(2028, 12, 28, 23, 58)};
     default: break;
   }
-  int chars = column.spec.width;
-  if (!column.mask.empty()) chars = static_cast<int>(column.mask.size());
-  return std::string(std::clamp(chars, 1, 40), shortText(column) ? 'W' : 'N');
+  std::vector<db::Value> values;
+  for (const QString& t : wideTexts(std::clamp(placesOf(column), 1, freeText(column) ? kFullText : kWidestLine)))
+    values.push_back(t.toStdString());
+  return values;
+}
+
+// A cell's text shows whole: on one line, or on the lines its row has.
+void showsWhole(const QTableView& view, int column, const QString& text) {
+  const QFontMetrics metrics = view.fontMetrics();
+  const int width = view.columnWidth(column);
+  // The view's items keep a margin each side of their text.
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  if (metrics.horizontalAdvance(text) + 2 * margin <= width) return;
+  QTextLayout layout(text, view.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal height = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width - 2 * margin);
+    height += line.height();
+  }
+  layout.endLayout();
+  EXPECT_LE(height, view.verticalHeader()->defaultSectionSize())
+      << text.toStdString() << ": " << metrics.horizontalAdvance(text) << " in a column of " << width;
+}
+
+// A grid filled beyond its view with rows of its columns' widest values, in turn.
+void fillWidest(runtime::Grid& g) {
+  std::vector<std::vector<db::Value>> values;
+  for (const auto& column : g.columns()) values.push_back(widestValues(column));
+  for (int r = g.rowCount(), n = 0; r < std::max(g.pageRows(), 10) * 3; ++r, ++n) {
+    runtime::Grid::Row row;
+    for (const auto& v : values) row.push_back(v[n % v.size()]);
+    g.append(row);
+  }
+  g.changed();
+}
+
+// Every column of the grid shows its caption and each of its widest values whole (but one
+// designed to open narrow).
+void showsEachColumn(const runtime::Grid& g, const QTableView& view) {
+  for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
+    const auto& column = g.columns()[c];
+    if (column.hidden || column.opensNarrow) continue;
+    SCOPED_TRACE(column.caption);
+    EXPECT_GE(view.columnWidth(c), view.horizontalHeader()->sectionSizeHint(c)) << "its caption";
+    for (const db::Value& v : widestValues(column)) showsWhole(view, c, QString::fromStdString(g.shownText(c, v)));
+  }
 }
 
 class EveryPickList : public EveryWindow {};
@@ -224,18 +283,15 @@ TEST_P(EveryPickList, ShowsEachColumnsTextsAndAllItsColumns) {
     for (const auto& g : d.screen().grids()) {
       QTableView* view = d.viewFor(g);
       ASSERT_NE(view, nullptr);
-      const QFontMetrics metrics = view->fontMetrics();
       int total = 0;
       for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
         const auto& column = g.columns()[c];
         if (column.hidden) continue;
-        const int width = view->columnWidth(c);
-        total += width;
+        total += view->columnWidth(c);
         if (column.opensNarrow) continue;  // as narrow as designed until widened
         SCOPED_TRACE(column.caption);
-        EXPECT_GE(width, view->horizontalHeader()->sectionSizeHint(c)) << "its caption";
-        for (const QString& text : widestTexts(column))
-          EXPECT_GE(width, metrics.horizontalAdvance(text) + 6) << text.toStdString();
+        EXPECT_GE(view->columnWidth(c), view->horizontalHeader()->sectionSizeHint(c)) << "its caption";
+        for (const QString& text : widestTexts(column)) showsWhole(*view, c, text);
       }
       view->horizontalScrollBar()->setValue(0);
       EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
@@ -248,17 +304,14 @@ TEST_P(EveryPickList, ShowsEachColumnsTextsAndAllItsColumns) {
   EXPECT_TRUE(shown) << module << " was not shown";
 }
 
-// Filled beyond its window, so that its rows scroll: every column shows its caption and a value
-// of its declared width (but one designed to open narrow), and nothing scrolls sideways.
+// Filled beyond its window, so that its rows scroll: every column shows its caption and the
+// values of its declared width in the widest capitals whole (but one designed to open narrow),
+// and nothing scrolls sideways.
 TEST_P(EveryPickList, FilledShowsEachColumnsCaptionAndWidestValueWithoutSidewaysScroll) {
   showing(GetParam(), [&](ui::ScreenDialog& d) {
     for (auto& g : d.screen().grids()) {
-      QTableView* view = d.viewFor(g);
-      ASSERT_NE(view, nullptr);
-      runtime::Grid::Row widest;
-      for (const auto& column : g.columns()) widest.push_back(widestValue(column));
-      for (int r = g.rowCount(); r < std::max(g.pageRows(), 10) * 3; ++r) g.append(widest);
-      g.changed();
+      ASSERT_NE(d.viewFor(g), nullptr);
+      fillWidest(g);
     }
     d.sync();
     QApplication::processEvents();
@@ -266,24 +319,27 @@ TEST_P(EveryPickList, FilledShowsEachColumnsCaptionAndWidestValueWithoutSideways
       QTableView* view = d.viewFor(g);
       SCOPED_TRACE(g.name());
       ASSERT_TRUE(view->verticalScrollBar()->isVisible()) << "rows enough to scroll";
-      const QFontMetrics metrics = view->fontMetrics();
-      int total = 0;
-      for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
-        const auto& column = g.columns()[c];
-        if (column.hidden) continue;
-        const int width = view->columnWidth(c);
-        total += width;
-        if (column.opensNarrow) continue;
-        SCOPED_TRACE(column.caption);
-        const QString text = QString::fromStdString(g.shownText(c, widestValue(column)));
-        EXPECT_GE(width, view->horizontalHeader()->sectionSizeHint(c)) << "its caption";
-        EXPECT_GE(width, metrics.horizontalAdvance(text) + 6) << text.toStdString();
-      }
+      showsEachColumn(g, *view);
       view->horizontalScrollBar()->setValue(0);
-      EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
-          << "columns " << total << " in a view of " << view->viewport()->width();
+      EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "columns in a view of " << view->viewport()->width();
     }
     EXPECT_EQ(d.scrollArea()->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+  });
+}
+
+// A list is drawn in a smaller font than the program's only where taller rows, its
+// descriptions on more lines, left it too wide for the screen; and never below the least
+// font of a record.
+TEST_P(EveryPickList, TakesTallerRowsBeforeASmallerFont) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    const qreal points = d.font().pointSizeF();
+    EXPECT_GE(points, kReadablePoints);
+    if (points >= QApplication::font().pointSizeF()) return;
+    bool folded = false;
+    for (const auto& g : d.screen().grids())
+      if (const QTableView* view = d.viewFor(g))
+        folded = folded || view->verticalHeader()->defaultSectionSize() > 2 * view->fontMetrics().height();
+    EXPECT_TRUE(folded) << "a font of " << points << " points with rows of one line";
   });
 }
 
@@ -345,6 +401,159 @@ bool inHeader(const runtime::Field& f) {
   return false;
 }
 
+// The values of a field's declared width at their widest: its places in the widest capitals,
+// a number's nines (and its minus, where its picture has one), a date. None for a field
+// shown as a choice, nor for the header's.
+std::vector<db::Value> widestValues(const runtime::Field& f) {
+  // (The company title stands in the header as the title row's own text; see below.)
+  if (!f.choiceList().empty() || inHeader(f)) return {};
+  const auto& spec = f.spec();
+  const std::string& mask = f.maskText();
+  const bool signedMask = !mask.empty() && mask.front() == '-';
+  auto nines = [](std::size_t n) { return std::string(std::clamp<std::size_t>(n, 1, 18), '9'); };
+  switch (spec.type) {
+    case db::Type::Integer: {
+      const std::size_t digits = mask.empty() ? spec.width : std::count(mask.begin(), mask.end(), '9');
+      const std::int64_t n = std::stoll(nines(digits));
+      return {signedMask ? -n : n};
+    }
+    case db::Type::Decimal: {
+      std::size_t whole = std::max(1, spec.width - spec.scale), decimals = spec.scale;
+      if (const auto point = mask.find('.'); !mask.empty()) {
+        const auto upTo = point == std::string::npos ? mask.size() : point;
+        whole = std::count(mask.begin(), mask.begin() + upTo, '9');
+        decimals = std::count(mask.begin() + upTo, mask.end(), '9');
+      }
+      auto d = *db::Decimal::parse(nines(whole) + (decimals > 0 ? "." + std::string(decimals, '9') : ""));
+      return {signedMask ? db::Decimal(0) - d : d};
+    }
+    case db::Type::Date: return {db::Date(2028, 12, 28)};
+    case db::Type::DateTime: return {db::DateTime::of(2028, 12, 28, 23, 58)};
+    case db::Type::Text: break;
+  }
+  const int places = mask.empty() ? spec.width : std::min<int>(static_cast<int>(mask.size()), spec.width);
+  if (!mask.empty() && mask.find_first_not_of('9') == std::string::npos) return {nines(places)};
+  std::vector<db::Value> values;
+  for (const QString& t : wideTexts(places)) values.push_back(t.toStdString());
+  return values;
+}
+
+// A line that shows its text from its first character: nothing of it scrolled away on the left.
+bool showsStart(QLineEdit& line) {
+  line.grab();  // as drawn: where the line has scrolled its text
+  return line.cursorPositionAt(QPoint(line.contentsRect().left() + 1, line.height() / 2)) == 0;
+}
+
+// A line that shows its whole text: with the cursor after its last character, as typing there
+// leaves it, nothing is scrolled away.
+bool showsWhole(QLineEdit& line) {
+  const int at = line.cursorPosition();
+  line.setCursorPosition(line.text().size());
+  const bool whole = showsStart(line);
+  line.setCursorPosition(at);
+  return whole;
+}
+
+// Every field of the record, filled with the values of its declared width at their widest,
+// shows each whole, from its start (a text longer than a line holds shows its start); the
+// record still shows without scrolling.
+TEST_P(EveryRecord, ShowsEachFieldsWidestValueWholeFromItsStart) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    auto& fields = d.screen().fields();
+    // Each field takes its values in turn; the last one stays for the window's verdict.
+    std::size_t most = 0;
+    for (const auto& f : fields) most = std::max(most, widestValues(f).size());
+    for (std::size_t turn = 0; turn < most; ++turn) {
+      for (auto& f : fields)
+        if (auto values = widestValues(f); !values.empty()) f.load(values[turn % values.size()]);
+      d.sync();
+      QApplication::processEvents();
+      for (auto& f : fields) {
+        auto* line = qobject_cast<QLineEdit*>(d.editorFor(f));
+        if (!line || widestValues(f).empty() || !line->isVisibleTo(&d)) continue;
+        front(d, f);
+        if (!line->isVisible()) continue;
+        SCOPED_TRACE(f.name() + " " + line->text().toStdString());
+        EXPECT_TRUE(showsStart(*line)) << "its start";
+        const int places = f.maskText().empty() ? f.spec().width : static_cast<int>(f.maskText().size());
+        if (f.spec().type != db::Type::Text || places <= kWidestLine) {
+          EXPECT_TRUE(showsWhole(*line)) << "in a line of " << line->width();
+        }
+      }
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(d.scrollArea()->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+    EXPECT_EQ(d.scrollArea()->verticalScrollBar()->maximum(), 0) << "the window scrolls";
+  });
+}
+
+// A line too narrow for a value shows the value's start once it is loaded, not where the cursor
+// stood after setting it: every line of the record, narrowed, given another value.
+TEST_P(EveryRecord, ALineTooNarrowShowsTheStartOfAValueLoaded) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    for (auto& f : d.screen().fields()) {
+      auto* line = qobject_cast<QLineEdit*>(d.editorFor(f));
+      const auto values = widestValues(f);
+      if (!line || values.empty() || f.spec().type != db::Type::Text || !line->isVisibleTo(&d)) continue;
+      front(d, f);
+      if (!line->isVisible() || line == d.focusWidget()) continue;
+      SCOPED_TRACE(f.name());
+      line->setFixedWidth(line->width() / 3);
+      f.load(values.front());
+      d.sync();
+      EXPECT_TRUE(showsStart(*line));
+      // And again with the cursor left at its end by a value before.
+      line->setCursorPosition(line->text().size());
+      line->grab();
+      f.load(std::string(f.spec().width, 'N'));
+      d.sync();
+      EXPECT_TRUE(showsStart(*line)) << line->text().toStdString();
+    }
+  });
+}
+
+// A line left by Tab after a text too long for it was typed shows the text's start, not its
+// end where the typing left the cursor.
+TEST_F(Program, ALineLeftShowsTheStartOfWhatWasTyped) {
+  std::int64_t code = 0;
+  whenShown("tacreed", [&](ui::ScreenDialog& d) {
+    auto* name = qobject_cast<QLineEdit*>(d.editorFor(d.screen().field("AcreRzSoc")));
+    ASSERT_NE(name, nullptr);
+    name->setFixedWidth(name->width() / 3);
+    type("5");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), name);
+    type("RAZON SOCIAL MUY LARGA DE UN PROVEEDOR DEL INTERIOR");
+    EXPECT_FALSE(showsStart(*name)) << "its end while typed";
+    press(Qt::Key_Tab);
+    EXPECT_NE(focus(), name);
+    EXPECT_TRUE(showsStart(*name));
+    for (int i = 0; i < 6 && !d.finished(); ++i) press(Qt::Key_Escape);
+  });
+  runtime::call("tacreed", {&code});
+}
+
+// Every grid of the record, filled with the values of its columns' declared width at their
+// widest, shows each whole in its column.
+TEST_P(EveryRecord, ShowsEachColumnsWidestValue) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    for (auto& g : d.screen().grids()) {
+      QTableView* view = d.viewFor(g);
+      if (!view || !view->isVisibleTo(&d)) continue;
+      fillWidest(g);
+    }
+    d.sync();
+    QApplication::processEvents();
+    for (const auto& g : d.screen().grids()) {
+      const QTableView* view = d.viewFor(g);
+      if (!view || !view->isVisibleTo(&d)) continue;
+      SCOPED_TRACE(g.name());
+      showsEachColumn(g, *view);
+    }
+  });
+}
+
 // The header's fields (the company title, the user's values) stand above every field of the
 // form, whatever their place in the tab order.
 TEST_P(EveryRecord, ShowsItsHeaderAboveItsForm) {
@@ -381,6 +590,33 @@ TEST_F(Program, EveryRecordsFontAndTheSmallest) {
   std::cout << "smallest font on " << kWidth << "x" << kHeight << ": " << smallest << " points (" << smallestModule
             << ")\n";
   RecordProperty("smallest", smallestModule + " " + std::to_string(smallest));
+}
+
+// The user header shows its values whole: the user's name of ten places and the branch's of
+// fifteen in the widest capitals, and the sample shop's longer branch name.
+TEST_F(Program, TheUserHeaderShowsItsValuesWhole) {
+  for (const char* branch : {"MAWBODQGHNURSCK", "LA ESQUINA - CENTRO", "WWWWWWWWWWWWWWW"}) {
+    db_->exec("UPDATE USUARI SET UsuaNom = 'WWWWWWWWWW'");
+    db_->exec(std::string("UPDATE SUCU SET SucuNom = '") + branch + "'");
+    SCOPED_TRACE(branch);
+    for (const char* module : {"tacreed", "wetiqvl", "tfamili"}) {
+      SCOPED_TRACE(module);
+      showing(module, [&](ui::ScreenDialog& d) {
+        QApplication::processEvents();
+        for (const char* name : {"userName", "workstation", "branchName", "date"}) {
+          const auto* value = d.findChild<QLabel*>(name);
+          ASSERT_NE(value, nullptr) << name;
+          const QFontMetrics metrics = value->fontMetrics();
+          EXPECT_FALSE(value->text().isEmpty()) << name;
+          // A framed label sets its text in by half an "x".
+          EXPECT_GE(value->contentsRect().width(),
+                    metrics.horizontalAdvance(value->text()) + metrics.horizontalAdvance(QLatin1Char('x')) / 2)
+              << name << " " << value->text().toStdString();
+        }
+        EXPECT_EQ(d.findChild<QLabel*>("branchName")->text().toStdString(), branch);
+      });
+    }
+  }
 }
 
 // Values that stand on one line, in tab order, after the caption of the first: each

@@ -11,8 +11,6 @@
 #include <QTabWidget>
 #include <string>
 
-#include "frame/startup/startup.h"
-#include "runtime/statusbar.h"
 #include "tests/ui/window.h"
 #include "ui/mainwindow.h"
 
@@ -21,15 +19,8 @@ namespace uitest {
 class ProgramWindows : public WindowTest {
  protected:
   static QSize screenSize() { return QGuiApplication::primaryScreen()->size(); }
-  // As the program starts: its font for the screen's width, the main window over the whole
-  // screen with its menu bar and status bar.
-  void asTheProgramStarts() {
-    QApplication::setFont(ui::mappedFont("MS Sans serif", frame::fontPointsForWidth(screenSize().width())));
-    window_->showWallpaper(true);
-    runtime::statusBar().setVisible(true);
-    window_->layout()->activate();
-    QApplication::processEvents();
-  }
+  // As the program starts on this screen.
+  void asTheProgramStarts() { startAsTheProgram(screenSize().width()); }
 
   // The page a field stands on brought to the front, as the view shows it.
   static void front(ui::ScreenDialog& d, const char* field) {

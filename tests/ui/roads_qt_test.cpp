@@ -14,6 +14,7 @@
 #include "families/register.h"
 #include "finance/taxes/register.h"
 #include "labels/register.h"
+#include "products/record/register.h"
 #include "products/selection/register.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/origins/register.h"
@@ -177,8 +178,10 @@ TEST_F(RoadsQt, ListColumnsKeepTheirWidthsAndTheLastDoesNotStretch) {
       int widths = 0;
       for (int c = 0; c < header->count(); ++c) widths += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
       EXPECT_LE(widths, view->viewport()->width());
-      // The description is as wide as designed, wider than the attribute letters by far.
-      EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
+      // The description is as wide as designed (on a screen too narrow for that, on the lines of
+      // taller rows), wider than the attribute letters by far.
+      if (view->verticalHeader()->defaultSectionSize() < 2 * view->fontMetrics().height())
+        EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
       EXPECT_GT(header->sectionSize(2), 20 * header->sectionSize(last));
       press(Qt::Key_Escape);
     });
@@ -187,6 +190,47 @@ TEST_F(RoadsQt, ListColumnsKeepTheirWidthsAndTheLastDoesNotStretch) {
   }, {&code, &module});
   EXPECT_EQ(ran_, (std::vector<std::string>{"wselprod", "wselprd2"}));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The KODAL edition's product record opened from a product list's Agregar by a user without
+// the right to change products: the refusal is said over the list, and the record's window is
+// never drawn, not behind the box nor after it.
+TEST_F(RoadsQt, AProductRecordRefusedAtItsStartIsNeverShown) {
+  products::registerRecordModules();
+  db_->exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('KDL', 1)");
+  db_->exec("INSERT INTO OPCION (MenuCod, MenuOpt) VALUES (2150, 12)");  // and no user holds it
+  db_->exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (100, 'QUESO DAMBO')");
+  class Shown : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show)
+        if (auto* d = qobject_cast<ui::ScreenDialog*>(watched)) titles.push_back(d->windowTitle().toStdString());
+      return false;
+    }
+    std::vector<std::string> titles;
+  } shown;
+  std::string boxOver;
+  atBox = [&](QMessageBox& box) {
+    if (auto* d = qobject_cast<ui::ScreenDialog*>(box.parentWidget())) boxOver = d->windowTitle().toStdString();
+  };
+  std::int64_t code = 0;
+  std::string module = "   ";
+  open("wselprod", [&](ui::ScreenDialog&) {
+    whenShown("wselprd2", [&](ui::ScreenDialog& l) {
+      qApp->installEventFilter(&shown);
+      press(Qt::Key_F6);  // Agregar
+      qApp->removeEventFilter(&shown);
+      EXPECT_EQ(focus(), list(l)) << "the keyboard is back in the list";
+      press(Qt::Key_Escape);
+    });
+    press(Qt::Key_C, Qt::AltModifier);
+    press(Qt::Key_Escape);
+  }, {&code, &module});
+  EXPECT_EQ(boxes_, std::vector<std::string>{"El Usuario No Tiene Permiso de Modificar Productos"});
+  EXPECT_EQ(titles_, std::vector<std::string>{"Nuevo Producto"}) << "the record's box";
+  EXPECT_EQ(boxOver, "Selecc.Producto x Código");
+  EXPECT_EQ(shown.titles, std::vector<std::string>{}) << "windows drawn after Agregar";
+  EXPECT_EQ(std::count(ran_.begin(), ran_.end(), "tkdlprdnew"), 0);
 }
 
 // "Elaboración" from its list's Agregar: the code is the only field that takes input, so Tab

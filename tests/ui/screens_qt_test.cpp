@@ -50,7 +50,7 @@ class ScreensQt : public uitest::WindowTest {
     QString today = QDate::currentDate().toString("dd/MM/yy");
     for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", "ADMIN"},
                       Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", "TESTWKST"},
-                      Item{"branchName", "Sucursal", "Sucursal Activa", "SUCURSAL DEL CE"},
+                      Item{"branchName", "Sucursal", "Sucursal Activa", "SUCURSAL DEL CENTRO NORTE"},
                       Item{"date", "Fecha", "Fecha del Puesto", nullptr}}) {
       SCOPED_TRACE(item.name);
       auto* value = d.findChild<QLabel*>(item.name);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,9 +26,11 @@
 #include <vector>
 
 #include "frame/services/services.h"
+#include "frame/startup/startup.h"
 #include "frame/services/workstation.h"
 #include "runtime/call.h"
 #include "runtime/screen.h"
+#include "runtime/statusbar.h"
 #include "tests/support/testdb.h"
 #include "tests/ui/qtapp.h"
 #include "ui/mainwindow.h"
@@ -89,6 +92,16 @@ class WindowTest : public ::testing::Test {
     host_.reset();
     window_.reset();
     db_.reset();
+  }
+
+  // As the program starts on a screen this wide: its font for the width, the main window over
+  // the whole screen with its menu bar and status bar.
+  void startAsTheProgram(int width) {
+    QApplication::setFont(ui::mappedFont("MS Sans serif", frame::fontPointsForWidth(width)));
+    window_->showWallpaper(true);
+    runtime::statusBar().setVisible(true);
+    window_->layout()->activate();
+    QApplication::processEvents();
   }
 
   // Runs body once the screen of module is the active one and its window is up; body may
