@@ -137,8 +137,24 @@ std::unique_ptr<db::Connection> TestDatabase::second() {
 }
 
 void TestDatabase::exec(std::string_view sql) {
-  db::Status status = conn_->executeDirect(sql);
+  // A set-up waits for the locks it needs as long as a loaded server takes (a VACUUM behind
+  // another schema's DROP): the program's short lock wait is put back after it.
+  const bool server = backend_ == db::Backend::Postgres;
+  db::Status status;
+  if (server) {
+    // Committed on its own: a VACUUM runs outside any transaction.
+    status = conn_->executeDirect(
+        "SELECT set_config('quorvel.wait', current_setting('lock_timeout'), false), "
+        "set_config('lock_timeout', '30s', false)");
+    if (status.ok()) status = conn_->commit();
+  }
+  if (status.ok()) status = conn_->executeDirect(sql);
   if (status.ok()) status = conn_->commit();
+  if (server) {
+    db::Status back = conn_->executeDirect("SELECT set_config('lock_timeout', current_setting('quorvel.wait'), false)");
+    if (back.ok()) back = conn_->commit();
+    if (status.ok()) status = back;
+  }
   if (!status.ok()) ADD_FAILURE() << sql << ": " << db::errorText(status);
 }
 
