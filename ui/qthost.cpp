@@ -103,8 +103,9 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
 }
 
 ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
-  QWidget* covered = stack_.empty() ? nullptr : stack_.back();
-  auto beneath = std::make_unique<DrawnAfter>(std::vector<QWidget*>{covered, main_.menuBar(), main_.statusBar()});
+  // The first screen's window comes up with the main window's first picture: nothing waits.
+  auto beneath = std::make_unique<DrawnAfter>(
+      stack_.empty() ? std::vector<QWidget*>{} : std::vector<QWidget*>{stack_.back(), main_.menuBar(), main_.statusBar()});
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.

@@ -274,30 +274,41 @@ TEST_F(GridPaint, ARedrawPaintsAListsRowsOnlyWhenTheyChangedAndASubGridsAlways) 
 }
 
 // The main window's menu bar, which a new screen empties, and its status bar, which its start
-// writes to, are drawn again once the new window has been painted, and not before.
-TEST_F(NewWindow, TheMainWindowsBarsAreDrawnAgainOnceTheNewWindowHasBeenPainted) {
+// writes to, are drawn again once a window that comes over another has been painted, and not
+// before; the first screen's window comes up with the main window's first picture.
+TEST_F(NewWindow, TheMainWindowsBarsAreDrawnAgainOnceAWindowOverAnotherHasBeenPainted) {
   window_.bindStatusBar();
   runtime::statusBar().setVisible(true);
   QTest::qWait(50);
-  WithGrid list(false);
-  ui::ScreenDialog& d = host_.open(list);
-  for (QWidget* bar : {static_cast<QWidget*>(window_.menuBar()), static_cast<QWidget*>(window_.statusBar())})
-    EXPECT_FALSE(bar->updatesEnabled()) << bar->metaObject()->className();
-  struct Seen : QObject {
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-      painted = painted || event->type() == QEvent::Paint;
-      return false;
-    }
-  } seen;
-  d.installEventFilter(&seen);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.painted || window_.statusBar()->updatesEnabled(); }, 5000));
-  EXPECT_TRUE(seen.painted) << "drawn again before the new window was painted";
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(window_.menuBar()->updatesEnabled());
-  EXPECT_TRUE(window_.statusBar()->updatesEnabled());
-  d.removeEventFilter(&seen);
-  host_.dismiss(list);
+  struct Case {
+    const char* what;
+    bool overAnother;
+  };
+  for (const Case& c : {Case{"the first screen", false}, Case{"a screen over another", true}}) {
+    SCOPED_TRACE(c.what);
+    Plain under("wdebajo");
+    if (c.overAnother) opened(under);
+    WithGrid list(false);
+    ui::ScreenDialog& d = host_.open(list);
+    for (QWidget* bar : {static_cast<QWidget*>(window_.menuBar()), static_cast<QWidget*>(window_.statusBar())})
+      EXPECT_EQ(bar->updatesEnabled(), !c.overAnother) << bar->metaObject()->className();
+    struct Seen : QObject {
+      bool painted = false;
+      bool eventFilter(QObject*, QEvent* event) override {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+      }
+    } seen;
+    d.installEventFilter(&seen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.painted || window_.statusBar()->updatesEnabled(); }, 5000));
+    if (c.overAnother) EXPECT_TRUE(seen.painted) << "drawn again before the new window was painted";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_.menuBar()->updatesEnabled());
+    EXPECT_TRUE(window_.statusBar()->updatesEnabled());
+    d.removeEventFilter(&seen);
+    host_.dismiss(list);
+    if (c.overAnother) host_.dismiss(under);
+  }
   runtime::statusBar().setObserver({});
 }
 
