@@ -23,11 +23,12 @@ struct NameFilter {
 };
 
 // The filters timed on a table whose rows are named after `word` ("PRODUCTO"): names by the
-// share of the rows that have them, then a text inside ten names and one inside nearly all.
+// share of the rows that have them, then a text inside ten names, one inside nearly all, and
+// one inside about 30% of them, none near the start of the name order.
 inline std::vector<NameFilter> nameFilters(const std::string& word) {
   return {{"Rare", "ZZZ"},         {"Ten", "ESTRECHO"},   {"FortyTwo", "CUARENTA"}, {"Hundred", "CENTENAR"},
           {"Thousand", "MILLAR"},  {"Wide", "AMPLIO"},    {"ContainedByTen", "%QXJ"},
-          {"ContainedByMany", "%" + word.substr(1)}};
+          {"ContainedByMany", "%" + word.substr(1)},     {"ContainedLateByAThird", "%MARCA"}};
 }
 
 // What the user searched before each timed case, on the same list in the same session:
@@ -40,15 +41,16 @@ inline std::vector<std::string> earlierSearches(const std::string& word) {
 // h = i * 7919 mod n (a permutation, 7919 being a prime that divides no n here): 10 named
 // "ESTRECHO 7", 42 "CUARENTA", 100 "CENTENAR", 1,000 "MILLAR", one in twenty "AMPLIO", ten
 // with "QXJ" inside ("B PRODUCTO QXJ 27"), the others one of the 26 letters in turn and the
-// word ("B PRODUCTO 27"). None begins with "ZZZ".
+// word ("B PRODUCTO 27"), those of the last eight letters with "MARCA" after it ("T PRODUCTO
+// MARCA 45"): 29% of the rows, which sort after the other letters'. None begins with "ZZZ".
 inline std::string namedRow(db::Backend kind, long rows, const std::string& word) {
   const std::string letter = kind == db::Backend::Postgres ? "chr(65 + i % 26)" : "char(65 + i % 26)";
   const std::string h = "(CAST(i AS BIGINT) * 7919 % " + std::to_string(rows) + ")";
   return "CASE WHEN " + h + " < 10 THEN 'ESTRECHO ' WHEN " + h + " < 52 THEN 'CUARENTA ' WHEN " + h +
          " < 152 THEN 'CENTENAR ' WHEN " + h + " < 1152 THEN 'MILLAR ' WHEN " + h + " < " +
          std::to_string(1152 + rows / 20) + " THEN 'AMPLIO ' WHEN " + h + " >= " + std::to_string(rows - 10) +
-         " THEN " + letter + " || ' " + word + " QXJ ' ELSE " + letter + " || ' " + word +
-         " ' END || CAST(i AS VARCHAR(10))";
+         " THEN " + letter + " || ' " + word + " QXJ ' WHEN i % 26 >= 18 THEN " + letter + " || ' " + word +
+         " MARCA ' ELSE " + letter + " || ' " + word + " ' END || CAST(i AS VARCHAR(10))";
 }
 
 // Of bare statements that read the same rows, the one that reads a page the fastest, run here

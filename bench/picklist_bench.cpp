@@ -33,6 +33,7 @@
 #include "bench/names.h"
 #include "bench/ratio.h"
 #include "bench/rawodbc.h"
+#include "bench/rows.h"
 #include "bench/statistics.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -181,13 +182,12 @@ bench::Work driver(std::shared_ptr<RawList> raw, Load load, int page) {
   return [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
 }
 
-// Empty when a list shows the rows, by the numbers of its first column, that it should.
+// Empty when a list shows the rows, by the numbers of its first column, that it should; else
+// its first row that differs.
 std::string wrongRows(const screens::PickList& list, const std::vector<std::int64_t>& expected) {
   std::vector<std::int64_t> shown;
   for (int r = 0; r < list.list().rowCount(); ++r) shown.push_back(std::get<std::int64_t>(list.list().cell(r, 0)));
-  if (shown == expected) return {};
-  return list.spec().info.module + " listed " + std::to_string(shown.size()) + " rows, not the driver's " +
-         std::to_string(expected.size());
+  return bench::differingRow(list.spec().info.module, shown, expected);
 }
 
 bench::Works listBesideDriver(db::Backend kind, const Table& t, Load load) {
@@ -195,7 +195,7 @@ bench::Works listBesideDriver(db::Backend kind, const Table& t, Load load) {
   b.fill(t);
   db::setDefaultConnection(&b.conn());
   auto open = std::make_shared<OpenList>(t);
-  const int page = open->list.list().rowCount();
+  const int page = open->list.pageRows();
   const int bound = load == Load::FirstPage ? 2 * open->list.pageRows() : screens::kPickListCap + 1;
   std::shared_ptr<RawList> raw = b.raw(t, bound);
   const std::vector<std::int64_t> expected = raw->numbers(load == Load::Ultimo ? screens::kPickListCap : page);
@@ -236,9 +236,7 @@ bench::Works statementBesideDriver(db::Backend kind, const Table& t, Load load) 
   };
   std::shared_ptr<RawList> raw = b.raw(t, screens::kPickListCap + 1);
   auto check = [read, expected = raw->numbers(load == Load::Ultimo ? -1 : page)]() -> std::string {
-    return *read == expected ? std::string()
-                             : "the statement read " + std::to_string(read->size()) + " rows, not the driver's " +
-                                   std::to_string(expected.size());
+    return bench::differingRow("the statement", *read, expected);
   };
   return {work, driver(raw, load, page), {}, check};
 }
@@ -250,24 +248,31 @@ bench::Works statementBesideDriver(db::Backend kind, const Table& t, Load load) 
 class Suppliers : public bench::SizedDatabase {
  public:
   Suppliers(db::Backend kind, long size) : SizedDatabase(kind, size, "plsupp") {
+    // Vacuumed when a state asks for it, not by the server's upkeep meanwhile.
+    if (kind == db::Backend::Postgres) db().run("ALTER TABLE ACREED SET (autovacuum_enabled = false)");
     db().run("INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed) SELECT i, " +
              bench::namedRow(kind, size, "PROVEEDOR") + ", CAST(210000000000 + i AS VARCHAR(14)) FROM " +
              db().series(std::to_string(size)));
     db().finishFill({"ACREED"});
     planted_ = kind == db::Backend::Postgres ? bench::Statistics::Fresh : bench::Statistics::None;
   }
-  void plant(bench::Statistics state) {
-    if (state == planted_) return;
-    bench::plantStatistics(db(), state,
-                           {{"ACREED", "Nom_acreed NOT LIKE '_ PROVEEDOR %' OR Nom_acreed LIKE '% QXJ %'"}});
-    planted_ = state;
+  void plant(const bench::TableState& state) {
+    bench::plantVisibility(db(), "ACREED", state.visibility, vacuumed_);
+    if (state.statistics == planted_) return;
+    bench::plantStatistics(
+        db(), state.statistics,
+        {{"ACREED", "Nom_acreed NOT LIKE '_ PROVEEDOR %' OR Nom_acreed LIKE '% QXJ %' OR Nom_acreed LIKE '% MARCA %'"}});
+    // Stale statistics are planted with a VACUUM on a server.
+    if (state.statistics == bench::Statistics::Stale && kind() == db::Backend::Postgres) vacuumed_ = true;
+    planted_ = state.statistics;
   }
 
  private:
   bench::Statistics planted_;
+  bool vacuumed_ = false;
 };
 
-Suppliers& suppliersOf(db::Backend kind, long size, bench::Statistics state) {
+Suppliers& suppliersOf(db::Backend kind, long size, const bench::TableState& state) {
   Suppliers& s = bench::ofSize<Suppliers>(kind, size, [] {
     frame::registerServices();
     suppliers::registerWselacre();
@@ -411,17 +416,23 @@ void searchedBefore() {
   for (const std::string& typed : bench::earlierSearches("PROVEEDOR")) SupplierList(typed).read();
 }
 
-// The first page's numbers of the list's statement as declared for a name.
+// The numbers of the list's statement as declared for a name, up to `rows` (every one when
+// rows < 0), bounded by `bound` (none when 0).
+std::vector<std::int64_t> reference(const Suppliers& s, const screens::PickList& list, const std::string& name,
+                                    int rows, int bound) {
+  return BareSuppliers(s.database(), list.spec().sql + (bound > 0 ? " LIMIT " + std::to_string(bound) : std::string()),
+                       name, {})
+      .numbers(rows);
+}
+// Its first page's.
 std::vector<std::int64_t> firstPage(const Suppliers& s, const screens::PickList& list, const std::string& name) {
-  return bareSuppliers(s, list.spec().sql, name, " LIMIT " + std::to_string(2 * list.pageRows()))
-      .front()
-      ->numbers(list.pageRows());
+  return reference(s, list, name, list.pageRows(), 2 * list.pageRows());
 }
 
 // The list read on a name, after the searches before it, beside the bare driver's best
 // statement for it.
-bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backend kind, bench::Statistics statistics,
-                                             long size, const std::string& name) {
+bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backend kind,
+                                             const bench::TableState& statistics, long size, const std::string& name) {
   Suppliers& s = suppliersOf(kind, size, statistics);
   searchedBefore();
   auto open = std::make_shared<SupplierList>(name);
@@ -430,8 +441,12 @@ bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backen
   const int page = list.pageRows();
   auto candidates = bareSuppliers(s, list.spec().sql, name, " LIMIT " + std::to_string(2 * page));
   auto whole = bareSuppliers(s, list.spec().sql, name, "");
-  for (const auto& c : whole)
-    if (c->load(-1) != whole.front()->load(-1)) throw std::runtime_error("a statement reads other rows than the walk");
+  // Every candidate reads every row of the statement as declared, in its order.
+  const std::vector<std::int64_t> all = reference(s, list, name, -1, 0);
+  for (std::size_t c = 0; c < whole.size(); ++c)
+    if (std::string wrong = bench::differingRow("bare statement " + std::to_string(c), whole[c]->numbers(-1), all);
+        !wrong.empty())
+      throw std::runtime_error(wrong);
   auto best = bench::fastest(state, candidates, page);
   return {[open] { open->read(); }, [best, page] { benchmark::DoNotOptimize(best->load(page)); }, {},
           [open, expected = firstPage(s, list, name)] { return wrongRows(open->list(), expected); }};
@@ -439,32 +454,33 @@ bench::Works supplierNameBesideBestStatement(benchmark::State& state, db::Backen
 
 // The list read on a name beside the list read without one, by turns, after the searches
 // before them.
-bench::Works supplierNameBesideNone(db::Backend kind, bench::Statistics statistics, long size, const std::string& name) {
+bench::Works supplierNameBesideNone(db::Backend kind, const bench::TableState& statistics, long size,
+                                    const std::string& name) {
   Suppliers& s = suppliersOf(kind, size, statistics);
   searchedBefore();
   auto named = std::make_shared<SupplierList>(name);
   auto unnamed = std::make_shared<SupplierList>("");
-  // Both as the statement as declared lists them; the one without a name read at least once.
-  auto check = [named, unnamed, expected = firstPage(s, named->list(), name),
-                all = firstPage(s, unnamed->list(), "")] {
-    std::string wrong = wrongRows(named->list(), expected);
-    if (wrong.empty() && unnamed->list().list().rowCount() > 0) wrong = wrongRows(unnamed->list(), all);
-    return wrong;
-  };
-  return {[named] { named->read(); }, [unnamed] { unnamed->read(); }, {}, check};
+  // Both as the statement as declared lists them, after each of their reads; the one without
+  // a name lists rows.
+  const std::vector<std::int64_t> expected = firstPage(s, named->list(), name), all = firstPage(s, unnamed->list(), "");
+  if (all.empty()) throw std::runtime_error("the statement as declared lists nothing without a name");
+  return {[named] { named->read(); }, [unnamed] { unnamed->read(); }, {},
+          [named, expected] { return wrongRows(named->list(), expected); },
+          [unnamed, all] { return wrongRows(unnamed->list(), all); }};
 }
 
 void registerSupplierNames(db::Backend kind, const std::string& backend) {
   const auto filters = bench::nameFilters("PROVEEDOR");
-  for (bench::Statistics statistics : bench::kStatistics)
+  const std::vector<bench::TableState> states = bench::tableStates(kind);
+  for (const bench::TableState& statistics : states)
     for (const auto& [what, name] : filters)
-      bench::growths().push_back({"Suppliers/" + backend + "/" + bench::statisticsName(statistics) + "/" + what,
+      bench::growths().push_back({"Suppliers/" + backend + "/" + statistics.name() + "/" + what,
                                   {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
-  // One size at a time, the smallest first: each is filled once.
+  // One size at a time, the smallest first: each is filled once, and its states come in order.
   for (long size : bench::kNameSizes)
-    for (bench::Statistics statistics : bench::kStatistics)
+    for (const bench::TableState& statistics : states)
       for (const auto& [what, typed] : filters) {
-        const std::string name = typed, case_ = backend + "/" + bench::statisticsName(statistics) + "/" + what;
+        const std::string name = typed, case_ = backend + "/" + statistics.name() + "/" + what;
         bench::registerGoal(bench::sized("Suppliers/" + case_, size), bench::Goal{},
                             [kind, statistics, size, name](benchmark::State& state) {
                               return supplierNameBesideBestStatement(state, kind, statistics, size, name);

@@ -157,19 +157,23 @@ inline void compareTimed(benchmark::State& state, const std::string& name, Goal 
 }
 
 // check, when given, tells after each work whether it read the right rows; afterWork, when
-// given, runs after each work outside its time (closing what the work opened).
+// given, runs after each work outside its time (closing what the work opened); baselineCheck,
+// when given, tells the same of each baseline run (a baseline that is a list itself).
 inline void compare(benchmark::State& state, const std::string& name, Goal goal, const Work& work,
-                    const Work& baseline, const Work& afterWork = {}, const Check& check = {}) {
+                    const Work& baseline, const Work& afterWork = {}, const Check& check = {},
+                    const Check& baselineCheck = {}) {
   compareTimed(
       state, name, goal, [&] { return timedAndChecked(work, check, afterWork); },
-      [&] { return seconds(baseline); });
+      [&] { return timedAndChecked(baseline, baselineCheck, {}); });
 }
 
 // What a goal's setup returns: the work, its baseline, and what runs after each work outside
-// its time (closing what the work opened) and tells whether it read the right rows, if anything.
+// its time (closing what the work opened) and tells whether it read the right rows, if
+// anything; and what tells that of each baseline run.
 struct Works {
   Work work, baseline, afterWork;
   Check check{};
+  Check baselineCheck{};
 };
 
 // A goal benchmark: setup(state) runs once per measurement and returns the work and its
@@ -181,7 +185,7 @@ inline benchmark::internal::Benchmark* registerGoal(const std::string& name, Goa
                                       [name, goal, setup](benchmark::State& state) {
                                         try {
                                           Works w = setup(state);
-                                          compare(state, name, goal, w.work, w.baseline, w.afterWork, w.check);
+                                          compare(state, name, goal, w.work, w.baseline, w.afterWork, w.check, w.baselineCheck);
                                         } catch (const std::exception& e) {
                                           state.SkipWithError(e.what());
                                         }

@@ -70,6 +70,20 @@ class BareConnection {
   }
   SQLHDBC handle() const { return dbc_; }
   void commit() { check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit"); }
+  // A statement of the session's own, a setting of its planner, run at once.
+  void execute(const std::string& sql) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_, "stmt");
+    const SQLRETURN r = SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS);
+    SQLFreeStmt(stmt, SQL_CLOSE);
+    try {
+      check(r, SQL_HANDLE_STMT, stmt, sql.c_str());
+    } catch (...) {
+      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+      throw;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  }
 
  private:
   SQLHENV env_ = SQL_NULL_HENV;
@@ -81,9 +95,12 @@ class RawStatement {
   // How a statement runs: prepared once, or sent with its values at each run, so that a
   // server plans it for them (never one plan kept for any values).
   enum class Run { Prepared, Direct };
-  // The statement on a connection of its own to the benchmark's database.
-  RawStatement(const BenchDatabase& database, const std::string& sql, Run run = Run::Prepared)
+  // The statement on a connection of its own to the benchmark's database, after the
+  // session's own statements (settings of its planner), if any.
+  RawStatement(const BenchDatabase& database, const std::string& sql, Run run = Run::Prepared,
+               const std::vector<std::string>& session = {})
       : own_(std::make_unique<BareConnection>(database)) {
+    for (const std::string& setting : session) own_->execute(setting);
     if (run == Run::Direct) {
       allocate(*own_);
       direct_ = sql;
@@ -180,6 +197,15 @@ class BareRead {
   std::vector<std::array<char, 4004>> cols_;
   std::vector<SQLLEN> colInds_;
 };
+
+// What the rows a benchmark's work should list are read with: the statement as declared,
+// through the bare driver, on a session of its own whose planner joins by nested loops on
+// PostgreSQL alone (the rows are the statement's whatever its plan: so it reads the first
+// table in its order, and never all of it through a join, whatever the statistics).
+inline std::vector<std::string> referenceSession(db::Backend kind) {
+  if (kind != db::Backend::Postgres) return {};
+  return {"SET enable_hashjoin = off", "SET enable_mergejoin = off"};
+}
 
 // The main of a benchmark set beside the bare driver: registerAll(kind, name) for SQLite and,
 // when QUORVEL_TEST_PG_DSN is set, for PostgreSQL; done() drops what the runs built; then

@@ -36,6 +36,7 @@
 #include "bench/names.h"
 #include "bench/ratio.h"
 #include "bench/rawodbc.h"
+#include "bench/rows.h"
 #include "bench/statistics.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -57,8 +58,9 @@ constexpr long kProducts = 1'000'000;
 class RawQuery {
  public:
   RawQuery(const bench::BenchDatabase& database, const std::string& sql, std::vector<Param> params, int columns,
-           bench::RawStatement::Run run = bench::RawStatement::Run::Prepared)
-      : raw_(database, sql, run), params_(std::move(params)), ints_(params_.size()),
+           bench::RawStatement::Run run = bench::RawStatement::Run::Prepared,
+           const std::vector<std::string>& session = {})
+      : raw_(database, sql, run, session), params_(std::move(params)), ints_(params_.size()),
         inds_(params_.size()), cols_(columns), colInds_(columns) {
     using bench::check;
     SQLHSTMT stmt = raw_.handle();
@@ -147,6 +149,8 @@ class Products : public bench::SizedDatabase {
                  "Cod_medida) VALUES (" + std::to_string(f) + ", " + std::to_string(s) + ", 'SUBFAMILIA', " + flag +
                  ", " + flag + ", " + flag + ", " + flag + ", " + flag + ", " + (f <= 10 ? "1" : "2") + ")");
     }
+    // Vacuumed when a state asks for it, not by the server's upkeep meanwhile.
+    if (kind == db::Backend::Postgres) db().run("ALTER TABLE PRODUC SET (autovacuum_enabled = false)");
     db().run("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdCodAlt, DSTK_COD_P, DSTK_PROVE) "
              "SELECT i, " + bench::namedRow(kind, size, "PRODUCTO") + ", 1 + i % 10, 1 + i % 5, "
              "'A' || CAST(1000000 + i AS VARCHAR(10)), 'X' || CAST(1000000 + i AS VARCHAR(10)), i % 50 FROM " +
@@ -155,24 +159,28 @@ class Products : public bench::SizedDatabase {
     db().finishFill({"PRODUC", "FAMILI", "SUBFAM", "MEDIDA"});
     planted_ = kind == db::Backend::Postgres ? bench::Statistics::Fresh : bench::Statistics::None;
   }
-  // The statistics as asked, planted the first time they are: the small tables' none, stale
-  // or fresh; the products' stale too (made before the names that the filters look for were
-  // given), else as the server keeps them.
-  void plant(bench::Statistics state) {
-    if (state == planted_) return;
+  // The state as asked: the products vacuumed first when it asks for that; then the
+  // statistics, planted the first time they are: the small tables' none, stale or fresh; the
+  // products' stale too (made before the names that the filters look for were given, and
+  // vacuumed then), else as the server keeps them.
+  void plant(const bench::TableState& state) {
+    bench::plantVisibility(db(), "PRODUC", state.visibility, vacuumed_);
+    if (state.statistics == planted_) return;
     std::vector<bench::Planted> tables = {
         {"FAMILI", "Cod_famili <= 10"}, {"SUBFAM", "Cod_famili <= 10"}, {"MEDIDA", "Cod_medida = 1"}};
-    if (state != bench::Statistics::None)
-      tables.push_back({"PRODUC", "Des_prod NOT LIKE '_ PRODUCTO %' OR Des_prod LIKE '% QXJ %'"});
-    bench::plantStatistics(db(), state, tables);
-    planted_ = state;
+    if (state.statistics != bench::Statistics::None)
+      tables.push_back({"PRODUC", "Des_prod NOT LIKE '_ PRODUCTO %' OR Des_prod LIKE '% QXJ %' OR Des_prod LIKE '% MARCA %'"});
+    bench::plantStatistics(db(), state.statistics, tables);
+    if (state.statistics == bench::Statistics::Stale && kind() == db::Backend::Postgres) vacuumed_ = true;
+    planted_ = state.statistics;
   }
 
  private:
   bench::Statistics planted_;
+  bool vacuumed_ = false;
 };
 
-Products& products(db::Backend kind, long size, bench::Statistics state) {
+Products& products(db::Backend kind, long size, const bench::TableState& state) {
   Products& p = bench::ofSize<Products>(kind, size, [] {
     frame::registerServices();
     products::registerSelectionModules();
@@ -184,8 +192,24 @@ Products& products(db::Backend kind, long size, bench::Statistics state) {
 
 // The list's statement as a programmer would send it to the backend: on PostgreSQL with the
 // joined tables read for each product (db::joinedPerRow), which no statistics can turn into a
-// read of every product from the subfamilies on.
+// read of every product from the subfamilies on. The baselines' text; the rows a work should
+// list come from the statement as declared (reference).
 std::string declared(const screens::PickList& list, db::Backend kind) { return db::joinedPerRow(list.spec().sql, kind); }
+
+// The codes that the list's statement as declared reads for an opening, up to `rows` (every
+// one when rows < 0), bounded by `bound` rows (none when 0): through the bare driver, on a
+// session of its own that joins by nested loops (bench::referenceSession).
+std::vector<std::int64_t> reference(const Products& b, const screens::PickList& list, const Opening& o, int rows,
+                                    int bound) {
+  RawQuery q(b.database(), list.spec().sql + (bound > 0 ? " LIMIT " + std::to_string(bound) : std::string()), sent(o),
+             static_cast<int>(list.spec().columns.size()), bench::RawStatement::Run::Prepared,
+             bench::referenceSession(b.kind()));
+  int code = 0;
+  for (std::size_t c = 0; c < list.spec().columns.size(); ++c)
+    if (list.spec().columns[c].name == "Cod_prod") code = static_cast<int>(c) + 1;
+  if (code == 0) throw std::logic_error(list.spec().info.module + " reads no code");
+  return q.codes(rows, code);
+}
 
 // The list's statement with the description's test written another way, and its ORDER BY
 // sorted (no index delivering it) when `sorted`.
@@ -309,27 +333,26 @@ int codeColumn(const screens::PickList& list) {
     if (columns[c].name == "Cod_prod") return static_cast<int>(c) + 1;
   throw std::logic_error(list.spec().info.module + " reads no code");
 }
-// Empty when a list shows the codes it should.
+// Empty when a list shows the codes it should; else its first row that differs.
 std::string wrongRows(screens::PickList& list, const std::vector<std::int64_t>& expected) {
-  const std::vector<std::int64_t> shown = shownCodes(list);
-  if (shown == expected) return {};
-  auto first = [](const std::vector<std::int64_t>& v) { return v.empty() ? std::string("none") : std::to_string(v.front()); };
-  return list.spec().info.module + " listed " + std::to_string(shown.size()) + " rows from " + first(shown) + ", not " +
-         std::to_string(expected.size()) + " from " + first(expected);
+  return bench::differingRow(list.spec().info.module, shownCodes(list), expected);
 }
 
 // The list's load beside the bare driver's run of the list's own statement with the same
 // values and the same bound: the first chunk's for the first page (two pages, of which one
 // is read), the cap for "Ultimo" (every row read). The list shows the rows the driver reads.
-bench::Works listBesideDriver(db::Backend kind, bench::Statistics state, const Opening& o, Load load) {
+bench::Works listBesideDriver(db::Backend kind, const bench::TableState& state, const Opening& o, Load load) {
   Products& b = products(kind, kProducts, state);
   auto open = std::make_shared<OpenList>(o);
   screens::PickList& list = open->list();
-  const int page = list.list().rowCount();
+  const int page = list.pageRows();
   const int bound = load == Load::FirstPage && list.spec().paging ? 2 * list.pageRows() : screens::kPickListCap + 1;
   auto raw = std::make_shared<RawQuery>(b.database(), declared(list, kind) + " LIMIT " + std::to_string(bound),
                                         sent(o), static_cast<int>(list.spec().columns.size()));
-  std::vector<std::int64_t> expected = raw->codes(load == Load::Ultimo ? screens::kPickListCap : page, codeColumn(list));
+  const int rows = load == Load::Ultimo ? screens::kPickListCap : page;
+  const std::vector<std::int64_t> expected = reference(b, list, o, rows, bound);
+  if (std::string wrong = bench::differingRow("the baseline", raw->codes(rows, codeColumn(list)), expected); !wrong.empty())
+    throw std::runtime_error(wrong);
   auto baseline = [raw, load, page] { benchmark::DoNotOptimize(raw->load(load == Load::Ultimo ? -1 : page)); };
   if (load == Load::FirstPage) {
     // The opening itself, the list made and shown as its call makes it; its closing is not timed.
@@ -369,28 +392,30 @@ void searchedBefore(const Named& n) {
 std::vector<std::int64_t> firstPage(Products& b, const Opening& o) {
   OpenList probe(o);
   screens::PickList& list = probe.list();
-  RawQuery walk(b.database(), declared(list, b.kind()) + " LIMIT " + std::to_string(2 * list.pageRows()), sent(o),
-                static_cast<int>(list.spec().columns.size()));
-  return walk.codes(list.pageRows(), codeColumn(list));
+  return reference(b, list, o, list.pageRows(), 2 * list.pageRows());
 }
 
 // The opening on a name, after the searches before it, beside the bare driver's best
 // statement for it: the fastest of those that read its rows (bareStatements), bounded by the
 // first chunk and run here a few times first to tell.
-bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind, bench::Statistics statistics,
+bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind, const bench::TableState& statistics,
                                       long size, const Named& n) {
   Products& b = products(kind, size, statistics);
   searchedBefore(n);
   const Opening o = n.opening();
   std::unique_ptr<OpenList> probe = std::make_unique<OpenList>(o);
   const screens::PickList& list = probe->list();
-  const int page = list.list().rowCount();
+  const int page = list.pageRows();
   const std::string bound = " LIMIT " + std::to_string(2 * list.pageRows());
   auto candidates = bareStatements(b, list, o, bound);
   auto whole = bareStatements(b, list, o, "");
+  // Every candidate reads every row of the statement as declared, in its order.
+  const std::vector<std::int64_t> all = reference(b, list, o, -1, 0);
+  for (std::size_t c = 0; c < whole.size(); ++c)
+    if (std::string wrong = bench::differingRow("bare statement " + std::to_string(c), whole[c]->codes(-1, codeColumn(list)), all);
+        !wrong.empty())
+      throw std::runtime_error(wrong);
   probe.reset();
-  for (const auto& c : whole)
-    if (c->load(-1) != whole.front()->load(-1)) throw std::runtime_error("a statement reads other rows than the walk");
   const std::vector<std::int64_t> expected = firstPage(b, o);
   auto best = bench::fastest(state, candidates, page);
   auto opened = std::make_shared<std::unique_ptr<OpenList>>();
@@ -404,7 +429,7 @@ bench::Works namedBesideBestStatement(benchmark::State& state, db::Backend kind,
 
 // The opening on a name beside the opening without one, by turns, after the searches before
 // them; each closed untimed.
-bench::Works namedBesideUnnamed(db::Backend kind, bench::Statistics statistics, long size, const Named& n) {
+bench::Works namedBesideUnnamed(db::Backend kind, const bench::TableState& statistics, long size, const Named& n) {
   Products& b = products(kind, size, statistics);
   searchedBefore(n);
   auto named = std::make_shared<std::unique_ptr<OpenList>>();
@@ -418,18 +443,21 @@ bench::Works namedBesideUnnamed(db::Backend kind, bench::Statistics statistics, 
     *unnamed = std::make_unique<OpenList>(u);
     benchmark::DoNotOptimize((*unnamed)->list().list().rowCount());
   };
-  // Each list as its statement as declared lists it; the one without a name when it is open.
-  auto check = [named, unnamed, expected = firstPage(b, o), all = firstPage(b, u)] {
-    std::string wrong = wrongRows((*named)->list(), expected);
-    if (wrong.empty() && *unnamed) wrong = wrongRows((*unnamed)->list(), all);
-    return wrong;
-  };
+  // Each list as its statement as declared lists it, after each of its runs; the one without
+  // a name lists rows.
+  const std::vector<std::int64_t> expected = firstPage(b, o), all = firstPage(b, u);
+  if (all.empty()) throw std::runtime_error("the statement as declared lists nothing without a name");
   return {work, baseline,
           [named, unnamed] {
             named->reset();
             unnamed->reset();
           },
-          check};
+          [named, expected] { return wrongRows((*named)->list(), expected); },
+          [unnamed, all] {
+            std::string wrong = wrongRows((*unnamed)->list(), all);
+            unnamed->reset();
+            return wrong;
+          }};
 }
 
 void registerAll(db::Backend kind, const char* backendName) {
@@ -440,15 +468,16 @@ void registerAll(db::Backend kind, const char* backendName) {
     for (const auto& [what, name] : bench::nameFilters("PRODUCTO"))
       // The list by alternate code as the pick dialog opens it on "A": every product's.
       names.push_back({list, module, std::string(module) == "wselprd3" ? "A" : "", what, name});
-  for (bench::Statistics statistics : bench::kStatistics)
+  const std::vector<bench::TableState> states = bench::tableStates(kind);
+  for (const bench::TableState& statistics : states)
     for (const Named& n : names)
-      bench::growths().push_back({"Name/" + backend + "/" + bench::statisticsName(statistics) + "/" + n.list + "/" + n.filter,
+      bench::growths().push_back({"Name/" + backend + "/" + statistics.name() + "/" + n.list + "/" + n.filter,
                                   {std::begin(bench::kNameSizes), std::end(bench::kNameSizes)}, 2.0});
-  // One size at a time, the smallest first: each is filled once.
+  // One size at a time, the smallest first: each is filled once, and its states come in order.
   for (long size : bench::kNameSizes)
-    for (bench::Statistics statistics : bench::kStatistics)
+    for (const bench::TableState& statistics : states)
       for (const Named& n : names) {
-        const std::string what = backend + "/" + bench::statisticsName(statistics) + "/" + n.list + "/" + n.filter;
+        const std::string what = backend + "/" + statistics.name() + "/" + n.list + "/" + n.filter;
         bench::registerGoal(bench::sized("Name/" + what, size), {},
                             [kind, statistics, size, n](benchmark::State& state) {
                               return namedBesideBestStatement(state, kind, statistics, size, n);
@@ -471,11 +500,13 @@ void registerAll(db::Backend kind, const char* backendName) {
       {"BySupplier", "wselprdacr", "", 7, ""},
       {"BySupplierNamed", "wselprdacr", "", 7, "B"},
   };
-  for (bench::Statistics statistics : bench::kStatistics)
+  // On the million products as the name filters leave them: vacuumed, on a server.
+  for (const bench::TableState& statistics : states)
+    if (statistics.visibility != bench::Visibility::Unvacuumed)
     for (const auto& o : openings)
       for (auto [load, what] : {std::pair{Load::FirstPage, "FirstPage"}, std::pair{Load::Ultimo, "Ultimo"}}) {
         const std::string name =
-            std::string("List/") + backendName + "/" + bench::statisticsName(statistics) + "/" + o.name + "/" + what;
+            std::string("List/") + backendName + "/" + statistics.name() + "/" + o.name + "/" + what;
         // "Ultimo" within 1.2 times the driver; the first page within 5 ms.
         const bench::Goal goal = load == Load::FirstPage ? bench::Goal{0.0, 5.0} : bench::Goal{1.2, 0.0};
         bench::registerGoal(name, goal, [kind, statistics, o, load](benchmark::State&) {

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,12 +56,68 @@ Place& place(bool large) {
   return *p;
 }
 
-bench::Setup startBesideBareWindow(bool large) {
-  return [large](benchmark::State&) -> std::pair<bench::Work, bench::Work> {
+// What a start leaves of the database it started on: the rows the case put there, the
+// schema's stamp, and the file's size and last write.
+struct Left {
+  std::int64_t products = -1, suppliers = -1, stamp = -1;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written{};
+  std::string text() const {
+    return std::to_string(products) + " products, " + std::to_string(suppliers) + " suppliers, stamp " +
+           std::to_string(stamp) + ", " + std::to_string(size) + " bytes";
+  }
+};
+// Read on a connection of its own, closed before the file's size and last write are taken.
+Left leftOf(const Place& place) {
+  Left left;
+  {
+    db::Status status;
+    auto c = db::Connection::open(db::embeddedSettings(place.database()), status);
+    if (!c) throw std::runtime_error(db::errorText(status));
+    auto count = [&](const char* name, const char* sql) {
+      auto& s = c->declare({"BENCH", name}, db::Sql(sql), db::Write::No, {{}, {db::integer(18)}});
+      if (!s.firstOnly().ok()) throw std::runtime_error(db::errorText(s.status()));
+      return s.integer(1);
+    };
+    left.products = count("PRODUCTS", "SELECT COUNT(*) FROM PRODUC");
+    left.suppliers = count("SUPPLIERS", "SELECT COUNT(*) FROM ACREED");
+    left.stamp = count("STAMP", "PRAGMA user_version");
+  }
+  left.size = std::filesystem::file_size(place.database());
+  left.written = std::filesystem::last_write_time(place.database());
+  return left;
+}
+
+// After each start: it ended well (runToEnd), on the database the case made, which it read
+// and left as it was: the same rows (1,000,000 products and 100,000 suppliers, or none), the
+// same stamp (no completion of the schema again) and nothing written to the file.
+bench::Check startLeftTheDatabase(const Place& place, bool large) {
+  auto before = std::make_shared<Left>(leftOf(place));
+  const std::int64_t products = large ? 1'000'000 : 0, suppliers = large ? 100'000 : 0;
+  if (before->products != products || before->suppliers != suppliers)
+    throw std::runtime_error("the case's database holds " + before->text());
+  return [&place, before] {
+    const auto size = std::filesystem::file_size(place.database());
+    const auto written = std::filesystem::last_write_time(place.database());
+    if (size != before->size || written != before->written)
+      return std::string("the start wrote to its database: ") + std::to_string(size) + " bytes, not " +
+             std::to_string(before->size) + (written != before->written ? ", written since" : "");
+    const Left now = leftOf(place);
+    const bool same = now.products == before->products && now.suppliers == before->suppliers &&
+                      now.stamp == before->stamp;
+    std::string wrong = same ? std::string() : "the start left " + now.text() + ", not " + before->text();
+    *before = now;
+    return wrong;
+  };
+}
+
+bench::SetupAfter startBesideBareWindow(bool large) {
+  return [large](benchmark::State&) -> bench::Works {
     if (!std::getenv("DISPLAY")) throw std::runtime_error("no DISPLAY: run under an X server (xvfb-run -a)");
     Place& p = place(large);
     runToEnd(BARE_WINDOW, p, false);
-    return {[&p] { runToEnd(QUORVEL_PROGRAM, p, true); }, [&p] { runToEnd(BARE_WINDOW, p, false); }};
+    return {[&p] { runToEnd(QUORVEL_PROGRAM, p, true); }, [&p] { runToEnd(BARE_WINDOW, p, false); }, {},
+            startLeftTheDatabase(p, large)};
   };
 }
 

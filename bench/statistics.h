@@ -2,6 +2,7 @@
 // The statistics a database keeps of the tables a benchmark reads, planted on a filled one: as
 // a shop's server has them, never made for a small table (PostgreSQL analyzes a table after 50
 // changes and a tenth of its rows), stale (made before rows were added), or fresh.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,36 @@ inline const char* statisticsName(Statistics s) {
   return s == Statistics::None ? "NoStatistics" : s == Statistics::Stale ? "StaleStatistics" : "FreshStatistics";
 }
 constexpr Statistics kStatistics[] = {Statistics::None, Statistics::Stale, Statistics::Fresh};
+
+// Whether a large table's pages are all marked visible to every transaction, as the server's
+// upkeep leaves a table between its writes (a VACUUM), or not yet, after rows were written:
+// PostgreSQL's planner costs a walk of an index that holds a read's columns by it. SQLite
+// has no such state.
+enum class Visibility { Unvacuumed, Vacuumed };
+
+// A database state a list benchmark runs in: its statistics, and on PostgreSQL its large
+// table's visibility; named "NoStatistics", or "NoStatistics/Vacuumed" on a server.
+struct TableState {
+  Statistics statistics;
+  std::optional<Visibility> visibility;
+  std::string name() const {
+    std::string n = statisticsName(statistics);
+    if (visibility) n += *visibility == Visibility::Vacuumed ? "/Vacuumed" : "/Unvacuumed";
+    return n;
+  }
+};
+// The states a backend's list benchmarks run in, in an order that never asks for a vacuumed
+// table unvacuumed again: on PostgreSQL the statistics missing and fresh before any VACUUM,
+// then the three after it (stale statistics are planted with one).
+inline std::vector<TableState> tableStates(db::Backend kind) {
+  if (kind != db::Backend::Postgres)
+    return {{Statistics::None, {}}, {Statistics::Stale, {}}, {Statistics::Fresh, {}}};
+  return {{Statistics::None, Visibility::Unvacuumed},
+          {Statistics::Fresh, Visibility::Unvacuumed},
+          {Statistics::None, Visibility::Vacuumed},
+          {Statistics::Stale, Visibility::Vacuumed},
+          {Statistics::Fresh, Visibility::Vacuumed}};
+}
 
 // A table whose statistics are planted, and which of its rows came after the stale ones were
 // made (a condition on its columns).
@@ -70,6 +101,19 @@ inline void plantStatistics(BenchDatabase& db, Statistics state, const std::vect
   }
   if (!pg && state == Statistics::None && sqliteStatistics) db.run("ANALYZE sqlite_master");  // read again
   db.finishFill({});
+}
+
+// A large table brought to a state's visibility, `vacuumed` telling where it stands: a VACUUM
+// marks its pages visible; nothing but writing every row again unmarks them, which no
+// benchmark does (tableStates' order never asks for it).
+inline void plantVisibility(BenchDatabase& db, const std::string& table, std::optional<Visibility> visibility,
+                            bool& vacuumed) {
+  if (!visibility || (*visibility == Visibility::Vacuumed) == vacuumed) return;
+  if (*visibility == Visibility::Unvacuumed)
+    throw std::logic_error(table + " is vacuumed already: its pages cannot be unmarked");
+  db.finishFill({});  // VACUUM runs outside a transaction
+  db.run("VACUUM " + table);
+  vacuumed = true;
 }
 
 }  // namespace bench

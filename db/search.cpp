@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/capitals.h"
+#include "db/connection.h"
 
 #include "db/types.h"
 
@@ -151,6 +152,33 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
          ") " + std::string(alias);
   out += head.substr(at);
   return out + outer;
+}
+
+bool firstRowOverIndex(Connection& connection, Statement& read) {
+  if (connection.backend() != Backend::Postgres) return firstRow(read);
+  // The session's settings (not a transaction's: a read outside one runs on its own), told
+  // before they change so that they are put back as they were. Sent as they are, with the
+  // read they stand around: nothing is prepared on the server for them.
+  auto sent = [](std::vector<Spec> params, std::vector<Spec> columns) {
+    Shape shape{std::move(params), std::move(columns)};
+    shape.unprepared = true;
+    return shape;
+  };
+  auto& off = connection.declare(
+      {"DB", "WALKS OFF"},
+      Sql("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
+          "set_config('enable_seqscan', 'off', false), set_config('enable_indexscan', 'off', false)"),
+      Write::No, sent({}, {text(0), text(0), text(0), text(0)}));
+  if (!firstRow(off)) return false;
+  const std::string seqscan = off.text(1), indexscan = off.text(2);
+  const bool found = firstRow(read);
+  auto& back = connection.declare(
+      {"DB", "WALKS BACK"},
+      Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false)"), Write::No,
+      sent({text(0), text(0)}, {text(0), text(0)}));
+  back.set(1, std::string_view(seqscan));
+  back.set(2, std::string_view(indexscan));
+  return firstRow(back) && found;
 }
 
 std::string trigramQuery(std::string_view pattern) {

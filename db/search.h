@@ -11,6 +11,9 @@
 
 namespace db {
 
+class Connection;
+class Statement;
+
 // The least text above every text that begins with `prefix`, in character-code order (UTF-8
 // bytes compare as code points): the prefix with its last character the next one. None for
 // an empty prefix, or one of U+10FFFF alone, which nothing is above.
@@ -56,6 +59,14 @@ struct SortKey {
 // their places. Nothing when its FROM does not begin with a table under `alias`.
 std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
                                              const std::vector<SortKey>& keys);
+
+// The first row of a read whose rows are found over an index alone, never by walking its
+// table or an index in that index's order: on PostgreSQL planned with sequential and index
+// scans off, so that a LIKE is read over its trigram index's bitmap whatever its LIMIT and
+// the statistics make of it (a planner expecting the LIMIT's rows soon may walk a name's
+// index in name order, where a text's rows may all sort late). The settings are the
+// session's own again once it has run. Elsewhere its first row as it comes.
+bool firstRowOverIndex(Connection& connection, Statement& read);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

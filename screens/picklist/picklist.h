@@ -214,12 +214,13 @@ inline constexpr int kPickListCap = 10000;
 // PostgreSQL every plan reads the list's own table first and the tables it joins for each of
 // its rows (db::joinedPerRow): a small table's missing or stale statistics cannot turn it.
 inline constexpr int kNarrowRows = 2000;
-// The walk's first rows in which a text after a wildcard that more than kFewRows contain is
-// looked for before its trigram index is counted on (PickList::soonInTheWalk): a first
-// chunk's matches within them are a share of the rows that a count would find in kNarrowRows
-// of a million or more, and the walk reads them in a few milliseconds.
+// The walk's first rows in which a text after a wildcard is looked for before its trigram
+// index is counted on (PickList::soonInTheWalk): a first chunk's matches within them are a
+// share of the rows that a count would find in kNarrowRows of a million or more, and the walk
+// reads them in a few milliseconds. The count, over that index alone (db::firstRowOverIndex),
+// reads from the table each row it counts, and the index's bitmap of a text that a third of
+// the rows hold costs more than the page itself.
 inline constexpr int kSoonRows = 4000;
-inline constexpr int kFewRows = 100;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
 // On the status bar while a load walks the whole list for a text too short for its trigrams.
@@ -410,9 +411,8 @@ class PickList : public runtime::Screen {
   std::int64_t rowsFound(Search& search, Find find);
   // PostgreSQL, a list paged by its own table's columns: whether a text after a wildcard is in
   // a first chunk's rows of the walk's first kSoonRows, which the walk then reads at once.
-  // Counting over the trigram index reads each row it counts from the table, one by one,
-  // which for a text that many rows contain costs several times the walk itself: it is
-  // counted up to kFewRows first, and looked for here only when there are more.
+  // Asked before the text is counted over its trigram index, whose bitmap and rows, for a
+  // text that many rows contain, cost several times the walk itself.
   bool soonInTheWalk(Search& search);
   // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
   // unestimated: a read of that many rows is the planner's to weigh.

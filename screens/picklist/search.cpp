@@ -418,12 +418,12 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
                                           q.trigrams + " MATCH ?" + bound),
                                   db::Write::No, perRun({db::text(0)}));
     else
-      // Up to as many rows as asked: each is read from the table to be told from the index's guess.
+      // Each row counted is read from the table to be told from the index's guess.
       count = &db::conn().declare(
           {spec_.statement.module, name + " %#"},
           db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " +
-                  db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + " LIMIT ?) r"),
-          db::Write::No, perRun({db::text(0), db::integer(9)}));
+                  db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + bound),
+          db::Write::No, perRun({db::text(0)}));
   }
   if (find == Find::Range) {
     const auto bounds = range(q);
@@ -433,14 +433,13 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   } else if (db::conn().backend() == db::Backend::Sqlite) {
     count->set(1, db::trigramQuery(pattern(q)));
   } else {
-    // A few first; a text that more rows contain is looked for where the walk begins, and only
-    // when it is not there counted on.
-    count->set(1, pattern(q));
-    count->set(2, std::int64_t{kFewRows});
-    if (!db::firstRow(*count)) return kNarrowRows;
-    if (count->integer(1) < kFewRows) return count->integer(1);
+    // A text that many rows hold is looked for where the walk begins first, which costs less
+    // than any count of it: its trigrams' bitmap alone is as long as its rows are many.
     if (soonInTheWalk(q)) return kNarrowRows;
-    count->set(2, std::int64_t{kNarrowRows});
+    count->set(1, pattern(q));
+    // Over the trigram index alone: a planner told of the LIMIT may walk another index, in an
+    // order in which the text's rows may all come late.
+    return db::firstRowOverIndex(db::conn(), *count) ? count->integer(1) : kNarrowRows;
   }
   // A count that fails reads as wide: the walk as declared.
   return db::firstRow(*count) ? count->integer(1) : kNarrowRows;

@@ -166,3 +166,207 @@ TEST_P(SearchTrigrams, TheTrigramIndexServesALikeOfWhatATextContains) {
 QUORVEL_ON_POSTGRES(SearchTrigrams);
 
 }  // namespace
+
+// The statement rewrites of a list's read: the joined tables read for each row of the first
+// (joinedPerRow), the first table sorted before its joins (sortedBeforeJoins), a condition
+// the planner does not estimate (unestimated). Each must read the rows of the statement as
+// written, in its order; the rows below are the statements' own on this fixture, written out
+// so that a rewrite is never checked against itself.
+db::Schema rewrittenSchema() {
+  db::Schema s;
+  s.add({"TLIST",
+         {{"Code", db::integer(6)}, {"Name", db::text(12)}, {"Fam", db::integer(3)}, {"Sub", db::integer(3)}},
+         {"Code"},
+         {db::searched("Name")}});
+  s.add({"TFAM", {{"Fam", db::integer(3)}, {"FamName", db::text(12)}}, {"Fam"}});
+  s.add({"TSUB", {{"Fam", db::integer(3)}, {"Sub", db::integer(3)}, {"SubName", db::text(12)}, {"Unit", db::integer(3)}},
+         {"Fam", "Sub"}});
+  s.add({"TUNIT", {{"Unit", db::integer(3)}, {"UnitName", db::text(12)}}, {"Unit"}});
+  return s;
+}
+
+// A read's text, its parameters, the types of its columns and its rows (columns joined by "|").
+struct Read {
+  std::string sql;
+  std::vector<db::Value> params;
+  std::vector<db::Spec> columns;
+};
+
+class StatementRewrites : public dbtest::DatabaseTest {
+ protected:
+  void prepare() override {
+    ASSERT_TRUE(db::createSchema(conn(), rewrittenSchema()).ok());
+    // Family 3 has no row; subfamily (1, 2)'s unit 2 has one, (2, 1)'s unit 9 none, (2, 2)
+    // none at all. Three PERA tie on the name.
+    for (const char* row : {"INSERT INTO TFAM (Fam, FamName) VALUES (1, 'UNO')",
+                            "INSERT INTO TFAM (Fam, FamName) VALUES (2, 'DOS')",
+                            "INSERT INTO TSUB (Fam, Sub, SubName, Unit) VALUES (1, 1, 'A', 1)",
+                            "INSERT INTO TSUB (Fam, Sub, SubName, Unit) VALUES (1, 2, 'B', 2)",
+                            "INSERT INTO TSUB (Fam, Sub, SubName, Unit) VALUES (2, 1, 'C', 9)",
+                            "INSERT INTO TUNIT (Unit, UnitName) VALUES (1, 'KILO')",
+                            "INSERT INTO TUNIT (Unit, UnitName) VALUES (2, 'LITRO')",
+                            "INSERT INTO TLIST (Code, Name, Fam, Sub) VALUES (1, 'PERA', 1, 1)",
+                            "INSERT INTO TLIST (Code, Name, Fam, Sub) VALUES (2, 'MANZANA', 1, 2)",
+                            "INSERT INTO TLIST (Code, Name, Fam, Sub) VALUES (3, 'PERA', 2, 1)",
+                            "INSERT INTO TLIST (Code, Name, Fam, Sub) VALUES (4, 'UVA', 3, 1)",
+                            "INSERT INTO TLIST (Code, Name, Fam, Sub) VALUES (5, 'PERA', 2, 2)",
+                            "INSERT INTO TLIST (Code, Name, Fam, Sub) VALUES (6, 'KIWI', 1, 1)"})
+      db().exec(row);
+  }
+  std::vector<std::string> rows(const Read& read) {
+    std::vector<db::Spec> params;
+    for (const db::Value& v : read.params)
+      params.push_back(std::holds_alternative<std::string>(v) ? db::text(12) : db::integer(6));
+    auto& s = conn().declare({"TEST", read.sql}, db::Sql(read.sql), db::Write::No, {params, read.columns});
+    for (std::size_t i = 0; i < read.params.size(); ++i) s.set(static_cast<int>(i) + 1, read.params[i]);
+    std::vector<std::string> out;
+    db::Cursor cursor(s);
+    const db::Status* st = &cursor.first();
+    for (; st->ok(); st = &cursor.fetch()) {
+      std::string row;
+      for (std::size_t c = 0; c < read.columns.size(); ++c) {
+        const int column = static_cast<int>(c) + 1;
+        row += (c ? "|" : "") + (read.columns[c].type == db::Type::Integer ? std::to_string(s.integer(column))
+                                                                           : std::string(db::rtrim(s.text(column))));
+      }
+      out.push_back(row);
+    }
+    EXPECT_EQ(st->code, db::kNotFound) << read.sql << ": " << db::errorText(*st);
+    return out;
+  }
+};
+
+const db::Spec kNumber = db::integer(6), kText = db::text(12);
+
+// Several joins, LEFT joins whose row is missing, an ON of several conjuncts, a join of a
+// table the one before joined, quoted words and parentheses, subqueries with joins of their
+// own, a cross join, parameters in ON and in WHERE, grouping: the rows of each as written.
+TEST_P(StatementRewrites, EachJoinReadForEachRowReadsTheRowsOfTheStatementAsWritten) {
+  const std::pair<Read, std::vector<std::string>> cases[] = {
+      {{"SELECT T1.Code, COALESCE(T2.FamName, ''), COALESCE(T3.SubName, ''), COALESCE(T4.UnitName, '') FROM TLIST T1 "
+        "LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam LEFT JOIN TSUB T3 ON T3.Fam = T1.Fam AND T3.Sub = T1.Sub "
+        "LEFT JOIN TUNIT T4 ON T4.Unit = T3.Unit ORDER BY T1.Code",
+        {},
+        {kNumber, kText, kText, kText}},
+       {"1|UNO|A|KILO", "2|UNO|B|LITRO", "3|DOS|C|", "4|||", "5|DOS||", "6|UNO|A|KILO"}},
+      {{"select T1.Code, T2.FamName from TLIST as T1 inner join TFAM as T2 on T2.Fam = T1.Fam left outer join "
+        "TSUB T3 on T3.Sub = T1.Sub and T3.Fam = T1.Fam where COALESCE(T3.SubName, '') = '' order by T1.Code",
+        {},
+        {kNumber, kText}},
+       {"5|DOS"}},
+      {{"SELECT TLIST.Code, TFAM.FamName FROM TLIST JOIN TFAM ON TFAM.Fam = TLIST.Fam WHERE TLIST.Name = 'PERA' "
+        "ORDER BY TLIST.Code DESC",
+        {},
+        {kNumber, kText}},
+       {"5|DOS", "3|DOS", "1|UNO"}},
+      {{"SELECT T1.Code, 'JOIN T ON (' AS w, COALESCE(T2.FamName, '') FROM TLIST T1 LEFT JOIN TFAM T2 "
+        "ON (T2.Fam = T1.Fam) AND T2.FamName <> 'WHERE JOIN' WHERE T1.Name <> 'ORDER BY' ORDER BY T1.Code",
+        {},
+        {kNumber, kText, kText}},
+       {"1|JOIN T ON (|UNO", "2|JOIN T ON (|UNO", "3|JOIN T ON (|DOS", "4|JOIN T ON (|",
+        "5|JOIN T ON (|DOS", "6|JOIN T ON (|UNO"}},
+      {{"SELECT T1.Code, (SELECT COUNT(*) FROM TSUB S JOIN TFAM F ON F.Fam = S.Fam WHERE S.Fam = T1.Fam) "
+        "FROM TLIST T1 LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam WHERE T1.Code IN (SELECT L.Code FROM TLIST L "
+        "LEFT JOIN TSUB S ON S.Fam = L.Fam AND S.Sub = L.Sub WHERE COALESCE(S.SubName, '') <> 'B') ORDER BY T1.Code",
+        {},
+        {kNumber, kNumber}},
+       {"1|2", "3|1", "4|0", "5|1", "6|2"}},
+      {{"SELECT T1.Code, U.UnitName FROM TLIST T1 CROSS JOIN TUNIT U LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam "
+        "WHERE T1.Code = 4 AND COALESCE(T2.FamName, '') = '' ORDER BY U.Unit",
+        {},
+        {kNumber, kText}},
+       {"4|KILO", "4|LITRO"}},
+      {{"SELECT T1.Code, COALESCE(T3.SubName, '') FROM TLIST T1 LEFT JOIN TSUB T3 ON T3.Fam = T1.Fam AND "
+        "T3.Sub = T1.Sub AND T3.SubName <> ? WHERE T1.Code >= ? ORDER BY T1.Code",
+        {std::string("A"), std::int64_t{2}},
+        {kNumber, kText}},
+       {"2|B", "3|C", "4|", "5|", "6|"}},
+      {{"SELECT T1.Fam, COUNT(*) FROM TLIST T1 LEFT JOIN TSUB T3 ON T3.Fam = T1.Fam AND T3.Sub = T1.Sub "
+        "GROUP BY T1.Fam ORDER BY T1.Fam",
+        {},
+        {kNumber, kNumber}},
+       {"1|3", "2|2", "3|1"}},
+  };
+  for (const auto& [read, expected] : cases) {
+    SCOPED_TRACE(read.sql);
+    EXPECT_EQ(rows(read), expected) << "as written";
+    Read rewritten = read;
+    rewritten.sql = db::joinedPerRow(read.sql, GetParam());
+    EXPECT_EQ(rows(rewritten), expected) << rewritten.sql;
+  }
+}
+
+// The first table sorted by the read's keys before the tables joined to it, its ties broken
+// by the later keys, descending ones too, bounded; the join read for each row before it, as a
+// list's read on PostgreSQL has it.
+TEST_P(StatementRewrites, TheFirstTableSortedBeforeItsJoinsReadsInTheReadsOrder) {
+  const db::Backend backend = GetParam();
+  const std::string head =
+      "SELECT T1.Code, T1.Name, COALESCE(T2.FamName, '') FROM TLIST AS T1 LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam "
+      "AND T2.FamName <> 'ORDER BY' WHERE T1.Code >= ? AND T1.Name <> ? ORDER BY";
+  const std::string name = db::sortedTerm("T1.Name", backend, db::Type::Text),
+                    code = db::sortedTerm("T1.Code", backend, db::Type::Integer);
+  const std::tuple<std::vector<db::SortKey>, std::string, std::vector<std::string>> cases[] = {
+      {{{name, ""}, {code, " DESC"}}, "", {"6|KIWI|UNO", "2|MANZANA|UNO", "5|PERA|DOS", "3|PERA|DOS", "1|PERA|UNO", "4|UVA|"}},
+      {{{name, " DESC"}, {code, " ASC"}}, " LIMIT 4", {"4|UVA|", "1|PERA|UNO", "3|PERA|DOS", "5|PERA|DOS"}},
+      {{{code, " DESC"}}, " LIMIT 2", {"6|KIWI|UNO", "5|PERA|DOS"}},
+  };
+  for (const auto& [keys, bound, expected] : cases) {
+    const auto sorted = db::sortedBeforeJoins(db::joinedPerRow(head, backend), "T1", keys);
+    ASSERT_TRUE(sorted.has_value());
+    SCOPED_TRACE(*sorted + bound);
+    EXPECT_EQ(rows({*sorted + bound, {std::int64_t{0}, std::string("ZZZ")}, {kNumber, kText, kText}}), expected);
+  }
+  // Nothing without the first table under that alias.
+  for (const char* other : {"SELECT T1.Code FROM TFAM T2 JOIN TLIST T1 ON T1.Fam = T2.Fam ORDER BY",
+                            "SELECT T1.Code FROM (SELECT * FROM TLIST) T1 ORDER BY", "SELECT 'FROM TLIST T1' ORDER BY"})
+    EXPECT_FALSE(db::sortedBeforeJoins(other, "T1", {{code, ""}}).has_value()) << other;
+}
+
+// An unestimated condition keeps the rows of the condition, an outer join's missing row
+// included, on every backend.
+TEST_P(StatementRewrites, AnUnestimatedConditionKeepsItsRows) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"T1.Name LIKE 'PE%'", {"1", "3", "5"}},
+      {"T2.FamName = 'UNO'", {"1", "2", "6"}},
+      {"T2.FamName <> 'UNO'", {"3", "5"}},
+  };
+  for (const auto& [condition, expected] : cases)
+    EXPECT_EQ(rows({"SELECT T1.Code FROM TLIST T1 LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam WHERE " +
+                        db::unestimated(condition, GetParam()) + " ORDER BY T1.Code",
+                    {},
+                    {kNumber}}),
+              expected)
+        << condition;
+}
+
+QUORVEL_ON_BACKENDS(StatementRewrites);
+
+// PostgreSQL's planner takes an unestimated condition for half the rows, whatever the
+// table's statistics say of it, and ranges no index by it.
+class UnestimatedPlans : public StatementRewrites {
+ protected:
+  std::string plan(const std::string& sql) {
+    const std::string explain = "EXPLAIN " + sql;
+    auto& s = conn().declare({"TEST", explain}, db::Sql(explain), db::Write::No, {{}, {db::text(0)}});
+    std::string text;
+    db::Cursor cursor(s);
+    for (const db::Status* st = &cursor.first(); st->ok(); st = &cursor.fetch()) text += s.text(1) + "\n";
+    return text;
+  }
+};
+
+TEST_P(UnestimatedPlans, TheUnestimatedConditionIsTakenForHalfTheRowsAndRangesNoIndex) {
+  db().exec("INSERT INTO TLIST (Code, Name, Fam, Sub) SELECT 100 + i, 'FILA ' || i, 1, 1 FROM generate_series(1, 994) i");
+  db().exec("ANALYZE TLIST");
+  // An index is what is asked about, not whether so small a table is read whole.
+  ASSERT_TRUE(conn().executeDirect("SET enable_seqscan = off").ok());
+  const std::string condition = db::byCharacterCode("Name", db::Backend::Postgres) + " LIKE 'PE%'";
+  const std::string plain = plan("SELECT Code FROM TLIST WHERE " + condition);
+  ASSERT_NE(plain.find("Index Cond"), std::string::npos) << "the fixture's index serves the plain condition:\n" << plain;
+  const std::string unestimated = plan("SELECT Code FROM TLIST WHERE " + db::unestimated(condition, db::Backend::Postgres));
+  EXPECT_EQ(unestimated.find("Index Cond"), std::string::npos) << unestimated;
+  EXPECT_NE(unestimated.find("rows=500 "), std::string::npos) << unestimated;
+}
+
+QUORVEL_ON_POSTGRES(UnestimatedPlans);

@@ -98,6 +98,9 @@ class JoinedListOnAServer : public PickListDb {
     }
   }
 
+  std::int64_t walksOfOtherOrders();
+  std::int64_t trigramReads();
+
   // The product rows the server has read so far: fetched over an index or by a scan.
   std::int64_t productRowsRead() {
     db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");  // what this session read, told
@@ -180,6 +183,53 @@ TEST_P(JoinedListOnAServer, TheJoinedTablesAreReadForTheRowsListedNotForEveryRow
       });
     }
   }
+}
+
+// The scans the server has made of the products so far: sequential ones, and by each index
+// but the key's and the description's trigram index, which a list may read in its order
+// and count a text over.
+std::int64_t JoinedListOnAServer::walksOfOtherOrders() {
+  db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");
+  return db().scalar("SELECT (SELECT COALESCE(seq_scan, 0) FROM pg_stat_user_tables WHERE relid = to_regclass('PRODUC')) + "
+                     "(SELECT COALESCE(SUM(idx_scan), 0) FROM pg_stat_user_indexes WHERE relid = to_regclass('PRODUC') "
+                     "AND indexrelid <> to_regclass('PRODUC_pkey') AND indexrelid <> to_regclass('" +
+                     db::trigramName("PRODUC", "Des_prod") + "'))");
+}
+
+// The times the server has read the descriptions' trigram index so far.
+std::int64_t JoinedListOnAServer::trigramReads() {
+  db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");
+  return db().scalar("SELECT COALESCE(SUM(idx_scan), 0) FROM pg_stat_user_indexes WHERE indexrelid = to_regclass('" +
+                     db::trigramName("PRODUC", "Des_prod") + "')");
+}
+
+// A text that many products hold, on a table whose pages are all visible (where walking a
+// name's index costs the planner least), whatever the statistics: one that the walk meets at
+// once is read so, its trigram index not even counted over; one that none of the walk's first
+// rows hold, nor any name near the start of the name order, is counted over its trigram index
+// alone, never by a walk in another order than the list's. Each lists its statement's rows.
+TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSort) {
+  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, 'ZAPALLO MARCA ' || i, 7 + i % 2, "
+            "1 + i / 2 % 5 FROM generate_series(200001, 240000) i");
+  db().exec("VACUUM ANALYZE PRODUC");
+  const std::pair<const char*, bool> cases[] = {{"%RTICULO", false}, {"%MARCA", true}};  // counted
+  for (Statistics state : {Statistics::None, Statistics::Fresh}) {
+    plant(state);
+    for (const auto& [typed, counted] : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(state)) + " " + typed);
+      open("wselartic", 0, [&](PickList& p) {
+        p.setFilter("Des_prod", typed);
+        const std::int64_t walks = walksOfOtherOrders(), counts = trigramReads();
+        p.focusList();
+        EXPECT_EQ(walksOfOtherOrders() - walks, 0) << p.readBy();
+        EXPECT_EQ(trigramReads() - counts, counted ? 1 : 0) << p.readBy();
+        std::vector<std::int64_t> page = keys(p);
+        EXPECT_FALSE(page.empty());
+        EXPECT_EQ(page, declared(p, typed, "V", page.size()));
+      });
+    }
+  }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
 QUORVEL_ON_POSTGRES(JoinedListOnAServer);
