@@ -3,6 +3,7 @@
 #include "app/run.h"
 
 #include <QApplication>
+#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -25,6 +26,13 @@
 namespace app {
 
 int run(int argc, char** argv, const std::function<void()>& registered) {
+  // The database opens on a thread of its own, begun before anything else: the making of
+  // the application (its platform plugin, its connection to the window system) and of the
+  // main window go on meanwhile. A session that ends meanwhile is heard as at any time.
+  // The locale is the one the application sets, set before the thread reads anything.
+  std::setlocale(LC_ALL, "");
+  app::SessionEnd::listen();
+  frame::openDatabaseEarly();
   app::GuardedApplication application(argc, argv);
   // Heard from the first, so that a session that ends while the database opens ends the
   // run as at any other time. Nobody answers once it ends: no box is left waiting while the
@@ -41,9 +49,6 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   // in another and laid out again when it comes.
   const int points = frame::fontPointsForWidth(app::primaryScreenWidth());
   QApplication::setFont(ui::mappedFont(QString::fromLatin1(frame::kScreenFont), points));
-  // The database opens on a thread of its own while the main window is built.
-  frame::openDatabaseEarly();
-
   ui::MainWindow window;
   window.bindStatusBar();
   ui::QtHost host(window);

@@ -33,12 +33,22 @@ void install(void (*handler)(int)) {
 
 }  // namespace
 
+void SessionEnd::listen() {
+  if (pipeEnds[0] >= 0) return;
+  if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    pipeEnds[0] = pipeEnds[1] = -1;
+    return;
+  }
+  install(onSignal);
+}
+
 SessionEnd::SessionEnd(std::function<void()> quiet, std::function<void()> ending)
     : quiet_(std::move(quiet)), ending_(std::move(ending)) {
-  if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  listen();
+  if (pipeEnds[0] < 0) return;
+  // A byte written before it was made is still in the pipe: it is heard at the loop's first turn.
   notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { received(); });
-  install(onSignal);
 }
 
 SessionEnd::~SessionEnd() {

@@ -11,6 +11,9 @@ namespace app {
 
 class SessionEnd : public QObject {
  public:
+  // The signals are caught from here on, before the application exists; one received
+  // meanwhile is heard once a SessionEnd is made. Made by the constructor too.
+  static void listen();
   // At each signal received, from the event loop: `quiet` at once (before any box waiting
   // is answered), then `ending` once the event that was at work has gone on.
   SessionEnd(std::function<void()> quiet, std::function<void()> ending);

@@ -23,6 +23,14 @@ inline std::string env(const char* name) {
   return v ? v : "";
 }
 
+// A series 1..n (its column i) as a row source of the backend, for filling tables.
+inline std::string series(db::Backend kind, const std::string& n) {
+  return kind == db::Backend::Postgres
+             ? "generate_series(1, " + n + ") AS s(i)"
+             : "(WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " + n +
+                   ") SELECT i FROM s) AS s";
+}
+
 class BenchDatabase {
  public:
   // name (letters, digits, _) tells the file or schema apart from other benchmarks'.
@@ -69,12 +77,7 @@ class BenchDatabase {
 
   db::Backend kind() const { return kind_; }
   // A series 1..n as a row source of the backend, for filling tables.
-  std::string series(const std::string& n) const {
-    return kind_ == db::Backend::Postgres
-               ? "generate_series(1, " + n + ") AS s(i)"
-               : "(WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " + n +
-                     ") SELECT i FROM s) AS s";
-  }
+  std::string series(const std::string& n) const { return bench::series(kind_, n); }
   // The end of the fill: statistics for PostgreSQL's planner, then the commit.
   void finishFill(std::initializer_list<const char*> tables) {
     if (kind_ == db::Backend::Postgres)

@@ -17,20 +17,11 @@
 #include <vector>
 
 #include "bench/benchdb.h"
+#include "bench/odbccheck.h"
 #include "bench/ratio.h"
 #include "db/connection.h"
 
 namespace bench {
-
-inline void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) {
-  if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return;
-  SQLCHAR state[6] = {}, text[512] = {};
-  SQLINTEGER native = 0;
-  SQLSMALLINT len = 0;
-  SQLGetDiagRec(type, h, 1, state, &native, text, sizeof text, &len);
-  throw std::runtime_error(std::string(what) + ": " + reinterpret_cast<char*>(state) + " " +
-                           reinterpret_cast<char*>(text));
-}
 
 // A connection of its own to the benchmark's database through the bare driver, its session
 // comparing as the program's does, so that the same statements return the same rows.

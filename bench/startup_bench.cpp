@@ -8,114 +8,36 @@
 // suppliers, with the schema's indexes, filled after the first start and started on once
 // before timing. Goal: 1.4x.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "bench/names.h"
+#include "bench/program.h"
 #include "bench/ratio.h"
+#include "bench/shop.h"
 #include "db/connection.h"
-
-extern char** environ;
 
 namespace {
 
-// A folder of its own for the program's data and settings, and an ODBC configuration without
-// data sources, so that no server the machine knows is used.
-struct Place {
-  explicit Place(const std::string& name) {
-    dir = std::filesystem::temp_directory_path() / ("quorvel-startup-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "data");
-    std::filesystem::create_directories(dir / "config");
-    std::ofstream(dir / "odbc.ini") << "\n";
-  }
-  ~Place() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  Place(const Place&) = delete;
-  Place& operator=(const Place&) = delete;
-  // Where the program keeps its embedded database under XDG_DATA_HOME.
-  std::string database() const { return (dir / "data" / "quorvel" / "quorvel.db").string(); }
-  std::filesystem::path dir;
-};
+using bench::Place;
 
 // Runs a program to its end with the environment the start-up needs; a failure ends the run.
 void runToEnd(const char* program, const Place& place, bool autoclose) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string v = *e;
-    for (const char* drop : {"QT_QPA_PLATFORM=", "ODBCINI=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "QUORVEL_"})
-      if (v.rfind(drop, 0) == 0) v.clear();
-    if (!v.empty()) env.push_back(v);
-  }
-  env.push_back("QT_QPA_PLATFORM=xcb");
-  env.push_back("ODBCINI=" + (place.dir / "odbc.ini").string());
-  env.push_back("XDG_DATA_HOME=" + (place.dir / "data").string());
-  env.push_back("XDG_CONFIG_HOME=" + (place.dir / "config").string());
-  if (autoclose) env.push_back("QUORVEL_AUTOCLOSE=1");
-  std::vector<char*> envp;
-  for (auto& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::string name = program;
-  char* argv[] = {name.data(), nullptr};
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program, &quiet, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&quiet);
-  if (failed) throw std::runtime_error(std::string("cannot start ") + program);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error(std::string(program) + " did not end well");
-}
-
-void run(const std::string& sql, db::Connection& c) {
-  if (db::Status status = c.executeDirect(sql); !status.ok())
-    throw std::runtime_error(db::errorText(status) + " in " + sql);
+  bench::runToEnd(program, autoclose ? place.environment({"QUORVEL_AUTOCLOSE=1"}) : place.environment());
 }
 
 // What a user's database holds, in the program's own database once its first start made
-// it: ten families of five subfamilies, 1,000,000 products (named as the list benchmarks
-// name them, with alternate codes and suppliers) and 100,000 suppliers with tax ids. The
-// schema's indexes are there already and are filled with the rows.
+// it; the schema's indexes are there already and are filled with the rows.
 void fillAsAUsers(const Place& place) {
-  constexpr long kProducts = 1'000'000, kSuppliers = 100'000;
   db::Status status;
   auto c = db::Connection::open(db::embeddedSettings(place.database()), status);
   if (!c) throw std::runtime_error(db::errorText(status));
-  const std::string upTo = "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ";
-  run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'KILO')", *c);
-  for (int f = 1; f <= 10; ++f) {
-    run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (" + std::to_string(f) + ", 'FAMILIA')", *c);
-    for (int s = 1; s <= 5; ++s)
-      run("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, ComActua, VenActua, StkActua, PdxActua, CstActua, "
-          "Cod_medida) VALUES (" + std::to_string(f) + ", " + std::to_string(s) + ", 'SUBFAMILIA', 'S', 'S', 'S', "
-          "'S', 'S', 1)", *c);
-  }
-  run(upTo + std::to_string(kProducts) +
-          ") INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdCodAlt, DSTK_COD_P, DSTK_PROVE) "
-          "SELECT i, " + bench::namedRow(db::Backend::Sqlite, kProducts, "PRODUCTO") + ", 1 + i % 10, 1 + i % 5, "
-          "'A' || CAST(1000000 + i AS VARCHAR(10)), 'X' || CAST(1000000 + i AS VARCHAR(10)), 1 + i % " +
-          std::to_string(kSuppliers) + " FROM s", *c);
-  run(upTo + std::to_string(kSuppliers) +
-          ") INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed) SELECT i, " +
-          bench::namedRow(db::Backend::Sqlite, kSuppliers, "PROVEEDOR") +
-          ", CAST(210000000000 + i AS VARCHAR(14)) FROM s", *c);
-  if (db::Status st = c->commit(); !st.ok()) throw std::runtime_error(db::errorText(st));
+  bench::fillAsAUsers(*c, db::Backend::Sqlite);
 }
 
 // The places, made once for the whole run: each measurement of a case starts on the same one.
@@ -123,7 +45,7 @@ Place& place(bool large) {
   static std::unique_ptr<Place> made[2];
   auto& p = made[large];
   if (!p) {
-    p = std::make_unique<Place>(large ? "large" : "empty");
+    p = std::make_unique<Place>(large ? "startup-large" : "startup-empty");
     runToEnd(QUORVEL_PROGRAM, *p, true);  // the first start makes the database
     if (large) {
       fillAsAUsers(*p);

@@ -6,12 +6,15 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/launcher.h"
 #include "runtime/statusbar.h"
@@ -45,18 +48,21 @@ class CloseOncePainted : public QObject {
   bool asked_ = false;
 };
 
-// The window a new one covers is drawn again, greyed, once the new window has been painted:
-// the user sees the new one first. Only a window on the screen already waits (one still to
-// be shown would lose its first picture).
+// The window a new one covers is drawn again, greyed, once the new window has been painted,
+// and so are the main window's menu bar, which the new screen empties, and its status bar,
+// which the new screen's start writes to: the user sees the new window first. Only what is
+// on the screen already waits (a window still to be shown would lose its first picture).
 class DrawnAfter : public QObject {
  public:
-  explicit DrawnAfter(QWidget* covered) {
-    const QWindow* shown = covered ? covered->windowHandle() : nullptr;
-    if (shown && shown->isExposed() && covered->updatesEnabled()) {
-      covered->setUpdatesEnabled(false);
-      held_ = covered;
+  explicit DrawnAfter(const std::vector<QWidget*>& held) {
+    for (QWidget* w : held) {
+      const QWindow* shown = w ? w->window()->windowHandle() : nullptr;
+      if (shown && shown->isExposed() && w->isVisible() && w->updatesEnabled()) {
+        w->setUpdatesEnabled(false);
+        held_.emplace_back(w);
+      }
     }
-    // However the new window fares, it waits no longer.
+    // However the new window fares, they wait no longer.
     QTimer::singleShot(kMostHeldMs, this, [this] { release(); });
   }
   ~DrawnAfter() override { release(); }
@@ -66,17 +72,18 @@ class DrawnAfter : public QObject {
     window->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && held_) QTimer::singleShot(0, this, [this] { release(); });
+    if (event->type() == QEvent::Paint && !held_.empty()) QTimer::singleShot(0, this, [this] { release(); });
     return false;
   }
 
  private:
   static constexpr int kMostHeldMs = 250;
   void release() {
-    if (held_) held_->setUpdatesEnabled(true);
-    held_ = nullptr;
+    for (const QPointer<QWidget>& w : held_)
+      if (w) w->setUpdatesEnabled(true);
+    held_.clear();
   }
-  QPointer<QWidget> held_;
+  std::vector<QPointer<QWidget>> held_;
 };
 }  // namespace
 
@@ -96,7 +103,9 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
 }
 
 ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
-  auto beneath = std::make_unique<DrawnAfter>(stack_.empty() ? nullptr : stack_.back());
+  // The first screen's window comes up with the main window's first picture: nothing waits.
+  auto beneath = std::make_unique<DrawnAfter>(
+      stack_.empty() ? std::vector<QWidget*>{} : std::vector<QWidget*>{stack_.back(), main_.menuBar(), main_.statusBar()});
   // The new window leaves in sight the field of the one beneath that it is about (a price
   // being checked, a code whose list it is) and where that one's keyboard is.
   const std::vector<QRect> keep =

@@ -383,6 +383,24 @@ int designedWidth(const QWidget* widget, int pixels) {
 }
 
 namespace {
+// A window coming to the front (or going behind another) changes nothing in a grid but its
+// current cell's focus frame, and its colours where an inactive window's are others (each
+// widget whose colours change is then painted again all the same): the grid's parts are not
+// painted a second time (a list just opened would be, as soon as the window system hands its
+// window the keyboard).
+
+// Keeps a header's row numbers or captions from being painted again as their window comes to
+// the front (the header itself, whose colours are those of its view, still sees the event).
+class StillWhenActivated : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool activation = event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    auto* w = qobject_cast<QWidget*>(watched);
+    return activation && w && w->children().isEmpty();
+  }
+};
+
 // A grid view that asks for its page of rows but, in a window with less room, gives up rows
 // down to a few: it scrolls its own rows, so that the window around it need not scroll.
 // A list with more rows to read than it holds shows its scroll bar, with room for one more
@@ -390,6 +408,12 @@ namespace {
 class GridTable : public QTableView {
  public:
   GridTable(const runtime::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+  // The headers the view has now (a banded one may have come since it was made).
+  void keepHeadersStill() {
+    auto* still = new StillWhenActivated(this);
+    horizontalHeader()->viewport()->installEventFilter(still);
+    verticalHeader()->viewport()->installEventFilter(still);
+  }
   void setRows(int preferred, int least) {
     preferred_ = preferred;
     setMinimumHeight(least);
@@ -407,8 +431,25 @@ class GridTable : public QTableView {
     QScrollBar* bar = verticalScrollBar();
     if (grid_.moreRows() && bar->maximum() == 0 && model() && model()->rowCount() > 0) bar->setRange(0, 1);
   }
+  // The window coming to the front gives the grid back the keyboard it had there, and going
+  // behind another takes it: only the current cell's focus frame changes.
+  void focusInEvent(QFocusEvent* event) override {
+    if (!backInFront(event) || !currentIndex().isValid()) return QTableView::focusInEvent(event);
+    viewport()->update(visualRect(currentIndex()));
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    if (!backInFront(event) || !currentIndex().isValid()) return QTableView::focusOutEvent(event);
+    viewport()->update(visualRect(currentIndex()));
+  }
+  // The rows themselves stay as they were drawn (the viewport still sees the event, and
+  // tells its cell editors).
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) return false;
+    return QTableView::viewportEvent(event);
+  }
 
  private:
+  static bool backInFront(const QFocusEvent* event) { return event->reason() == Qt::ActiveWindowFocusReason; }
   const runtime::Grid& grid_;
   int preferred_ = 0;
 };
@@ -546,6 +587,7 @@ void ScreenDialog::buildGrid(GridView& gv) {
   gv.view = new GridTable(*gv.grid, this);
   gv.view->setObjectName(qs("grid:" + gv.grid->name()));
   if (!gv.grid->bands().empty()) gv.view->setHorizontalHeader(new BandedHeader(gv.grid->bands(), gv.view));
+  static_cast<GridTable*>(gv.view)->keepHeadersStill();
   gv.view->setModel(gv.model);
   if (gv.grid->editable()) {
     GridView* g = &gv;
@@ -917,7 +959,11 @@ void ScreenDialog::syncGrid(GridView& gv) {
       gv.view->scrollTo(at);
     }
   }
-  gv.view->viewport()->update();
+  // A sub-grid's cells show its fields, whose changes reach the view through no signal: it is
+  // drawn again at every sync. A list's rows change only through its grid, whose reload tells
+  // the view what to draw again: drawn again at every sync, the whole list would be painted a
+  // second time as soon as its window has the keyboard.
+  if (grid.editable()) gv.view->viewport()->update();
 }
 
 }  // namespace ui

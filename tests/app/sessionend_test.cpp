@@ -18,14 +18,24 @@ TEST(SessionEnd, EachSignalEndsTheSessionFromTheEventLoopPastAWaitingBox) {
   char name[] = "app_guard_test";
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
-  for (int signal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  // Received while the session's end is listened for (from the program's first moments)
+  // but before its handler is made, as while the application is being made: heard once it is.
+  struct Case {
+    int signal;
+    bool beforeMade;
+  };
+  for (const Case& c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
+    SCOPED_TRACE(testing::Message() << c.signal << (c.beforeMade ? " before the handler was made" : ""));
     std::vector<std::string> steps;
     QMessageBox box(QMessageBox::Warning, "Perfiles", "Los Porcentajes Deben Sumar 100", QMessageBox::Ok);
+    if (c.beforeMade) {
+      app::SessionEnd::listen();
+      ASSERT_EQ(::raise(c.signal), 0);
+    }
     app::SessionEnd end([&] { steps.push_back(box.isVisible() ? "quiet, box shown" : "quiet"); },
                         [&] { steps.push_back(box.isVisible() ? "end, box shown" : "end"); });
     box.open();
-    ASSERT_EQ(::raise(signal), 0);
+    if (!c.beforeMade) ASSERT_EQ(::raise(c.signal), 0);
     // The handler ran and returned; the program is still here and nothing ran yet.
     EXPECT_TRUE(steps.empty());
     for (int i = 0; i < 500 && steps.size() < 2; ++i)

@@ -1,21 +1,31 @@
-// A screen's new window comes up first, offscreen: the window it covers is drawn again once
-// it has been painted, its surface is made ahead at the size its kind last came to, and the
-// style draws a control with the one palette kept for its colours, whichever window it
-// stands in.
+// A screen's new window comes up first, offscreen: the window it covers and the main window's
+// bars are drawn again once it has been painted, its surface is made ahead at the size its
+// kind last came to, a grid paints again only what changed once its window is up (a list's
+// rows read again, its current cell's frame as the window comes to the front or goes behind
+// another; a sub-grid at every redraw, since its cells show its fields), and the style draws
+// a control with the one palette kept for its colours, whichever window it stands in.
 #include <gtest/gtest.h>
 
 #include <QBackingStore>
 #include <QCommonStyle>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/call.h"
 #include "runtime/screen.h"
+#include "runtime/statusbar.h"
 #include "tests/ui/qtapp.h"
 #include "ui/mainwindow.h"
 #include "ui/qthost.h"
@@ -119,6 +129,187 @@ TEST_F(NewWindow, AWindowCoveredBeforeItWasShownIsPaintedAllTheSame) {
   host_.dismiss(over);
   EXPECT_TRUE(uitest::waitFor([&] { return first.seen; })) << "never painted";
   host_.dismiss(under);
+}
+
+runtime::ScreenInfo infoOf(const char* module, runtime::ScreenKind kind) {
+  runtime::ScreenInfo i;
+  i.module = module;
+  i.className = std::string("C") + module;
+  i.caption = module;
+  i.programName = module;
+  i.kind = kind;
+  return i;
+}
+
+// A list of three rows, or a sub-grid of the same rows whose cells are two fields.
+class WithGrid : public runtime::Screen {
+ public:
+  explicit WithGrid(bool editable)
+      : runtime::Screen(infoOf(editable ? "wsubgrilla" : "wlista",
+                               editable ? runtime::ScreenKind::Maintenance : runtime::ScreenKind::PickList)) {
+    auto& code = addField("Cod", db::integer(3)).label("Código");
+    auto& name = addField("Nom", db::text(10)).label("Nombre");
+    auto& g = addGrid("SLISTA", {{" Código ", db::integer(3), "", 0}, {" Nombre ", db::text(10), "", 0}});
+    for (int i = 1; i <= 3; ++i) g.append({std::int64_t{i}, std::string("FILA ") + std::to_string(i)});
+    if (editable) {
+      runtime::GridEditing e;
+      e.cellField = [&code, &name](int c) { return c == 0 ? &code : c == 1 ? &name : nullptr; };
+      g.setEditing(e);
+    }
+    grid_ = &g;
+  }
+  runtime::Grid& grid() { return *grid_; }
+
+ private:
+  runtime::Grid* grid_ = nullptr;
+};
+
+// The region each watched widget has painted since it was last asked.
+struct PaintedRegions : QObject {
+  std::map<QObject*, QRegion> painted;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted[watched] += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  void watch(QWidget* w) { w->installEventFilter(this); }
+  QRegion take(QWidget* w) {
+    QRegion r = painted[w];
+    painted.erase(w);
+    return r;
+  }
+};
+
+// A screen's window with a grid, its grid's parts watched once it is up and in front.
+class GridPaint : public NewWindow {
+ protected:
+  QTableView& opened(WithGrid& screen) {
+    ui::ScreenDialog& d = host_.open(screen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTableView* view = d.viewFor(screen.grid());
+    EXPECT_NE(view, nullptr);
+    QTest::qWait(50);
+    for (QWidget* w : {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()})
+      regions_.watch(w);
+    return *view;
+  }
+  // Waits until what was asked to be painted has been.
+  static void painting() {
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+  }
+  PaintedRegions regions_;
+};
+
+// Another window in front, then the list's window again: its rows and captions stay as they
+// were drawn, where an active window's colours are those of an inactive one, and only the
+// current cell's frame is drawn again; where its colours change, the whole list is.
+TEST_F(GridPaint, AListsWindowComingToTheFrontPaintsNoMoreThanWhatItsColoursChange) {
+  struct Case {
+    const char* what;
+    bool inactiveColours;  // the selection drawn in other colours in a window behind
+  };
+  for (const Case& c : {Case{"the same colours", false}, Case{"other colours behind", true}}) {
+    SCOPED_TRACE(c.what);
+    WithGrid list(false);
+    QTableView& view = opened(list);
+    if (c.inactiveColours) {
+      QPalette p = view.palette();
+      p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkGray);
+      view.setPalette(p);
+      painting();
+      regions_.take(view.viewport());
+    }
+    const QRect current = view.visualRect(view.currentIndex());
+    ASSERT_TRUE(current.isValid());
+    QWidget other;
+    other.setWindowTitle("delante");
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    painting();
+    other.hide();
+    view.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.window()));
+    painting();
+    const QRegion rows = regions_.take(view.viewport());
+    const QRegion captions = regions_.take(view.horizontalHeader()->viewport()) +
+                             regions_.take(view.verticalHeader()->viewport());
+    if (c.inactiveColours) {
+      EXPECT_TRUE(rows.contains(view.visualRect(view.model()->index(2, 1)))) << "the rows kept the colours behind";
+      EXPECT_FALSE(captions.isEmpty()) << "the captions kept the colours behind";
+    } else {
+      EXPECT_FALSE(rows.isEmpty()) << "the current cell's frame was not drawn again";
+      EXPECT_TRUE(rows.subtracted(QRegion(current)).isEmpty()) << "rows painted again: " << rows.boundingRect().height();
+      EXPECT_TRUE(captions.isEmpty()) << "captions or row numbers painted again";
+    }
+    host_.dismiss(list);
+  }
+}
+
+// A redraw of the window (its model's sync, after every key) paints a list's rows again only
+// when they changed; a sub-grid's cells show its fields, which tell the view nothing, and are
+// painted again at every redraw.
+TEST_F(GridPaint, ARedrawPaintsAListsRowsOnlyWhenTheyChangedAndASubGridsAlways) {
+  struct Case {
+    const char* what;
+    bool editable, appended;
+    bool painted;
+  };
+  for (const Case& c : {Case{"a list as it was", false, false, false}, Case{"a list with a row more", false, true, true},
+                        Case{"a sub-grid as it was", true, false, true}}) {
+    SCOPED_TRACE(c.what);
+    WithGrid screen(c.editable);
+    QTableView& view = opened(screen);
+    painting();
+    regions_.take(view.viewport());
+    if (c.appended) screen.grid().append({std::int64_t{4}, std::string("FILA 4")});
+    host_.refresh(screen);
+    painting();
+    EXPECT_EQ(!regions_.take(view.viewport()).isEmpty(), c.painted);
+    if (c.appended) {
+      EXPECT_EQ(view.model()->rowCount(), 4);
+    }
+    host_.dismiss(screen);
+  }
+}
+
+// The main window's menu bar, which a new screen empties, and its status bar, which its start
+// writes to, are drawn again once a window that comes over another has been painted, and not
+// before; the first screen's window comes up with the main window's first picture.
+TEST_F(NewWindow, TheMainWindowsBarsAreDrawnAgainOnceAWindowOverAnotherHasBeenPainted) {
+  window_.bindStatusBar();
+  runtime::statusBar().setVisible(true);
+  QTest::qWait(50);
+  struct Case {
+    const char* what;
+    bool overAnother;
+  };
+  for (const Case& c : {Case{"the first screen", false}, Case{"a screen over another", true}}) {
+    SCOPED_TRACE(c.what);
+    Plain under("wdebajo");
+    if (c.overAnother) opened(under);
+    WithGrid list(false);
+    ui::ScreenDialog& d = host_.open(list);
+    for (QWidget* bar : {static_cast<QWidget*>(window_.menuBar()), static_cast<QWidget*>(window_.statusBar())})
+      EXPECT_EQ(bar->updatesEnabled(), !c.overAnother) << bar->metaObject()->className();
+    struct Seen : QObject {
+      bool painted = false;
+      bool eventFilter(QObject*, QEvent* event) override {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+      }
+    } seen;
+    d.installEventFilter(&seen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.painted || window_.statusBar()->updatesEnabled(); }, 5000));
+    if (c.overAnother) EXPECT_TRUE(seen.painted) << "drawn again before the new window was painted";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_.menuBar()->updatesEnabled());
+    EXPECT_TRUE(window_.statusBar()->updatesEnabled());
+    d.removeEventFilter(&seen);
+    host_.dismiss(list);
+    if (c.overAnother) host_.dismiss(under);
+  }
+  runtime::statusBar().setObserver({});
 }
 
 TEST(Surface, AWindowOfAKindSeenBeforeHasItsSurfaceAtThatSizeBeforeItIsShown) {
