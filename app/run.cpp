@@ -26,6 +26,11 @@ namespace app {
 
 int run(int argc, char** argv, const std::function<void()>& registered) {
   app::GuardedApplication application(argc, argv);
+  // Heard from the first, so that a session that ends while the database opens ends the
+  // run as at any other time. Nobody answers once it ends: no box is left waiting while the
+  // screens close.
+  app::SessionEnd sessionEnd([] { runtime::setDialogs(&frame::unattendedDialogs()); },
+                             [] { frame::endSession(); });
   // The program ends when the label request screen closes, not with its last window.
   application.setQuitOnLastWindowClosed(false);
   QApplication::setStyle(new ui::Style);
@@ -55,9 +60,6 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   if (registered) registered();
 
   app::QtShell shell(window, host);
-  // Nobody answers once the session ends: no box is left waiting while the screens close.
-  app::SessionEnd sessionEnd([] { runtime::setDialogs(&frame::unattendedDialogs()); },
-                             [] { frame::endSession(); });
   int code = 1;
   try {
     code = frame::runProgram(shell);

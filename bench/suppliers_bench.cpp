@@ -100,7 +100,7 @@ bench::Works sharedList(db::Backend kind, long count) {
   auto work = [holders] {
     for (const auto& h : *holders) {
       std::int64_t l1 = h.list1, l2 = h.list2;
-      suppliers::purchaseLists().pprovlsn(h.number, l1, l2);
+      suppliers::pprovlsn(h.number, l1, l2);
       if (l1 != h.list1 || l2 != h.list2) throw std::runtime_error("pprovlsn released the lists");
     }
   };

@@ -41,21 +41,23 @@ const std::vector<screens::DeleteCheck>& profileChecks() {
 }
 
 // The profile's fields after its code, in tab order; the mode's description and flags are
-// what the look-up of the mode shows.
+// what the look-up of the mode shows. The descriptions stand beside their codes, the paying
+// days on one line under their caption, and so the bonus, interests and grace days.
 std::vector<screens::RecordField> profileFields() {
   const std::vector<runtime::Choice> box = {{std::string(" "), ""}, {std::string("S"), ""}};
   std::vector<screens::RecordField> fields = {
-      {.name = "PlazDesc"},
+      {.name = "PlazDesc", .after = true},
       {.name = "PlazTip", .label = "Tipo de Perfil Vencimientos", .help = 328959,
        .rules = {[](Field& f) { return f.allowed(f.value()) || screens::outOfRange(f); }},
        .control = Control::Combo, .choices = profileTypes(), .initial = std::string("F")},
       {.name = "MPagCod", .label = "Modo de Pago", .mask = "999", .help = 329743, .prompt = "wselmpag"},
-      {.name = "MPagDesc", .capitals = true, .column = false, .spec = db::text(30)},
+      {.name = "MPagDesc", .capitals = true, .column = false, .spec = db::text(30), .after = true},
   };
   for (auto [column, caption] : {std::pair{"PlazLunes", " Lunes"}, {"PlazMartes", " Martes"},
                                  {"PlazMierco", " Miércoles"}, {"PlazJJueve", " Jueves"},
                                  {"PlazVierne", " Viernes"}})
-    fields.push_back({.name = column, .label = caption, .control = Control::Check, .choices = box});
+    fields.push_back({.name = column, .label = caption, .control = Control::Check, .choices = box,
+                      .after = fields.back().control == Control::Check});
   auto shown = [](const char* name, const char* label, std::vector<runtime::Choice> choices,
                   const char* initial) {
     return screens::RecordField{.name = name, .label = label, .column = false, .spec = db::text(1),
@@ -70,9 +72,9 @@ std::vector<screens::RecordField> profileFields() {
       {.name = "PlazDesFvs", .label = "Anula Promoc. Generales", .control = Control::Combo,
        .choices = yesNo(), .initial = std::string("S")},
       {.name = "PlazBoniPc", .label = "% Bonif.", .mask = "999.99", .help = 329757},
-      {.name = "PlazMoraPc", .label = "% Mora mn", .mask = "999.99", .help = 329758},
-      {.name = "PlazMoraDo", .label = "% Mora u$s", .mask = "999.99", .help = 329759},
-      {.name = "PlazGracia", .label = "Gracia", .mask = "999", .help = 329760},
+      {.name = "PlazMoraPc", .label = "% Mora mn", .mask = "999.99", .help = 329758, .after = true},
+      {.name = "PlazMoraDo", .label = "% Mora u$s", .mask = "999.99", .help = 329759, .after = true},
+      {.name = "PlazGracia", .label = "Gracia", .mask = "999", .help = 329760, .after = true},
       {.name = "PlazObs", .label = "Obs"},
       // Travel with the row unseen: an update writes back what was read.
       {.name = "PlazSabado", .hidden = true},

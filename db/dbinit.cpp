@@ -133,17 +133,15 @@ int main(int argc, char** argv) {
     std::cerr << "quorvel-dbinit: " << error << "\n";
     return 1;
   }
-  const std::string step = "Cargando los archivos de " + folder;
+  // A long load says once a second which file it checks or which table it writes, and its
+  // rows read and written so far.
   auto loaded = withProgress([&](const db::ProgressReport& progress) {
-    const auto total = static_cast<std::int64_t>(files.size());
-    std::int64_t done = 0;
-    progress({step, done, total, db::Progress::Unit::Steps});
     return db::loadCsv(*connection, files, db::LoadMode::Upsert, db::Date::today(), db::schema(),
                        [&](const db::TableLoad& t) {
                          say(t.table + ": " + std::to_string(t.read) + (t.read == 1 ? " fila leída, " : " filas leídas, ") +
                              std::to_string(t.written) + (t.written == 1 ? " escrita" : " escritas"));
-                         progress({step, ++done, total, db::Progress::Unit::Steps});
-                       });
+                       },
+                       progress);
   });
   if (!loaded.ok()) {
     std::cerr << loaded.error << "\nNo se cargó ninguna fila.\n";

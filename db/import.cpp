@@ -192,6 +192,10 @@ struct Checked {
   std::vector<std::vector<Value>> rows;
 };
 
+// How far a file is told, row after row: at every this many rows and at its last.
+constexpr std::size_t kToldEvery = 1000;
+bool toldAt(std::size_t done, std::size_t total) { return done % kToldEvery == 0 || done == total; }
+
 std::string where(const std::string& file, int line, const std::string& column) {
   return file + ":" + std::to_string(line) + ": " + column + ": ";
 }
@@ -216,12 +220,16 @@ bool mapColumns(const std::vector<std::string>& names, Checked& out, std::string
   return true;
 }
 
-bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Checked& out, std::string& error) {
+bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Checked& out, std::string& error,
+           const ProgressReport& told) {
   const std::string stem = file.name.substr(0, file.name.size() - 4);
   out.table = tables.table(stem);
   if (!out.table) return error = where(file.name, 1, stem) + "no es una tabla de la base de datos", false;
   if (out.table->key.empty()) return error = where(file.name, 1, out.table->name) + "la tabla no tiene clave", false;
 
+  // Its records are read first, a step of no count, then checked one by one.
+  const std::string step = "Comprobando el archivo " + file.name;
+  if (told) told({step});
   std::vector<Record> records;
   int badLine = 0;
   std::size_t badField = 0;
@@ -241,7 +249,10 @@ bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Check
   if (!mapColumns(header.fields, out, named, why)) return error = where(file.name, header.line, named) + why, false;
 
   std::map<std::string, int> keys;  // key -> the line that gave it first
+  const auto total = records.size() - 1;
   for (std::size_t r = 1; r < records.size(); ++r) {
+    if (told && toldAt(r - 1, total))
+      told({step, static_cast<std::int64_t>(r - 1), static_cast<std::int64_t>(total)});
     const Record& rec = records[r];
     if (rec.fields.size() != out.columns.size()) {
       const std::size_t n = rec.fields.size();
@@ -266,6 +277,7 @@ bool check(const CsvFile& file, const Schema& tables, const Date& loadDay, Check
              false;
     out.rows.push_back(std::move(row));
   }
+  if (told) told({step, static_cast<std::int64_t>(total), static_cast<std::int64_t>(total)});
   return true;
 }
 
@@ -340,10 +352,19 @@ Status allStored(Connection& connection, const std::vector<Checked>& files, bool
   return {};
 }
 
-// Writes one file's rows; false with the database's status.
-bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad& load, Status& failure) {
+// Writes one file's rows, telling how many are read and written; false with the database's
+// status.
+bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad& load, Status& failure,
+           const ProgressReport& told) {
   const Statements statements = statementsFor(connection, file);
+  const std::string step = "Cargando la tabla " + file.table->name;
+  const auto total = static_cast<std::int64_t>(file.rows.size());
+  auto tell = [&] {
+    if (told && toldAt(static_cast<std::size_t>(load.read), file.rows.size()))
+      told({step, load.read, total, Progress::Unit::Rows, load.written});
+  };
   for (const auto& row : file.rows) {
+    tell();
     ++load.read;
     bool found = false;
     if (Status st = stored(*statements.exists, file, row, found); !st.ok()) return failure = st, false;
@@ -363,6 +384,7 @@ bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad
     if (!st.ok()) return failure = st, false;
     ++load.written;
   }
+  tell();
   return true;
 }
 
@@ -370,7 +392,7 @@ bool write(Connection& connection, const Checked& file, LoadMode mode, TableLoad
 // nothing is written and no write lock taken, so that a start on a database that has them
 // all writes nothing.
 LoadOutcome writeAll(Connection& connection, const std::vector<Checked>& files, LoadMode mode,
-                     const std::function<void(const TableLoad&)>& progress) {
+                     const std::function<void(const TableLoad&)>& progress, const ProgressReport& told = {}) {
   LoadOutcome out;
   auto failed = [&](const Status& status, const std::string& table) {
     out.status = status;
@@ -393,13 +415,14 @@ LoadOutcome writeAll(Connection& connection, const std::vector<Checked>& files, 
   for (const Checked& file : files) {
     TableLoad load{file.table->name};
     Status failure;
-    if (!write(connection, file, mode, load, failure)) {
+    if (!write(connection, file, mode, load, failure, told)) {
       (void)connection.rollback();
       return failed(failure, file.table->name);
     }
     out.tables.push_back(load);
     if (progress) progress(load);
   }
+  if (told) told({"Confirmando la carga"});
   if (Status st = connection.commit(); !st.ok()) {
     (void)connection.rollback();
     return failed(st, "");
@@ -429,14 +452,15 @@ bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::
 }
 
 LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, LoadMode mode, Date loadDay,
-                    const Schema& tables, const std::function<void(const TableLoad&)>& progress) {
+                    const Schema& tables, const std::function<void(const TableLoad&)>& progress,
+                    const ProgressReport& rows) {
   LoadOutcome out;
   std::vector<Checked> checked(files.size());
   std::map<std::string, std::string> fileOfTable;
   // Every file is checked, so that one run names the first fault of each bad file.
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string fault;
-    if (check(files[i], tables, loadDay, checked[i], fault) || checked[i].table) {
+    if (check(files[i], tables, loadDay, checked[i], fault, rows) || checked[i].table) {
       auto [it, fresh] = fileOfTable.emplace(checked[i].table->name, files[i].name);
       if (!fresh && fault.empty())
         fault = where(files[i].name, 1, checked[i].table->name) + "la tabla ya viene en " + it->second;
@@ -447,7 +471,7 @@ LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, L
     out.error = joined(out.faults, "\n");
     return out;
   }
-  return writeAll(connection, checked, mode, progress);
+  return writeAll(connection, checked, mode, progress, rows);
 }
 
 LoadOutcome loadRows(Connection& connection, const std::vector<TableRows>& given, LoadMode mode, const Schema& tables) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/progress.h"
 #include "db/schema.h"
 #include "db/types.h"
 
@@ -52,10 +53,12 @@ bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::
 // fault is named) and then writes their rows in one transaction, committed at the end and
 // rolled back on any failure. A date may be given as YYYY-MM-DD or relative to the load
 // day: HOY, HOY+7, HOY-3. An empty value is the column's empty value (blank, 0, the empty
-// date). progress hears of each table once its rows are written.
+// date). progress hears of each table once its rows are written; `rows`, as it goes, how far
+// each file's check is and how many of its rows are read and written, at every thousandth
+// row and at its last, then the commit.
 LoadOutcome loadCsv(Connection& connection, const std::vector<CsvFile>& files, LoadMode mode,
                     Date loadDay = Date::today(), const Schema& tables = schema(),
-                    const std::function<void(const TableLoad&)>& progress = {});
+                    const std::function<void(const TableLoad&)>& progress = {}, const ProgressReport& rows = {});
 
 // Rows a program gives: a table, the columns named (its key among them) and each row's
 // values in that order.

@@ -19,7 +19,9 @@ std::string grouped(std::int64_t n) {
 
 std::string progressCount(const Progress& p) {
   if (p.total <= 0) return {};
-  return grouped(p.done) + " de " + grouped(p.total) + (p.unit == Progress::Unit::Rows ? " filas" : " pasos");
+  std::string count = grouped(p.done) + " de " + grouped(p.total) + (p.unit == Progress::Unit::Rows ? " filas" : " pasos");
+  if (p.written) count += " leídas, " + grouped(*p.written) + " escritas";
+  return count;
 }
 
 ProgressBoard::ProgressBoard(std::chrono::milliseconds after, std::chrono::milliseconds every, Clock clock)

@@ -1,6 +1,7 @@
 #pragma once
 // How far a long piece of work is: told by the thread that does it, shown by the one that
 // waits for it (the program's start, the init tool) once it lasts.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,11 +17,18 @@ struct Progress {
   std::int64_t done = 0;  // of total
   std::int64_t total = 0; // 0: a step that one statement does, whose length nobody tells
   Unit unit = Unit::Rows;
+  // Of the rows done, those written, where some are read and left (a load of CSV files).
+  std::optional<std::int64_t> written{};
   friend bool operator==(const Progress&, const Progress&) = default;
 };
 using ProgressReport = std::function<void(const Progress&)>;
+// Asked by a long work after each statement that changes the database: true once whoever
+// waits for it wants it stopped (the session has ended). The work stops there and undoes
+// what it did, so that the database stays as it was.
+using StopAsked = std::function<bool()>;
 
-// "250,000 de 1,000,000 filas", "2 de 14 pasos"; empty for a step without a count.
+// "250,000 de 1,000,000 filas", "2 de 14 pasos", "250,000 de 600,000 filas leídas, 249,000
+// escritas"; empty for a step without a count.
 std::string progressCount(const Progress& progress);
 
 // The latest report of a work on another thread, kept with the time its step began. The
@@ -47,6 +55,12 @@ class ProgressBoard {
   // From the waiting thread: what to show now, if it is time to; none before any report.
   std::optional<Shown> due();
 
+  // From the waiting thread: the work is to stop at its next statement; it asks stopAsked().
+  void stop() { stopped_ = true; }
+  StopAsked stopAsked() {
+    return [this] { return stopped_.load(); };
+  }
+
  private:
   std::chrono::steady_clock::time_point now() const;
   const std::chrono::milliseconds after_, every_;
@@ -56,6 +70,7 @@ class ProgressBoard {
   std::optional<Progress> latest_;
   std::chrono::steady_clock::time_point stepBegun_{};
   std::optional<std::chrono::steady_clock::time_point> lastShown_;
+  std::atomic<bool> stopped_{false};
 };
 
 // One line of what is shown: "Creando el índice de trigramas de PRODUC.Des_prod: 250,000 de

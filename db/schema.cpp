@@ -271,8 +271,9 @@ Status stamped(Connection& connection, const Schema& tables, bool& complete) {
 }  // namespace
 
 Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept,
-                    std::vector<std::string>* notes, const ProgressReport& progress) {
+                    std::vector<std::string>* notes, const ProgressReport& progress, const StopAsked& stop) {
   std::vector<std::string> keptNow, notesNow;
+  if (Status st = detail::stopped(stop); !st.ok()) return st;
   // The embedded database that this version completed, untouched since, has nothing to
   // complete: its catalogue is not read column by column again at every start. That is
   // told by reads alone, so that such a start writes nothing and waits for nobody's lock.
@@ -297,7 +298,7 @@ Status createSchema(Connection& connection, const Schema& tables, std::vector<st
     if (notes) notes->clear();
     return connection.commit();
   }
-  detail::Run run{connection, progress};
+  detail::Run run{connection, progress, stop};
   run.report({"Leyendo las tablas de la base de datos"});
   std::map<std::string, ColumnInfo> existing;
   std::map<std::string, KeysInfo> keys;
@@ -324,8 +325,8 @@ Status createSchema(Connection& connection, const Schema& tables, std::vector<st
 }
 
 Status createSchema(Connection& connection, std::vector<std::string>* kept, std::vector<std::string>* notes,
-                    const ProgressReport& progress) {
-  return createSchema(connection, schema(), kept, notes, progress);
+                    const ProgressReport& progress, const StopAsked& stop) {
+  return createSchema(connection, schema(), kept, notes, progress, stop);
 }
 
 namespace {
@@ -355,8 +356,9 @@ Status createPreferenceRows(Connection& connection) {
 }
 
 Status prepareDatabase(Connection& connection, std::string_view workstation, std::vector<std::string>* kept,
-                       std::vector<std::string>* notes, const ProgressReport& progress) {
-  Status status = createSchema(connection, kept, notes, progress);
+                       std::vector<std::string>* notes, const ProgressReport& progress, const StopAsked& stop) {
+  Status status = createSchema(connection, kept, notes, progress, stop);
+  if (status.ok()) status = detail::stopped(stop);
   if (status.ok() && rtrim(workstation).find_first_not_of(' ') != std::string_view::npos)
     status = registerWorkstation(connection, workstation);
   if (status.ok()) status = createPreferenceRows(connection);

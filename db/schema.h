@@ -89,12 +89,16 @@ std::string trigramName(std::string_view table, std::string_view column);
 // that left nothing as it was stamps the file with the fingerprint of the declarations and
 // of the file's schema version; a start that finds that stamp only reads, and writes
 // nothing. `progress` hears each step as it begins, and the rows done of a step that goes
-// through a table's rows (a table made again, a trigram index filled).
+// through a table's rows (a table made again, a trigram index filled). Once `stop` says so,
+// after a statement, the completion goes no further: everything is rolled back and the
+// status is not ok.
 Status createSchema(Connection& connection, std::vector<std::string>* kept = nullptr,
-                    std::vector<std::string>* notes = nullptr, const ProgressReport& progress = {});
+                    std::vector<std::string>* notes = nullptr, const ProgressReport& progress = {},
+                    const StopAsked& stop = {});
 // The same for the tables of another schema (tests declare tables of their own).
 Status createSchema(Connection& connection, const Schema& tables, std::vector<std::string>* kept = nullptr,
-                    std::vector<std::string>* notes = nullptr, const ProgressReport& progress = {});
+                    std::vector<std::string>* notes = nullptr, const ProgressReport& progress = {},
+                    const StopAsked& stop = {});
 // Tests stop an upgrade here, as a kill would: called after each of its statements with
 // their count so far (a chunk of rows counts as one). Empty: nothing called.
 void setUpgradeStatementHook(std::function<void(std::size_t)> hook);
@@ -152,9 +156,9 @@ Status createPreferenceRows(Connection& connection);
 // (referenceFiles(), db/import.h). Only missing rows are inserted. On PostgreSQL the firm's
 // other programs keep the reference rows; `quorvel-dbinit --import` can load them.
 // `kept` and `notes` hear what createSchema left as it was, `progress` its steps and then
-// the reference rows'.
+// the reference rows'; `stop` stops createSchema, and nothing more is done then.
 Status prepareDatabase(Connection& connection, std::string_view workstation,
                        std::vector<std::string>* kept = nullptr, std::vector<std::string>* notes = nullptr,
-                       const ProgressReport& progress = {});
+                       const ProgressReport& progress = {}, const StopAsked& stop = {});
 
 }  // namespace db

@@ -32,17 +32,22 @@ std::string createIndex(const TableDef& table, std::size_t place, Backend backen
 Status readRows(Connection& connection, const char* name, const char* sql, std::size_t columns,
                 std::vector<std::vector<std::string>>& out);
 
+// Not ok once `stop` says the work is to stop.
+Status stopped(const StopAsked& stop);
+
 // A completion as it runs: its connection, the statements it has run (for the statement
-// hook) and whom it tells how far it is.
+// hook), whom it tells how far it is and who may stop it.
 struct Run {
   Connection& connection;
   const ProgressReport& progress;
+  const StopAsked& stop;
   std::size_t executed = 0;
   void report(const Progress& p) const {
     if (progress) progress(p);
   }
-  // After each statement that changes the database: counted, and the hook told.
-  void ran();
+  // After each statement that changes the database: counted, and the hook told. Not ok once
+  // the completion is to stop: the caller returns it, and the transaction is rolled back.
+  Status ran();
 };
 // Runs an upgrade's statements in order, the first that fails ending them; each is a step
 // of `step` (none told when empty).

@@ -234,6 +234,8 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
                 static_cast<std::int64_t>(kept.size()), Progress::Unit::Steps});
     bool stale = false;
     if (Status checked = outOfStep(run, trigramName(table->name, column), stale); !checked.ok()) return checked;
+    // A check of a large index lasts as a statement does: one asked to stop stops here too.
+    if (Status st = stopped(run.stop); !st.ok()) return st;
     if (stale) remade.emplace_back(table, column);
   }
   for (const auto& [table, column] : remade) {

@@ -242,9 +242,19 @@ bool plainName(std::string_view name) {
 
 }  // namespace
 
-void Run::ran() {
+Status stopped(const StopAsked& stop) {
+  Status st;
+  if (stop && stop()) {
+    st.code = kFatal;
+    st.text = "la preparación de la base de datos se detuvo antes de terminar";
+  }
+  return st;
+}
+
+Status Run::ran() {
   ++executed;
   if (statementHook()) statementHook()(executed);
+  return stopped(stop);
 }
 
 Status runAll(Run& run, const std::vector<std::string>& statements, const std::string& step) {
@@ -253,7 +263,7 @@ Status runAll(Run& run, const std::vector<std::string>& statements, const std::s
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (!step.empty()) run.report({step, steps ? static_cast<std::int64_t>(i) : 0, steps, Progress::Unit::Steps});
     if (Status st = run.connection.executeDirect(statements[i]); !st.ok()) return st;
-    run.ran();
+    if (Status st = run.ran(); !st.ok()) return st;
   }
   return {};
 }
@@ -284,7 +294,7 @@ Status overRows(Run& run, const std::string& table, const std::string& sql, cons
     work.set(1, from);
     work.set(2, to);
     if (!(st = work.execute(Lock::Report)).ok()) return st;
-    run.ran();
+    if (!(st = run.ran()).ok()) return st;
     done += rows;
     run.report({step, done, total, Progress::Unit::Rows});
     if (to == std::numeric_limits<std::int64_t>::max()) break;

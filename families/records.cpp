@@ -239,9 +239,12 @@ class FamilyRecord : public screens::MaintenanceScreen {
     if (!full_) code.help(327933);
     addColumn(l, "SFamAbrv").label("Abrev");
     addColumn(l, "SFamDesc").label("Descripción").capitals();
+    // In the family record the measure stands on the description's line, its name beside
+    // it, and the second line of the description under the first: Tab reads them in order.
+    const runtime::Place beside{.after = full_};
     addColumn(l, "Cod_medida").label("Medida").rangeName("Medida").mask("999").prompt("wselmedi")
-        .rule(screens::rules::notNegative());
-    addLevelField(l, "Des_medida", db::text(10), false).displayOnly();
+        .rule(screens::rules::notNegative()).at(beside);
+    addLevelField(l, "Des_medida", db::text(10), false).displayOnly().at(beside);
     if (full_) addColumn(l, "SFamD2");
     declareBehaviour(l);
     declareImputations(l);
@@ -277,18 +280,20 @@ class FamilyRecord : public screens::MaintenanceScreen {
         {.field = "EmpaCod", .table = "Empaque", .sql = "SELECT EmpaDes FROM EMPAQU WHERE EmpaCod = ? ",
          .fill = {}, .params = {}, .name = names_.packaging, .tooltip = db::text(30)},
     };
+    // An imputation 0 is read like any other, so that an IMPUTA row 0 shows its account as
+    // the product records show it; without one it is no imputation, and no account is read.
     for (std::size_t n = 0; n < std::size(kImputationRows); ++n) {
       const Imputation& i = kImputationRows[n];
       l.lookups.push_back({.field = i.field, .table = i.missing,
                            .sql = std::string("SELECT Cod_rubro AS ") + i.account +
                                   " FROM IMPUTA WHERE Cod_imputa = ? ",
-                           .fill = {i.account}, .params = {}, .blankPasses = true,
+                           .fill = {i.account}, .params = {}, .emptySpared = true,
                            .name = names_.imputations[n][0]});
       l.lookups.push_back({.field = i.field, .table = i.missing,
                            .sql = std::string("SELECT Nom_rubro AS ") + i.accountName +
                                   " FROM RUBROS WHERE Cod_rubro = ? ",
                            .fill = {i.accountName}, .params = {i.account}, .blankPasses = true,
-                           .name = names_.imputations[n][1]});
+                           .blankField = i.account, .name = names_.imputations[n][1]});
     }
     l.checks = {
         {" Producto ", "SELECT Cod_prod FROM PRODUC WHERE Cod_famili = ? AND SFamCod = ? ", {},
@@ -444,10 +449,11 @@ class FamilyRecord : public screens::MaintenanceScreen {
           }
           return true;
         });
-    addLevelField(l, "SFamPrdAjN", db::text(40), false).displayOnly().capitals();
+    addLevelField(l, "SFamPrdAjN", db::text(40), false).displayOnly().capitals().at({.after = true});
     addColumn(l, "SFamPadre").label("SubFamilia Padre").mask("999999").prompt("wselsfam");
+    // On the parent's line, so that Tab goes on to it there.
     addColumn(l, "SfamPromAb").label("Desactiva Promociones").control(Control::Check)
-        .choices(box(" ", "X")).initial(std::string(" "));
+        .choices(box(" ", "X")).initial(std::string(" ")).at({.after = true});
   }
 
   void declareImputations(Level& l) {
@@ -595,13 +601,14 @@ class Tfamili : public FamilyRecord {
     h.testChoices = false;
     addColumn(h, "Cod_famili", true).label("Familia/Seccion").rangeName("Familia").mask("999")
         .help(327916).rule(screens::rules::notNegative());
-    addColumn(h, "Des_famili").capitals();
+    addColumn(h, "Des_famili").capitals().at({.after = true});
     addColumn(h, "FamiLiFiTe").label("Liquidaciones de Fin de Temporada").control(Control::Check)
         .choices(box(" ", "S")).initial(std::string(" "));
     addColumn(h, "FamiDecima").label("Acepta Decimales").control(Control::Check)
         .choices(box("N", " ")).initial(std::string("N"));
     addColumn(h, "FamiMastPi").label("Rango de Maestros   Desde:").mask("9999999999");
-    addColumn(h, "FamiMastTe").label("Hasta").mask("9999999999")
+    // The master range on one line: "Desde:" [..] "Hasta" [..].
+    addColumn(h, "FamiMastTe").label("Hasta").mask("9999999999").at({.after = true})
         .rule(message("Verificar Rango", [this](Field& f) {
           return !(f.decimal() < field("FamiMastPi").decimal());
         }));
@@ -626,7 +633,7 @@ class Tfamili : public FamilyRecord {
       describeProducts();
       return true;
     });
-    addLevelField(h, description, db::text(40), false).displayOnly();
+    addLevelField(h, description, db::text(40), false).displayOnly().at({.after = true});
   }
 
   void shown() override {

@@ -289,9 +289,11 @@ class Tplanct : public screens::MaintenanceScreen {
     if (writeMode() == Mode::Delete || grouping()) return;
     std::int64_t code = code_.integer();
     std::string name = field("Nom_rubro").str();
-    runtime::call("wwalimpu", {&code, &name});
-    // The dialog drops a code it refused or was left without: say how to come back to it.
-    if (!hasImputation(code)) runtime::message(kNoImputation);
+    std::string taken = "N";
+    runtime::call("wwalimpu", {&code, &name, &taken});
+    // The dialog drops a code it refused or was left without: say how to come back to it,
+    // unless it refused a code another account has, which it has said.
+    if (taken != "S" && !hasImputation(code)) runtime::message(kNoImputation);
   }
 
   static bool hasImputation(std::int64_t account) {

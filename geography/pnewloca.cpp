@@ -1,6 +1,5 @@
 #include "geography/pnewloca.h"
 
-#include <optional>
 #include <set>
 #include <string>
 
@@ -12,29 +11,27 @@ namespace {
 constexpr std::int64_t kFirstAutomatic = 1901;
 constexpr std::int64_t kHighest = 99999;  // five digits
 
-// The first gap after the lowest code above 1900, as the rows stand now; nothing when the
-// user cancels the search.
-std::optional<std::int64_t> firstFree(db::Statement& read, const std::function<bool()>& cancelled) {
+// The first gap after the lowest code above 1900, as the rows stand now. A cancel ends the
+// search at the row reached: the code after it, and `cancelled` is set.
+std::int64_t firstFree(db::Statement& read, const std::function<bool()>& cancel, bool& cancelled) {
   std::int64_t previous = 0;
-  std::optional<std::int64_t> gap;
   db::Cursor cursor(read);
   for (const db::Status* st = &read.first(db::Lock::Retry); st->ok(); st = &read.fetch(db::Lock::Retry)) {
     std::int64_t current = read.integer(1);
     if (previous == 0) previous = current;
-    if (previous + 1 < current) {
-      gap = previous + 1;
+    if (previous + 1 < current) return previous + 1;
+    previous = current;
+    if (cancel && cancel()) {
+      cancelled = true;
       break;
     }
-    previous = current;
-    if (cancelled && cancelled()) return std::nullopt;
   }
-  if (gap) return gap;
   return previous == 0 ? kFirstAutomatic : previous + 1;
 }
 
 }  // namespace
 
-void pnewloca(db::Connection& c, std::int64_t& code, const std::function<bool()>& cancelled) {
+void pnewloca(db::Connection& c, std::int64_t& code, const std::function<bool()>& cancel) {
   code = 0;
   db::Statement& read =
       c.declare({"PNEWLOCA", "P21722"},
@@ -48,23 +45,25 @@ void pnewloca(db::Connection& c, std::int64_t& code, const std::function<bool()>
                 db::Write::Yes, {{db::integer(5)}, {}});
   // Codes this call found taken at its insert; the search may not see them yet.
   std::set<std::int64_t> taken;
+  bool cancelled = false;
+  std::int64_t next = firstFree(read, cancel, cancelled);
   for (;;) {
-    std::optional<std::int64_t> next = firstFree(read, cancelled);
-    if (!next) return;
-    while (taken.count(*next)) ++*next;
-    if (*next > kHighest) {
+    while (taken.count(next)) ++next;
+    if (next > kHighest) {
       runtime::message("No quedan códigos de localidad libres");
       return;
     }
-    insert.set(1, *next);
+    insert.set(1, next);
     const db::Status& st = insert.execute(db::Lock::Retry);
     if (st.ok()) {
-      if (c.commit().ok()) code = *next;
+      if (c.commit().ok()) code = next;
       return;
     }
-    // Another workstation stored it first: on to the next free code.
+    // Another locality has it: the search runs again for the next free code, after a
+    // cancel without asking again (reading the rows costs less than inserting at each).
     if (st.code != db::kDuplicate) return;  // the status check has spoken
-    taken.insert(*next);
+    taken.insert(next);
+    next = firstFree(read, cancelled ? std::function<bool()>() : cancel, cancelled);
   }
 }
 

@@ -35,11 +35,9 @@ runtime::Grid::Row emptyRow() {
 
 Wetiqvl::Wetiqvl()
     : runtime::Screen(dialogInfo()),
-      // (The cells' names, for a range message: a minus typed under their pictures.)
-      code(addField("VAV17codpr", db::integer(15)).mask("999999999 999 999").hidden()
-               .rangeName("Código del Producto")),
+      code(addField("VAV17codpr", db::integer(15)).mask("999999999 999 999").hidden()),
       description(addField("VAV27des_p", db::text(40)).displayOnly().capitals().hidden()),
-      count(addField("VAV18canti", db::integer(6)).mask("999999").hidden().rangeName("Cantidad de Etiquetas")),
+      count(addField("VAV18canti", db::integer(6)).mask("999999").hidden()),
       folder(addField("Directorio", db::text(100)).displayOnly().tooltip("Directorio de la Aplicación")
                  .at({.foot = true})),
       pgmname(addField("Pgmname", db::text(31)).displayOnly().programPanel().initial(std::string("WEtiqVL"))) {

@@ -58,8 +58,8 @@ std::string formatValue(const db::Value& value, const db::Spec& spec, std::strin
         std::string out;
         std::size_t k = 0;
         for (char m : shape) out += (m == '9') ? digits[k++] : m;
-        // A signed mask keeps a place of its own for the sign; a minus typed under one
-        // without is shown all the same, until its range refuses it.
+        // A signed mask keeps a place of its own for the sign; a negative stored under one
+        // without (by another program) is shown with its minus all the same.
         if (signedMask(mask) || v < 0) out.insert(0, 1, v < 0 ? '-' : ' ');
         return out;
       }
@@ -86,13 +86,13 @@ std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
                                     std::string_view mask) {
   switch (spec.type) {
     case db::Type::Integer: {
-      // A picture without a sign still reads a minus: the value is below its range, which
-      // the field's validation refuses (belowPicture).
+      // A picture without a sign takes no minus, as its line takes no such key.
       std::string t = trimBlanks(text);
       std::string_view places = withoutSign(mask);
       bool literalMask = !places.empty() && places.find_first_not_of('9') != std::string_view::npos;
       bool neg = false;
       if (!t.empty() && t[0] == '-') {
+        if (!mask.empty() && !signedMask(mask)) return std::nullopt;
         neg = true;
         t.erase(0, 1);
       }
@@ -112,12 +112,12 @@ std::optional<db::Value> parseValue(std::string_view text, const db::Spec& spec,
       return db::Value(neg ? -v : v);
     }
     case db::Type::Decimal: {
-      // The column bounds the value; a mask bounds it further: its whole digits (the 9s
-      // before the point) and its decimals (the 9s after it). Its sign is a range, as for
-      // whole numbers.
+      // The column bounds the value; a mask bounds it further: its sign, its whole digits
+      // (the 9s before the point) and its decimals (the 9s after it).
       int wholeLimit = spec.width - spec.scale, scaleLimit = spec.scale;
       std::string t = trimBlanks(text);
       if (!mask.empty()) {
+        if (!signedMask(mask) && t.find('-') != std::string::npos) return std::nullopt;
         std::string_view places = withoutSign(mask);
         auto point = places.find('.');
         wholeLimit = std::min(wholeLimit, maskDigits(places.substr(0, point)));
@@ -311,11 +311,19 @@ const char* Field::unfit(std::string_view text) const {
   return nullptr;
 }
 
-bool Field::belowPicture(const db::Value& v) const {
-  if (mask_.empty() || signedMask(mask_)) return false;
-  if (auto* i = std::get_if<std::int64_t>(&v)) return *i < 0;
-  if (auto* d = std::get_if<db::Decimal>(&v)) return *d < db::Decimal(0);
-  return false;
+const std::string& Field::rangeText() const {
+  if (!range_.empty()) return range_;
+  return label_.find_first_not_of(' ') == std::string::npos ? name_ : label_;
+}
+
+std::size_t Field::textRoom() const {
+  const auto width = static_cast<std::size_t>(std::max(spec_.width, 0));
+  return mask_.empty() ? width : std::min(mask_.size(), width);
+}
+
+std::string Field::roomText() const {
+  const std::size_t n = textRoom();
+  return "El campo admite hasta " + std::to_string(n) + (n == 1 ? " carácter" : " caracteres");
 }
 
 std::optional<db::Value> Field::read(std::string_view text) const {

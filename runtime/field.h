@@ -34,6 +34,9 @@ struct Place {
   // side by side under one caption (a code and its name). The row and column are that
   // field's.
   bool after = false;
+  // The same in the cell of the named field, declared earlier on its page, after the
+  // values already there: a name that comes later in the tab order than its code.
+  std::string beside{};
 };
 
 class Field {
@@ -100,7 +103,9 @@ class Field {
 
   const std::string& name() const { return name_; }
   const std::string& labelText() const { return label_; }
-  const std::string& rangeText() const { return range_.empty() ? label_ : range_; }
+  // The range name, else the label; a field without a caption is named by its name, so
+  // that the message names it ("Campo LocMTSS fuera de rango").
+  const std::string& rangeText() const;
   // "Campo <name> fuera de rango".
   std::string rangeMessage() const { return "Campo " + rangeText() + " fuera de rango"; }
   // What a text that is no value of the field is told: "Fecha inválida", "Invalid DateTime"
@@ -178,9 +183,11 @@ class Field {
   // to U+009F) ("contiene una tabulación"); nullptr when it can. A memo keeps its line
   // breaks and tabs, and no other control character either.
   const char* unfit(std::string_view text) const;
-  // A number below its picture: a minus where the mask has no sign (the field reads it, and
-  // a validation refuses it with the range message once typed, after the field's rules).
-  bool belowPicture(const db::Value& value) const;
+  // How many characters a text field holds: its width, or its mask's places when fewer.
+  std::size_t textRoom() const;
+  // What the user is told of a text longer than that, cut to it: "El campo admite hasta 20
+  // caracteres".
+  std::string roomText() const;
   // A typed text the field refused: it stays on screen with the reason told, the value
   // stays as it was, and the field passes no validation until a text it takes or a program
   // write replaces it.

@@ -449,17 +449,20 @@ std::string Screen::refusalOfTyped(const Field& field, std::string_view text) co
   const char* why = db::unstorableText(text);
   if (!why) why = field.unfit(text);
   if (why) return std::string("El texto ") + why;
-  const auto value = field.read(text);
-  if (!value) return field.invalidText();
-  // A screen that puts no field through its rules refuses a value below its picture here.
-  if (!checksFieldRules() && field.belowPicture(*value)) return field.rangeMessage();
+  if (!field.read(text)) return field.invalidText();
   return {};
 }
 
 bool Screen::type(Field& field, std::string_view text) {
   text = withoutBreak(field, text);
   std::string reason = refusalOfTyped(field, text);
-  if (reason.empty() && field.type(text)) return true;
+  // A text longer than the field holds keeps the characters that fit, and the user is told
+  // how many that is (blanks past them lose nothing).
+  const bool cut = field.spec().type == db::Type::Text && db::characters(db::rtrim(text)) > field.textRoom();
+  if (reason.empty() && field.type(cut ? db::fit(text, field.textRoom()) : text)) {
+    if (cut) notice(field.roomText());
+    return true;
+  }
   // Not a value of the field: said at once, and the text stays for the user to mend it.
   if (reason.empty()) reason = "Valor inválido";
   field.refuse(std::string(text), reason);

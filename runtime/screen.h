@@ -224,7 +224,8 @@ class Screen {
   // to buttons and grids); Shift+Tab to the previous one. Typing: the base passes the
   // text to the field; a text that is no value of it ("31/02/2027", "1x") is told ("Fecha
   // inválida", "Valor inválido", tellRefusal), the value stays and the field keeps the
-  // focus. Patterns
+  // focus; a text longer than a text field holds keeps the characters that fit, with a
+  // passing notice of how many that is (roomText). Patterns
   // override them to validate as the focus moves, and pass typing on to the base.
   virtual void tab();
   virtual void backTab();
@@ -237,10 +238,6 @@ class Screen {
   // Tells why a text the field refused stands: the date-time control's own refusal as a
   // passing notice, any other in the message box.
   static void tellRefusal(const Field& field, std::string_view reason);
-  // Whether the screen puts each field through its rules as the cursor leaves it, the
-  // picture's range among them (a maintenance screen); else a value below its picture is
-  // refused as it is typed.
-  virtual bool checksFieldRules() const { return false; }
 
  private:
   // refusalOf for a text whose line break is gone already.

@@ -1,7 +1,5 @@
 #include "suppliers/pricelists.h"
 
-#include <algorithm>
-
 #include "db/connection.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
@@ -14,10 +12,6 @@ namespace {
 constexpr std::int64_t kListLimit = 999999;
 // Below every product code: where the walk over a list's products starts.
 constexpr std::int64_t kBeforeProducts = -999999999999999;
-
-bool contains(const std::vector<std::int64_t>& v, std::int64_t x) {
-  return std::find(v.begin(), v.end(), x) != v.end();
-}
 
 // One purchase list's row; its status.
 int insertList(std::int64_t number, const std::string& description, std::int64_t currency) {
@@ -92,26 +86,25 @@ std::string listDescription(std::int64_t supplier) {
   return "PROV" + std::string(n.size() < 6 ? 6 - n.size() : 0, ' ') + n;
 }
 
-bool PurchaseLists::pprovlst(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
+bool pprovlst(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
   runtime::applyModuleSettings();
   const std::string description = listDescription(supplier);
   const bool low = supplier < 100000;
   const std::int64_t local = firstFree(low ? 100000 + supplier : 3, description, 1);
-  if (local == 0) return false;
-  const std::int64_t dollar = firstFree(low ? 200000 + supplier : 4, description, 2);
-  if (dollar == 0) {
+  std::int64_t dollar = 0;
+  if (local != 0) {
+    dollar = firstFree(low ? 200000 + supplier : 4, description, 2);
     // Half a pair is no supplier's: the local list goes again.
-    removeList(local);
-    return false;
+    if (dollar == 0) removeList(local);
   }
-  made_.push_back(local);
-  made_.push_back(dollar);
+  (void)db::conn().commit();
+  if (dollar == 0) return false;
   list1 = local;
   list2 = dollar;
   return true;
 }
 
-void PurchaseLists::pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
+void pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
   runtime::applyModuleSettings();
   // A list of 0 is no list: it is nobody's to share. Each list is looked for through its own
   // column's index (an OR of the two columns scans every supplier), and only whether
@@ -132,34 +125,11 @@ void PurchaseLists::pprovlsn(std::int64_t supplier, std::int64_t& list1, std::in
   if (shared) return;
   if (!runtime::dialogs().askTitled(kReleaseQuestion, kListsTitle, true)) return;
   for (std::int64_t list : {list1, list2})
-    if (list != 0 && !contains(released_, list)) released_.push_back(list);
+    if (list != 0) pdellist(list);
+  // The lists' own rows too: nothing of them waits for the supplier.
+  (void)db::conn().commit();
   list1 = 0;
   list2 = 0;
-}
-
-void PurchaseLists::saved(std::int64_t list1, std::int64_t list2) {
-  std::vector<std::int64_t> gone;
-  for (std::int64_t list : made_)
-    if (list != list1 && list != list2) gone.push_back(list);
-  if (list1 == 0 && list2 == 0)
-    for (std::int64_t list : released_)
-      if (!contains(gone, list)) gone.push_back(list);
-  made_.clear();
-  released_.clear();
-  for (std::int64_t list : gone) pdellist(list);
-  if (!gone.empty()) (void)db::conn().commit();
-}
-
-void PurchaseLists::abandoned() {
-  std::vector<std::int64_t> made;
-  made.swap(made_);
-  released_.clear();
-  for (std::int64_t list : made) pdellist(list);
-}
-
-PurchaseLists& purchaseLists() {
-  static PurchaseLists work;
-  return work;
 }
 
 void pdellist(std::int64_t list) {
@@ -238,10 +208,10 @@ std::string pchklstp(std::int64_t list1, std::int64_t list2) {
 
 void registerPriceLists() {
   runtime::registerProcedure("pprovlst", [](const runtime::Args& a) {
-    purchaseLists().pprovlst(a.integer(0), a.integer(1), a.integer(2));
+    pprovlst(a.integer(0), a.integer(1), a.integer(2));
   });
   runtime::registerProcedure("pprovlsn", [](const runtime::Args& a) {
-    purchaseLists().pprovlsn(a.integer(0), a.integer(1), a.integer(2));
+    pprovlsn(a.integer(0), a.integer(1), a.integer(2));
   });
   runtime::registerProcedure("pdellist", [](const runtime::Args& a) { pdellist(a.integer(0)); });
   runtime::registerProcedure("pchklstp", [](const runtime::Args& a) {

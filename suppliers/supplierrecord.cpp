@@ -379,7 +379,7 @@ bool SupplierRecord::opensListsRule(Field&) {
   Field& l2 = field("ProvLst2");
   if (opensLists() || (l1.integer() == 0 && l2.integer() == 0)) return true;
   std::int64_t a = l1.integer(), b = l2.integer();
-  purchaseLists().pprovlsn(field("Nro_acreed").integer(), a, b);
+  pprovlsn(field("Nro_acreed").integer(), a, b);
   l1.set(a);
   l2.set(b);
   return true;
@@ -398,7 +398,7 @@ bool SupplierRecord::dollarListRule(Field& list) {
   }
   if (opens && a == 0 && b == 0) {
     std::int64_t made1 = 0, made2 = 0;
-    if (purchaseLists().pprovlst(field("Nro_acreed").integer(), made1, made2)) {
+    if (pprovlst(field("Nro_acreed").integer(), made1, made2)) {
       l1.set(made1);
       list.set(made2);
     }
@@ -412,17 +412,13 @@ void SupplierRecord::keepValuesAtLoad() {
   imputationAtLoad_ = field("Cod_imputa").decimal();
 }
 
-// Another supplier shown, or this one read again: lists made for what was on screen and not
-// saved go again.
 void SupplierRecord::loaded() {
   proposeNext_ = false;
-  purchaseLists().abandoned();
   keepValuesAtLoad();
   user.date = db::Date::today();
 }
 
 void SupplierRecord::cleared() {
-  purchaseLists().abandoned();
   verdict_ = " ";
   user.date = db::Date::today();
   if (proposeNext_) {
@@ -453,9 +449,8 @@ void SupplierRecord::insertDefaults() {
   if (field("ProvRetTOT").decimal().isZero()) field("ProvRetTOT").load(profile_.defaults.provRetTot);
 }
 
-// After the commit of a save: the lists the supplier holds now stay, the others go; the
-// registration line on its entry day; the changed mark; the legacy gate. Nothing after a
-// delete.
+// After the commit of a save: the registration line on its entry day; the changed mark; the
+// legacy gate. Nothing after a delete.
 void SupplierRecord::afterTransaction() {
   const bool proposes = profile_.opening == Opening::NewProposed && !keyFixed();
   if (writeMode() == Mode::Delete) {
@@ -463,7 +458,6 @@ void SupplierRecord::afterTransaction() {
     return;
   }
   const std::int64_t number = field("Nro_acreed").integer();
-  purchaseLists().saved(field("ProvLst1").integer(), field("ProvLst2").integer());
   if (field("Acr_fecha_").date() == db::Date::today())
     paudiacr(number, registrationText(user.date, user.userName, user.workstation));
   pactualizaproveedor(number);
@@ -483,10 +477,8 @@ void SupplierRecord::afterTransaction() {
   if (writeMode() == Mode::Update && !closing_) reloadLevel(head_);
 }
 
-// Left unsaved, the lists made for the supplier go before the closing commit.
 void SupplierRecord::beforeClose() {
   closing_ = true;
-  if (!afterWrite()) purchaseLists().abandoned();
   MaintenanceScreen::beforeClose();
 }
 

@@ -377,8 +377,11 @@ void ScreenDialog::buildFields(Skeleton& s) {
       next = &s.pageRows[page];
     }
     // A field after another takes its row; the row after it stays the next one's.
-    auto before = std::find_if(placed.rbegin(), placed.rend(), [&](const Slot& p) { return p.page == page && p.row >= 0; });
-    if (f.place().after && before != placed.rend()) {
+    const std::string& beside = f.place().beside;
+    auto before = std::find_if(placed.rbegin(), placed.rend(), [&](const Slot& p) {
+      return p.page == page && p.row >= 0 && (beside.empty() || p.field->name() == beside);
+    });
+    if ((f.place().after || !beside.empty()) && before != placed.rend()) {
       placed.push_back({&f, page, before->row});
       continue;
     }
@@ -390,6 +393,7 @@ void ScreenDialog::buildFields(Skeleton& s) {
     if (!slot.field->place().heading.empty()) s.headed[slot.page].insert(slot.row);
   std::map<int, FieldView*> last;           // per page, the field built last in its form
   std::map<const FieldView*, QGridLayout*> lines;  // the fields after it, by the field they follow
+  std::map<std::string, FieldView*> cellOf;  // by field name, the field whose cell it stands in
   for (const auto& slot : placed) {
     Field& f = *slot.field;
     fields_.push_back({});
@@ -412,16 +416,23 @@ void ScreenDialog::buildFields(Skeleton& s) {
     }
     QGridLayout* layout = slot.page >= 0 ? s.pageForms[slot.page] : s.form;
     const runtime::Place& place = f.place();
-    if (FieldView* lead = last[slot.page]; place.after && lead) {
+    FieldView* lead = last[slot.page];
+    if (!place.beside.empty()) {
+      auto named = cellOf.find(place.beside);
+      lead = named != cellOf.end() && named->second->page == slot.page ? named->second : nullptr;
+    }
+    if (lead && (place.after || !place.beside.empty())) {
       QGridLayout*& line = lines[lead];
       if (!line) line = lineAfter(*lead, layout);
       if (line) {
         buildField(fv, line, 0, line->columnCount() / 2, 1);
         if (fv.line) fv.line->setMaximumWidth(fv.line->minimumWidth());
+        cellOf[f.name()] = lead;
         continue;
       }
     }
     last[slot.page] = &fv;
+    cellOf[f.name()] = &fv;
     int at = s.gridRow(slot.page, slot.row);
     int column = std::max(0, place.column), span = std::max(1, place.span);
     if (!place.heading.empty()) {

@@ -233,7 +233,8 @@ class ScreenDialog : public QDialog {
   void fieldFocused(FieldView& fv);
   // The keyboard comes into a grid (a sub-grid: on a row, its current one by default).
   void gridFocused(GridView& gv, int row = -1);
-  // A click into a sub-grid the focus is not in; true: the click goes no further.
+  // A click into a sub-grid the focus is not in, or on another row of the one it is in;
+  // true: the click goes no further.
   bool pressedInto(GridView& gv, QObject* at, QMouseEvent* event);
 
   runtime::Screen& screen_;

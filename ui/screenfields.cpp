@@ -62,8 +62,8 @@ QString inputMaskFor(const std::string& mask) {
 }
 
 // A whole number's picture with literal characters keeps a place for the sign before its
-// digits: always where the picture is signed, and while a minus stands where it is not (its
-// range then refuses it). These name the line's two Qt masks.
+// digits: always where the picture is signed, and while a negative stored by another
+// program is shown where it is not. These name the line's two Qt masks.
 constexpr const char* kPicture = "quorvelPicture";
 constexpr const char* kSignedPicture = "quorvelSignedPicture";
 
@@ -71,7 +71,7 @@ bool hasSignPlace(const QLineEdit* line) { return line->inputMask().startsWith('
 
 // The sign's place holds the sign alone: a digit typed there goes on to the first digit
 // place, as the picture's digits are all digit places. A minus typed under a picture without
-// a sign gives it its place, the digits kept.
+// a sign is a key the line does not take.
 class SignPlace : public QObject {
  public:
   explicit SignPlace(QLineEdit* line) : QObject(line), line_(line) {}
@@ -80,19 +80,14 @@ class SignPlace : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const QString typed = static_cast<QKeyEvent*>(event)->text();
-    if (typed == "-" && (hasSignPlace(line_) || line_->property(kSignedPicture).isValid())) {
+    if (typed == "-" && hasSignPlace(line_)) {
       // Wherever it is typed, the minus goes to the sign's place.
       if (line_->hasSelectedText()) line_->del();
       const int at = line_->cursorPosition();
       QString places = line_->displayText();
-      if (hasSignPlace(line_)) {
-        places[0] = '-';
-      } else {
-        line_->setInputMask(line_->property(kSignedPicture).toString());
-        places.prepend('-');
-      }
+      places[0] = '-';
       line_->setText(places);
-      line_->setCursorPosition(std::max(at + (hasSignPlace(line_) && at > 0 ? 0 : 1), 1));
+      line_->setCursorPosition(std::max(at, 1));
       line_->setModified(true);
       emit line_->textEdited(line_->text());
       return true;
@@ -108,6 +103,9 @@ class SignPlace : public QObject {
   QLineEdit* line_;
 };
 
+// A line that takes only some characters: a number's, a date's, a picture's.
+bool takesSome(const QLineEdit* e) { return e->validator() || !e->inputMask().isEmpty(); }
+
 // The literal characters of a line's Qt input mask (a date's "/", a picture's ","): typed
 // where the mask has them already, they move the cursor on or nothing, as typing them does.
 QString maskLiterals(const QString& mask) {
@@ -120,10 +118,12 @@ QString maskLiterals(const QString& mask) {
   return out;
 }
 
-// A paste into a line that takes only some characters (a number's, a date's, a picture's):
-// its text, less the line break that ended it, goes in as if typed, key by key; when a key
-// is not taken, the line keeps what it held and the window says why. Never dropped without a
-// word.
+// A paste into a line: its text, less the line break that ended it, goes in as if typed (key
+// by key into a line that takes only some characters: a number's, a date's, a picture's);
+// when a character is not taken (a line break inside it, a key the line refuses), the line
+// keeps what it held and the window says why. A text longer than a text field holds keeps
+// the characters that fit, and the user is told how many that is. Never cut or dropped
+// without a word.
 class PasteAsTyped : public QObject {
  public:
   explicit PasteAsTyped(TypedLine* line) : QObject(line), line_(line) {}
@@ -175,7 +175,21 @@ class PasteAsTyped : public QObject {
     const QString mask = line_->inputMask(), shown = line_->displayText();
     const int at = line_->cursorPosition(), from = line_->selectionStart(), length = line_->selectionLength();
     const bool modified = line_->isModified();
-    if (takesAsTyped(text)) return;
+    const Field& field = line_->field();
+    if (!field.unfit(text.toStdString())) {
+      QString kept = text;
+      if (field.spec().type == db::Type::Text) {
+        // What the line has room for, in place of what is selected.
+        const int room = std::max(0, line_->maxLength() - static_cast<int>(line_->text().size()) + length);
+        kept.truncate(room);
+      }
+      // (Blanks past the room lose nothing.)
+      const bool cut = !text.mid(kept.size()).trimmed().isEmpty();
+      if (takesAsTyped(kept)) {
+        if (cut) runtime::notice(field.roomText());
+        return;
+      }
+    }
     // Back as it was before the keys.
     if (line_->inputMask() != mask) line_->setInputMask(mask);
     line_->setText(shown);
@@ -184,9 +198,13 @@ class PasteAsTyped : public QObject {
     line_->setModified(modified);
     if (auto* d = qobject_cast<ScreenDialog*>(line_->window())) d->pasteRefused(line_->field(), text.toStdString());
   }
-  // Each character as its key; false at the first the line does not take.
+  // Each character as its key, where the line takes only some; false at the first it does
+  // not take.
   bool takesAsTyped(const QString& text) {
-    if (line_->field().unfit(text.toStdString())) return false;
+    if (!takesSome(line_)) {
+      line_->insert(text);
+      return true;
+    }
     for (QChar c : text)
       if (!line_->typeKey(c)) return false;
     return true;
@@ -220,19 +238,6 @@ void setLineText(QLineEdit* e, const QString& text) {
 namespace {
 
 void configureLine(QLineEdit* e, const Field& f) {
-  // A line copied whole comes with its line break, which a line of text cannot show: it is
-  // dropped as it is pasted (any other control character is the field's to refuse).
-  QObject::connect(e, &QLineEdit::textEdited, e, [e] {
-    const QString t = e->text();
-    const int at = e->cursorPosition();
-    // A masked line's text leaves its blanks out: the cursor may stand past its end.
-    if (at <= 0 || at > t.size()) return;
-    int cut = t[at - 1] == '\n' || t[at - 1] == '\r' ? 1 : 0;
-    if (cut && t[at - 1] == '\n' && at > 1 && t[at - 2] == '\r') cut = 2;
-    if (!cut) return;
-    e->setText(QString(t).remove(at - cut, cut));
-    e->setCursorPosition(at - cut);
-  });
   const auto& spec = f.spec();
   const std::string& mask = f.maskText();
   auto digits = [e](const QString& pattern) {
@@ -240,16 +245,12 @@ void configureLine(QLineEdit* e, const Field& f) {
   };
   switch (spec.type) {
     case db::Type::Text:
-      if (allNines(mask)) {
-        digits("[0-9]*");
-        e->setMaxLength(static_cast<int>(std::min<std::size_t>(mask.size(), spec.width)));
-      } else {
-        e->setMaxLength(mask.empty() ? spec.width
-                                     : static_cast<int>(std::min<std::size_t>(mask.size(), spec.width)));
-      }
+      if (allNines(mask)) digits("[0-9]*");
+      e->setMaxLength(static_cast<int>(f.textRoom()));
       break;
     case db::Type::Integer: {
-      // A leading sign ("-999") lets the value be negative, as no other mask does.
+      // A leading sign ("-999") lets the value be negative, as no other picture does; a
+      // number without a picture takes what its type takes.
       const bool sign = !mask.empty() && (mask.front() == '-' || mask.front() == '+');
       const std::string shape = sign ? mask.substr(1) : mask;
       if (!shape.empty() && !allNines(shape)) {
@@ -261,16 +262,15 @@ void configureLine(QLineEdit* e, const Field& f) {
         }
         e->installEventFilter(new SignPlace(e));
       } else {
-        // A minus is shown under a picture without a sign too, for its range to refuse.
         int places = shape.empty() ? spec.width : static_cast<int>(shape.size());
-        digits(QString("-?[0-9]{0,%1}").arg(places));
+        digits(QString(mask.empty() || sign ? "-?[0-9]{0,%1}" : "[0-9]{0,%1}").arg(places));
       }
       break;
     }
     case db::Type::Decimal: {
-      // A mask's digits bound the whole and decimal places; a minus is shown whatever its
-      // sign, for the range of a mask without one to refuse.
+      // A mask's digits bound the whole and decimal places, and its sign the minus.
       int whole = std::max(1, spec.width - spec.scale), decimals = spec.scale;
+      const bool minus = mask.empty() || mask.front() == '-' || mask.front() == '+';
       if (!mask.empty()) {
         auto point = mask.find('.');
         auto nines = [&](std::size_t from, std::size_t to) {
@@ -279,7 +279,7 @@ void configureLine(QLineEdit* e, const Field& f) {
         whole = nines(0, point == std::string::npos ? mask.size() : point);
         decimals = point == std::string::npos ? 0 : nines(point, mask.size());
       }
-      QString pattern = QString("-?[0-9]{0,%1}").arg(std::max(1, whole));
+      QString pattern = QString(minus ? "-?[0-9]{0,%1}" : "[0-9]{0,%1}").arg(std::max(1, whole));
       if (decimals > 0) pattern += QString("(\\.[0-9]{0,%1})?").arg(decimals);
       digits(pattern);
       break;
@@ -298,9 +298,6 @@ void configureLine(QLineEdit* e, const Field& f) {
     e->setAlignment(Qt::AlignRight);
 }
 
-// A line that takes only some characters: a number's, a date's, a picture's.
-bool takesSome(const QLineEdit* e) { return e->validator() || !e->inputMask().isEmpty(); }
-
 // What a key may change in a line.
 struct LineState {
   explicit LineState(const QLineEdit& e)
@@ -317,7 +314,7 @@ namespace detail {
 
 TypedLine::TypedLine(const Field& field, QWidget* parent) : QLineEdit(parent), field_(field) {
   configureLine(this, field);
-  if (takesSome(this)) installEventFilter(new PasteAsTyped(this));
+  installEventFilter(new PasteAsTyped(this));
 }
 
 bool TypedLine::typeKey(QChar c) {
@@ -334,12 +331,24 @@ bool TypedLine::typeKey(QChar c) {
 
 void TypedLine::keyPressEvent(QKeyEvent* event) {
   const LineState before(*this);
-  QLineEdit::keyPressEvent(event);
   const QString typed = event->text();
   const bool character = typed.size() == 1 && typed[0].isPrint() &&
                          !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-  if (quiet_ || !character || isReadOnly() || !takesSome(this)) return;
-  if (LineState(*this) == before && !maskLiterals(inputMask()).contains(typed[0]))
+  // The places of a line's picture take digits alone (the sign's place its sign, as
+  // SignPlace sees to): any other key is refused before the line sees it, which would blank
+  // what is selected for it.
+  if (character && !isReadOnly() && !inputMask().isEmpty() && !typed[0].isDigit() &&
+      !maskLiterals(inputMask()).contains(typed[0]) && !(typed[0] == '+' && hasSignPlace(this))) {
+    if (!quiet_) runtime::notice(field_.invalidText());
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+  if (quiet_ || !character || isReadOnly()) return;
+  if (LineState(*this) != before || maskLiterals(inputMask()).contains(typed[0])) return;
+  // A text field that holds all it has room for says how much that is.
+  if (field_.spec().type == db::Type::Text && !hasSelectedText() && text().size() >= maxLength())
+    runtime::notice(field_.roomText());
+  else if (takesSome(this))
     runtime::notice(field_.invalidText());
 }
 

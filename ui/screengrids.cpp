@@ -558,13 +558,29 @@ void ScreenDialog::gridFocused(GridView& gv, int row) {
 // stand in another order: the row clicked is current all the same, and the click goes no
 // further than the cell of its column there.
 bool ScreenDialog::pressedInto(GridView& gv, QObject* at, QMouseEvent* event) {
-  if (gv.inGrid || finished_ || inModel_ || event->button() != Qt::LeftButton) return false;
+  if (finished_ || inModel_ || event->button() != Qt::LeftButton) return false;
   QHeaderView* numbers = gv.view->verticalHeader();
   const QPoint pos = event->position().toPoint();
   const bool onNumbers = at == numbers->viewport();
   const QModelIndex cell = onNumbers ? QModelIndex() : gv.view->indexAt(pos);
   const auto rowAt = [&] { return onNumbers ? numbers->logicalIndexAt(pos) : gv.view->indexAt(pos).row(); };
   const int row = rowAt();
+  if (gv.inGrid) {
+    // Another row of the grid the focus is in: the model moves there first, what the cell
+    // being typed in holds reaching it before. Refused (the row left could not be written),
+    // the click goes no further, so that the row drawn as current stays the cursor's, the
+    // one a delete takes; taken, the click goes on to its cell.
+    const auto& e = gv.grid->editing();
+    if (row < 0 || row == gv.grid->current() || !e.moveRow) return false;
+    bool moved = false;
+    (void)commitFocused();  // a text refused there is the move's to judge
+    if (!finished_) {
+      InModel busy(inModel_);
+      moved = e.moveRow(row);
+    }
+    modelCalled();
+    return !moved || finished_;
+  }
   if (!commitFocused() || finished_) {
     modelCalled();
     return true;

@@ -19,11 +19,13 @@ inline std::string trimRight(std::string s) {
   return s;
 }
 
-// A field's or a cell's line. It takes what its field takes: length, digits, mask,
-// alignment; a text pasted into it loses the line break that ended it, and a number's, a
-// date's or a picture's goes in as typed, or is refused with a word. A key typed that such a
-// line does not take (a digit past a picture's places, a letter in a number) is told by a
-// passing notice, never dropped without a word. Entering it selects what it holds, however
+// A field's or a cell's line. It takes what its field takes: length, digits, mask, sign,
+// alignment; a text pasted into it loses the line break that ended it and goes in as typed,
+// or is refused with a word (a line break inside it, a key the line refuses); a text longer
+// than the field keeps what fits, with a passing notice of how much the field holds. A key
+// typed that the line does not take (a digit past a picture's places, a letter in a number,
+// a minus where the picture has no sign, a letter past a full text) is told by a passing
+// notice, never dropped without a word. Entering it selects what it holds, however
 // the cursor came (Tab, Enter, the model's move, back from a box; a click once it is done),
 // so that typing replaces it.
 class TypedLine : public QLineEdit {

@@ -1,6 +1,7 @@
 #include "frame/startup/startup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,8 @@ struct State {
   bool connected = false;
   std::unique_ptr<db::Connection> connection;
   std::future<Opened> early;  // openDatabaseEarly's, until ensureConnection takes it
-  std::unique_ptr<db::ProgressBoard> progress;  // what early's work has said so far
+  std::unique_ptr<db::ProgressBoard> progress;  // what early's work has said so far, and its stop
+  std::atomic<bool> sessionEnded{false};         // in this run: nothing more is opened
   db::ProgressBoard::Clock clock;
   std::optional<Settings> settings;
   std::optional<bool> mainMarker;
@@ -61,8 +63,10 @@ State& state() {
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // Shows nothing, so that it can run on a thread of its own: the data source of the
-// settings, else "norv2", else the embedded database, completed.
-Opened openDatabase(const Settings& settings, const std::string& workstation, db::ProgressReport progress = {}) {
+// settings, else "norv2", else the embedded database, completed unless `stop` stops it
+// (then it is left as it was).
+Opened openDatabase(const Settings& settings, const std::string& workstation, db::ProgressReport progress = {},
+                    db::StopAsked stop = {}) {
   Opened o;
   db::ConnectionSettings target;
   if (!settings.dataSource.empty() || db::dataSourceExists(kDataSource)) {
@@ -79,7 +83,7 @@ Opened openDatabase(const Settings& settings, const std::string& workstation, db
   // The embedded database is completed at every start: one made by an earlier version, or
   // by a start cut short, gets what it lacks. Existing rows stay.
   if (o.connection && !o.embeddedPath.empty())
-    o.status = db::prepareDatabase(*o.connection, workstation, &o.kept, nullptr, progress);
+    o.status = db::prepareDatabase(*o.connection, workstation, &o.kept, nullptr, progress, stop);
   return o;
 }
 
@@ -178,7 +182,8 @@ void openDatabaseEarly() {
   db::setLockPatience(std::chrono::seconds(s.settings->lockWaitSeconds));
   s.progress = std::make_unique<db::ProgressBoard>(std::chrono::milliseconds(500), std::chrono::milliseconds(100),
                                                    s.clock);
-  s.early = std::async(std::launch::async, openDatabase, *s.settings, workstationKey(), s.progress->reporter());
+  s.early = std::async(std::launch::async, openDatabase, *s.settings, workstationKey(), s.progress->reporter(),
+                       s.progress->stopAsked());
 }
 
 void setStartClock(std::function<std::chrono::steady_clock::time_point()> clock) { state().clock = std::move(clock); }
@@ -193,6 +198,8 @@ bool ensureConnection() {
   if (!settings.refusal.empty()) runtime::message(settings.refusal);
 
   Opened o = s.early.valid() ? awaitEarly(s) : openDatabase(settings, workstationKey());
+  // The session ended while it opened: nobody to tell, and nothing more to open.
+  if (s.sessionEnded) return false;
   if (o.restricted)
     runtime::statusBar().setMessage("Permisos de la base de datos restringidos al usuario: " +
                                     std::filesystem::path(o.embeddedPath).parent_path().string());
@@ -258,6 +265,7 @@ int runProgram(Shell& sh) {
   ShellScope scope(sh);
   MainProgramTest test;
   if (test.isMain()) {
+    state().sessionEnded = false;
     sh.setShutdownHandler(shutdownHandler);
     startlibs();
     // An early open loaded this run's settings already and is reading them on its thread.
@@ -269,12 +277,13 @@ int runProgram(Shell& sh) {
     applyLibrarySettings(*state().settings);
     for (const auto& [name, step] : state().steps)
       if (step.configure) step.configure(state().settings->other);
-    if (!ensureConnection()) {  // no database: the run ends here
+    // No database, or the session ended while it opened: the run ends here.
+    if (!ensureConnection()) {
       disconnect();
       sh.restoreMenus();
       sh.setShutdownHandler({});
       runtime::setEventLoopRunning(false);
-      return 1;
+      return state().sessionEnded ? 0 : 1;
     }
     // The workstation's identity is read once, by the first screen, for the whole run.
     keepIdentity(true);
@@ -361,7 +370,13 @@ runtime::Dialogs& unattendedDialogs() {
   return dialogs;
 }
 
+bool sessionEnded() { return state().sessionEnded; }
+
 void endSession() {
+  // An open under way stops at its next statement, the database left as it was.
+  auto& s = state();
+  if (s.progress) s.progress->stop();
+  s.sessionEnded = true;
   runtime::setDialogs(&unattendedDialogs());
   closeOpenScreens(true);
   endRun();

@@ -133,8 +133,12 @@ void shutdownHandler();
 // Run when the session ends (SIGTERM, SIGHUP), from the event loop: the screens close as by
 // the close box, with nobody there to answer (unattendedDialogs). Where a screen refuses,
 // what is not committed is rolled back and the screens left close without their close
-// steps; then the event loop ends.
+// steps; then the event loop ends. While the database opens (ensureConnection's wait), the
+// open stops at its next statement with the database as it was, and the run ends there,
+// with no screen shown.
 void endSession();
+// Whether the session has ended in this run; from any thread.
+bool sessionEnded();
 // Messages go to the standard error stream; every question is answered No.
 runtime::Dialogs& unattendedDialogs();
 

@@ -33,13 +33,15 @@ class Tprecpa : public screens::MaintenanceScreen {
           user.date = priceToday();
           return true;
         });
-    addDisplayColumn(row_, "PRODUC", "Des_prod").capitals().help(328027);
-    addDisplayColumn(row_, "LISTA", "Des_lista").capitals().help(328215);
+    // Each value on the line of what it tells of: the product's name on its code's, the
+    // list's name, the currency's symbol and the imputation's account and name on theirs.
+    addDisplayColumn(row_, "PRODUC", "Des_prod").capitals().help(328027).at({.beside = "Cod_prod"});
+    addDisplayColumn(row_, "LISTA", "Des_lista").capitals().help(328215).at({.beside = "Cod_lista"});
     addDisplayColumn(row_, "LISTA", "Cod_moneda").label("Moneda").mask("99").help(327745);
-    addDisplayColumn(row_, "MONEDA", "Simbolo_mo").help(327750);
+    addDisplayColumn(row_, "MONEDA", "Simbolo_mo").help(327750).at({.after = true});
     addColumn(row_, "Lista_impu").label("Imputación Ventas").mask("9999.999").displayOnly().help(330055);
-    addLevelField(row_, "ListRubr", db::integer(9), false).mask("9,9,99,99,999").displayOnly();
-    addLevelField(row_, "ListNRub", db::text(30), false).capitals().displayOnly();
+    addLevelField(row_, "ListRubr", db::integer(9), false).mask("9,9,99,99,999").displayOnly().at({.after = true});
+    addLevelField(row_, "ListNRub", db::text(30), false).capitals().displayOnly().at({.after = true});
     // Carried with the row and written back as read.
     addColumn(row_, "Precio_vig").hidden();
     addColumn(row_, "VigFecha").hidden();

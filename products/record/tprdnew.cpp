@@ -223,30 +223,21 @@ class ProductRecord : public screens::MaintenanceScreen {
   Field& shown(const char* name, db::Spec spec, const char* page) {
     return at(addLevelField(h_, name, spec, false).displayOnly(), page);
   }
-  // One row per field on its page; a description stands beside its code.
+  // One row per field on its page; a description stands right after its code, in its cell
+  // (in a column of its own it would stand past the widest value of that column).
   void layOut() {
     static const std::set<std::string> beside = {
         "Des_famili", "SFamDesc", "ProdGrupDe", "MastDes", "PesoMaDes", "TalleCod", "TalleDes", "VariCod",
         "VariDes", "ColrDes", "OrigDes", "Com_Rubro", "Com_NRubro", "Ven_Rubro", "Ven_NRubro", "Cst_Rubro",
         "Cst_NRubro", "Cmo_Rubro", "Cmo_NRubro", "Des_medida", "ElabDes", "EmpaDes", "PorDefecto", "Prodprovnom"};
     std::map<std::string, int> next;
-    std::map<std::string, runtime::Place> last;
     for (Field* f : h_.fields) {
       if (f->page().empty() || f->isHidden()) continue;
       runtime::Place p = f->place();
-      auto previous = last.find(p.page);
-      if (beside.count(f->name()) && previous != last.end()) {
-        p.row = previous->second.row;
-        p.column = previous->second.column + 1;
-      } else {
-        p.row = next[p.page]++;
-        p.column = 0;
-        // The long description reaches over the column of the descriptions beside codes,
-        // which then stand close to their codes.
-        if (f->name() == "Des_prod") p.span = 2;
-      }
+      p.after = beside.count(f->name()) && next.count(p.page);
+      if (!p.after) p.row = next[p.page]++;
+      p.column = 0;
       f->at(p);
-      last[p.page] = p;
     }
   }
   // Read by the fields a master locks: set with each load and each validation of the master.

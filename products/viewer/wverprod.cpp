@@ -250,10 +250,11 @@ class Wverprod : public runtime::Screen {
     shown("PesoMaDes", p, 1, 1).capitals().shaded();
     labelled("Talle", "TalleNro", p, 2).mask("999");
     shown("TalleCod", p, 2, 1).capitals().shaded();
-    shown("TalleDes", p, 2, 2).capitals().shaded();
+    // The size's and the variant's names right after their abbreviations.
+    shown("TalleDes", p).capitals().shaded().at({.page = p, .after = true});
     labelled("Variante", "VariNro", p, 3).mask("9");
     shown("VariCod", p, 3, 1).capitals().shaded();
-    shown("VariDes", p, 3, 2).shaded();
+    shown("VariDes", p).shaded().at({.page = p, .after = true});
     labelled("Color", "ColrCod", p, 4).mask("9999").help(327942);
     shown("ColrDes", p, 4, 1).capitals().shaded();
     labelled("Origen", "OrigNro", p, 5).mask("99");

@@ -74,6 +74,14 @@ std::vector<std::string> declarationProblems(MaintenanceScreen& screen) {
         out.push_back(fields[i].name() + ": its state reads " + input + ", which comes after it");
     }
   }
+  // A value beside another stands in the cell of an earlier field of its page.
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string& beside = fields[i].place().beside;
+    if (beside.empty()) continue;
+    const runtime::Field* lead = screen.findField(beside);
+    if (!lead || screen.indexOf(*lead) >= static_cast<int>(i) || lead->page() != fields[i].page())
+      out.push_back(fields[i].name() + ": beside " + beside + ", which is no earlier field of its page");
+  }
   // Cells: one field each.
   std::map<std::tuple<std::string, int, int>, std::string> cells;
   for (const auto& f : fields) {

@@ -215,7 +215,9 @@ bool MaintenanceScreen::deleteRow() {
   linkParentKeys(c);
   if (!readLocked(c).ok()) return stop();
   if (c.deleteRule && !c.deleteRule()) return stop();
+  // The row asked about is shown as stored, the names its codes look up too.
   c.loadRow(c.lock());
+  runLookups(c, true, nullptr, nullptr);
   if (!deleteChecksPass(c)) return stop();
   if (!runtime::ask("Realmente desea eliminar estos datos?", false)) return stop();
   if (const db::Status& ds = removeByKey(c); !ds.ok() || c.remove().rowCount() == 0) {

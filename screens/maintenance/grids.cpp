@@ -11,14 +11,14 @@ namespace screens {
 using runtime::Field;
 using namespace engine;
 
-void MaintenanceScreen::loadRows(Level& c) {
+void MaintenanceScreen::loadRows(Level& c, bool read) {
   linkParentKeys(c);
   c.heldRow = -1;
   c.grid->clear();
   auto& rows = c.rows();
   db::Cursor cursor(rows);
   c.bindParentKeys(rows);
-  for (const db::Status* st = &rows.execute(db::Lock::Report); st->ok();) {
+  for (const db::Status* st = read ? &rows.execute(db::Lock::Report) : nullptr; st && st->ok();) {
     st = &rows.fetch(db::Lock::Report);
     if (!st->ok()) break;
     // Filled in place: a row of the last load keeps its room.
@@ -360,7 +360,14 @@ bool MaintenanceScreen::moveRow(int row) {
   if (!c.isChild() || c.single || row == currentRow_) return true;
   // The row left, written, may read the rows again in another order.
   const RowMark aim = markRow(c, row);
-  if (!writeRowLeft(c)) return false;
+  const int last = c.grid->rowCount() - 1;
+  if (currentRow_ == last && rowOf(c, aim) != last) {
+    // A new row left for another row before it was written is emptied: nothing of it is
+    // validated, a refusal it met included, and the cursor goes to the row aimed at.
+    for (auto* f : c.fields) f->dropRefused();
+  } else if (!writeRowLeft(c)) {
+    return false;
+  }
   setRow(rowOf(c, aim));
   return true;
 }

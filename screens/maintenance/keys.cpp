@@ -24,7 +24,12 @@ bool MaintenanceScreen::type(Field& field, std::string_view text) {
     // before the one typed in.
     c.rowTouched = true;
     c.lastValidated = c.indexOf(c.keyField()) - 1;
-    if (runTo(c, c.indexOf(&field))) setFocus(&field);
+    const int row = currentRow_;
+    if (runTo(c, c.indexOf(&field))) {
+      // A key another row holds took the cursor to that row: what was typed goes with it.
+      if (currentRow_ != row) ok = Screen::type(field, text);
+      setFocus(&field);
+    }
   }
   refresh();
   return ok;

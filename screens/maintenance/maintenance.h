@@ -98,7 +98,6 @@ class MaintenanceScreen : public runtime::Screen {
   void tab() override;       // Tab or Enter: next enterable field; past the last, confirm or the sub-grid
   void backTab() override;   // Shift+Tab: previous enterable field
   bool type(runtime::Field& field, std::string_view text) override;  // typing into a field
-  bool checksFieldRules() const override { return true; }
   // Sub-grids: the focus enters a child level on a row; cells and rows move.
   // A second key level: its mode is read and the focus goes to its key field.
   bool enterGrid(Level& child, int row = 0);
@@ -178,7 +177,8 @@ class MaintenanceScreen : public runtime::Screen {
   void endIdleTransaction();  // commit when nothing is pending
   void loadHeaderRow(const db::Statement& s);
   void loadKeyed(Level& level, const db::Statement& s);  // the header, or a second key level
-  void loadFirstRow(Level& child);  // a second key level: the parent's lowest row
+  // A second key level: the parent's lowest row (read false: none, the level empty).
+  void loadFirstRow(Level& child, bool read = true);
   void focusLevelKey(Level& level);
   void setMode(Level& level, Mode mode);
   void selectRow(Level& child);
@@ -190,8 +190,9 @@ class MaintenanceScreen : public runtime::Screen {
   void discardAll(Level& level);
   bool discardQuestion();
   void loadChildren();  // the header's
-  void loadChildren(Level& parent);
-  void loadRows(Level& child);
+  // read false: nothing is read, and every level under the parent waits empty.
+  void loadChildren(Level& parent, bool read = true);
+  void loadRows(Level& child, bool read = true);
   // A second key level's sub-grid, and its first own key field.
   Level* gridBelow(const Level& level) const;
   runtime::Field* firstKey(const Level& level) const;

@@ -57,17 +57,17 @@ void MaintenanceScreen::loadKeyed(Level& level, const db::Statement& s) {
   loadChildren(level);
 }
 
-void MaintenanceScreen::loadFirstRow(Level& c) {
+void MaintenanceScreen::loadFirstRow(Level& c, bool read) {
   linkParentKeys(c);
   for (std::size_t i = c.fixedKeys; i < c.keys.size(); ++i) c.keys[i]->reset();
   c.afterInsert = false;
-  if (readByKey(c, c.navigate()).ok()) {
+  if (read && readByKey(c, c.navigate()).ok()) {
     c.mode = Mode::Update;
     loadKeyed(c, c.navigate());
   } else {
     c.mode = Mode::Insert;
     clearLevel(c, true);
-    loadChildren(c);
+    loadChildren(c, read);
   }
   for (auto* f : c.fields) f->discard();
 }
@@ -92,13 +92,13 @@ void MaintenanceScreen::linkParentKeys(Level& child) {
 
 void MaintenanceScreen::loadChildren() { loadChildren(header()); }
 
-void MaintenanceScreen::loadChildren(Level& parent) {
+void MaintenanceScreen::loadChildren(Level& parent, bool read) {
   for (auto& l : levels_) {
     if (l->parent != &parent) continue;
     if (l->single)
-      loadFirstRow(*l);
+      loadFirstRow(*l, read);
     else
-      loadRows(*l);
+      loadRows(*l, read);
   }
 }
 

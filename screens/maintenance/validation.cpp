@@ -18,14 +18,6 @@ bool outOfRange(const Field& field) {
   return false;
 }
 
-namespace {
-// Last, a number typed below its picture (a minus where the mask has no sign): its range
-// refuses it. One stored so by another program stands: a field as loaded, a key read.
-bool withinPicture(const Field& field, bool typed) {
-  return !typed || !field.belowPicture(field.value()) || outOfRange(field);
-}
-}  // namespace
-
 void MaintenanceScreen::focus(Field& f) {
   if (isLeaving() || isClosed()) return;
   applyStates();
@@ -121,7 +113,7 @@ bool MaintenanceScreen::validate(Level& level, int index) {
     bool ok = true;
     runLookups(level, false, &f, &ok);
     if (!ok) return false;
-    return f.checkRules() && withinPicture(f, f.changed());
+    return f.checkRules();
   };
   const bool ok = check();
   if (ok && shownPage() == pageOf(*about)) showPage(page);
@@ -218,8 +210,9 @@ bool MaintenanceScreen::validateKey(Level& h) {
   return keyRulesPass(h);
 }
 
-// The record shown stays on show only under its own key: with changes, its key goes back (as
-// No to the discard question gives it back); without, the level waits empty under the key typed.
+// Nothing is read for a key refused. The record shown stays on show only under its own key:
+// with changes, its key goes back (as No to the discard question gives it back); without,
+// the level and every level under it wait empty under the key typed.
 void MaintenanceScreen::keyReadRefused(Level& h) {
   const std::size_t own = h.isChild() ? h.fixedKeys : h.keys.size() - 1;
   bool another = false;
@@ -230,7 +223,7 @@ void MaintenanceScreen::keyReadRefused(Level& h) {
     return;
   }
   clearLevel(h, true);
-  loadChildren(h);
+  loadChildren(h, false);
 }
 
 bool MaintenanceScreen::validateRowKey(Level& c) {
@@ -278,7 +271,7 @@ bool MaintenanceScreen::keyRulesPass(Level& level) {
   bool found = true;
   runLookups(level, false, key, &found);
   // A key of no stored row is the one typed.
-  return found && key->checkRules() && withinPicture(*key, level.mode == Mode::Insert || key->changed());
+  return found && key->checkRules();
 }
 
 void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {

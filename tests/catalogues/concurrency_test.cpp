@@ -10,6 +10,7 @@
 #include "catalogues/reservation.h"
 #include "tests/db/dbtest.h"
 #include "tests/support/held.h"
+#include "tests/support/patience.h"
 
 namespace cataloguestest {
 namespace {
@@ -19,10 +20,10 @@ using catalogues::psumcolor;
 
 // The status check's reporter, safe to call from several threads. A lock still held once the
 // test has run for kPatience is given up and counted as an error, so that a fault in the
-// locking fails the test in seconds instead of hanging it: a sound run waits far less.
+// locking fails the test instead of hanging it: a sound run waits far less.
 class CountingReporter : public db::Reporter {
  public:
-  static constexpr std::chrono::seconds kPatience{10};
+  static constexpr std::chrono::seconds kPatience = testsupport::kPatience;
   void error(const db::Status&) override { ++errors; }
   void fatal(const db::Status&) override { ++errors; }
   void lockWait() override { ++lockWaits; }
@@ -73,7 +74,7 @@ class ConcurrentProposals : public dbtest::DatabaseTest {
   }
   // Waits until a proposal has met the lock at least once (it retries silently).
   void untilRetried(const std::atomic<bool>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
     while (reporter.lockWaits.load() == 0 && !done && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_GT(reporter.lockWaits.load(), 0) << "the proposal never met the lock";

@@ -229,10 +229,10 @@ TEST_P(RecordsTest, NegativeCodesByRecord) {
     const char* module;
     const char* key;
     const char* description;
-    const char* message;  // nullptr: accepted and inserted
+    const char* message;  // of a negative code put there by a program; nullptr: none
   } cases[] = {
       {"tmedida", "Cod_medida", "Des_medida", "Campo Medida fuera de rango"},
-      {"tempaqu", "EmpaCod", "EmpaDes", "Campo Empaque fuera de rango"},  // by its picture
+      {"tempaqu", "EmpaCod", "EmpaDes", nullptr},
   };
   rows({"INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'UNO')",
         "INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (1, 'UNO')"});
@@ -241,18 +241,20 @@ TEST_P(RecordsTest, NegativeCodesByRecord) {
     dialogs.clear();
     openRecord(c.module, [&](MaintenanceScreen& s) {
       s.focus(s.field(c.key));
-      EXPECT_TRUE(s.type(s.field(c.key), "-5"));  // as the user types it
+      // The picture "999" takes no minus as it is typed.
+      EXPECT_FALSE(s.type(s.field(c.key), "-5"));
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
+      EXPECT_EQ(s.focused(), &s.field(c.key));
+      if (!c.message) return;
+      // Put there otherwise, the rule comes after the read: insert mode with a cleared
+      // description first.
+      dialogs.clear();
+      s.field(c.key).set(-5);
       s.focus(s.field(c.description));
-      // The rule comes after the read: insert mode with a cleared description first.
       EXPECT_EQ(s.mode(), Mode::Insert);
       EXPECT_EQ(s.field(c.description).trimmed(), "");
-      if (c.message) {
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(s.focused(), &s.field(c.key));
-        return;
-      }
-      typeInto(s, c.description, "negativo");
-      s.doEnter();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(s.focused(), &s.field(c.key));
     });
   }
   // A negative code another program stored is not shown: the opening position, First and

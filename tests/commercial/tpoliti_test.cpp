@@ -440,11 +440,13 @@ TEST_P(PolicyScreen, InTheGridAProfileCodeFindsItsRowOrStartsANewOneAndAStoredIt
     EXPECT_EQ(cellText(s, 0, "PlazCod"), "1");
     EXPECT_EQ(s.field("PlazDesc").trimmed(), "NOVENTA DIAS");
     EXPECT_EQ(s.field("PlazTipNom").trimmed(), "Fijo");
-    // Left with the up arrow: a changed row is written on the way out, never dropped.
+    // Left with the up arrow before it was written, the new item is emptied: nothing of it
+    // is written, and the stored item keeps its code.
     s.key(Key::Up);
     EXPECT_EQ(s.currentRow(), 1);
-    EXPECT_EQ(profiles(s), (std::vector<std::int64_t>{1, 30, 90}));
-    EXPECT_EQ(items(4, 1, 5, 3).size(), 3u);
+    EXPECT_EQ(profiles(s), (std::vector<std::int64_t>{1, 30}));
+    EXPECT_EQ(cellText(s, 2, "PlazCod"), "0");
+    EXPECT_EQ(items(4, 1, 5, 3).size(), 2u);
     // A different code over a stored item, then Down while still in the code: the item's
     // code comes back and nothing is written.
     s.moveRow(0);
@@ -452,7 +454,7 @@ TEST_P(PolicyScreen, InTheGridAProfileCodeFindsItsRowOrStartsANewOneAndAStoredIt
     s.key(Key::Down);
     EXPECT_EQ(s.currentRow(), 1);
     EXPECT_EQ(cellText(s, 0, "PlazCod"), "1");
-    EXPECT_EQ(items(4, 1, 5, 3).size(), 3u);
+    EXPECT_EQ(items(4, 1, 5, 3).size(), 2u);
     // A changed discount left with Down: written at once, committed on the return.
     s.moveRow(0);
     typeInto(s, "PlazDesF", "999.999");
@@ -470,17 +472,16 @@ TEST_P(PolicyScreen, InTheGridAProfileCodeFindsItsRowOrStartsANewOneAndAStoredIt
     // A profile of a type the grid does not name: an empty type, its description.
     toNewRow(s);
     typeItem(s, {60, "S", "", "", "", ""});
-    EXPECT_EQ(profiles(s), (std::vector<std::int64_t>{1, 30, 90, 60}));
-    EXPECT_EQ(cellText(s, 3, "PlazTipNom"), "");
-    EXPECT_EQ(cellText(s, 3, "PlazDesc"), "SESENTA DIAS");
+    EXPECT_EQ(profiles(s), (std::vector<std::int64_t>{1, 30, 60}));
+    EXPECT_EQ(cellText(s, 2, "PlazTipNom"), "");
+    EXPECT_EQ(cellText(s, 2, "PlazDesc"), "SESENTA DIAS");
     s.key(Key::Esc);
     s.key(Key::Esc);
   });
   EXPECT_EQ(items(4, 1, 5, 3, other.get()),
             (std::vector<Item>{{1, "S", "999.999", "2.000", "0.50", "0.75"},
                                {30, "X", "3.250", "4.125", "1.25", "99.99"},
-                               {60, "S", "0.000", "0.000", "0.00", "0.00"},
-                               {90, "", "0.000", "0.000", "0.00", "0.00"}}));
+                               {60, "S", "0.000", "0.000", "0.00", "0.00"}}));
   EXPECT_EQ(host.shown, std::vector<std::string>{"tpoliti"});
   other.reset();
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/db/dbtest.h"
+#include "tests/support/patience.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_P(Locking, RetriesUntilTheOtherCommits) {
     db().reporter().lockWaits = 0;
     // The other workstation lets go once this one has started waiting.
     std::thread releaser([&] {
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
       while (db().reporter().lockWaits == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       EXPECT_TRUE(other_->commit().ok());

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/import.h"
 #include "db/progress.h"
 #include "db/schema.h"
 #include "tests/db/dbtest.h"
@@ -53,6 +54,9 @@ TEST(Progress, ALineSaysTheStepAndHowFarItIs) {
        "Comprobando el índice de trigramas de ACREED.Nom_acreed: 2 de 14 pasos"},
       {{"Copiando las filas de la tabla ZONAS", 0, 999}, 0, "Copiando las filas de la tabla ZONAS: 0 de 999 filas"},
       {{"Creando el índice PRODUC_3 de la tabla PRODUC"}, 4, "Creando el índice PRODUC_3 de la tabla PRODUC: 4 s"},
+      {{"Cargando la tabla PRODUC", 250000, 600000, Unit::Rows, 249998}, 61,
+       "Cargando la tabla PRODUC: 250,000 de 600,000 filas leídas, 249,998 escritas"},
+      {{"Cargando la tabla SECCIO", 0, 1, Unit::Rows, 0}, 0, "Cargando la tabla SECCIO: 0 de 1 filas leídas, 0 escritas"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(db::progressLine({c.progress, std::chrono::seconds(c.seconds)}), c.line);
@@ -93,6 +97,41 @@ TEST_P(CompletionProgress, TheCompletionSaysWhatItDoesAndHowFar) {
     EXPECT_EQ(of("Creando el índice de trigramas de TPROG.Name"), (Counts{{0, 0}})) << "one statement";
   }
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TPROG WHERE Qty = Code % 100"), 120000);
+}
+
+class LoadProgress : public dbtest::DatabaseTest {};
+QUORVEL_ON_BACKENDS(LoadProgress);
+
+// A load of CSV files says, row after row, how far the check of each file is and how many of
+// its rows are read and written, so that a long one is not told as the same line for minutes.
+TEST_P(LoadProgress, ALoadSaysItsRowsReadAndWrittenAsItGoes) {
+  using Unit = db::Progress::Unit;
+  db().exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000) "
+            "INSERT INTO PRODUC (Cod_prod, Des_prod) SELECT i, 'GUARDADO' FROM s");
+  std::string csv = "Cod_prod,Des_prod\n";
+  for (int i = 1; i <= 2500; ++i) csv += std::to_string(i) + ",NUEVO\n";
+  std::vector<db::Progress> heard;
+  std::vector<std::string> tables;
+  const auto outcome = db::loadCsv(
+      conn(), {{"PRODUC.csv", csv}}, db::LoadMode::MissingOnly, db::Date(2024, 3, 15), db::schema(),
+      [&](const db::TableLoad& t) { tables.push_back(t.table + " " + std::to_string(t.read) + " " + std::to_string(t.written)); },
+      [&](const db::Progress& p) { heard.push_back(p); });
+  ASSERT_TRUE(outcome.ok()) << outcome.error;
+  const std::string check = "Comprobando el archivo PRODUC.csv", write = "Cargando la tabla PRODUC";
+  EXPECT_EQ(heard, (std::vector<db::Progress>{
+                       {check},  // its records read, which no count tells
+                       {check, 0, 2500},
+                       {check, 1000, 2500},
+                       {check, 2000, 2500},
+                       {check, 2500, 2500},
+                       {write, 0, 2500, Unit::Rows, 0},
+                       {write, 1000, 2500, Unit::Rows, 0},
+                       {write, 2000, 2500, Unit::Rows, 1000},
+                       {write, 2500, 2500, Unit::Rows, 1500},
+                       {"Confirmando la carga"},
+                   }));
+  EXPECT_EQ(tables, std::vector<std::string>{"PRODUC 2500 1500"});
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRODUC WHERE Des_prod = 'NUEVO'"), 1500);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct Shape {
   std::map<std::string, std::string> columns;  // column -> type, NOT NULL and default
   std::vector<std::string> key;
   std::vector<std::string> indexes;  // sorted
+  friend bool operator==(const Shape&, const Shape&) = default;
 };
 
 std::map<std::string, Shape> shapesOf(db::Connection& connection) {
@@ -430,6 +431,42 @@ TEST_P(Schema, AnUpgradeKilledHalfWayIsCompletedByTheNext) {
     EXPECT_EQ(shape.key, std::vector<std::string>{"CODE"});
     EXPECT_EQ(shape.indexes, (std::vector<std::string>{"CODE, AMOUNT", "NOTE"}));
     EXPECT_EQ(shape.columns.at("AMOUNT").substr(0, 12), "NUMERIC(8,2)");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCUT WHERE (Code = 1 AND Amount = 1.5) OR (Code = 2 AND Amount = 22.25) "
+                          "OR (Code = 3 AND Amount = 0 AND Note = '')"),
+              3);
+  }
+}
+
+// An upgrade asked to stop (the session ends while the program opens the database) runs no
+// statement after the one it was asked at, leaves the database as it was, and the next one
+// completes it.
+TEST_P(Schema, AnUpgradeAskedToStopStopsThereAndUndoesItsWork) {
+  db::Schema older, newer;
+  older.add({"TCUT", {{"Code", db::integer(9)}, {"Amount", db::decimal(10, 3)}}, {}, {{"Amount"}}});
+  newer.add({"TCUT", {{"Code", db::integer(9)}, {"Amount", db::decimal(8, 2)}, {"Note", db::text(4)}}, {"Code"},
+             {{"Note"}, {"Code", "Amount"}}, {"Note"}});
+  for (std::size_t stop : {1u, 2u, 3u, 5u}) {
+    SCOPED_TRACE(stop);
+    if (GetParam() == db::Backend::Sqlite) {  // the trigram index's tables; on PostgreSQL an index of TCUT
+      db().exec("DROP TABLE IF EXISTS TCUT_NOTE_TRGM");
+      db().exec("DROP TABLE IF EXISTS TCUT_NOTE_TRGM_OLD");
+    }
+    db().exec("DROP TABLE IF EXISTS TCUT");
+    ASSERT_TRUE(db::createSchema(conn(), older).ok());
+    db().exec("INSERT INTO TCUT (Code, Amount) VALUES (1, 1.5), (2, 22.25), (3, 0)");
+    const auto before = shapes();
+    std::size_t executed = 0;
+    db::setUpgradeStatementHook([&](std::size_t n) { executed = n; });
+    const db::Status st = db::createSchema(conn(), newer, nullptr, nullptr, {}, [&] { return executed >= stop; });
+    db::setUpgradeStatementHook({});
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(executed, stop) << "no statement after the stop was asked";
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(shapes(), before) << "nothing half made";
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCUT"), 3);
+
+    ASSERT_TRUE(db::createSchema(conn(), newer).ok());
+    EXPECT_EQ(shapes()["TCUT"].key, std::vector<std::string>{"CODE"});
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCUT WHERE (Code = 1 AND Amount = 1.5) OR (Code = 2 AND Amount = 22.25) "
                           "OR (Code = 3 AND Amount = 0 AND Note = '')"),
               3);

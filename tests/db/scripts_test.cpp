@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,59 @@ TEST_F(StartScripts, EveryFolderTheyMakeIsTheOwnersAlone) {
   EXPECT_EQ(mode(demo / "quorvel.db"), "600");
   // What the program would tighten, and so warn of, at its start.
   EXPECT_EQ(db::restrictToOwner((demo / "quorvel.db").string()), std::vector<std::string>{});
+}
+
+// Under `make run` each label form that no printer is named for, by its variable or by
+// printers.conf as the program reads it, prints to its PDF file; a form named keeps its
+// printer. The program stands in as a script that writes what it was given.
+TEST_F(StartScripts, AFormWithoutAPrinterPrintsToItsPdfFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    const char* conf;  // printers.conf, none when null
+    std::string super, marcado;  // what the program gets; "PDF" its file
+  };
+  const fs::path data = home() / "data";
+  const Case cases[] = {
+      {"NothingNamed", {}, nullptr, "PDF", "PDF"},
+      {"OneByItsVariable", {"ETIQUETASUPER=Zebra_1"}, nullptr, "Zebra_1", "PDF"},
+      {"ABlankVariableNamesNone", {"ETIQUETASUPER=  ", "ETIQUETAMARCADO="}, nullptr, "PDF", "PDF"},
+      {"OneInTheFileInAnyCase", {}, "# etiquetas\n etiquetamarcado = Zebra_2 \n", "PDF", ""},
+      {"TheFileNamesNoLabelPrinter", {}, "#ETIQUETASUPER = Zebra_1\nLISTADOS = Laser\nETIQUETAMARCADO = Zebra_2\nETIQUETAMARCADO =\n",
+       "PDF", "PDF"},
+  };
+  const fs::path seen = dir_ / "seen";
+  fs::remove(build() / "quorvel");
+  {
+    std::ofstream program(build() / "quorvel");
+    program << "#!/bin/sh\nprintf '%s\\n%s\\n' \"${ETIQUETASUPER-}\" \"${ETIQUETAMARCADO-}\" >\"" << seen.string() << "\"\n";
+  }
+  fs::permissions(build() / "quorvel", fs::perms::owner_all);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home() / "config");
+    if (c.conf) {
+      fs::create_directories(home() / "config/quorvel");
+      std::ofstream(home() / "config/quorvel/printers.conf") << c.conf;
+    }
+    std::vector<std::string> env = {"HOME=" + home().string(), "XDG_DATA_HOME=" + data.string(),
+                                    "XDG_CONFIG_HOME=" + (home() / "config").string()};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    ASSERT_EQ(runScript("run.sh", build(), env), 0);
+    std::ifstream in(seen);
+    std::string super, marcado;
+    std::getline(in, super);
+    std::getline(in, marcado);
+    const std::string labels = (data / "quorvel/etiquetas").string();
+    EXPECT_EQ(super, c.super == "PDF" ? labels + "/gondola.pdf" : c.super);
+    EXPECT_EQ(marcado, c.marcado == "PDF" ? labels + "/marcado.pdf" : c.marcado);
+  }
+  // A folder the program would not take (not an absolute path) is not taken here either.
+  ASSERT_EQ(runScript("run.sh", build(), {"HOME=" + home().string(), "XDG_DATA_HOME=datos"}), 0);
+  std::ifstream in(seen);
+  std::string super;
+  std::getline(in, super);
+  EXPECT_EQ(super, (home() / ".local/share/quorvel/etiquetas/gondola.pdf").string());
 }
 
 // A database file the init tool makes or prepares is the owner's alone too, whatever the umask.

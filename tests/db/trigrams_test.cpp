@@ -11,6 +11,7 @@
 
 #include "db/schema.h"
 #include "tests/db/dbtest.h"
+#include "tests/support/patience.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class Outside {
  public:
   Outside(const std::string& file, bool recursiveTriggers) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "cannot open " << file;
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, static_cast<int>(std::chrono::milliseconds(testsupport::kPatience).count()));
     if (recursiveTriggers) run("PRAGMA recursive_triggers = ON");
   }
   ~Outside() { sqlite3_close(db_); }

@@ -375,15 +375,54 @@ TEST_P(FamilyRecord, LoadedBehaviourValuesAreMendedOrKeptUntilValidated) {
   EXPECT_EQ(count("SUBFAM", "SFamCod = 5 AND PiezActua = ' ' AND SFamTipo = 'OT' AND ComActua = 'S'"), 1);
 }
 
-TEST_P(FamilyRecord, AZeroImputationReadsNothingAndShowsBlank) {
-  subfamily(5, ", Ven_Imputa", ", 4.001");
-  open("tfamili", [&](MaintenanceScreen& s) {
-    toSubfamily(s, "1", "5");
-    EXPECT_EQ(s.field("Ven_Rubro").integer(), 1);
-    EXPECT_EQ(s.field("Ven_NRubro").trimmed(), "VENTAS");
-    EXPECT_EQ(s.field("Com_Rubro").integer(), 0);
-    EXPECT_EQ(s.field("Com_NRubro").trimmed(), "");
-  });
+// An imputation 0 is read like any other code, when the subfamily is loaded and when the
+// field is validated: an IMPUTA row 0 shows its account and name, as the product records
+// show them; without one, 0 is no imputation and shows none.
+TEST_P(FamilyRecord, AZeroImputationIsReadLikeAnyOtherCode) {
+  struct Shown {
+    std::int64_t account;
+    const char* name;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    Shown loaded, validated;
+    std::vector<std::string> messages;  // the 0 typed back and left
+  };
+  const Case cases[] = {
+      {"NoImputationZero", {}, {0, ""}, {0, ""}, {}},
+      {"ImputationZero",
+       {"INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 520101001)",
+        "INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (520101001, 'consumo interno')"},
+       {520101001, "CONSUMO INTERNO"}, {520101001, "CONSUMO INTERNO"}, {}},
+      // Its account read like any other: refused, the name beside it left as it was.
+      {"ItsAccountMissing", {"INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 520101002)"},
+       {520101002, ""}, {520101002, "VENTAS"}, {"No existe \"RubCons\".."}},
+  };
+  subfamily(5, ", Com_imputa, Ven_Imputa, Cst_Imputa", ", 4.001, 4.001, 4.001");  // the consumption's 0 alone
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec("DELETE FROM IMPUTA WHERE Cod_imputa = 0");
+    db().exec("DELETE FROM RUBROS WHERE Cod_rubro <> 1");
+    db().exec("UPDATE SUBFAM SET Cmo_imputa = 0");
+    for (const auto& r : c.rows) db().exec(r);
+    open("tfamili", [&](MaintenanceScreen& s) {
+      toSubfamily(s, "1", "5");
+      EXPECT_EQ(s.field("Cmo_Rubro").integer(), c.loaded.account);
+      EXPECT_EQ(s.field("Cmo_NRubro").trimmed(), c.loaded.name);
+      // Another imputation first, so that what the 0 shows comes from its own reads.
+      typeInto(s, "Cmo_imputa", "4.002");
+      s.tab();
+      EXPECT_EQ(s.field("Cmo_NRubro").trimmed(), "VENTAS");
+      dialogs.clear();
+      typeInto(s, "Cmo_imputa", "0");
+      s.tab();
+      EXPECT_EQ(dialogs.messages, c.messages);
+      EXPECT_EQ(s.field("Cmo_Rubro").integer(), c.validated.account);
+      EXPECT_EQ(s.field("Cmo_NRubro").trimmed(), c.validated.name);
+      s.key(runtime::Key::Esc);
+    });
+  }
 }
 
 // An account's name is shown in capitals, whether the subfamily is loaded or its imputation

@@ -220,24 +220,30 @@ TEST_P(ParametrizedRecord, AChangedSalesImputationCallsTheRepointing) {
   }
 }
 
-// An empty imputation reads nothing: 0 and a blank name, even with a row 0 in IMPUTA.
-TEST_P(ParametrizedRecord, AnEmptyImputationShowsNoAccount) {
-  db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 1)");
+// An imputation 0 is read like any other code, as the family record and the product records
+// read it: with a row 0 in IMPUTA it shows that row's account; without one, 0 and a blank
+// name.
+TEST_P(ParametrizedRecord, AZeroImputationShowsTheAccountOfItsRowIfAny) {
   subfamily(5, ", Com_imputa", ", 5.001");
   subfamily(6);
-  openOn(1, [&](MaintenanceScreen& s) {
-    EXPECT_EQ(s.field("SFamCod").integer(), 5);  // the family's first subfamily
-    EXPECT_EQ(s.field("Com_Rubro").integer(), 1);
-    s.tab();
-    s.doNext();
-    EXPECT_EQ(s.field("SFamCod").integer(), 6);
-    EXPECT_EQ(s.field("Com_Rubro").integer(), 0);
-    EXPECT_EQ(s.field("Com_NRubro").trimmed(), "");
-    s.doPrevious();  // the subfamily before, read
-    EXPECT_EQ(s.field("SFamCod").integer(), 5);
-    s.key(Key::Esc);
-    s.key(Key::Esc);
-  });
+  for (bool rowZero : {true, false}) {
+    SCOPED_TRACE(rowZero ? "row 0" : "no row 0");
+    db().exec("DELETE FROM IMPUTA WHERE Cod_imputa = 0");
+    if (rowZero) db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 1)");
+    openOn(1, [&](MaintenanceScreen& s) {
+      EXPECT_EQ(s.field("SFamCod").integer(), 5);  // the family's first subfamily
+      EXPECT_EQ(s.field("Com_Rubro").integer(), 1);
+      s.tab();
+      s.doNext();
+      EXPECT_EQ(s.field("SFamCod").integer(), 6);
+      EXPECT_EQ(s.field("Com_Rubro").integer(), rowZero ? 1 : 0);
+      EXPECT_EQ(s.field("Com_NRubro").trimmed(), rowZero ? "VENTAS" : "");
+      s.doPrevious();  // the subfamily before, read
+      EXPECT_EQ(s.field("SFamCod").integer(), 5);
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+  }
 }
 
 TEST_P(ParametrizedRecord, TheKeyRulesOfTheFamilyRecordHoldHere) {

@@ -125,7 +125,8 @@ TEST_P(ChartScreen, ADetailAccountNeedsAStoredCurrencyAndThenOffersAnImputationC
 }
 
 // The dialog drops a code it refuses or is left without; the account screen then says so,
-// and how to give the account its code, as long as the account has none.
+// and how to give the account its code, as long as the account has none: not after a code
+// another account has, where the dialog's own box ends it.
 TEST_P(ChartScreen, AnAccountLeftWithoutAnImputationCodeIsTold) {
   const std::string told =
       "La cuenta quedó sin código de imputación: sin él no puede usarse en las subfamilias ni en las listas de "
@@ -140,7 +141,7 @@ TEST_P(ChartScreen, AnAccountLeftWithoutAnImputationCodeIsTold) {
   const Case cases[] = {
       {nullptr, {told}},
       {"1", {"Rubro Incorrecto", told}},
-      {"7", {"No se puede duplicar el Rubro", told}},
+      {"7", {"No se puede duplicar el Rubro"}},
       {"4.5", {}},
       {nullptr, {}},  // the account has its code now
   };

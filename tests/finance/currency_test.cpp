@@ -25,12 +25,10 @@ TEST_P(CurrencyScreen, NewCodeStartsBlankAndConfirmWritesWhatTheScreenHolds) {
     typeInto(s, "ListaPreRe", "0.05");
     EXPECT_FALSE(s.type(s.field("Redondeo_m"), "100"));  // "99.999" holds two whole digits
     EXPECT_EQ(dialogs.lastMessage(), "Valor inválido");
-    // Nor a sign: shown, and refused by its range as it is left.
-    s.focus(s.field("Redondeo_m"));
-    EXPECT_TRUE(s.type(s.field("Redondeo_m"), "-1"));
+    // Nor a sign.
     dialogs.clear();
-    s.doEnter();
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Redondeo moneda fuera de rango"});
+    EXPECT_FALSE(s.type(s.field("Redondeo_m"), "-1"));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
     EXPECT_EQ(s.focused(), &s.field("Redondeo_m"));
     EXPECT_TRUE(s.type(s.field("Redondeo_m"), "0"));
     dialogs.clear();

@@ -165,7 +165,8 @@ TEST_P(Lists, ZoneListComparesItsTextKeyByCharacterCode) {
 }
 
 // Agregar of the locality list: a typed code in the TRUVS edition, an automatic one in the
-// others; a cancelled search opens nothing.
+// others; a cancelled search reserves the code after the last locality examined and opens
+// on it all the same.
 struct EditionCase {
   const char* name;
   const char* folder;  // the FOLDER row, or nullptr
@@ -181,7 +182,7 @@ const EditionCase kEditions[] = {
      {3, 7, 9, 12, 1901, 1902}},
     {"Truvs", "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('TRUV', 1)", "tlocali", 1, false,
      {3, 7, 9, 12, 1901}},
-    {"Cancelled", nullptr, nullptr, 0, true, {3, 7, 9, 12, 1901}},
+    {"Cancelled", nullptr, "tploc", 1902, true, {3, 7, 9, 12, 1901, 1902}},
 };
 
 TEST_P(Lists, LocalityAgregarByEdition) {

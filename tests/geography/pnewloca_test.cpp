@@ -7,6 +7,7 @@
 
 #include "geography/pnewloca.h"
 #include "tests/geography/fixture.h"
+#include "tests/support/patience.h"
 
 namespace geotest {
 namespace {
@@ -74,22 +75,38 @@ TEST_P(NewLocality, FirstGapAfterTheLowestCodeAbove1900IsStoredAndCommitted) {
   EXPECT_TRUE(dialogs.questions.empty());
 }
 
-TEST_P(NewLocality, CancelStoresNothingAndHandsBackZero) {
+// A Yes ends the search at the row reached, and the code after it is stored and handed
+// back all the same (the caller opens its record on it); when that code is held, the next
+// free one is, looked for without asking again.
+TEST_P(NewLocality, ACancelledSearchStoresTheCodeAfterTheLastRowExamined) {
   struct Case {
+    const char* name;
+    std::vector<int> existing;
     bool yes;
     std::int64_t code;
-    std::int64_t rows;
-  } cases[] = {{true, 0, 3}, {false, 1903, 4}};
+    int polls;  // rows examined that did not end the search
+  } cases[] = {
+      {"YesAtTheFirstRow", {1901, 1903}, true, 1902, 1},
+      {"YesBeforeARunOfHeldCodes", {1901, 1902, 1903, 1904, 1906}, true, 1905, 1},
+      {"NoGoesOn", {1901, 1902, 1904}, false, 1903, 2},
+  };
+  auto other = db().second();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.yes);
-    localities({1901, 1902, 1904});
+    SCOPED_TRACE(c.name);
+    localities(c.existing);
     dialogs.clear();
-    dialogs.escAt(dialogs.escPolls + 1);  // Esc while 1901 is examined
+    dialogs.escPolls = 0;
+    dialogs.escAt(1);  // Esc while the first row is examined
     dialogs.answer(c.yes);
     EXPECT_EQ(next(), c.code);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"¿Cancela el programa? (S/N)"});
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(count("LOCALI"), c.rows);
+    EXPECT_EQ(dialogs.escPolls, c.polls);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LOCALI WHERE Cod_loc = " + std::to_string(c.code) +
+                                      " AND Des_loc = '' AND LocMTSS = 0"),
+              1);
+    EXPECT_EQ(count("LOCALI"), static_cast<std::int64_t>(c.existing.size()) + 1);
+    ASSERT_TRUE(other->commit().ok());
   }
 }
 
@@ -117,7 +134,7 @@ TEST_P(NewLocality, ACodeTakenByAnotherWorkstationIsPassedOver) {
   });
   // Its insert of 1901 waits for the other's row; then the other commits (at the latest
   // after the deadline, so that the run ends and the verdict below tells what went wrong).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
   while (reporter.waits == 0 && !done && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(other->commit().ok());

@@ -26,12 +26,13 @@ std::string shown(const db::Value& v) {
 
 TEST(ParseValue, MasksBoundSignAndDigits) {
   const Typed cases[] = {
-      // A mask without a sign still reads a minus: the value is below its range, for the
-      // field's validation to refuse (Field::belowPicture).
-      {"-22", db::decimal(5, 2), "999.99", "-22.00"},
+      // A mask without a sign takes no minus, wherever it stands.
+      {"-22", db::decimal(5, 2), "999.99", nullptr},
+      {"2-2", db::decimal(5, 2), "999.99", nullptr},
       {"22", db::decimal(5, 2), "999.99", "22.00"},
       {"999.99", db::decimal(5, 2), "999.99", "999.99"},
-      {"-1", db::decimal(5, 3), "99.999", "-1.000"},
+      {"-1", db::decimal(5, 3), "99.999", nullptr},
+      {"-0", db::decimal(5, 3), "99.999", nullptr},
       {"1-", db::decimal(5, 3), "99.999", nullptr},
       {"-0.5", db::decimal(6, 2), "-999.99", "-0.50"},
       // The mask's whole digits bound the value even where the column has room.
@@ -47,19 +48,20 @@ TEST(ParseValue, MasksBoundSignAndDigits) {
       {"1000", db::decimal(5, 2), "", nullptr},
       {"0.0000.01", db::decimal(8, 4), "99.9999", nullptr},
       // Integers: plain masks, literal masks, sign.
-      {"-5", db::integer(3), "999", "-5"},
+      {"-5", db::integer(3), "999", nullptr},
+      {"-0", db::integer(3), "999", nullptr},
       {"5-", db::integer(3), "999", nullptr},
       {"-5", db::integer(3), "", "-5"},
       {"-5", db::integer(3), "-999", "-5"},
       {"1000", db::integer(4), "999", nullptr},
       {"-1000", db::integer(4), "999", nullptr},
       {"1,2,34,56,789", db::integer(9), "9,9,99,99,999", "123456789"},
-      {"-1,2,34,56,789", db::integer(9), "9,9,99,99,999", "-123456789"},
+      {"-1,2,34,56,789", db::integer(9), "9,9,99,99,999", nullptr},
       {"1,2,3-,56,789", db::integer(9), "9,9,99,99,999", nullptr},
       {"123456789 012 345", db::integer(15), "999999999 999 999", "123456789012345"},
       {"-000,001", db::integer(6), "-999,999", "-1"},
       {" 000,007", db::integer(6), "-999,999", "7"},
-      {"-000,001", db::integer(6), "999,999", "-1"},
+      {"-000,001", db::integer(6), "999,999", nullptr},
       // Text masks leave the text to the column.
       {"AB", db::text(2), "XX", "AB"},
   };
@@ -74,6 +76,29 @@ TEST(ParseValue, MasksBoundSignAndDigits) {
   }
 }
 
+// A range message names its field by its range name, else by its caption, else, where the
+// caption is empty or blank, by the field's own name: never "Campo  fuera de rango".
+TEST(RangeMessage, NamesTheFieldWhateverItsCaption) {
+  const struct {
+    const char* label;
+    const char* range;
+    const char* told;
+  } cases[] = {
+      {"Correspondencia MTSS", "", "Campo Correspondencia MTSS fuera de rango"},
+      {"", "", "Campo LocMTSS fuera de rango"},
+      {"   ", "", "Campo LocMTSS fuera de rango"},
+      {"", "Código MTSS", "Campo Código MTSS fuera de rango"},
+      {" Clase ", "ItemIVA", "Campo ItemIVA fuera de rango"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.label + "] [" + c.range + "]");
+    runtime::Field f("LocMTSS", db::integer(4));
+    f.label(c.label);
+    if (*c.range) f.rangeName(c.range);
+    EXPECT_EQ(f.rangeMessage(), c.told);
+  }
+}
+
 // A value shown through its mask reads back as itself; a signed mask keeps a place for the
 // sign, blank when there is none.
 TEST(FormatValue, LiteralMasksShowEveryPlaceAndTheSign) {
@@ -81,18 +106,24 @@ TEST(FormatValue, LiteralMasksShowEveryPlaceAndTheSign) {
     std::int64_t value;
     const char* mask;
     const char* text;
+    bool readsBack = true;
   } cases[] = {
       {7, "999,999", "000,007"},
       {7, "-999,999", " 000,007"},
       {-1, "-999,999", "-000,001"},
-      // A minus typed under a picture without a sign is shown with it, in a place of its own.
-      {-1, "999,999", "-000,001"},
+      // A negative stored by another program under a picture without a sign is shown with
+      // its minus, in a place of its own; typed so, it is no value of the field.
+      {-1, "999,999", "-000,001", false},
       {123456789, "9,9,99,99,999", "1,2,34,56,789"},
       {42, "999", "42"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(runtime::formatValue(db::Value(c.value), db::integer(6), c.mask), c.text) << c.mask;
     auto back = parseValue(c.text, db::integer(9), c.mask);
+    if (!c.readsBack) {
+      EXPECT_FALSE(back) << c.text;
+      continue;
+    }
     ASSERT_TRUE(back) << c.text;
     EXPECT_EQ(*back, db::Value(c.value)) << c.text;
   }

@@ -297,9 +297,8 @@ TEST(Typing, TextThatIsNoValueIsToldAndTheValueAndFocusStay) {
                  Case{"Momento", "05/03/  10:00", "Invalid DateTime", true},
                  Case{"Momento", "05/03/24\t10:00", "El texto contiene una tabulación"},
                  Case{"Vigencia", "3102", "Fecha inválida"},
-                 // A screen that runs no field rules refuses a minus under a picture
-                 // without a sign as it is typed, with the field's range message.
-                 Case{"Tasa", "-22", "Campo Tasa fuera de rango"},
+                 // A minus where the picture has no sign is no value of the field.
+                 Case{"Tasa", "-22", "Valor inválido"},
                  Case{"Tasa", "2-2", "Valor inválido"},
                  Case{"Importe", "0.0000.01", "Valor inválido"},
                  Case{"Importe", "1O", "Valor inválido"}}) {
@@ -327,17 +326,21 @@ TEST(Typing, TextThatIsNoValueIsToldAndTheValueAndFocusStay) {
 // A field of one line never takes a control character: a text pasted with the line break
 // that ended it loses the break; any other is refused with its reason, the value as it was
 // and the text kept for mending; the field itself refuses it whatever road brings it. A memo
-// keeps its lines.
-TEST(Typing, AFieldOfOneLineTakesNoControlCharacter) {
+// keeps its lines. A text longer than its field holds (its width, or its mask's places)
+// keeps the characters that fit, with a passing notice of how many that is; blanks past them
+// lose nothing and say nothing.
+TEST(Typing, AFieldOfOneLineTakesNoControlCharacterAndNoTextIsCutWithoutAWord) {
   testsupport::ScriptedDialogs dialogs;
   runtime::Screen s(probeInfo("wtecleo", ScreenKind::Dialog, 9002));
   s.addField("Nombre", db::text(20)).initial(std::string("VIEJO"));
   s.addField("Nota", db::text(40)).control(runtime::Control::Edit);
+  s.addField("Zona", db::text(10)).mask("XXXX");
+  s.addField("Marca", db::text(1)).capitals();
   struct Case {
     const char* field;
     std::string typed;
     const char* stored;  // nullptr: refused
-    const char* told;
+    const char* told;    // a box; once stored, the passing notice
     const char* kept = nullptr;  // the text left to mend; nullptr: as typed
   };
   const Case cases[] = {
@@ -363,6 +366,15 @@ TEST(Typing, AFieldOfOneLineTakesNoControlCharacter) {
       {"Nota", "LINEA\x7f", nullptr, "El texto contiene un carácter de control"},
       {"Nota", "LINEA\u0085", nullptr, "El texto contiene un carácter de control"},
       {"Nota", std::string("LINEA\0", 6), nullptr, "El texto contiene un carácter nulo"},
+      // Longer than the field.
+      {"Nombre", "TALLE EXTRA GRANDE PARA INVIERNO", "TALLE EXTRA GRANDE P", "El campo admite hasta 20 caracteres"},
+      {"Nombre", "CAMISA MANGA LARGA N", "CAMISA MANGA LARGA N", nullptr},
+      {"Nombre", "CAMISA MANGA LARGA N      ", "CAMISA MANGA LARGA N", nullptr},
+      {"Nombre", "ÑANDÚ ÁÉÍÓÚ ÑANDÚ ÁÉÍÓÚ", "ÑANDÚ ÁÉÍÓÚ ÑANDÚ ÁÉ", "El campo admite hasta 20 caracteres"},
+      {"Zona", "NORTE", "NORT", "El campo admite hasta 4 caracteres"},
+      {"Marca", "sn", "S", "El campo admite hasta 1 carácter"},
+      {"Nota", "PRIMERA LINEA\nSEGUNDA LINEA, LA MAS LARGA DE TODAS", "PRIMERA LINEA\nSEGUNDA LINEA, LA MAS LARG",
+       "El campo admite hasta 40 caracteres"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -374,6 +386,7 @@ TEST(Typing, AFieldOfOneLineTakesNoControlCharacter) {
     if (c.stored) {
       EXPECT_EQ(f.trimmed(), c.stored);
       EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(dialogs.notices, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     } else {
       EXPECT_EQ(f.trimmed(), c.field == std::string("Nombre") ? "VIEJO" : "");
       EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});

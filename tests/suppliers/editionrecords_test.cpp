@@ -296,6 +296,75 @@ TEST_P(EditionRecords, ABlankMarkShowsTheBoxAsBeforeAndItsValidationStoresIt) {
   }
 }
 
+// Lists made or released while a supplier is open are committed at that moment, in every
+// edition: another workstation sees them so before the supplier is saved, and leaving the
+// supplier unsaved undoes neither. The stored supplier keeps the numbers it held.
+TEST_P(EditionRecords, ListsMadeOrReleasedAreCommittedAtOnce) {
+  struct Case {
+    const char* name;
+    std::int64_t supplier;
+    bool release;  // unticked and Yes; else ticked with no lists, the dollar list passed
+    std::int64_t shown1, shown2;
+    std::vector<std::int64_t> seen;  // the lists another workstation sees, then and after
+    std::int64_t prices;             // their price rows and dated prices it sees
+  };
+  const Case cases[] = {
+      {"Released", 7, true, 0, 0, {300000}, 3},
+      {"Made", 8, false, 100008, 200008, {100007, 100008, 200007, 200008, 300000}, 9},
+  };
+  auto seen = [this](const std::string& sql) {
+    auto other = db().second();
+    return db().scalar(*other, sql);
+  };
+  auto seenLists = [this] {
+    auto other = db().second();
+    return listCodes(*other);
+  };
+  for (Edition e : kEditions) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(nameOf(e) + " " + c.name);
+      for (const char* t : {"ACREED", "LISTA", "PRODPR", "FECHAP"}) db().exec(std::string("DELETE FROM ") + t);
+      stored(7);
+      stored(8);
+      db().exec("UPDATE ACREED SET ProvApLst = 'S', ProvLst1 = 100007, ProvLst2 = 200007 WHERE Nro_acreed = 7");
+      db().exec("UPDATE ACREED SET ProvApLst = 'S' WHERE Nro_acreed = 8");
+      list(100007);
+      list(200007, 2);
+      list(300000);  // another supplier's, with its product
+      priced(100007, 5);
+      priced(200007, 5);
+      priced(300000, 5);
+      dialogs.clear();
+      record(e, 0, [&](MaintenanceScreen& s) {
+        typeKey(s, n(c.supplier));
+        ASSERT_EQ(s.mode(), Mode::Update);
+        typeInto(s, "Nom_acreed", "sin guardar");
+        if (c.release) {
+          typeInto(s, "ProvApLst", "N");
+          dialogs.answer(true);
+          s.focus(s.field("NotaListas"));
+          EXPECT_EQ(dialogs.questions, std::vector<std::string>{suppliers::kReleaseQuestion});
+        } else {
+          s.focus(s.field("ProvLst2"));
+          s.focus(s.field("NotaListas"));
+        }
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        EXPECT_EQ(s.field("ProvLst1").integer(), c.shown1);
+        EXPECT_EQ(s.field("ProvLst2").integer(), c.shown2);
+        EXPECT_EQ(seenLists(), c.seen);
+        EXPECT_EQ(seen("SELECT COUNT(*) FROM PRODPR") + seen("SELECT COUNT(*) FROM FECHAP"), c.prices);
+        // Left unsaved: the record closes without a word.
+        s.key(Key::Esc);
+      });
+      EXPECT_EQ(seenLists(), c.seen);
+      EXPECT_EQ(seen("SELECT COUNT(*) FROM PRODPR") + seen("SELECT COUNT(*) FROM FECHAP"), c.prices);
+      EXPECT_EQ(seen("SELECT COUNT(*) FROM ACREED WHERE Nom_acreed = 'GUARDADO' AND ((Nro_acreed = 7 AND "
+                     "ProvLst1 = 100007 AND ProvLst2 = 200007) OR (Nro_acreed = 8 AND ProvLst1 = 0 AND ProvLst2 = 0))"),
+                2);
+    }
+  }
+}
+
 // 76999 taken: a new supplier is proposed 77000 and saved under it; the next one finds
 // 77000 stored, says so and waits on a new supplier for a typed number.
 TEST_P(EditionRecords, KodalProposes77000WhileItIsFree) {

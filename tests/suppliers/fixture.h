@@ -67,11 +67,12 @@ class SuppliersTest : public testsupport::ScreenTest {
       db().exec("WITH RECURSIVE g(x) AS (SELECT " + n(from) + " UNION ALL SELECT x + 1 FROM g WHERE x < " + n(to) +
                 ") INSERT INTO " + table + " (" + column + more + ") SELECT x" + values + " FROM g");
   }
-  // The list codes stored, in order.
-  std::vector<std::int64_t> listCodes() {
+  // The list codes stored, in order; on another connection, those committed.
+  std::vector<std::int64_t> listCodes() { return listCodes(conn()); }
+  static std::vector<std::int64_t> listCodes(db::Connection& on) {
     std::vector<std::int64_t> out;
-    auto& q = conn().declare({"TEST", "LISTS"}, db::Sql("SELECT Cod_lista FROM LISTA ORDER BY Cod_lista"),
-                             db::Write::No, {{}, {db::integer(6)}});
+    auto& q = on.declare({"TEST", "LISTS"}, db::Sql("SELECT Cod_lista FROM LISTA ORDER BY Cod_lista"),
+                         db::Write::No, {{}, {db::integer(6)}});
     for (const db::Status* st = &q.first(); st->ok(); st = &q.fetch()) out.push_back(q.integer(1));
     q.release();
     return out;

@@ -1,5 +1,5 @@
-// Purchase price lists: numbering, the limit, the release question, what a save or an
-// abandoned record makes of them, the deletion of a list with its prices, and the check.
+// Purchase price lists: numbering, the limit, the release question, the commit of what is
+// made or released, the deletion of a list with its prices, and the check.
 #include "suppliers/pricelists.h"
 
 #include "runtime/call.h"
@@ -8,14 +8,8 @@
 namespace supplierstest {
 namespace {
 
-using suppliers::purchaseLists;
-
 class PriceLists : public SuppliersTest {
  protected:
-  void TearDown() override {
-    purchaseLists().abandoned();
-    SuppliersTest::TearDown();
-  }
   struct Row {
     std::string description, type, associated;
     std::int64_t currency, associatedCode;
@@ -64,7 +58,7 @@ TEST_P(PriceLists, EachListIsNumberedOnItsOwnFromItsStart) {
     db().exec("DELETE FROM LISTA");
     for (auto t : c.taken) list(t);
     std::int64_t l1 = -1, l2 = -1;
-    ASSERT_TRUE(purchaseLists().pprovlst(c.supplier, l1, l2));
+    ASSERT_TRUE(suppliers::pprovlst(c.supplier, l1, l2));
     EXPECT_EQ(l1, c.list1);
     EXPECT_EQ(l2, c.list2);
     for (auto [code, currency] : {std::pair{l1, 1}, std::pair{l2, 2}}) {
@@ -76,14 +70,10 @@ TEST_P(PriceLists, EachListIsNumberedOnItsOwnFromItsStart) {
       EXPECT_EQ(r.associated, std::string(10, ' '));
       EXPECT_EQ(r.dates, "0001-01-01 0001-01-01 0001-01-01 0001-01-01 ");
     }
-    // Written in the open transaction: the save commits them.
-    EXPECT_TRUE(conn().inTransaction());
+    // Committed at once: another workstation sees them.
+    EXPECT_FALSE(conn().inTransaction());
     auto other = db().second();
-    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LISTA WHERE Cod_lista IN (" + n(l1) + ", " + n(l2) + ")"), 0);
-    other.reset();
-    purchaseLists().saved(l1, l2);
-    ASSERT_TRUE(conn().commit().ok());
-    EXPECT_EQ(count("LISTA", "Cod_lista IN (" + n(l1) + ", " + n(l2) + ")"), 2);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LISTA WHERE Cod_lista IN (" + n(l1) + ", " + n(l2) + ")"), 2);
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
@@ -93,14 +83,13 @@ TEST_P(PriceLists, AtTheLimitTheBoxAndNoRowNorNumber) {
   // Every number the dollar list could take, 999999 aside: that one is never given.
   fill("LISTA", "Cod_lista", 299999, 999998);
   std::int64_t l1 = 7, l2 = 8;
-  EXPECT_FALSE(purchaseLists().pprovlst(99999, l1, l2));
+  EXPECT_FALSE(suppliers::pprovlst(99999, l1, l2));
   EXPECT_EQ(l1, 7);
   EXPECT_EQ(l2, 8);
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoListsMessage});
   EXPECT_EQ(dialogs.titles, std::vector<std::string>{suppliers::kListsTitle});
-  ASSERT_TRUE(conn().commit().ok());
+  EXPECT_FALSE(conn().inTransaction());
   EXPECT_EQ(count("LISTA", "Cod_lista = 199999 OR Cod_lista = 999999"), 0);
-  EXPECT_FALSE(purchaseLists().pending());
 }
 
 TEST_P(PriceLists, ARefusedDollarListLeavesNoLocalListAndGivesNothingBack) {
@@ -110,12 +99,12 @@ TEST_P(PriceLists, ARefusedDollarListLeavesNoLocalListAndGivesNothingBack) {
     db().exec("CREATE TRIGGER nodollar BEFORE INSERT ON LISTA WHEN NEW.Cod_moneda = 2 "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   std::int64_t l1 = 0, l2 = 0;
-  EXPECT_FALSE(purchaseLists().pprovlst(42, l1, l2));
+  EXPECT_FALSE(suppliers::pprovlst(42, l1, l2));
   EXPECT_EQ(l1, 0);
   EXPECT_EQ(l2, 0);
   EXPECT_EQ(db().reporter().errors.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-  ASSERT_TRUE(conn().commit().ok());
+  EXPECT_FALSE(conn().inTransaction());
   EXPECT_EQ(count("LISTA"), 0);
 }
 
@@ -128,13 +117,11 @@ TEST_P(HeldPriceList, ANumberAnotherWorkstationHoldsIsPassedOver) {
                                 db::Write::Yes, {});
   ASSERT_TRUE(insert.execute().ok());
   std::int64_t l1 = 0, l2 = 0;
-  ASSERT_TRUE(purchaseLists().pprovlst(42, l1, l2));
+  ASSERT_TRUE(suppliers::pprovlst(42, l1, l2));
   EXPECT_EQ(l1, 100043);
   EXPECT_EQ(l2, 200042);
   ASSERT_TRUE(other->commit().ok());
   other.reset();
-  purchaseLists().saved(l1, l2);
-  ASSERT_TRUE(conn().commit().ok());
   EXPECT_EQ(listCodes(), (std::vector<std::int64_t>{100042, 100043, 200042}));
 }
 
@@ -178,63 +165,58 @@ TEST_P(PriceLists, TheReleaseAsksOnlyWhenNoOtherSupplierHoldsAListAboveZero) {
     }
     EXPECT_EQ(l1, c.back1);
     EXPECT_EQ(l2, c.back2);
-    purchaseLists().abandoned();
   }
 }
 
-TEST_P(PriceLists, ListsTakeEffectWithTheSuppliersSaveAndGoWithAnAbandonedRecord) {
-  supplier(41);
-  list(100041);
-  list(200041, 2);
-  priced(100041, 5);
-  priced(200041, 5);
-  priced(300000, 5);  // the same product in another list
-  list(300000);
+// What is made or released is committed before the call returns, and the caller's own
+// pending work with it; a release answered No commits nothing.
+TEST_P(PriceLists, ListsMadeOrReleasedAreCommittedWithWhatIsPending) {
   struct Step {
     const char* name;
-    bool release;        // the supplier's lists 100041/200041 released with Yes first
-    bool create;         // then two lists made
-    int ending;  // saved with the lists it holds (0), with 0 and 0 (1), with the old ones typed back (3); abandoned (2)
-    std::vector<std::int64_t> after;
+    bool release;  // the supplier's lists 100041/200041 offered for release; else two made
+    bool yes;
+    std::int64_t back1, back2;
+    std::vector<std::int64_t> seen;  // the lists another workstation sees
+    std::int64_t prices;             // the price rows and dated prices it sees
+    bool pendingSeen;                // the caller's own change
   };
   const Step steps[] = {
-      {"MadeThenAbandoned", false, true, 2, {100041, 200041, 300000}},
-      {"ReleasedThenAbandoned", true, false, 2, {100041, 200041, 300000}},
-      {"ReleasedThenSavedWithListsTypedBack", true, false, 3, {100041, 200041, 300000}},
-      {"ReleasedMadeAgainAndSaved", true, true, 0, {100041, 100042, 200041, 200042, 300000}},
-      {"ReleasedThenSavedWithout", true, false, 1, {100042, 200042, 300000}},
-      {"MadeThenSavedWithout", false, true, 1, {100042, 200042, 300000}},
+      {"ReleasedWithYes", true, true, 0, 0, {300000}, 3, true},
+      {"ReleaseAnsweredNo", true, false, 100041, 200041, {100041, 200041, 300000}, 9, false},
+      {"Made", false, true, 100042, 200042, {100041, 100042, 200041, 200042, 300000}, 9, true},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
-    // The caller's own work, pending before the lists are touched.
-    auto& name = conn().declare({"TEST", "NAME"}, db::Sql("UPDATE ACREED SET Nom_acreed = ? WHERE Nro_acreed = 41"),
-                                db::Write::Yes, {{db::text(30)}, {}});
-    name.set(1, std::string(s.name).substr(0, 30));
+    for (const char* t : {"ACREED", "LISTA", "PRODPR", "FECHAP"}) db().exec(std::string("DELETE FROM ") + t);
+    supplier(41, "PROVEEDOR", 100041, 200041);
+    list(100041);
+    list(200041, 2);
+    list(300000);  // another list, the same product in it
+    priced(100041, 5);
+    priced(200041, 5);
+    priced(300000, 5);
+    auto& name = conn().declare({"TEST", "NAME"}, db::Sql("UPDATE ACREED SET Nom_acreed = 'CAMBIADO' WHERE Nro_acreed = 41"),
+                                db::Write::Yes, {});
     ASSERT_TRUE(name.execute().ok());
+    dialogs.clear();
+    if (!s.yes) dialogs.answer(false);
     std::int64_t l1 = 100041, l2 = 200041;
-    if (s.release) purchaseLists().pprovlsn(41, l1, l2);
-    if (s.create) {
+    if (s.release) {
+      suppliers::pprovlsn(41, l1, l2);
+    } else {
       l1 = l2 = 0;
-      ASSERT_TRUE(purchaseLists().pprovlst(41, l1, l2));
+      ASSERT_TRUE(suppliers::pprovlst(41, l1, l2));
     }
-    // Nothing is committed while the record is edited.
+    EXPECT_EQ(l1, s.back1);
+    EXPECT_EQ(l2, s.back2);
     auto other = db().second();
-    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM ACREED WHERE Nom_acreed = 'PROVEEDOR'"), 1);
+    EXPECT_EQ(listCodes(*other), s.seen);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM PRODPR") + db().scalar(*other, "SELECT COUNT(*) FROM FECHAP"),
+              s.prices);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM ACREED WHERE Nom_acreed = 'CAMBIADO'"), s.pendingSeen ? 1 : 0);
     other.reset();
-    if (s.ending == 0) purchaseLists().saved(l1, l2);
-    if (s.ending == 1) purchaseLists().saved(0, 0);
-    if (s.ending == 2) purchaseLists().abandoned();
-    if (s.ending == 3) purchaseLists().saved(100041, 200041);
     ASSERT_TRUE(conn().commit().ok());
-    EXPECT_EQ(listCodes(), s.after);
-    EXPECT_FALSE(purchaseLists().pending());
-    db().exec("UPDATE ACREED SET Nom_acreed = 'PROVEEDOR'");
   }
-  // The released lists went with their prices; the other list's stayed.
-  EXPECT_EQ(count("PRODPR"), 1);
-  EXPECT_EQ(count("FECHAP"), 2);
-  EXPECT_EQ(count("PRODPR", "Cod_lista = 300000"), 1);
 }
 
 TEST_P(PriceLists, DeletingAListTakesItsProductsAndTheirDatedPricesOnly) {

@@ -599,10 +599,12 @@ TEST_P(Tacreed, TheStepsBetweenPages) {
 }
 
 // The box ticked with no lists makes the supplier's two lists when the dollar list is
-// passed; left unsaved, they go again; saved, they stay with the supplier.
+// passed, committed at once; left unsaved, the supplier is not stored and the lists stay;
+// saved, the supplier holds them.
 TEST_P(Tacreed, ThePurchaseListsOfANewSupplier) {
   for (bool save : {false, true}) {
     SCOPED_TRACE(save ? "saved" : "left");
+    db().exec("DELETE FROM LISTA");
     openOn(0, [&](MaintenanceScreen& s) {
       enter(s, "Nro_acreed", "123", "Nom_acreed");
       fillNew(s);
@@ -611,6 +613,9 @@ TEST_P(Tacreed, ThePurchaseListsOfANewSupplier) {
       s.focus(s.field("NotaListas"));
       EXPECT_EQ(s.field("ProvLst1").integer(), 100123);
       EXPECT_EQ(s.field("ProvLst2").integer(), 200123);
+      auto other = db().second();
+      EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LISTA WHERE Cod_lista IN (100123, 200123)"), 2);
+      other.reset();
       if (save) {
         s.doEnter();
         ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
@@ -619,7 +624,7 @@ TEST_P(Tacreed, ThePurchaseListsOfANewSupplier) {
       s.key(Key::Esc);
       s.key(Key::Esc);
     });
-    EXPECT_EQ(listCodes(), save ? (std::vector<std::int64_t>{100123, 200123}) : std::vector<std::int64_t>{});
+    EXPECT_EQ(listCodes(), (std::vector<std::int64_t>{100123, 200123}));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED WHERE ProvLst1 = 100123 AND ProvLst2 = 200123"), save ? 1 : 0);
   }
 }

@@ -16,12 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/patience.h"
+
 namespace testsupport {
 
 // The text of a file a started program moves into place whole, once it is there; empty when
-// it is not there within seconds.
-inline std::string readOnceThere(const std::filesystem::path& file, int seconds) {
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+// it is not there within the tests' patience.
+inline std::string readOnceThere(const std::filesystem::path& file) {
+  for (auto until = std::chrono::steady_clock::now() + kPatience;
        std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(20)))
     if (std::filesystem::exists(file)) {
       std::ifstream in(file);
@@ -69,10 +71,9 @@ class ChildPrograms {
   ChildPrograms& operator=(const ChildPrograms&) = delete;
 
   // What the program of that name was started with, once it has run: its environment, a
-  // line "ARGS", its arguments each between brackets; empty when it did not run within
-  // seconds.
-  std::string record(const std::string& name, int seconds = 10) const {
-    return readOnceThere(dir_ / (name + ".started"), seconds);
+  // line "ARGS", its arguments each between brackets; empty when it did not run.
+  std::string record(const std::string& name) const {
+    return readOnceThere(dir_ / (name + ".started"));
   }
   // The secret variables a record shows; empty when it shows none.
   static std::vector<std::string> secretsIn(const std::string& record) {

@@ -57,7 +57,7 @@ std::unique_ptr<QTimer> whenShown(ui::QtHost& host, const char* className,
     timer->stop();
     ran = true;
     dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    EXPECT_TRUE(uitest::waitForActive(dialog));
     body(*dialog, *screen);
     if (!screen->isClosed()) screen->close();
   });

@@ -56,6 +56,8 @@ class Lined : public runtime::Screen {
     addField("Otro", db::text(10)).label("Otro");
     addField("Valor1", db::integer(2)).label("Valores").mask("99").displayOnly();
     for (const char* name : {"Valor2", "Valor3"}) addField(name, db::integer(2)).mask("99").displayOnly().at({.after = true});
+    // Declared last, shown in the code's cell after the name.
+    addField("Sigla", db::text(4)).displayOnly().at({.beside = "Codigo"});
   }
 };
 
@@ -165,6 +167,20 @@ TEST_F(Fitting, ValuesAfterAFieldStandBesideItUnderItsCaption) {
       EXPECT_LT(value.left() - before.right(), 20);
       before = value;
     }
+  });
+}
+
+// A value beside a field declared before others stands in that field's cell, after what
+// stands there already; the rows between keep their places.
+TEST_F(Fitting, AValueBesideAnEarlierFieldStandsInItsCell) {
+  whileShownAs<Lined>("wlineas", "CW9101", [&](ui::ScreenDialog& d, Lined& s) {
+    const QRect code = at(d, s, "Codigo"), name = at(d, s, "Nombre"), sigla = at(d, s, "Sigla");
+    EXPECT_EQ(sigla.center().y(), code.center().y());
+    EXPECT_GT(sigla.left(), name.right());
+    EXPECT_LT(sigla.left() - name.right(), 20) << "next to the name";
+    const QRect other = at(d, s, "Otro"), values = at(d, s, "Valor1");
+    EXPECT_LT(other.top() - code.bottom(), code.height()) << "the next row right under the code's";
+    EXPECT_LT(values.top() - other.bottom(), other.height()) << "and no row after the last for it";
   });
 }
 

@@ -47,7 +47,7 @@ class FixtureWindows : public ::testing::Test {
       if (!dialog) return;
       ran = true;
       dialog->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+      EXPECT_TRUE(uitest::waitForActive(dialog));
       body(*dialog, *screen);
       if (!screen->isClosed()) screen->close();
     });

@@ -1,11 +1,17 @@
 // Keys and pastes in the real window, offscreen, on a record of its own with a field and a
 // cell of each kind that takes only some characters: a number under a picture, a price, a
-// picture with literal characters, a date, a date and time, a code looked up. Every key and
+// picture with literal characters, a date, a date and time, a code looked up, a text of a
+// width; and on a window of every kind of field the program's screens declare. Every key and
 // paste is taken, or refused with a word; a box never covers the field it is about nor the
 // one the keyboard is in.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 
+#include <map>
+#include <tuple>
+
+#include "app/modules.h"
 #include "screens/maintenance/maintenance.h"
 #include "tests/ui/window.h"
 
@@ -19,12 +25,16 @@ constexpr const char* kInvalid = "Valor inválido";
 constexpr const char* kInvalidMoment = "Invalid DateTime";
 constexpr const char* kNoSales = "Debe Indicarse Imputación de Ventas y Costo de Ventas";
 constexpr const char* kDiscard = "¿Descarta modificaciones? (S/N)";
+constexpr const char* kBreak = "El texto contiene un salto de línea";
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 class Tteclas : public screens::MaintenanceScreen {
  public:
   Tteclas() : MaintenanceScreen(screens::maintenanceInfo("tteclas", "Teclas", "TTeclas", 907)) {
     Level& h = addLevel("TTEC", 907);
     addLevelField(h, "TecCod", db::integer(4), true, true).label("Código");
+    addLevelField(h, "TecNom", db::text(20)).label("Nombre").capitals();
     addLevelField(h, "TecPro", db::decimal(5, 3)).label("Propio").mask("99.999");
     addLevelField(h, "TecVer", db::integer(4)).label("Verde").mask("999");
     addLevelField(h, "TecPrv", db::integer(6)).label("Proveedor").mask("999,999");
@@ -44,6 +54,7 @@ class Tteclas : public screens::MaintenanceScreen {
     addLevelField(l, "LinPrv", db::integer(6)).label("Proveedor").mask("999,999");
     addLevelField(l, "LinPer", db::integer(3)).label("Perfil").mask("999");
     addLevelField(l, "LinTxt", db::text(10)).label("Nota");
+    addLevelField(l, "LinPct", db::decimal(5, 2)).label("Por ciento").mask("999.99");
     l.lookups.push_back({.field = "LinPer", .table = "Perfil", .sql = "SELECT PerDes FROM TPER WHERE PerCod = ?",
                          .fill = {}, .params = {}, .blankPasses = true});
   }
@@ -70,14 +81,16 @@ class Tavisos : public screens::MaintenanceScreen {
 class KeysQt : public uitest::WindowTest {
  protected:
   void seed() override {
-    db_->exec("CREATE TABLE TTEC (TecCod INTEGER NOT NULL PRIMARY KEY, TecPro NUMERIC(5,3) NOT NULL DEFAULT 0, "
+    db_->exec("CREATE TABLE TTEC (TecCod INTEGER NOT NULL PRIMARY KEY, TecNom CHAR(20) NOT NULL DEFAULT '', "
+              "TecPro NUMERIC(5,3) NOT NULL DEFAULT 0, "
               "TecVer INTEGER NOT NULL DEFAULT 0, TecPrv INTEGER NOT NULL DEFAULT 0, "
               "TecFec DATE NOT NULL DEFAULT '0001-01-01', TecPer INTEGER NOT NULL DEFAULT 0, "
               "TecAvi INTEGER NOT NULL DEFAULT 0)");
     db_->exec("CREATE TABLE TTEL (LinTec INTEGER NOT NULL, LinNro INTEGER NOT NULL, "
               "LinFec DATE NOT NULL DEFAULT '0001-01-01', LinMom TEXT NOT NULL DEFAULT '0001-01-01 00:00:00', "
               "LinPre NUMERIC(12,4) NOT NULL DEFAULT 0, LinPrv INTEGER NOT NULL DEFAULT 0, "
-              "LinPer INTEGER NOT NULL DEFAULT 0, LinTxt CHAR(10) NOT NULL DEFAULT '', PRIMARY KEY (LinTec, LinNro))");
+              "LinPer INTEGER NOT NULL DEFAULT 0, LinTxt CHAR(10) NOT NULL DEFAULT '', "
+              "LinPct NUMERIC(5,2) NOT NULL DEFAULT 0, PRIMARY KEY (LinTec, LinNro))");
     db_->exec("CREATE TABLE TPER (PerCod INTEGER NOT NULL PRIMARY KEY, PerDes CHAR(20) NOT NULL DEFAULT '')");
     db_->exec("INSERT INTO TPER (PerCod, PerDes) VALUES (1, 'CONTADO')");
     db_->exec("CREATE TABLE TAVI (AviCod INTEGER NOT NULL PRIMARY KEY, AviNom CHAR(40) NOT NULL DEFAULT '', "
@@ -118,6 +131,10 @@ class KeysQt : public uitest::WindowTest {
   // Whether line 1 of record 1 is stored and meets the condition.
   bool stored(const std::string& condition) {
     return count("SELECT COUNT(*) FROM TTEL WHERE LinTec = 1 AND LinNro = 1 AND " + condition) == 1;
+  }
+  // Whether record 1 is stored and meets the condition.
+  bool storedRecord(const std::string& condition) {
+    return count("SELECT COUNT(*) FROM TTEC WHERE TecCod = 1 AND " + condition) == 1;
   }
 };
 
@@ -216,6 +233,89 @@ TEST_F(KeysQt, AKeyThePictureCannotTakeIsRefusedWithANotice) {
       EXPECT_EQ(s.field(c.at).text(), c.value);
       for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
     });
+  }
+}
+
+// A minus where the picture has no sign, and a text past what its field holds, by every road
+// into a field or a cell: typed, pasted into a field, pasted into a current cell not in edit
+// and into a cell in edit. The minus is refused with "Valor inválido", in passing as a key
+// (the keys typed with it stand) and in a box as a paste (the line as it was); a text keeps
+// the characters that fit, with a passing notice of how many the field holds; a paste with a
+// line break inside it is refused whole, with its box. What is stored is what was shown.
+TEST_F(KeysQt, AMinusWithoutASignAndATextPastItsRoomAreToldOnEveryRoad) {
+  enum class Road { Typed, Pasted };
+  struct Case {
+    const char* at;
+    Road road;
+    const char* first;  // typed before the road (a cell's first key opens its editor)
+    QString input;
+    const char* shown;   // what the line then shows; nullptr: what it held
+    const char* notice;  // the passing notice
+    const char* box;     // nullptr: none
+    std::string stored;  // what the record, or its line 1, then holds
+  };
+  const char* room10 = "El campo admite hasta 10 caracteres";
+  const char* room20 = "El campo admite hasta 20 caracteres";
+  const Case cases[] = {
+      {"TecVer", Road::Typed, "", "-12", "12", kInvalid, nullptr, "TecVer = 12"},
+      {"TecVer", Road::Typed, "", "1-2", "12", kInvalid, nullptr, "TecVer = 12"},
+      {"TecPro", Road::Typed, "", "-1.5", "1.5", kInvalid, nullptr, "TecPro = 1.5"},
+      {"TecPrv", Road::Typed, "", "-12", "12,", kInvalid, nullptr, "TecPrv = 12"},
+      {"TecNom", Road::Typed, "", "abcdefghijklmnopqrstu", "ABCDEFGHIJKLMNOPQRST", room20, nullptr,
+       "RTRIM(TecNom) = 'ABCDEFGHIJKLMNOPQRST'"},
+      {"TecVer", Road::Pasted, "", "-5", nullptr, "", kInvalid, "TecVer = 0"},
+      {"TecPro", Road::Pasted, "", "-1", nullptr, "", kInvalid, "TecPro = 0"},
+      {"TecPrv", Road::Pasted, "", "-000,012", nullptr, "", kInvalid, "TecPrv = 0"},
+      {"TecNom", Road::Pasted, "", "camiseta manga corta talle xl grande", "CAMISETA MANGA CORTA", room20, nullptr,
+       "RTRIM(TecNom) = 'CAMISETA MANGA CORTA'"},
+      {"TecNom", Road::Pasted, "", "calle 1; \"x\"\nsegunda", nullptr, "", kBreak, "RTRIM(TecNom) = ''"},
+      {"LinPer", Road::Typed, "", "-1", "1", kInvalid, nullptr, "LinPer = 1"},
+      {"LinPct", Road::Typed, "", "-2.5", "2.5", kInvalid, nullptr, "LinPct = 2.5"},
+      {"LinTxt", Road::Typed, "", "nota de once", "nota de on", room10, nullptr, "RTRIM(LinTxt) = 'nota de on'"},
+      {"LinPer", Road::Pasted, "", "-1", nullptr, "", kInvalid, "LinPer = 0"},
+      {"LinPct", Road::Pasted, "2", "-5", "2", "", kInvalid, "LinPct = 2"},
+      {"LinTxt", Road::Pasted, "", "una nota larga de mas", "una nota l", room10, nullptr, "RTRIM(LinTxt) = 'una nota l'"},
+      {"LinTxt", Road::Pasted, "a", "bcdefghijklmnop", "abcdefghij", room10, nullptr, "RTRIM(LinTxt) = 'abcdefghij'"},
+      {"LinTxt", Road::Pasted, "", "una\nnota", nullptr, "", kBreak, "RTRIM(LinTxt) = ''"},
+      {"LinTxt", Road::Pasted, "n", "ota\r\nde dos", "n", "", kBreak, "RTRIM(LinTxt) = 'n'"},
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " " + c.first + " " + c.input.toStdString());
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    const bool cell = c.at[0] == 'L';
+    open([&](ui::ScreenDialog& d, Tteclas& s) {
+      if (cell) toCell(d, s, c.at);
+      else toField(d, s, c.at);
+      for (const char* k = c.first; *k; ++k) type(std::string(1, *k).c_str());
+      const QString held = cell && !*c.first ? QString() : typedText();
+      window_->notice({});
+      if (c.road == Road::Typed) {
+        for (QChar k : c.input) type(QString(k).toStdString().c_str());  // each to where the keyboard is then
+      } else {
+        clipboard->setText(c.input);
+        press(Qt::Key_V, Qt::ControlModifier);
+      }
+      EXPECT_EQ(notice(), c.notice);
+      EXPECT_EQ(boxes_, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+      QLineEdit* editor = cell ? cellEditor(grid(d, s)) : qobject_cast<QLineEdit*>(focus());
+      if (c.shown) {
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), c.shown);
+      } else if (held.isNull()) {
+        EXPECT_TRUE(editor == nullptr || !editor->isModified()) << "the cell keeps what it held";
+      } else {
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), held) << "the line keeps what it held";
+      }
+      press(Qt::Key_Tab);
+      press(Qt::Key_C, Qt::AltModifier);  // written
+      for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);  // and committed
+    });
+    EXPECT_EQ(boxes_, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << "once left";
+    EXPECT_TRUE(cell ? stored(c.stored) : storedRecord(c.stored)) << c.stored;
   }
 }
 
@@ -351,6 +451,138 @@ TEST_F(KeysQt, ABoxCoversNeitherItsFieldNorTheKeyboards) {
       answerDefault_ = false;
     }, {&key});
   }
+}
+
+// A field of every kind the program's screens declare for typing into: a number under a
+// picture, a text of one line of each width, mask and case, a memo. One of each: its line
+// takes what any field so declared takes, wherever it stands.
+class Declared : public runtime::Screen {
+ public:
+  Declared()
+      : runtime::Screen(runtime::screenInfo(runtime::ScreenKind::Dialog, "tdeclarados", "Declarados", "TDeclarados",
+                                            912)) {
+    using Kind = std::tuple<int, int, int, std::string, bool, int>;
+    std::map<Kind, std::string> kinds;  // and the first field declared so
+    for (const auto& module : runtime::registeredScreens()) {
+      if (module == "tdeclarados") continue;
+      auto screen = runtime::makeScreen(module);
+      for (const runtime::Field& f : screen->fields()) {
+        const auto control = f.controlKind();
+        const db::Type type = f.spec().type;
+        if (f.isDisplayOnly() || (control != runtime::Control::Text && control != runtime::Control::Edit)) continue;
+        if (type != db::Type::Text && (f.maskText().empty() || (type != db::Type::Integer && type != db::Type::Decimal)))
+          continue;
+        kinds.emplace(Kind{static_cast<int>(type), f.spec().width, f.spec().scale, f.maskText(), f.isCapitals(),
+                           static_cast<int>(control)},
+                      module + " " + f.name());
+      }
+    }
+    int i = 0;
+    for (const auto& [kind, origin] : kinds) {
+      const auto& [type, width, scale, mask, capitals, control] = kind;
+      addField("D" + std::to_string(i++), db::Spec{static_cast<db::Type>(type), width, scale})
+          .label(origin)
+          .mask(mask)
+          .capitals(capitals)
+          .control(static_cast<runtime::Control>(control));
+    }
+  }
+};
+
+class EveryDeclaration : public uitest::WindowTest {
+ protected:
+  void seed() override {
+    app::registerModules();
+    runtime::registerScreen("tdeclarados", [] { return std::make_unique<Declared>(); });
+  }
+  QString notice() const { return window_->messagePanel()->text(); }
+  // The field emptied, as loaded, and the keyboard in its line with all of it selected.
+  QLineEdit* enter(ui::ScreenDialog& d, Field& f) {
+    f.load(db::emptyValue(f.spec()));
+    d.screen().refresh();
+    auto* edit = qobject_cast<QLineEdit*>(d.editorFor(f));
+    if (!edit) return nullptr;
+    edit->setFocus();
+    edit->selectAll();
+    window_->notice({});
+    boxes_.clear();
+    return edit;
+  }
+  void paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_V, Qt::ControlModifier);
+  }
+};
+
+// Every field so declared: a number whose picture has no sign refuses a minus typed
+// ("Valor inválido" in passing, the line as it was) and pasted (in a box), and one whose
+// picture has a sign takes it; a text pasted past what its field holds keeps the characters
+// that fit, with a passing notice of how many, and a key typed into it full says the same;
+// a paste with a line break inside it is refused whole. What the field then holds is what
+// its line shows.
+TEST_F(EveryDeclaration, AMinusWithoutASignIsRefusedAndNoTextIsCutWithoutAWord) {
+  WindowTest::open("tdeclarados", [&](ui::ScreenDialog& d) {
+    runtime::Screen& s = d.screen();
+    ASSERT_FALSE(s.fields().empty());
+    for (Field& f : s.fields()) {
+      SCOPED_TRACE(f.labelText() + " " + f.maskText());
+      const std::string& mask = f.maskText();
+      if (f.spec().type != db::Type::Text) {
+        QLineEdit* edit = enter(d, f);
+        ASSERT_NE(edit, nullptr);
+        const QString held = edit->displayText();
+        type("-");
+        if (mask.front() == '-' || mask.front() == '+') {
+          type("1");
+          EXPECT_EQ(notice(), "");
+          d.commitTyped();
+          EXPECT_TRUE(f.text().find('-') != std::string::npos) << f.text();
+          continue;
+        }
+        EXPECT_EQ(edit->displayText(), held);
+        EXPECT_EQ(notice(), kInvalid);
+        edit->selectAll();
+        paste("-1");
+        EXPECT_EQ(boxes_, std::vector<std::string>{kInvalid});
+        EXPECT_EQ(edit->displayText(), held);
+        continue;
+      }
+      const bool digits = !mask.empty() && mask.find_first_not_of('9') == std::string::npos;
+      const QString fits(static_cast<int>(f.textRoom()), digits ? '7' : 'A');
+      const QString more(16, digits ? '8' : 'B');
+      if (f.controlKind() == runtime::Control::Edit) {
+        // A memo: told as the text reaches its field.
+        auto* memo = qobject_cast<QPlainTextEdit*>(d.editorFor(f));
+        ASSERT_NE(memo, nullptr);
+        memo->setFocus();
+        memo->selectAll();
+        window_->notice({});
+        paste(fits + more);
+        d.commitTyped();
+        EXPECT_EQ(notice(), qs(f.roomText()));
+        EXPECT_EQ(qs(f.trimmed()), fits);
+        EXPECT_EQ(memo->toPlainText(), fits);
+        continue;
+      }
+      QLineEdit* edit = enter(d, f);
+      ASSERT_NE(edit, nullptr);
+      paste(fits + more);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(edit->text(), fits);
+      EXPECT_EQ(notice(), qs(f.roomText()));
+      window_->notice({});
+      type(digits ? "8" : "B");
+      EXPECT_EQ(edit->text(), fits);
+      EXPECT_EQ(notice(), qs(f.roomText()));
+      d.commitTyped();
+      EXPECT_EQ(qs(f.trimmed()), fits);
+      edit = enter(d, f);
+      paste(digits ? "1\n2" : "A\nB");
+      EXPECT_EQ(boxes_, std::vector<std::string>{kBreak});
+      EXPECT_EQ(edit->text(), "");
+    }
+    for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+  });
 }
 
 }  // namespace

@@ -432,13 +432,19 @@ TEST_F(Program, ValuesStandOnOneLineAfterTheirCaption) {
   }
 }
 
-// The family record keeps the family's own fields in one column, at each screen's size.
+// The family record keeps the family's own fields in one column, at each screen's size, the
+// names and the master range's end on their codes' lines.
 TEST_F(Program, TheFamilysOwnFieldsStandInOneColumn) {
   showing("tfamili", [&](ui::ScreenDialog& d) {
-    const int left = at(d.editorFor(d.screen().field("Cod_famili")), d).left();
-    for (const char* name : {"Des_famili", "FamiLiFiTe", "FamiDecima", "FamiMastPi", "FamiMastTe", "FamiRango",
-                             "FamiPrdTes", "FamiDPrdTe", "FamiProdIn", "FamiProdNo"})
-      EXPECT_EQ(at(d.editorFor(d.screen().field(name)), d).left(), left) << name;
+    auto place = [&](const char* name) { return at(d.editorFor(d.screen().field(name)), d); };
+    const int left = place("Cod_famili").left();
+    for (const char* name : {"FamiLiFiTe", "FamiDecima", "FamiMastPi", "FamiRango", "FamiPrdTes", "FamiProdIn"})
+      EXPECT_EQ(place(name).left(), left) << name;
+    for (auto [code, name] : {std::pair{"Cod_famili", "Des_famili"}, {"FamiMastPi", "FamiMastTe"},
+                              {"FamiPrdTes", "FamiDPrdTe"}, {"FamiProdIn", "FamiProdNo"}}) {
+      EXPECT_GT(place(name).left(), place(code).right()) << name;
+      EXPECT_NEAR(place(name).center().y(), place(code).center().y(), 2) << name;
+    }
   });
 }
 

@@ -59,7 +59,7 @@ class NewWindow : public ::testing::Test {
   void SetUp() override {
     runtime::setHost(&host_);
     window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    ASSERT_TRUE(uitest::waitForExposed(&window_));
   }
   void TearDown() override { runtime::setHost(nullptr); }
   // Opens a screen's window and waits until it has been painted.
@@ -67,7 +67,7 @@ class NewWindow : public ::testing::Test {
     Painted painted;
     ui::ScreenDialog& d = host_.open(screen);
     d.installEventFilter(&painted);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.seen; }, 5000));
+    EXPECT_TRUE(uitest::waitFor([&] { return painted.seen; }));
     d.removeEventFilter(&painted);
     QCoreApplication::processEvents();
     return d;
@@ -91,7 +91,7 @@ TEST_F(NewWindow, TheWindowItCoversIsDrawnAgainOnceItHasBeenPainted) {
   EXPECT_FALSE(covered.updatesEnabled());
   EXPECT_TRUE(window_.updatesEnabled());
   // Drawn again on the loop's turn after the new window's first paint, and not before it.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return painted.seen || covered.updatesEnabled(); }, 5000));
+  ASSERT_TRUE(uitest::waitFor([&] { return painted.seen || covered.updatesEnabled(); }));
   EXPECT_TRUE(painted.seen) << "drawn again before the new window was painted";
   QCoreApplication::processEvents();
   EXPECT_TRUE(covered.updatesEnabled());
@@ -117,7 +117,7 @@ TEST_F(NewWindow, AWindowCoveredBeforeItWasShownIsPaintedAllTheSame) {
   covered.installEventFilter(&first);
   opened(over);
   host_.dismiss(over);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return first.seen; }, 2000)) << "never painted";
+  EXPECT_TRUE(uitest::waitFor([&] { return first.seen; })) << "never painted";
   host_.dismiss(under);
 }
 

@@ -134,7 +134,7 @@ TEST_F(OriginsQt, AMessageGivesTheKeyboardBackToTheScreenAtWork) {
     QWidget* field = QApplication::focusWidget();
     ASSERT_EQ(field, line(d, "OrigCod"));
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_.get(); }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return QApplication::activeWindow() == window_.get(); }));
     QWidget* owner = nullptr;
     QTimer::singleShot(0, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) owner = box->parentWidget();
@@ -144,7 +144,7 @@ TEST_F(OriginsQt, AMessageGivesTheKeyboardBackToTheScreenAtWork) {
     EXPECT_EQ(titles_, std::vector<std::string>{"Origenes"});
     EXPECT_EQ(owner, &d);
     // Handed back by the box itself, not by the test.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 2000));
+    EXPECT_TRUE(uitest::waitFor([&] { return QApplication::activeWindow() == &d; }));
     EXPECT_EQ(QApplication::focusWidget(), field);
     press(Qt::Key_Escape);
   });
@@ -153,7 +153,7 @@ TEST_F(OriginsQt, AMessageGivesTheKeyboardBackToTheScreenAtWork) {
 TEST_F(OriginsQt, TorigenMenuBarAndProgramNamePanel) {
   open("torigen", [&](ui::ScreenDialog& d) {
     // The pads come 50 ms after the activation.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pads().size() == 3; }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return pads().size() == 3; }));
     EXPECT_EQ(pads(), (QStringList{"&Acciones", "&Ver", "A&yuda"}));
     EXPECT_EQ(bars(0), (QStringList{"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off"}));
     EXPECT_EQ(bars(1), (QStringList{"Primero", "Anterior", "Siguiente", "Ultimo", "Seleccionar"}));
@@ -285,7 +285,7 @@ TEST_F(OriginsQt, WselorigArrowsInTheListLoadTheNextPage) {
 TEST_F(OriginsQt, WselorigAgregarOpensTorigenOverItAndReloadsAfter) {
   std::int64_t origin = 0;
   open("wselorig", [&](ui::ScreenDialog& picks) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pads().size() == 3; }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return pads().size() == 3; }));
     whenShown("torigen", [&](ui::ScreenDialog& d) {
       EXPECT_FALSE(picks.isEnabled());  // modal over the list
       EXPECT_EQ(shown(d, "OrigNro"), "3");
@@ -303,7 +303,7 @@ TEST_F(OriginsQt, WselorigAgregarOpensTorigenOverItAndReloadsAfter) {
     EXPECT_EQ(column(list(picks), 0), (QStringList{"3", "5", "8", "12", "20", "30"}));
     EXPECT_EQ(column(list(picks), 2).back(), "NUEVA ZELANDA");
     // The list's own bars come back once it is active again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pads().size() == 3; }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return pads().size() == 3; }));
     EXPECT_EQ(bars(0), (QStringList{"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Agregar"}));
     // The new origin, chosen in the list.
     clickRow(list(picks), 0);

@@ -309,7 +309,8 @@ TEST_F(PatternQt, TheKeyboardsFieldIsInSightWhereverTheModelSendsIt) {
 }
 
 // A text pasted into a field or a cell loses the line break that ended it as it is pasted,
-// and is stored as shown; a tab pasted is refused at the field, the text kept, nothing stored.
+// and is stored as shown; a tab pasted is refused whole as it is pasted, the field as it was
+// and the cursor in it, nothing stored.
 TEST_F(PatternQt, APastedLineBreakIsDroppedAndATabRefused) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   open([&](ui::ScreenDialog& d, Tcaja& s) {
@@ -335,14 +336,11 @@ TEST_F(PatternQt, APastedLineBreakIsDroppedAndATabRefused) {
     retype("2");
     press(Qt::Key_Tab);
     clipboard->setText("CAJA\tDOS");
+    boxes_.clear();
     press(Qt::Key_V, Qt::ControlModifier);
-    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_C}) {
-      boxes_.clear();
-      press(key, key == Qt::Key_C ? Qt::AltModifier : Qt::NoModifier);
-      EXPECT_EQ(boxes_, std::vector<std::string>{"El texto contiene una tabulación"});
-      EXPECT_EQ(shown(d, "CajDes"), "CAJA\tDOS");
-      EXPECT_EQ(focus(), line(d, "CajDes"));
-    }
+    EXPECT_EQ(boxes_, std::vector<std::string>{"El texto contiene una tabulación"});
+    EXPECT_EQ(shown(d, "CajDes"), "");
+    EXPECT_EQ(focus(), line(d, "CajDes"));
     press(Qt::Key_Escape);
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM TCAJ WHERE CajCod = 1 AND RTRIM(CajDes) = 'CAJA QUINCE'"), 1);
@@ -597,6 +595,71 @@ TEST_F(PatternQt, EscDropsAHalfTypedCellWithoutAWord) {
 // cell. Whatever the road: a refused text the model turned to capitals, a line whose days a
 // later cell's change refused (one box), No to a line's delete from the button, Yes to the
 // question of the line's write.
+// A click on another line after a line was refused: a stored line's change is refused again
+// and the click goes no further, the refused line still drawn as the current one; a new line
+// is emptied and the line clicked is drawn as current. Eliminar, answered Sí, takes the line
+// drawn as current, and no other.
+TEST_F(PatternQt, AfterARefusedLineEliminarTakesTheLineDrawnAsCurrent) {
+  struct Case {
+    const char* name;
+    int row;               // the line typed on (5, 6, then the new line)
+    const char* cell;      // its cell typed in
+    const char* typed;
+    const char* refusal;
+    int clicked;           // the line clicked then
+    bool kept;             // the refusal keeps the cursor on the line refused
+    std::int64_t deleted;  // the line Eliminar takes
+  };
+  const Case cases[] = {
+      {"a stored line's note", 0, "LinNot", "mal", kBadNote, 1, true, 5},
+      {"a new line's note, its days not given", 2, "LinNot", "mal", "Campo Días fuera de rango", 0, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->exec("DELETE FROM TCAL");
+    db_->exec("DELETE FROM TCAJ");
+    storeLine();
+    db_->exec("INSERT INTO TCAL (LinCaj, LinNro, LinPct) VALUES (1, 6, 50)");
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tcaja& s) {
+      QTableView* lines = grid(d, s);
+      const Level& l = s.lines();
+      const auto columnOf = [&](const char* name) {
+        return static_cast<int>(std::find(l.cells.begin(), l.cells.end(), &s.field(name)) - l.cells.begin());
+      };
+      const auto clickCell = [&](int row, const char* name) {
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                          lines->visualRect(lines->model()->index(row, columnOf(name))).center());
+      };
+      press(Qt::Key_Tab);  // record 1, as stored
+      clickTab(d, "Líneas");
+      clickCell(c.row, c.cell);
+      ASSERT_EQ(s.currentRow(), c.row);
+      ASSERT_EQ(s.focused(), &s.field(c.cell));
+      type(std::string(1, c.typed[0]).c_str());  // the first key opens the cell's editor
+      type(c.typed + 1);
+      press(Qt::Key_Tab);
+      ASSERT_EQ(boxes_, std::vector<std::string>{c.refusal});
+      boxes_.clear();
+      clickCell(c.clicked, "LinPct");
+      EXPECT_EQ(boxes_, c.kept ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+      const int current = c.kept ? c.row : c.clicked;
+      EXPECT_EQ(s.currentRow(), current);
+      EXPECT_EQ(lines->currentIndex().row(), current) << "the cursor's line is drawn as current";
+      for (const QModelIndex& at : lines->selectionModel()->selectedIndexes())
+        EXPECT_EQ(at.row(), current) << "a line the cursor is not on is drawn as selected";
+      EXPECT_EQ(row(lines, 2).join("|"), "0|/  /||0.0000") << "the new line shows nothing of what was typed";
+      boxes_.clear();
+      answer(QMessageBox::Yes);
+      click(d.buttonFor("Eliminar"));
+      EXPECT_EQ(boxes_, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+      for (int i = 0; i < 4 && !d.finished(); ++i) press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL WHERE LinNro = " + std::to_string(c.deleted)), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TCAL"), 1);
+  }
+}
+
 TEST_F(PatternQt, AfterEveryBoxTheKeysGoToTheCellItIsAbout) {
   struct Case {
     const char* name;

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace uitest {
@@ -38,6 +41,30 @@ class Application : public ::testing::Environment {
 inline const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Application);
 
 inline QApplication& application() { return Application::get(); }
+
+// What a test waits for in its windows (an activation, a paint, a menu coming up) is brought
+// by the event loop in a few of its turns, however loaded the machine; so a wait is bounded
+// by turns, far more than a sound run takes (some ten seconds on an idle machine), and never
+// by the clock, which a loaded machine runs past with the work still a turn away.
+inline constexpr int kPatientTurns = 5000;
+// One turn: what is pending delivered, then a short pause for the window system.
+inline void turn() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QThread::msleep(2);
+}
+template <class Until>
+bool waitFor(Until until, int turns = kPatientTurns) {
+  for (int i = 0; i < turns; ++i) {
+    if (until()) return true;
+    turn();
+  }
+  return until();
+}
+inline bool waitForActive(QWidget* w) { return waitFor([w] { return w->isActiveWindow(); }); }
+inline bool waitForExposed(QWidget* w) {
+  return waitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+}
 
 // The offscreen platform's one screen at a size of the test program's own, declared at
 // namespace scope so that it is set before the application starts (which reads the file

@@ -29,6 +29,7 @@
 #include "frame/startup/startup.h"
 #include "runtime/call.h"
 #include "screens/maintenance/maintenance.h"
+#include "tests/support/stderr.h"
 #include "tests/ui/records_rows.h"
 #include "tests/ui/records_scene.h"
 #include "tests/ui/records_values.h"
@@ -57,9 +58,8 @@ enum class Then { Kept, Dropped, Refused };
 enum class Closes { No, Box, Session };
 // How the road puts its values into the record's lines and cells (texts, numbers, dates,
 // pictures): typed, or pasted with a trailing line break (dropped: the field takes the rest,
-// as typed), or with a tab inside (refused at the field, by a number's, a date's or a
-// picture's line as it is pasted: the walk then types the value, and the road's own field,
-// a text's, is left refused).
+// as typed), or with a tab inside (refused at the field, by every line as it is pasted: the
+// walk, and the road at its own field, then type the value).
 enum class Entry { Typed, PastedWithBreak, PastedWithTab };
 
 // What a field says of a tab in what it is given.
@@ -244,7 +244,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
          [](EveryRecord& t, Place& p) { return t.deleteAnsweredNo(p); }, Closes::No, Entry::Typed, true},
         {"pasted with a trailing line break, then Tab", Then::Kept,
          [](EveryRecord& t, Place& p) { return t.tabOn(p); }, Closes::No, Entry::PastedWithBreak},
-        {"pasted with a tab, Tab, then Alt+C", Then::Refused,
+        {"pasted with a tab, refused, typed, Tab, then Alt+C", Then::Kept,
          [](EveryRecord& t, Place&) {
            t.press(Qt::Key_Tab);
            t.press(Qt::Key_C, Qt::AltModifier);
@@ -297,7 +297,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
            // Nobody is there to see a refusal: it goes to the standard error, read back here.
            if (t.beforeClose_) t.beforeClose_();
            t.closeFrom_ = t.messages_;
-           for (auto& said : t.stderrOf([] { frame::endSession(); })) {
+           for (auto& said : testsupport::programErrorLines([] { frame::endSession(); })) {
              t.boxes_.push_back(said);
              ++t.messages_;
            }
@@ -376,27 +376,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     menuBar("Eliminar");
     if (questions_.size() == asked) answers_.clear();
     return true;
-  }
-
-  // The lines the program wrote to the standard error while run ran.
-  static std::vector<std::string> stderrOf(const std::function<void()>& run) {
-    std::fflush(stderr);
-    std::FILE* out = std::tmpfile();
-    const int saved = ::dup(2);
-    ::dup2(::fileno(out), 2);
-    run();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    std::rewind(out);
-    std::vector<std::string> lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out)) {
-      std::string line(buffer);
-      if (line.rfind("quorvel: ", 0) == 0) lines.push_back(line.substr(9, line.find_last_not_of('\n') - 8));
-    }
-    std::fclose(out);
-    return lines;
   }
 
   void closeWindow() {
@@ -963,9 +942,9 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   static bool pastesInto(const Field& f, QWidget* editor) {
     return f.choiceList().empty() && qobject_cast<QLineEdit*>(editor);
   }
-  // A line that takes any text (a text without a picture of digits): a paste it cannot
-  // store stays in it, to be refused when it is left. Any other line takes a paste as
-  // typed, or refuses it at once.
+  // A line that takes any character (a text without a picture of digits): a paste goes in
+  // whole, or is refused at once. Any other line takes a paste as typed, key by key, or
+  // refuses it at once.
   static bool takesAnyText(const Field& f) {
     const std::string& mask = f.maskText();
     return f.spec().type == db::Type::Text && f.choiceList().empty() &&
@@ -1020,23 +999,15 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       paste(v + '\n');
       EXPECT_EQ(e->text(), v) << f.name() << ": a paste's trailing line break is dropped";
     } else {
+      // Refused as it is pasted, the line as it was; then typed.
+      const QString before = e->text();
+      const std::size_t said = messages_;
       paste(withTab(f, value));
+      EXPECT_TRUE(messages_ > said && boxes_.back() == kTabRefused) << f.name() << ": a pasted tab is refused at once";
+      EXPECT_EQ(e->text(), before) << f.name() << ": a paste refused leaves the line as it was";
+      retype(value.c_str());
     }
     return e->text();
-  }
-
-  // A tab pasted with the value: refused for what it is, the cursor kept where it is. False:
-  // the cursor went on all the same.
-  bool tabRefused(Field& at, QLineEdit* e, const std::string& value, const std::function<bool()>& moved,
-                  const char* where) {
-    if (!takesAnyText(at)) return tabRefusedAtPaste(at, e, value, moved, where);
-    const std::size_t said = messages_;
-    enter(at, e, value, Entry::PastedWithTab);
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(messages_ > said && boxes_.back() == kTabRefused)
-        << at.name() << ": a pasted tab is refused at the " << where;
-    EXPECT_FALSE(moved()) << at.name() << ": a pasted tab keeps the cursor in the " << where;
-    return !moved();
   }
 
   // The walk's step at a field: a value where it has none (a line edit), another entry of a
@@ -1060,7 +1031,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       for (const std::string& value : values) {
         if (auto v = runtime::parseValue(value, at.spec(), at.maskText())) makeRows(s, at, *v);
         // Refused at the field, with the text and the cursor kept; then typed.
-        if (entry == Entry::PastedWithTab && pastesInto(at, e) && !tabRefused(at, e, value, moved, "field"))
+        if (entry == Entry::PastedWithTab && pastesInto(at, e) && !tabRefusedAtPaste(at, e, value, moved, "field"))
           return true;
         enter(at, e, value, entry == Entry::PastedWithTab ? Entry::Typed : entry);
         typedInto_[&at] = value;
@@ -1131,7 +1102,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       const bool pastes = open && entry != Entry::Typed && pastesInto(at, open);
       if (pastes && entry == Entry::PastedWithTab) {
         // Refused at the cell, which keeps the cursor; then typed.
-        if (!tabRefused(at, open, value, moved, "cell")) return true;
+        if (!tabRefusedAtPaste(at, open, value, moved, "cell")) return true;
         open = qobject_cast<QLineEdit*>(focus());
       }
       if (open && open->parentWidget() != &d) {
@@ -1340,9 +1311,7 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
       QTableView* view = inGrid ? d.viewFor(*level->grid) : nullptr;
       QLineEdit* edit = inGrid ? nullptr : line(d, f->name().c_str());
       if (!inGrid && !edit) return stop("the field has no line edit: " + f->name());
-      // A tab pasted stays only in a line that takes any text, to be refused as it is left.
-      const bool pastable = f->choiceList().empty() && (inGrid || pastesInto(*f, edit)) &&
-                            (road.entry != Entry::PastedWithTab || takesAnyText(*f));
+      const bool pastable = f->choiceList().empty() && (inGrid || pastesInto(*f, edit));
       if (road.entry != Entry::Typed && !pastable) return absent(Absent::NoWayHere);
       const int row = s.currentRow();
       int column = -1;
@@ -1626,9 +1595,6 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
     }
     if (road.then == Then::Refused) {
       EXPECT_GT(t.boxes, 0u) << "the text is refused";
-      if (road.entry == Entry::PastedWithTab) {
-        EXPECT_EQ(t.said, kTabRefused) << "a pasted tab is refused for what it is";
-      }
       EXPECT_TRUE(t.stillShown) << "a refusal keeps the text on show";
       if (t.parentKeys == 0 && !t.existed) {
         EXPECT_EQ(recordsStored(*other, t), 0) << "a record the window shows with a refused text is not stored";

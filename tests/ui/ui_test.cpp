@@ -805,16 +805,15 @@ TEST_F(UiTest, HelpOpensItsFileWithNoPasswordForTheOpener) {
   host_->setHelpFile(QString());
 }
 
-// A decimal field takes what its mask allows: its whole and decimal places, and a minus
-// (shown where the mask has no sign too, for its range to refuse); without a mask, what its
-// type allows.
+// A decimal field takes what its mask allows: its whole and decimal places, a minus only
+// where the mask has a sign; without a mask, what its type allows.
 TEST_F(UiTest, DecimalFieldsTakeWhatTheirMasksAllow) {
   struct Case {
     const char* field;
     QString typed, shown;
   };
   const Case cases[] = {
-      {"Bonif", "-12.345", "-12.34"}, {"Bonif", "1234.5", "123.5"},
+      {"Bonif", "-12.345", "12.34"}, {"Bonif", "1234.5", "123.5"},
       {"Porcen", "123.456", "12.45"}, {"Redondeo", "1.23456", "1.234"},
       {"Saldo", "-1234.567", "-1234.56"}, {"Ajuste", "-12.3", "-12.3"},
   };
@@ -896,23 +895,25 @@ QLineEdit* emptied(ui::ScreenDialog& d, runtime::Screen& s, Field& f) {
   return edit;
 }
 
-// A minus typed under a picture without a sign is shown as typed, in a place of its own
-// where the picture has literal characters, and the field's range refuses it (a screen that
-// runs no rules of its fields, as it is typed); the value stays, and the text for mending. A
-// value without one takes the picture's places back.
-TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
+// A minus typed under a picture without a sign is a key the line does not take, wherever it
+// is typed, with a passing notice and no box: the digits typed with it stand, and are what
+// the field takes. A cell's editor shows the minus of a negative its field holds (stored so
+// by another program), and not once it holds none.
+TEST_F(UiTest, AMinusUnderAPictureWithoutASignIsRefusedAtTheKey) {
   testsupport::ScriptedDialogs dialogs;
   struct Case {
     const char* field;
-    QString typed, shown;  // shown as typed and once refused
-    const char* told;
+    QString typed, shown;
+    const char* value;  // what the field then holds
   };
   const Case cases[] = {
-      {"Numero", "-5", "-5", "Campo Número fuera de rango"},
-      {"Importe", "-5.5", "-5.5", "Campo Importe fuera de rango"},
-      {"Miles", "-12", "-12 ,   ", "Campo Miles fuera de rango"},
-      {"Miles", "12-", "-12 ,   ", "Campo Miles fuera de rango"},  // to the sign's place
-      {"Cuenta", "-4", "-4, ,  ,  ,   ", "Campo Cuenta fuera de rango"},
+      {"Numero", "-5", "5", "5"},
+      {"Numero", "5-", "5", "5"},
+      {"Importe", "-5.5", "5.5", "5.50"},
+      {"Importe", "5.-5", "5.5", "5.50"},
+      {"Miles", "-12", "12 ,   ", "000,012"},
+      {"Miles", "12-", "12 ,   ", "000,012"},
+      {"Cuenta", "-4", "4, ,  ,  ,   ", "0,0,00,00,004"},
   };
   whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
     for (const auto& c : cases) {
@@ -924,27 +925,12 @@ TEST_F(UiTest, AMinusUnderAPictureWithoutASignShowsAndItsRangeRefusesIt) {
       edit->selectAll();
       typeText(edit, c.typed);
       EXPECT_EQ(edit->displayText(), c.shown);
+      EXPECT_EQ(dialogs.notices, std::vector<std::string>{"Valor inválido"});
       d.commitTyped();
-      if (c.told) {
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
-        EXPECT_TRUE(f.refused());
-        EXPECT_EQ(f.value(), db::emptyValue(f.spec()));
-        s.refresh();
-        EXPECT_EQ(edit->displayText(), c.shown) << "the text stays to be mended";
-        // Mended.
-        edit->selectAll();
-        typeText(edit, "7");
-        d.commitTyped();
-        EXPECT_FALSE(f.refused());
-      } else {
-        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-      }
-      // A value typed or loaded without a minus: the picture's own places again.
-      f.load(std::int64_t{7});
-      s.refresh();
-      EXPECT_FALSE(edit->displayText().startsWith('-')) << edit->displayText().toStdString();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_FALSE(f.refused());
+      EXPECT_EQ(f.text(), c.value);
     }
-    EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field("Miles")))->displayText(), "000,007");
     // A cell's editor shows the minus of what its field holds, and not once it holds none.
     QTableView* view = d.viewFor(s.grids().back());
     ASSERT_NE(view, nullptr);
@@ -1027,7 +1013,7 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
   const Case cases[] = {
       {"Numero", "77\n", "77", nullptr},
       {"Numero", "77\r\n", "77", nullptr},
-      {"Numero", "-5", "-5", nullptr, "Campo Número fuera de rango"},  // refused by its range
+      {"Numero", "-5", "", "Valor inválido"},
       {"Numero", "7\t7", "", "El texto contiene una tabulación"},
       {"Numero", "7\n7", "", "El texto contiene un salto de línea"},
       {"Numero", "7x", "", "Valor inválido"},
@@ -1117,7 +1103,7 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
 // A chord with Alt names a pad of the menu bar or nothing: it never types its letter.
 TEST_F(UiTest, AnAltChordThatNamesNoPadTypesNothing) {
   whileShown([&](ui::ScreenDialog& d, Fixture& s) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->menuBar()->actions().size() == 3; }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return window_->menuBar()->actions().size() == 3; }));
     auto* name = qobject_cast<QLineEdit*>(d.editorFor(s.field("Nombre")));
     name->setFocus();
     name->setText("MARCA");
@@ -1245,7 +1231,7 @@ TEST_F(UiTest, MenuBarGetsThePadsWhenTheTimerFires) {
     // Every activation empties the bar; the pads come back 50 ms later.
     s.activate();
     EXPECT_TRUE(pads().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pads().size() == 3; }, 5000));
+    ASSERT_TRUE(uitest::waitFor([&] { return pads().size() == 3; }));
     EXPECT_EQ(pads(), (QStringList{"&Acciones", "&Ver", "A&yuda"}));
     EXPECT_EQ(bars(0), (QStringList{"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off"}));
     EXPECT_EQ(bars(1), (QStringList{"Primero", "Anterior", "Siguiente", "Ultimo"}));

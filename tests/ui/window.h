@@ -62,21 +62,20 @@ class WindowTest : public ::testing::Test {
     runtime::setDialogs(dialogs_.get());
     guard_ = std::make_unique<QObject>();
     // Message boxes are answered as they come up, in place of the user.
-    auto* boxes = new QTimer(guard_.get());
-    QObject::connect(boxes, &QTimer::timeout, [this] { answerBox(); });
-    boxes->start(2);
     // A window that no step of the test acts on for a while (a body that gave up, a loop that
-    // waits for what never comes) fails the test in seconds instead of hanging it: its boxes
-    // and screens are closed, and again should they stay. A sound test steps far more often.
-    watchdog_ = new QTimer(guard_.get());
-    watchdog_->setSingleShot(true);
-    watchdog_->setInterval(kPatience);
-    QObject::connect(watchdog_, &QTimer::timeout, [this] {
-      ADD_FAILURE() << "a window was left open: no step of the test for " << kPatience.count() << " ms";
+    // waits for what never comes) fails the test instead of hanging it: its boxes and screens
+    // are closed, and again should they stay. The while is counted in turns of the event loop,
+    // not in seconds: a sound test steps far more often, and a loaded machine that runs the
+    // program slowly turns the loop slowly too.
+    auto* boxes = new QTimer(guard_.get());
+    QObject::connect(boxes, &QTimer::timeout, [this] {
+      answerBox();
+      if (++idleTurns_ < kPatientTurns) return;
+      ADD_FAILURE() << "a window was left open: no step of the test for " << idleTurns_ << " turns of the event loop";
       closeWindows();
-      watchdog_->start();
+      idleTurns_ = 0;
     });
-    watchdog_->start();
+    boxes->start(2);
     seed();
   }
   // The screens to register and the rows to insert.
@@ -106,7 +105,7 @@ class WindowTest : public ::testing::Test {
       if (!d || d->finished() || !d->interacting() || (before && d == before)) return;
       poll->stop();
       poll->deleteLater();
-      watchdog_->start();
+      idleTurns_ = 0;
       EXPECT_TRUE(activate(*d));
       ran_.push_back(module);
       body(*d);
@@ -167,7 +166,7 @@ class WindowTest : public ::testing::Test {
   static bool activate(ui::ScreenDialog& d) {
     if (QApplication::activeWindow() == &d) return true;
     d.activateWindow();
-    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 5000);
+    return waitFor([&] { return QApplication::activeWindow() == &d; });
   }
   // Runs as the test is about to act again or to look where the keyboard is: what its last
   // step did is done by then.
@@ -175,7 +174,7 @@ class WindowTest : public ::testing::Test {
   // Keys go to the active screen's window, once the window system has handed the activation
   // back to it (a box or a screen over it has gone).
   void settle() {
-    if (watchdog_) watchdog_->start();  // a step: the test is alive
+    idleTurns_ = 0;  // a step: the test is alive
     if (beforeAct) beforeAct();
     runtime::Screen* s = runtime::activeScreen();
     ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
@@ -244,7 +243,7 @@ class WindowTest : public ::testing::Test {
   void menuBar(const QString& caption) {
     QMenuBar* bar = window_->menuBar();
     // The screen's menu comes up a moment after its window.
-    EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->actions().isEmpty(); }, 5000));
+    EXPECT_TRUE(waitFor([bar] { return !bar->actions().isEmpty(); }));
     for (QAction* pad : bar->actions()) {
       QMenu* menu = pad->menu();
       const QString text = pad->text();
@@ -253,7 +252,7 @@ class WindowTest : public ::testing::Test {
       for (QAction* a : menu->actions()) {
         if (a->text() != caption) continue;
         press(static_cast<Qt::Key>(Qt::Key_A + (text[amp + 1].toUpper().unicode() - 'A')), Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         return;
       }
@@ -279,8 +278,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ui::QtHost> host_;
   std::unique_ptr<ui::QtDialogs> dialogs_;
   std::unique_ptr<QObject> guard_;  // parent of the test's timers
-  static constexpr std::chrono::milliseconds kPatience{10000};
-  QTimer* watchdog_ = nullptr;  // restarted by every step
+  int idleTurns_ = 0;  // since the test's last step
   std::deque<QMessageBox::StandardButton> answers_;
   bool answerDefault_ = false;  // a question nobody answers takes its default button
   bool okCancelAsks_ = false;   // a box with OK and Cancel is a question, Cancel its No

@@ -24,6 +24,7 @@
 #include "runtime/screen.h"
 #include "runtime/statusbar.h"
 #include "tests/support/scripted.h"
+#include "tests/support/patience.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST_F(StartupRun, ALongOpenShowsWhatItWaitsFor) {
     if (std::exchange(once, false)) shown.set_value();
   };
   db::setUpgradeStatementHook([seen](std::size_t statement) {
-    if (statement == 1) seen.wait_for(std::chrono::seconds(30));
+    if (statement == 1) seen.wait_for(testsupport::kPatience);
   });
   host_.expect("uetiqven2", [&](runtime::Screen& s) { s.requestClose(); });
   frame::openDatabaseEarly();

@@ -53,8 +53,8 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // What the program recorded, once it has run (empty when it did not within seconds).
-  std::string record(int seconds = 10) const { return testsupport::readOnceThere(out_, seconds); }
+  // What the program recorded, once it has run (empty when it did not).
+  std::string record() const { return testsupport::readOnceThere(out_); }
   const std::filesystem::path& dir() const { return dir_; }
 
  private:

@@ -7,6 +7,7 @@
 #include "products/prices/prices.h"
 #include "tests/products/prices/fixture.h"
 #include "tests/support/held.h"
+#include "tests/support/patience.h"
 
 namespace pricestest {
 namespace {
@@ -234,7 +235,7 @@ TEST_P(RecomputationElsewhere, WaitsForTheDatedPricesItWalksAndNoOlderOne) {
     std::atomic<bool> done{false};
     // The other workstation lets go once this one waits, or once the run is over.
     std::thread releaser([&] {
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
       while (db().reporter().lockWaits == 0 && !done && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       EXPECT_TRUE(other->commit().ok());

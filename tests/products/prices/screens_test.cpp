@@ -219,6 +219,45 @@ TEST_P(PriceScreen, ANewLineLeftWithoutADateIsWrittenOnTheEmptyDate) {
   EXPECT_EQ(count("FECHAP"), 1);
 }
 
+// A price typed on a line whose date another line holds (the empty date, or a date typed)
+// goes with the cursor to that line, in update mode, and is written there; the line typed
+// on stays as it was.
+TEST_P(PriceScreen, APriceTypedOnALineWhoseDateAnotherHoldsIsWrittenThere) {
+  struct Case {
+    const char* name;
+    const char* date;  // typed on the second line first, or nothing
+    const char* stored;  // the first line's date, as stored
+  };
+  const Case cases[] = {{"the empty date", nullptr, "0001-01-01"}, {"a date typed", "10/01/2027", "2027-01-10"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openOn(9, [&](MaintenanceScreen& s) {
+      s.doEnter();
+      Level& d = datedLevel(s);
+      ASSERT_EQ(&s.currentLevel(), &d);
+      if (c.date) typeInto(s, "Fecha_prec", c.date);
+      typeInto(s, "Precio_lis", "55");
+      s.tab();
+      ASSERT_EQ(d.grid->rowCount(), 2);
+      ASSERT_EQ(s.currentRow(), 1);
+      if (c.date) typeInto(s, "Fecha_prec", c.date);
+      typeInto(s, "Precio_lis", "77");
+      EXPECT_EQ(s.currentRow(), 0);
+      EXPECT_EQ(d.mode, Mode::Update);
+      EXPECT_EQ(s.field("Precio_lis").decimal(), dec("77"));
+      EXPECT_EQ(s.focused(), &s.field("Precio_lis"));
+      s.tab();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(d.grid->rowCount(), 2);
+      EXPECT_EQ(d.grid->cell(0, 3), db::Value(dec("77").rescaled(4)));
+    });
+    EXPECT_EQ(count("FECHAP", std::string("Cod_lista = 1 AND Fecha_prec = '") + c.stored + "' AND Precio_lis = 77"), 1);
+    EXPECT_EQ(count("FECHAP"), 1);
+    db().exec("DELETE FROM FECHAP");
+    dialogs.clear();
+  }
+}
+
 // The price of a row that is for several units is compared whole with the cost of one plus
 // margin (130 here): never divided by the units.
 TEST_P(PriceScreen, APriceForSeveralUnitsIsControlledWhole) {

@@ -37,7 +37,8 @@ class Faulty : public screens::MaintenanceScreen {
     addColumn(l, "OrigNro", true);
     addLevelField(l, "OrigCod", db::text(3)).at({.row = 1});                    // the table's is 2
     addLevelField(l, "OrigDes", db::text(20)).at({.row = 1}).enabledIf({"Later"}, [] { return true; });
-    addLevelField(l, "Later", db::integer(2));                                  // no such column
+    addLevelField(l, "Later", db::integer(2)).at({.beside = "Later"});           // no such column
+    addLevelField(l, "Otra", db::text(1), false).at({.page = "P", .beside = "OrigNro"});
     screens::Level& c = addLevel("ORIGEN", 2, &l);
     addLevelField(c, "OrigCod", db::text(4)).column("OrigCod");
     c.names.lock = l.statementPrefix + "2";  // the header's lock is found for it
@@ -57,6 +58,8 @@ TEST_F(Declarations, EachFaultOfADeclarationIsReported) {
       "statement T99012 named for ORIGEN lock and ORIGEN lock",
       "OrigCod: two fields of that name",
       "OrigDes: its state reads Later, which comes after it",
+      "Later: beside Later, which is no earlier field of its page",
+      "Otra: beside OrigNro, which is no earlier field of its page",
       "OrigDes and OrigCod share the cell  1,0",
   }));
   EXPECT_EQ(screens::eventProblems(screen), std::vector<std::string>{"the event AFTER SAVE is raised by nothing"});
@@ -73,6 +76,46 @@ TEST_F(Declarations, EveryMaintenanceScreenAgreesWithItsTablesAndItsTabOrder) {
     for (const auto& problem : screens::declarationProblems(*m)) ADD_FAILURE() << module << ": " << problem;
   }
   EXPECT_GT(maintenance, 0);
+}
+
+// Every field a user types into, on every registered screen, as the screen takes what is
+// typed: a number whose picture has no sign takes no minus ("Valor inválido"), one whose
+// picture has a sign takes it; a text of one line takes no line break inside it; a text
+// longer than the field holds keeps the characters that fit, with a passing notice of how
+// many that is. A range message built from any field names it.
+TEST_F(Declarations, EveryTypedFieldTakesNoMinusWithoutASignAndCutsNoTextSilently) {
+  int numbers = 0, texts = 0;
+  for (const auto& module : runtime::registeredScreens()) {
+    auto screen = runtime::makeScreen(module);
+    for (runtime::Field& f : screen->fields()) {
+      SCOPED_TRACE(module + " " + f.name());
+      EXPECT_NE(f.rangeText().find_first_not_of(' '), std::string::npos) << f.rangeMessage();
+      const auto kind = f.controlKind();
+      if (f.isDisplayOnly() || (kind != runtime::Control::Text && kind != runtime::Control::Edit)) continue;
+      const std::string& mask = f.maskText();
+      const db::Type type = f.spec().type;
+      if ((type == db::Type::Integer || type == db::Type::Decimal) && !mask.empty()) {
+        ++numbers;
+        const bool sign = mask.front() == '-' || mask.front() == '+';
+        EXPECT_EQ(screen->refusalOf(f, "1"), "");
+        EXPECT_EQ(screen->refusalOf(f, "-1"), sign ? "" : "Valor inválido");
+      } else if (type == db::Type::Text) {
+        ++texts;
+        if (kind == runtime::Control::Text)
+          EXPECT_EQ(screen->refusalOf(f, "AB\nCD"), "El texto contiene un salto de línea");
+        const bool digits = !mask.empty() && mask.find_first_not_of('9') == std::string::npos;
+        const std::string fits(f.textRoom(), digits ? '7' : 'A');
+        dialogs.clear();
+        // The screen's own taking of a typed text, without the rules its pattern runs on.
+        EXPECT_TRUE(screen->runtime::Screen::type(f, fits + std::string(16, digits ? '8' : 'B')));
+        EXPECT_EQ(f.trimmed(), fits);
+        EXPECT_EQ(dialogs.notices, std::vector<std::string>{f.roomText()});
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      }
+    }
+  }
+  EXPECT_GT(numbers, 0);
+  EXPECT_GT(texts, 0);
 }
 
 // Every match of the pattern's first group in the program's sources.

@@ -37,6 +37,22 @@ class Tcab : public MaintenanceScreen {
   int deletedLines = 0;
 };
 
+// Lines that show the name their number looks up.
+class Tnom : public MaintenanceScreen {
+ public:
+  Tnom() : MaintenanceScreen(screens::maintenanceInfo("tnom", "Nombres", "TNom", 903)) {
+    Level& h = addLevel("TCAB", 1);
+    addLevelField(h, "CabCod", db::integer(4), true, true);
+    addProgramPanel(h);
+    Level& l = addLevel("TLIN", 2, &h);
+    addLevelField(l, "LinCab", db::integer(4), true, true).hidden();
+    addLevelField(l, "LinNro", db::integer(4), true, true).label("Línea");
+    addLevelField(l, "NomDes", db::text(10), false).label("Nombre").displayOnly();
+    addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje");
+    l.lookups = {{"LinNro", "TNom", "SELECT NomDes FROM TNOM WHERE NomNro = ?", {"NomDes"}, {}}};
+  }
+};
+
 class ChildLevelTest : public testsupport::ScreenTest {
  protected:
   void registerModules() override {
@@ -351,20 +367,6 @@ TEST_P(ChildLevelTest, SubGridShowsWhatItsLookupsReadOfEachRow) {
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
   db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
   db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 6, 50)");
-  class Tnom : public MaintenanceScreen {
-   public:
-    Tnom() : MaintenanceScreen(screens::maintenanceInfo("tnom", "Nombres", "TNom", 903)) {
-      Level& h = addLevel("TCAB", 1);
-      addLevelField(h, "CabCod", db::integer(4), true, true);
-      addProgramPanel(h);
-      Level& l = addLevel("TLIN", 2, &h);
-      addLevelField(l, "LinCab", db::integer(4), true, true).hidden();
-      addLevelField(l, "LinNro", db::integer(4), true, true).label("Línea");
-      addLevelField(l, "NomDes", db::text(10), false).label("Nombre").displayOnly();
-      addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje");
-      l.lookups = {{"LinNro", "TNom", "SELECT NomDes FROM TNOM WHERE NomNro = ?", {"NomDes"}, {}}};
-    }
-  };
   runtime::registerScreen("tnom", [] { return std::make_unique<Tnom>(); });
   host.expect("tnom", [&](runtime::Screen& screen) {
     auto& s = static_cast<Tnom&>(screen);
@@ -385,6 +387,38 @@ TEST_P(ChildLevelTest, SubGridShowsWhatItsLookupsReadOfEachRow) {
     EXPECT_EQ(s.focused(), &s.field("LinPct"));
   });
   ASSERT_TRUE(runtime::call("tnom"));
+}
+
+// A row asked about for its delete is shown as stored, with the names its codes look up read
+// again (renamed meanwhile by another workstation); No leaves it so.
+TEST_P(ChildLevelTest, ARowAskedToBeDeletedShowsTheNamesItLooksUpAsStored) {
+  db().exec("CREATE TABLE TNOM (NomNro INTEGER NOT NULL PRIMARY KEY, NomDes CHAR(10) NOT NULL DEFAULT '')");
+  db().exec("INSERT INTO TNOM (NomNro, NomDes) VALUES (5, 'CINCO')");
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50)");
+  runtime::registerScreen("tnom", [] { return std::make_unique<Tnom>(); });
+  host.expect("tnom", [&](runtime::Screen& screen) {
+    auto& s = static_cast<Tnom&>(screen);
+    ASSERT_TRUE(s.enterGrid(*s.levels()[1], 0));
+    ASSERT_EQ(s.field("NomDes").trimmed(), "CINCO");
+    typeInto(s, "LinPct", "60");
+    db().exec("UPDATE TNOM SET NomDes = 'QUINTO' WHERE NomNro = 5");
+    std::string name;
+    db::Decimal percentage;
+    dialogs.onAsk = [&](std::string_view) {
+      name = s.field("NomDes").trimmed();
+      percentage = s.field("LinPct").decimal();
+    };
+    dialogs.answer(false);
+    s.doDelete();
+    dialogs.onAsk = nullptr;
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+    EXPECT_EQ(name, "QUINTO");
+    EXPECT_EQ(percentage, db::Decimal(50));
+    EXPECT_EQ(s.field("NomDes").trimmed(), "QUINTO");
+  });
+  ASSERT_TRUE(runtime::call("tnom"));
+  EXPECT_EQ(lines(1), 1);
 }
 
 // A sub-grid cell whose field is a list shows its entry's text in every row; a value with

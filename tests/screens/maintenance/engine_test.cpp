@@ -117,10 +117,12 @@ TEST_P(EngineTest, AKeyHeldElsewhereIsRefusedAndAKeyReadIsHeldWhileShown) {
 
 // The key of another record refused by its lock leaves nothing of the record shown beside
 // it, from the message on: unchanged, the record gives way to an empty one under the key
-// typed, to be read once it is free; changed, it stays, its own key given back.
+// typed, its grid empty too, to be read once it is free; changed, it stays, its own key given
+// back. Nothing of the record held is read: neither its fields nor its lines, and its lines
+// take no input.
 TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
   master(1, "UNO", {1, 2});
-  master(2, "DOS");
+  master(2, "DOS", {7, 8, 9});
   struct Case {
     const char* name;
     const char* typed;  // into the name first, or nothing
@@ -152,6 +154,14 @@ TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
       EXPECT_EQ(s.field("MaeCod").integer(), c.key);
       EXPECT_EQ(s.field("MaeDes").trimmed(), c.shown);
       EXPECT_EQ(s.lines().grid->rowCount(), c.lines);
+      if (c.key == 2) {
+        // The way into the lines reads the key again, refused again.
+        dialogs.clear();
+        EXPECT_FALSE(s.enterGrid(s.lines(), 0));
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+        EXPECT_EQ(&s.currentLevel(), &s.header());
+        EXPECT_EQ(s.lines().grid->rowCount(), c.lines);
+      }
       ASSERT_TRUE(other->commit().ok());
       dialogs.clear();
       dialogs.answer(true);  // a change to drop, for the record shown
@@ -429,39 +439,28 @@ TEST_P(EngineTest, ARefusedCodeKeepsTheTextBesideIt) {
   EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefGru = 2"), 1);
 }
 
-// A minus typed under a picture without a sign is the field's to refuse, with its range
-// message, after its look-ups (a key's: once it is read); a negative value stored so by
-// another program stands, a stored row's key too.
-TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedByItsRange) {
+// A minus typed under a picture without a sign is no value of the field: refused as it is
+// typed, a key's too, with "Valor inválido", the value and the cursor staying; a negative
+// value stored so by another program stands, and is confirmed as it stands.
+TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedAsItIsTyped) {
   db().exec("INSERT INTO TGRU (GruCod, GruNom) VALUES (1, 'UNO'), (-3, 'MENOS')");
-  db().exec("INSERT INTO TREFE (RefCod, RefGru, RefPct) VALUES (2, 1, -5), (-7, 1, 0)");
+  db().exec("INSERT INTO TREFE (RefCod, RefGru, RefPct) VALUES (2, 1, -5)");
   ScreenTest::open<Trefes>("trefes", [&](Trefes& s) {
-    typeInto(s, "RefCod", "-6");
-    dialogs.clear();
-    s.tab();
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Código fuera de rango"});
-    EXPECT_EQ(s.mode(), Mode::Insert) << "read first";
-    EXPECT_EQ(s.focused(), &s.field("RefCod"));
-    typeInto(s, "RefCod", "-7");
-    dialogs.clear();
-    s.tab();
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    EXPECT_EQ(s.mode(), Mode::Update);
-    typeKey(s, "1");
     struct Case {
       const char* field;
       const char* typed;
-      const char* told;
     };
-    for (const Case& c : {Case{"RefGru", "-4", "No existe \"Grupo\".."},  // the look-up first
-                          Case{"RefGru", "-3", "Campo Grupo fuera de rango"},
-                          Case{"RefPct", "-0.5", "Campo Porcentaje fuera de rango"}}) {
+    for (const Case& c : {Case{"RefCod", "-6"}, Case{"RefGru", "-3"}, Case{"RefPct", "-0.5"}}) {
       SCOPED_TRACE(c.typed);
-      typeInto(s, c.field, c.typed);
+      if (std::string(c.field) != "RefCod") typeKey(s, "1");
+      runtime::Field& f = s.field(c.field);
+      s.focus(f);
+      const db::Value before = f.value();
       dialogs.clear();
-      s.doEnter();
-      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
-      EXPECT_EQ(s.focused(), &s.field(c.field));
+      EXPECT_FALSE(s.type(f, c.typed));
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
+      EXPECT_EQ(f.value(), before);
+      EXPECT_EQ(s.focused(), &f);
       typeInto(s, c.field, "1");
     }
     dialogs.clear();
@@ -477,7 +476,7 @@ TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedByItsRange) {
   EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefGru = 1 AND RefPct = 1"), 1);
   EXPECT_EQ(count("TREFE", "RefCod = 2 AND RefPct = -5"), 1);
   EXPECT_EQ(count("TREFE", "RefPct < 0 AND RefCod <> 2"), 0);
-  EXPECT_EQ(count("TREFE", "RefCod < 0 AND RefCod <> -7"), 0);
+  EXPECT_EQ(count("TREFE", "RefCod < 0"), 0);
 }
 
 // A grid row held by another workstation while the header is written: SQLite's one write

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "screens/maintenance/maintenance.h"
 #include "screens/maintenance/rules.h"
+#include "tests/support/held.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -30,7 +32,8 @@ class Tlines : public MaintenanceScreen {
     l.cascade = true;
     addLevelField(l, "LinCab", db::integer(4), true, true).hidden();
     addLevelField(l, "LinNro", db::integer(4), true, true).label("Línea");
-    addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje");
+    addLevelField(l, "LinPct", db::decimal(8, 4)).label("Porcentaje")
+        .rule([](runtime::Field& f) { return f.decimal() <= db::Decimal(100) || screens::outOfRange(f); });
     l.after = [this, &l](Mode) { l.reloadRows = readAgain; };
     l.afterLevel = [this] {
       if (refuseLeaving) runtime::message("No sale");
@@ -272,6 +275,112 @@ TEST_P(RowsTest, ANewEntryOfASecondKeyLevelLeftUnwrittenIsGoneFromTheWindow) {
     EXPECT_EQ(count("TSUB", "SubCod = 4 AND SubDes = 'VIEJA'"), 1);
     dialogs.clear();
   }
+}
+
+// A row refused, then another row aimed at by each road a user has, then Eliminar: a new row
+// (typed in the empty row, or made by a stored row's key typed over) is emptied without a word
+// and the cursor goes to the row aimed at, which the delete takes; a stored row's change is
+// refused again and keeps the cursor, and the delete takes that row, as stored. The row the
+// grid has as current is the one the cursor is on throughout.
+TEST_P(RowsTest, ADeleteAfterARefusedRowTakesTheRowTheCursorIsOn) {
+  const struct {
+    const char* name;
+    std::optional<runtime::Key> key;  // none: a click on the row
+    int aimed;         // the row aimed at from the row refused: -1, the one above it
+  } roads[] = {
+      {"a click on the first row", std::nullopt, 0},
+      {"the arrow up", runtime::Key::Up, -1},
+      {"PgUp", runtime::Key::PgUp, 0},
+      {"Ctrl+Home", runtime::Key::CtrlHome, 0},
+  };
+  const struct {
+    const char* name;
+    int row;             // the row typed on: lines 5 and 6, then the empty row
+    const char* number;  // typed into its key first, or nothing
+    bool kept;           // the refusal keeps the cursor on the row
+  } rows[] = {
+      {"a new row", 2, "9", false},
+      {"a stored row's key typed over", 1, "9", false},
+      {"a stored row's change", 1, nullptr, true},
+  };
+  for (const auto& r : rows) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(r.name) + ", " + road.name);
+      db().exec("DELETE FROM TLIN");
+      db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50), (1, 6, 40)");
+      dialogs.clear();
+      std::int64_t deleted = -1;
+      open<Tlines>("tlines", [&](Tlines& s) {
+        Level& lines = s.lines();
+        ASSERT_TRUE(s.enterGrid(lines, r.row));
+        if (r.number) {
+          typeInto(s, "LinNro", r.number);
+          s.tab();
+        }
+        typeInto(s, "LinPct", "500");
+        s.tab();
+        ASSERT_EQ(dialogs.messages, std::vector<std::string>{"Campo Porcentaje fuera de rango"});
+        const int refused = s.currentRow();
+        const int aimed = road.aimed < 0 ? refused - 1 : road.aimed;
+        const std::int64_t expected = keyAt(lines, r.kept ? refused : aimed);
+        dialogs.clear();
+        if (road.key)
+          s.key(*road.key);
+        else
+          s.moveRow(aimed);
+        EXPECT_EQ(dialogs.messages.size(), r.kept ? 1u : 0u) << dialogs.lastMessage();
+        EXPECT_EQ(s.currentRow(), r.kept ? refused : aimed);
+        EXPECT_EQ(lines.grid->current(), s.currentRow());
+        deleted = keyAt(lines, s.currentRow());
+        EXPECT_EQ(deleted, expected);
+        EXPECT_EQ(s.field("LinNro").integer(), deleted);
+        // Nothing of what was typed on a new row stays on show.
+        EXPECT_EQ(lines.grid->rowCount(), 3);
+        EXPECT_EQ(keyAt(lines, 2), 0);
+        dialogs.clear();
+        dialogs.answer(true);
+        s.doDelete();
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+        s.key(runtime::Key::Esc);
+      });
+      EXPECT_EQ(count("TLIN", "LinNro = " + std::to_string(deleted)), 0);
+      EXPECT_EQ(count("TLIN"), 1);
+      EXPECT_EQ(count("TLIN", "LinNro = 9 OR LinPct = 500"), 0);
+    }
+  }
+}
+
+// A header key refused by its lock leaves the second key level under it empty: nothing of the
+// record held is read, its first note neither, and the note takes no input.
+TEST_P(RowsTest, AHeaderKeyRefusedByItsLockLeavesTheSecondKeyLevelEmpty) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (2, 'B')");
+  db().exec("INSERT INTO TSUB (SubCab, SubCod, SubDes) VALUES (1, 4, 'NOTA UNO'), (2, 5, 'NOTA DOS')");
+  auto other = db().second();
+  open<Tnotes>("tnotes", [&](Tnotes& s) {
+    ASSERT_EQ(s.field("SubCod").integer(), 4);  // the first record's first note
+    ASSERT_TRUE(conn().commit().ok());
+    testsupport::holdRows(*other, "SELECT CabCod FROM TCAB WHERE CabCod = 2");
+    typeInto(s, "CabCod", "2");
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_EQ(s.field("CabDes").trimmed(), "");
+    EXPECT_EQ(s.field("SubCod").integer(), 0);
+    EXPECT_EQ(s.field("SubDes").trimmed(), "");
+    EXPECT_EQ(s.notes().mode, Mode::Insert);
+    dialogs.clear();
+    s.focus(s.field("SubDes"));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_FALSE(s.currentLevel().isChild());
+    EXPECT_EQ(s.field("SubDes").trimmed(), "");
+    // Free again, the record is read whole.
+    ASSERT_TRUE(other->commit().ok());
+    dialogs.clear();
+    s.focus(s.field("SubDes"));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.field("CabDes").trimmed(), "B");
+    EXPECT_EQ(s.field("SubCod").integer(), 5);
+    EXPECT_EQ(s.field("SubDes").trimmed(), "NOTA DOS");
+  });
 }
 
 QUORVEL_ON_BACKENDS(RowsTest);
