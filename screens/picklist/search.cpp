@@ -443,8 +443,10 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
     // order in which the text's rows may all come late.
     return db::overIndexAlone(db::conn(), [count] { return db::firstRow(*count); }) ? count->integer(1) : kNarrowRows;
   }
-  // A count that fails reads as wide: the walk as declared.
-  return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
+  // A count that fails reads as wide: the walk as declared. A range's in its index's order,
+  // whatever the planner makes of the range's width.
+  const auto counted = [count] { return db::firstRow(*count); };
+  return (find == Find::Range ? db::inIndexOrder(db::conn(), counted) : counted()) ? count->integer(1) : kNarrowRows;
 }
 
 std::size_t PickList::choosePlan() {

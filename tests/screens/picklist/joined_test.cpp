@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/schema.h"
 #include "tests/screens/picklist/fixture.h"
 
 namespace picklisttest {
@@ -235,6 +236,36 @@ TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSor
       });
     }
   }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+// A name that more rows have than a narrow range holds, on a table just loaded (never
+// analyzed nor vacuumed, as after a bulk load), whose planner takes the range for narrow: its
+// count walks the name's index in its order up to its bound, not every row of the range to
+// sort them. The list lists its statement's rows.
+TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded) {
+  db().exec("DROP TABLE PRODUC");
+  ASSERT_TRUE(db::createSchema(conn(), db::schema()).ok());
+  db().exec("ALTER TABLE PRODUC SET (autovacuum_enabled = false)");
+  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, " + names("i") +
+            ", 7 + i % 2, 1 + i / 2 % 5 FROM generate_series(1, " + std::to_string(kProducts) + ") i");
+  ASSERT_TRUE(conn().commit().ok());
+  // The entries read so far of the products' indexes but the key's and the trigrams'.
+  auto entriesRead = [this] {
+    db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");
+    return db().scalar("SELECT COALESCE(SUM(idx_tup_read), 0) FROM pg_stat_user_indexes WHERE relid = "
+                       "to_regclass('PRODUC') AND indexrelid <> to_regclass('PRODUC_pkey') AND indexrelid <> "
+                       "to_regclass('" + db::trigramName("PRODUC", "Des_prod") + "')");
+  };
+  open("wselartic", 0, [&](PickList& p) {
+    p.setFilter("Des_prod", "AMPLIO");
+    const std::int64_t before = entriesRead();
+    p.focusList();
+    EXPECT_LE(entriesRead() - before, screens::kNarrowRows + 1) << p.readBy();
+    std::vector<std::int64_t> page = keys(p);
+    EXPECT_FALSE(page.empty());
+    EXPECT_EQ(page, declared(p, "AMPLIO", "V", page.size()));
+  });
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
