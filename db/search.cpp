@@ -171,10 +171,7 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
   return out + outer;
 }
 
-namespace {
-
-// A read planned with the planner's scans named in `scans` off (enable_... settings).
-bool withScansOff(Connection& connection, const std::vector<std::string>& scans, const std::function<bool()>& read) {
+bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
   if (connection.backend() != Backend::Postgres) return read();
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were. Sent as they are, with the
@@ -184,34 +181,21 @@ bool withScansOff(Connection& connection, const std::vector<std::string>& scans,
     shape.unprepared = true;
     return shape;
   };
-  std::string told, off, back, names;
-  for (std::size_t i = 0; i < scans.size(); ++i) {
-    const std::string comma = i ? ", " : "";
-    told += comma + "current_setting('" + scans[i] + "')";
-    off += ", set_config('" + scans[i] + "', 'off', false)";
-    back += comma + "set_config('" + scans[i] + "', ?, false)";
-    names += " " + scans[i];
-  }
-  auto& turnOff = connection.declare({"DB", "SCANS OFF" + names}, Sql("SELECT " + told + off), Write::No,
-                                     sent({}, std::vector<Spec>(2 * scans.size(), text(0))));
-  if (!firstRow(turnOff)) return false;
-  std::vector<std::string> were;
-  for (std::size_t i = 0; i < scans.size(); ++i) were.emplace_back(turnOff.text(static_cast<int>(i) + 1));
+  auto& off = connection.declare(
+      {"DB", "WALKS OFF"},
+      Sql("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
+          "set_config('enable_seqscan', 'off', false), set_config('enable_indexscan', 'off', false)"),
+      Write::No, sent({}, {text(0), text(0), text(0), text(0)}));
+  if (!firstRow(off)) return false;
+  const std::string seqscan = off.text(1), indexscan = off.text(2);
   const bool done = read();
-  auto& turnBack = connection.declare({"DB", "SCANS BACK" + names}, Sql("SELECT " + back), Write::No,
-                                      sent(std::vector<Spec>(scans.size(), text(0)), std::vector<Spec>(scans.size(), text(0))));
-  for (std::size_t i = 0; i < scans.size(); ++i) turnBack.set(static_cast<int>(i) + 1, std::string_view(were[i]));
-  return firstRow(turnBack) && done;
-}
-
-}  // namespace
-
-bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
-  return withScansOff(connection, {"enable_seqscan", "enable_indexscan"}, read);
-}
-
-bool inIndexOrder(Connection& connection, const std::function<bool()>& read) {
-  return withScansOff(connection, {"enable_seqscan", "enable_bitmapscan"}, read);
+  auto& back = connection.declare(
+      {"DB", "WALKS BACK"},
+      Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false)"), Write::No,
+      sent({text(0), text(0)}, {text(0), text(0)}));
+  back.set(1, std::string_view(seqscan));
+  back.set(2, std::string_view(indexscan));
+  return firstRow(back) && done;
 }
 
 std::string trigramQuery(std::string_view pattern) {

@@ -84,13 +84,6 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
 // its execute has planned it by then. Elsewhere the read as it is.
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read);
 
-// A read whose rows are found by walking an index in its order, as its ORDER BY asks, and
-// stop at its LIMIT: on PostgreSQL planned with sequential and bitmap scans off, so that a
-// planner that takes a wide range for narrow (a table never analyzed) does not read every
-// row of the range to sort them. The settings are the session's own again once it has run.
-// Elsewhere the read as it is.
-bool inIndexOrder(Connection& connection, const std::function<bool()>& read);
-
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them
 // together ("\"QXJ\" AND \"ABC\""). Empty when no run is that long: a trigram index finds

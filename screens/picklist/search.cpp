@@ -411,11 +411,14 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
       shape.unprepared = true;
       return shape;
     };
-    // In the index's order, so that no planner reads the table instead for a wide range.
+    // In the index's order from the range's start, its end told apart from the rows walked:
+    // so that no planner reads the table instead for a wide range, nor, taking the range for
+    // narrow (a table never analyzed), every row of it to sort them.
     if (find == Find::Range)
       count = &db::conn().declare({spec_.statement.module, name + " #"},
-                                  db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + column +
-                                          " >= ? AND " + column + " < ? ORDER BY " + column + bound),
+                                  db::Sql("SELECT COUNT(*) FROM (SELECT " + column + " AS QKEY FROM " + q.table +
+                                          " WHERE " + column + " >= ? ORDER BY " + column + " LIMIT " +
+                                          std::to_string(kNarrowRows) + ") r WHERE QKEY < ?"),
                                   db::Write::No, perRun({db::text(q.width), db::text(q.width)}));
     else if (db::conn().backend() == db::Backend::Sqlite)
       count = &db::conn().declare({spec_.statement.module, name + " %#"},
@@ -443,10 +446,8 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
     // order in which the text's rows may all come late.
     return db::overIndexAlone(db::conn(), [count] { return db::firstRow(*count); }) ? count->integer(1) : kNarrowRows;
   }
-  // A count that fails reads as wide: the walk as declared. A range's in its index's order,
-  // whatever the planner makes of the range's width.
-  const auto counted = [count] { return db::firstRow(*count); };
-  return (find == Find::Range ? db::inIndexOrder(db::conn(), counted) : counted()) ? count->integer(1) : kNarrowRows;
+  // A count that fails reads as wide: the walk as declared.
+  return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
 }
 
 std::size_t PickList::choosePlan() {
