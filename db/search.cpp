@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "db/capitals.h"
@@ -129,33 +130,49 @@ std::string joinedPerRow(std::string_view sql, Backend backend) {
 }
 
 std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
-                                             const std::vector<SortKey>& keys) {
+                                             const std::vector<SortKey>& keys, const std::optional<Found>& found) {
   if (keys.empty()) return std::nullopt;
   const std::string upper = asciiCapitals(head);
   const std::size_t from = topLevel(upper, 0, {"FROM"});
   if (from == std::string::npos) return std::nullopt;
   std::size_t at = from + 4;
   const std::string_view table = wordAt(head, at);
-  std::string_view name = wordAt(head, at);
-  if (asciiCapitals(name) == "AS") name = wordAt(head, at);
-  if (table.empty() || asciiCapitals(name) != asciiCapitals(alias)) return std::nullopt;
+  if (table.empty()) return std::nullopt;
+  if (alias.empty()) {
+    // No alias but the table's name: what follows it is the statement's own word.
+    std::size_t next = at;
+    const std::string word = asciiCapitals(wordAt(head, next));
+    if (word != "" && word != "WHERE" && word != "ORDER" && word != "GROUP" && word != "LIMIT") return std::nullopt;
+  } else {
+    std::string_view name = wordAt(head, at);
+    if (asciiCapitals(name) == "AS") name = wordAt(head, at);
+    if (asciiCapitals(name) != asciiCapitals(alias)) return std::nullopt;
+  }
+  const std::string as(alias.empty() ? table : alias), source = std::string(table) + (alias.empty() ? "" : " " + as);
   std::string columns, inner, outer;
   for (std::size_t k = 0; k < keys.size(); ++k) {
     const std::string key = "QORDEN" + std::to_string(k + 1);
     columns += ", " + keys[k].expression + " AS " + key;
     inner += (k ? ", " : "") + key + keys[k].direction;
-    outer += (k ? ", " : " ") + std::string(alias) + "." + key + keys[k].direction;
+    outer += (k ? ", " : " ") + as + "." + key + keys[k].direction;
+  }
+  std::string select(head.substr(0, from));
+  std::string rows = source;
+  if (found) {
+    while (!select.empty() && select.back() == ' ') select.pop_back();
+    select += ", " + as + "." + kFoundColumn + " ";
+    columns += std::string(", COUNT(*) OVER () AS ") + kFoundColumn;
+    rows = "(SELECT * FROM " + source + " WHERE " + found->condition + " LIMIT " + std::to_string(found->bound) + ") " +
+           as;
   }
   // No LIMIT or OFFSET inside: the planner takes the read's conditions on the table into it.
-  std::string out(head.substr(0, from));
-  out += "FROM (SELECT *" + columns + " FROM " + std::string(table) + " " + std::string(alias) + " ORDER BY " + inner +
-         ") " + std::string(alias);
+  std::string out = select + "FROM (SELECT *" + columns + " FROM " + rows + " ORDER BY " + inner + ") " + as;
   out += head.substr(at);
   return out + outer;
 }
 
-bool firstRowOverIndex(Connection& connection, Statement& read) {
-  if (connection.backend() != Backend::Postgres) return firstRow(read);
+bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
+  if (connection.backend() != Backend::Postgres) return read();
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were. Sent as they are, with the
   // read they stand around: nothing is prepared on the server for them.
@@ -171,14 +188,14 @@ bool firstRowOverIndex(Connection& connection, Statement& read) {
       Write::No, sent({}, {text(0), text(0), text(0), text(0)}));
   if (!firstRow(off)) return false;
   const std::string seqscan = off.text(1), indexscan = off.text(2);
-  const bool found = firstRow(read);
+  const bool done = read();
   auto& back = connection.declare(
       {"DB", "WALKS BACK"},
       Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false)"), Write::No,
       sent({text(0), text(0)}, {text(0), text(0)}));
   back.set(1, std::string_view(seqscan));
   back.set(2, std::string_view(indexscan));
-  return firstRow(back) && found;
+  return firstRow(back) && done;
 }
 
 std::string trigramQuery(std::string_view pattern) {

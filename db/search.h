@@ -1,6 +1,7 @@
 #pragma once
 // Finding texts by their beginning over an index: the range of character codes that holds
 // every text beginning with a prefix, and how each backend compares within it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,22 +52,37 @@ struct SortKey {
   std::string expression, direction;
 };
 
-// PostgreSQL, a read whose rows are found first and then sorted into its order (`head`, the
-// read up to its ORDER BY's list, whose FROM begins with a table under `alias`): that table
-// read as a subquery sorted by `keys`, and the read sorted by the subquery's keys, so that the
-// tables joined to it are read only for the rows until its bound is reached, not for every
-// row found. The read's conditions reach the subquery as they are, and its parameters keep
-// their places. Nothing when its FROM does not begin with a table under `alias`.
-std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
-                                             const std::vector<SortKey>& keys);
+// The rows a read's first table gives it, when they are found before they are sorted: those
+// that `condition` (on that table, under its alias) holds, at most `bound` of them, each
+// carrying how many the bound let through in the column kFoundColumn, which the read lists
+// after its own. A read that lists fewer than `bound` there read every row that holds the
+// condition; one that lists `bound` stopped short. The condition's marks come before the
+// read's own.
+struct Found {
+  std::string condition;
+  int bound = 0;
+};
+inline constexpr const char* kFoundColumn = "QFOUND";
 
-// The first row of a read whose rows are found over an index alone, never by walking its
-// table or an index in that index's order: on PostgreSQL planned with sequential and index
-// scans off, so that a LIKE is read over its trigram index's bitmap whatever its LIMIT and
-// the statistics make of it (a planner expecting the LIMIT's rows soon may walk a name's
-// index in name order, where a text's rows may all sort late). The settings are the
-// session's own again once it has run. Elsewhere its first row as it comes.
-bool firstRowOverIndex(Connection& connection, Statement& read);
+// PostgreSQL, a read whose rows are found first and then sorted into its order (`head`, the
+// read up to its ORDER BY's list, whose FROM begins with a table under `alias`, or under its
+// own name when `alias` is empty): that table read as a subquery sorted by `keys`, and the
+// read sorted by the subquery's keys, so that the tables joined to it are read only for the
+// rows until its bound is reached, not for every row found. The read's conditions reach the
+// subquery as they are, and its parameters keep their places; with `found`, the table's rows
+// are those it finds. Nothing when its FROM does not begin with a table under `alias`.
+std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
+                                             const std::vector<SortKey>& keys,
+                                             const std::optional<Found>& found = std::nullopt);
+
+// A read (run by `read`, which tells whether it ran) whose rows are found over an index
+// alone, never by walking its table or an index in that index's order: on PostgreSQL planned
+// with sequential and index scans off, so that a LIKE is read over its trigram index's bitmap
+// whatever its LIMIT and the statistics make of it (a planner expecting the LIMIT's rows soon
+// may walk a name's index in name order, where a text's rows may all sort late). The settings
+// are the session's own again once it has run: a driver that holds the whole result after
+// its execute has planned it by then. Elsewhere the read as it is.
+bool overIndexAlone(Connection& connection, const std::function<bool()>& read);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

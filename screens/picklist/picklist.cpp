@@ -309,7 +309,7 @@ void PickList::releaseStatements() {
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
   for (Plan& p : plans_)
-    for (db::Statement* s : {p.first, p.whole})
+    for (db::Statement* s : {p.first, p.whole, p.bounded})
       if (s) s->release();
   list().clear();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/search.h"
 #include "runtime/screen.h"
 
 namespace screens {
@@ -206,7 +207,8 @@ inline constexpr int kPickListCap = 10000;
 // texts are RTRIM): on both the list counts the rows that the range a prefix begins, or the
 // trigram index for a filter that begins with a wildcard, holds, up to this many, and when
 // there are fewer reads them by themselves (SQLite by their rowids, in the list's order when
-// it is the rowids'; else sorted into it); else it walks its order, where the matches of so
+// it is the rowids'; else sorted into it; PostgreSQL reads a text's in the same pass that
+// tells how many they are, below); else it walks its order, where the matches of so
 // common a name come soon (PostgreSQL's planner given the LIKE so that it neither ranges an
 // index by it nor estimates it, db::unestimated). Around this many rows of a million, reading
 // them costs about what the walk reads before a page is full, and the count a small part of
@@ -215,11 +217,13 @@ inline constexpr int kPickListCap = 10000;
 // its rows (db::joinedPerRow): a small table's missing or stale statistics cannot turn it.
 inline constexpr int kNarrowRows = 2000;
 // The walk's first rows in which a text after a wildcard is looked for before its trigram
-// index is counted on (PickList::soonInTheWalk): a first chunk's matches within them are a
-// share of the rows that a count would find in kNarrowRows of a million or more, and the walk
-// reads them in a few milliseconds. The count, over that index alone (db::firstRowOverIndex),
-// reads from the table each row it counts, and the index's bitmap of a text that a third of
-// the rows hold costs more than the page itself.
+// index is read (PickList::soonInTheWalk): a first chunk's matches within them are a share of
+// the rows that kNarrowRows are of a million or more, and the walk reads them in a few
+// milliseconds. The index, read alone (db::overIndexAlone), gives each row it holds from the
+// table, and its bitmap of a text that a third of the rows hold costs more than the page
+// itself. Elsewhere on PostgreSQL that read is the list's first chunk: the rows that hold the
+// text up to kNarrowRows and one more, sorted into the list's order, each telling how many the
+// bound let through (db::Found); more than kNarrowRows, and the list walks its order instead.
 inline constexpr int kSoonRows = 4000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
@@ -352,6 +356,7 @@ class PickList : public runtime::Screen {
     db::Statement* count = nullptr;          // the rows of its range, up to kNarrowRows
     db::Statement* trigramCount = nullptr;   // the rows its trigrams hold, up to kNarrowRows
     db::Statement* soon = nullptr;           // PostgreSQL: the rows of the walk's first kSoonRows it holds
+    int onePass = -1;  // PostgreSQL: whether its rows found can be read in one pass (inOnePass), once asked
   };
   // What a way of reading adds to the statement as declared.
   struct Form {
@@ -376,6 +381,9 @@ class PickList : public runtime::Screen {
     std::vector<Binding> bindings;
     db::Statement* first = nullptr;  // each chunk, but for
     db::Statement* whole = nullptr;  // the rest of the cap at once ("Ultimo")
+    // PostgreSQL, a search's rows found over its trigram index: the first chunk, read in one
+    // pass with the bound of its rows (db::Found), its pattern bound first.
+    db::Statement* bounded = nullptr;
   };
 
   void start();
@@ -409,21 +417,33 @@ class PickList : public runtime::Screen {
   bool trigramsThere(Search& search);
   // The rows a search finds, counted up to kNarrowRows.
   std::int64_t rowsFound(Search& search, Find find);
+  // PostgreSQL, a search of the list's own table whose rows its trigram index finds: read in one
+  // pass (Plan::bounded) rather than counted first.
+  bool inOnePass(Search& search, Find find);
   // PostgreSQL, a list paged by its own table's columns: whether a text after a wildcard is in
   // a first chunk's rows of the walk's first kSoonRows, which the walk then reads at once.
   // Asked before the text is counted over its trigram index, whose bitmap and rows, for a
   // text that many rows contain, cost several times the walk itself.
   bool soonInTheWalk(Search& search);
   // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
-  // unestimated: a read of that many rows is the planner's to weigh.
-  std::string planSql(const Plan& plan, bool whole = false) const;
+  // unestimated: a read of that many rows is the planner's to weigh; bounded, its search's
+  // rows found in one pass (Plan::bounded).
+  std::string planSql(const Plan& plan, bool whole = false, bool bounded = false) const;
+  // The type of a term of the order, by its result column's name (a date when it names none).
+  db::Type termType(std::string_view term) const;
+  // PostgreSQL: the read `sql` (its ORDER BY's list at `list`) with the search's table sorted
+  // before the tables joined to it (db::sortedBeforeJoins), its rows those `found` finds when
+  // given; none unless the order is of that table's own columns.
+  std::optional<std::string> sortedFirst(const Search& search, const std::string& sql, std::size_t list,
+                                         const std::optional<db::Found>& found) const;
   // The declared statement's name, then the kind ("*" the whole rest), then the filter of
   // each LIKE it changes: "~" read without trailing blanks, "-" its test unestimated, "<"
   // ranged by its prefix, "@" its rows found by its range, "%" by its trigrams.
   db::StatementName planName(const Plan& plan, std::string_view kind) const;
   // The value a paging column starts the first chunk from.
   db::Value pagingStart(std::size_t column);
-  void bindParams(db::Statement& s);
+  // After `before` marks of the statement's own (a bounded read's pattern).
+  void bindParams(db::Statement& s, int before = 0);
   // What a filter sends: the call argument it shows, as passed (it may show it in capitals),
   // else its value.
   db::Value sent(int filter);
@@ -435,8 +455,17 @@ class PickList : public runtime::Screen {
   // The rest of the cap at once ("Ultimo"), bounded in its text; a search's rows are read by
   // the plan's one statement.
   db::Statement& wholeChunk();
-  // The call's arguments and filters, and the start of the paging columns.
-  void setArguments(db::Statement& s);
+  // The first chunk of a search's rows in one pass (Plan::bounded).
+  db::Statement& boundedChunk();
+  // The call's arguments and filters, and the start of the paging columns, after `before`
+  // marks of the statement's own.
+  void setArguments(db::Statement& s, int before = 0);
+  // The load's first read, its arguments bound (and those of the statement the rest of the
+  // cap is read with); false when it fails.
+  bool openRead(db::Statement& s);
+  // After a bounded read: whether the rows it read are the list's, its first row fetched
+  // already (fetched_) or none at all; false when more rows than its bound hold the text.
+  bool tookOnePass(db::Statement& s);
 
   PickListSpec spec_;
   std::vector<int> sources_;  // per grid column: its result column, from 1; 0 computed
@@ -450,6 +479,9 @@ class PickList : public runtime::Screen {
   std::vector<int> pagingFrom_;     // per paging column: the filter starting it, or -1
   std::vector<db::Value> lastKey_;  // the paging columns of the row a chunk reads again
   bool rereading_ = false;          // the chunk's first row may be the last one read
+  bool fetched_ = false;            // the cursor stands on the next row already
+  // The plan a bounded read gives way to when more rows hold the text: the walk.
+  std::optional<std::size_t> walkInstead_;
   int chunkRows_ = 0;    // rows read of the current chunk
   int chunkLimit_ = 0;   // rows the current chunk may hold
   bool loadingAll_ = false;  // a load of every row: the next chunk is the rest of the cap

@@ -58,6 +58,17 @@ db::Statement& PickList::wholeChunk() {
   return *p.whole;
 }
 
+db::Statement& PickList::boundedChunk() {
+  Plan& p = plan();
+  if (!p.bounded) {
+    db::Shape shape = statement().shape();
+    shape.params.insert(shape.params.begin(), db::text(0));
+    shape.columns.push_back(db::integer(9));
+    p.bounded = &db::conn().declare(planName(p, "#"), db::Sql(planSql(p, false, true)), db::Write::No, std::move(shape));
+  }
+  return *p.bounded;
+}
+
 std::string likePattern(std::string_view typed, int width) {
   std::string text(db::rtrim(typed));
   std::size_t n = db::characters(text);
@@ -80,21 +91,22 @@ db::Value PickList::sent(int filter) {
   return filters_[filter]->value();
 }
 
-void PickList::bindParams(db::Statement& s) {
-  setArguments(s);
-  if (!spec_.paging) return;
+void PickList::bindParams(db::Statement& s, int before) {
+  setArguments(s, before);
   rereading_ = false;
+  fetched_ = false;
+  if (!spec_.paging) return;
   chunkRows_ = 0;
   chunkLimit_ = 2 * pageRows();
-  s.set(static_cast<int>(plan().bindings.size()) + 1, std::int64_t{chunkLimit_});
+  s.set(before + static_cast<int>(plan().bindings.size()) + 1, std::int64_t{chunkLimit_});
 }
 
-void PickList::setArguments(db::Statement& s) {
+void PickList::setArguments(db::Statement& s, int before) {
   const std::size_t lead = pagingColumns_.size();
   const std::vector<Binding>& bindings = plan().bindings;
   for (std::size_t k = lead; k < bindings.size(); ++k) {
     const Binding& b = bindings[k];
-    int index = static_cast<int>(k) + 1;
+    int index = before + static_cast<int>(k) + 1;
     if (b.end == End::Trigrams) {
       const db::Value value = sent(b.filter);
       const auto* text = std::get_if<std::string>(&value);
@@ -117,7 +129,35 @@ void PickList::setArguments(db::Statement& s) {
     }
   }
   if (!spec_.paging) return;
-  for (std::size_t k = 0; k < lead; ++k) s.set(static_cast<int>(k) + 1, pagingStart(k));
+  for (std::size_t k = 0; k < lead; ++k) s.set(before + static_cast<int>(k) + 1, pagingStart(k));
+}
+
+bool PickList::openRead(db::Statement& s) {
+  const bool bounded = &s == plan().bounded;
+  reading_ = &s;
+  bindParams(s, bounded ? 1 : 0);
+  if (bounded) s.set(1, pattern(searches_[plan().form.search]));
+  // Read with the same arguments, whatever the filters show by the time the list scrolls.
+  if (spec_.paging && plan().whole != &s) {
+    wholeChunk().release();
+    setArguments(*plan().whole);
+  }
+  // A failed read counts as no row; the status check has shown it.
+  if (!bounded) return s.execute(db::Lock::Retry).ok();
+  // Over the trigram index alone, whatever the text's share: a planner told of the LIMIT may
+  // walk another index, in an order in which the text's rows may all come late.
+  return db::overIndexAlone(db::conn(), [&s] { return s.execute(db::Lock::Retry).ok(); });
+}
+
+bool PickList::tookOnePass(db::Statement& s) {
+  const db::Status& st = s.fetch(db::Lock::Retry);
+  if (st.ok()) {
+    fetched_ = s.integer(static_cast<int>(spec_.columns.size()) + 1) <= kNarrowRows;
+    return fetched_;
+  }
+  // No row of the text passes the list's other conditions: of its rows, counted, too many
+  // may have been left unread.
+  return st.code != db::kNotFound || rowsFound(searches_[plan().form.search], Find::Trigrams) < kNarrowRows;
 }
 
 bool likeMatches(std::string_view text, std::string_view pattern) {
@@ -165,16 +205,19 @@ void PickList::reload(int keepRow) {
     bar.setMessage(kPickListShortTextMessage);
     runtime::dialogs().processEvents();
   }
-  db::Statement& s = statement();
-  reading_ = &s;
-  bindParams(s);
-  // Read with the same arguments, whatever the filters show by the time the list scrolls.
-  if (spec_.paging && plan().whole != &s) {
-    wholeChunk().release();
-    setArguments(*plan().whole);
+  // A text found over its trigram index is read in one pass up to its bound, which tells
+  // whether more rows hold it; then the list walks its order instead.
+  if (walkInstead_) {
+    db::Statement& s = boundedChunk();
+    if (!openRead(s)) {
+      allLoaded_ = true;
+    } else if (!tookOnePass(s)) {
+      s.release();
+      plan_ = *walkInstead_;
+    }
   }
-  // A failed read counts as no row; the status check has shown it.
-  if (!s.execute(db::Lock::Retry).ok()) allLoaded_ = true;
+  if (!walkInstead_ || plan_ == *walkInstead_)
+    if (!openRead(statement())) allLoaded_ = true;
   loadRows(pageRows());
   while (!allLoaded_ && grid.rowCount() <= keepRow) loadRows(pageRows());
   setCurrent(std::min(keepRow, grid.rowCount() - 1));
@@ -196,6 +239,11 @@ void PickList::tellCap() {
 constexpr int kChunkGrowth = 8;
 
 bool PickList::fetchRow() {
+  if (fetched_) {
+    fetched_ = false;
+    ++chunkRows_;
+    return true;
+  }
   for (;;) {
     const db::Status& st = reading_->fetch(db::Lock::Retry);
     if (st.ok()) {

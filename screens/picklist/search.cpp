@@ -226,7 +226,7 @@ std::size_t PickList::planFor(const Form& form) {
   return plans_.size() - 1;
 }
 
-std::string PickList::planSql(const Plan& p, bool whole) const {
+std::string PickList::planSql(const Plan& p, bool whole, bool bounded) const {
   const db::Backend backend = db::conn().backend();
   const Form& form = p.form;
   std::string sql = spec_.sql;
@@ -282,40 +282,45 @@ std::string PickList::planSql(const Plan& p, bool whole) const {
   // The rows found are sorted into the list's order, not found by walking it.
   const std::size_t list = orderList(db::asciiCapitals(sql));
   if (list == std::string::npos) return sql;
-  auto typeOf = [&](std::string_view term) {
-    term = term.substr(0, term.find(' '));
-    term = term.substr(term.rfind('.') + 1);
-    for (const auto& r : spec_.columns)
-      if (sameName(std::string_view(r.name).substr(r.name.rfind('.') + 1), term)) return r.spec->type;
-    return db::Type::Date;  // not one of its columns: given as it is
-  };
-  const std::vector<std::string> terms = orderTerms(std::string_view(sql).substr(list));
   if (backend == db::Backend::Postgres) {
-    // The list's own table sorted before the tables joined to it are read, when the order is
-    // of its columns alone: those are then read for a page's rows, not for every row found.
     const Search& q = searches_[form.search];
-    const std::string alias = q.operand.substr(0, q.operand.rfind('.') + 1);
-    std::vector<db::SortKey> keys;
-    if (!alias.empty() && sameName(q.table, spec_.table)) {
-      for (const std::string& term : terms) {
-        const std::size_t space = std::min(term.find(' '), term.size());
-        const std::string expression = term.substr(0, space);
-        if (!db::asciiCapitals(expression).starts_with(db::asciiCapitals(alias)) ||
-            expression.find_first_of(".()", alias.size()) != std::string::npos) {
-          keys.clear();
-          break;
-        }
-        keys.push_back({db::sortedTerm(expression, backend, typeOf(expression)), term.substr(space)});
-      }
-    }
-    if (!keys.empty())
-      if (auto sorted = db::sortedBeforeJoins(std::string_view(sql).substr(0, list),
-                                              std::string_view(alias).substr(0, alias.size() - 1), keys))
-        return *sorted;
+    std::optional<db::Found> found;
+    if (bounded)
+      found = db::Found{db::withoutTrailingBlanks(q.operand, backend) + " like ? " + kLikeEscape, kNarrowRows + 1};
+    if (auto sorted = sortedFirst(q, sql, list, found)) return *sorted;
+    if (bounded) throw std::logic_error(spec_.info.module + ": no read in one pass of " + q.operand);
   }
   std::string order;
-  for (const std::string& term : terms) order += (order.empty() ? " " : ", ") + db::sortedTerm(term, backend, typeOf(term));
+  for (const std::string& term : orderTerms(std::string_view(sql).substr(list)))
+    order += (order.empty() ? " " : ", ") + db::sortedTerm(term, backend, termType(term));
   return sql.substr(0, list) + order;
+}
+
+db::Type PickList::termType(std::string_view term) const {
+  term = term.substr(0, term.find(' '));
+  term = term.substr(term.rfind('.') + 1);
+  for (const auto& r : spec_.columns)
+    if (sameName(std::string_view(r.name).substr(r.name.rfind('.') + 1), term)) return r.spec->type;
+  return db::Type::Date;  // not one of its columns: given as it is
+}
+
+std::optional<std::string> PickList::sortedFirst(const Search& q, const std::string& sql, std::size_t list,
+                                                 const std::optional<db::Found>& found) const {
+  // The list's own table sorted before the tables joined to it are read, when the order is
+  // of its columns alone: those are then read for a page's rows, not for every row found.
+  if (!sameName(q.table, spec_.table)) return std::nullopt;
+  const std::string alias = q.operand.substr(0, q.operand.rfind('.') + 1);
+  std::vector<db::SortKey> keys;
+  for (const std::string& term : orderTerms(std::string_view(sql).substr(list))) {
+    const std::size_t space = std::min(term.find(' '), term.size());
+    const std::string expression = term.substr(0, space);
+    if (!db::asciiCapitals(expression).starts_with(db::asciiCapitals(alias)) ||
+        expression.find_first_of(".()", alias.size()) != std::string::npos)
+      return std::nullopt;
+    keys.push_back({db::sortedTerm(expression, db::Backend::Postgres, termType(expression)), term.substr(space)});
+  }
+  return db::sortedBeforeJoins(std::string_view(sql).substr(0, list),
+                               std::string_view(alias).substr(0, alias.empty() ? 0 : alias.size() - 1), keys, found);
 }
 
 db::StatementName PickList::planName(const Plan& p, std::string_view kind) const {
@@ -406,11 +411,14 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
       shape.unprepared = true;
       return shape;
     };
-    // In the index's order, so that no planner reads the table instead for a wide range.
+    // In the index's order from the range's start, its end told apart from the rows walked:
+    // so that no planner reads the table instead for a wide range, nor, taking the range for
+    // narrow (a table never analyzed), every row of it to sort them.
     if (find == Find::Range)
       count = &db::conn().declare({spec_.statement.module, name + " #"},
-                                  db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + column +
-                                          " >= ? AND " + column + " < ? ORDER BY " + column + bound),
+                                  db::Sql("SELECT COUNT(*) FROM (SELECT " + column + " AS QKEY FROM " + q.table +
+                                          " WHERE " + column + " >= ? ORDER BY " + column + " LIMIT " +
+                                          std::to_string(kNarrowRows) + ") r WHERE QKEY < ?"),
                                   db::Write::No, perRun({db::text(q.width), db::text(q.width)}));
     else if (db::conn().backend() == db::Backend::Sqlite)
       count = &db::conn().declare({spec_.statement.module, name + " %#"},
@@ -433,13 +441,10 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   } else if (db::conn().backend() == db::Backend::Sqlite) {
     count->set(1, db::trigramQuery(pattern(q)));
   } else {
-    // A text that many rows hold is looked for where the walk begins first, which costs less
-    // than any count of it: its trigrams' bitmap alone is as long as its rows are many.
-    if (soonInTheWalk(q)) return kNarrowRows;
     count->set(1, pattern(q));
     // Over the trigram index alone: a planner told of the LIMIT may walk another index, in an
     // order in which the text's rows may all come late.
-    return db::firstRowOverIndex(db::conn(), *count) ? count->integer(1) : kNarrowRows;
+    return db::overIndexAlone(db::conn(), [count] { return db::firstRow(*count); }) ? count->integer(1) : kNarrowRows;
   }
   // A count that fails reads as wide: the walk as declared.
   return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
@@ -486,22 +491,38 @@ std::size_t PickList::choosePlan() {
       longest = length;
     }
   }
+  walkInstead_.reset();
   if (form.search >= 0) {
     const std::size_t i = static_cast<std::size_t>(form.search);
+    Search& q = searches_[i];
     // The rows of a range found are within it already; a walk needs no range either.
     form.ranged[i] = false;
-    if (rowsFound(searches_[i], form.find) >= kNarrowRows) {
-      form.search = -1;
-      // Many, which come soon in the list's order: the planner is not to read them over an
-      // index that its statistics may take for narrow, nor to sort them.
-      form.unestimated[searches_[i].like] = pg;
-    } else if (pg && form.find == Find::Trigrams) {
-      // PostgreSQL's trigram index is over the text without its blanks.
-      form.trimmed[searches_[i].like] = true;
-    }
+    // Many, which come soon in the list's order: the planner is not to read them over an
+    // index that its statistics may take for narrow, nor to sort them.
+    Form walk = form;
+    walk.search = -1;
+    walk.find = Find::Range;
+    walk.unestimated[q.like] = pg;
+    // A text that many rows hold is looked for where the walk begins first, which costs less
+    // than reading it over its trigram index: the bitmap alone is as long as its rows are many.
+    const bool onePass = inOnePass(q, form.find);
+    if (onePass ? soonInTheWalk(q) : rowsFound(q, form.find) >= kNarrowRows) return planFor(walk);
+    // PostgreSQL's trigram index is over the text without its blanks.
+    if (pg && form.find == Find::Trigrams) form.trimmed[q.like] = true;
+    if (onePass) walkInstead_ = planFor(walk);
   }
   if (form.search < 0) form.find = Find::Range;
   return planFor(form);
+}
+
+bool PickList::inOnePass(Search& q, Find find) {
+  if (find != Find::Trigrams || db::conn().backend() != db::Backend::Postgres) return false;
+  if (q.onePass < 0) {
+    const std::string sql = db::joinedPerRow(spec_.sql, db::Backend::Postgres);
+    const std::size_t list = orderList(db::asciiCapitals(sql));
+    q.onePass = list != std::string::npos && sortedFirst(q, sql, list, db::Found{"TRUE", 1}) ? 1 : 0;
+  }
+  return q.onePass == 1;
 }
 
 bool PickList::walksWhole(const Form& form) {

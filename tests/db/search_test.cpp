@@ -317,10 +317,50 @@ TEST_P(StatementRewrites, TheFirstTableSortedBeforeItsJoinsReadsInTheReadsOrder)
     SCOPED_TRACE(*sorted + bound);
     EXPECT_EQ(rows({*sorted + bound, {std::int64_t{0}, std::string("ZZZ")}, {kNumber, kText, kText}}), expected);
   }
-  // Nothing without the first table under that alias.
+  // Nothing without the first table under that alias, or without an alias when none is given.
   for (const char* other : {"SELECT T1.Code FROM TFAM T2 JOIN TLIST T1 ON T1.Fam = T2.Fam ORDER BY",
                             "SELECT T1.Code FROM (SELECT * FROM TLIST) T1 ORDER BY", "SELECT 'FROM TLIST T1' ORDER BY"})
     EXPECT_FALSE(db::sortedBeforeJoins(other, "T1", {{code, ""}}).has_value()) << other;
+  EXPECT_FALSE(db::sortedBeforeJoins("SELECT T1.Code FROM TLIST T1 ORDER BY", "", {{code, ""}}).has_value());
+}
+
+// The first table's rows found before they are sorted: those its condition holds, up to the
+// bound, each telling how many the bound let through (the condition's, not the read's: the
+// read's own conditions still choose among them); the condition's marks first. A table
+// without an alias too.
+TEST_P(StatementRewrites, TheRowsFoundFirstTellHowManyTheBoundLetThrough) {
+  const db::Backend backend = GetParam();
+  const std::string head =
+      "SELECT T1.Code, T1.Name, COALESCE(T2.FamName, '') FROM TLIST AS T1 LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam "
+      "WHERE T1.Code >= ? AND T1.Name <> ? ORDER BY";
+  const std::vector<db::SortKey> keys = {{db::sortedTerm("T1.Name", backend, db::Type::Text), ""},
+                                         {db::sortedTerm("T1.Code", backend, db::Type::Integer), " DESC"}};
+  const std::tuple<db::Found, std::vector<db::Value>, std::vector<std::string>> cases[] = {
+      {{"T1.Name LIKE 'PE%'", 4}, {std::int64_t{0}, std::string("ZZZ")}, {"5|PERA|DOS|3", "3|PERA|DOS|3", "1|PERA|UNO|3"}},
+      {{"T1.Name LIKE 'PE%'", 4}, {std::int64_t{2}, std::string("ZZZ")}, {"5|PERA|DOS|3", "3|PERA|DOS|3"}},
+      {{"T1.Name LIKE 'PE%'", 4}, {std::int64_t{0}, std::string("PERA")}, {}},
+      {{"T1.Code >= ?", 2}, {std::int64_t{5}, std::int64_t{0}, std::string("ZZZ")}, {"6|KIWI|UNO|2", "5|PERA|DOS|2"}},
+  };
+  for (const auto& [found, params, expected] : cases) {
+    const auto sorted = db::sortedBeforeJoins(db::joinedPerRow(head, backend), "T1", keys, found);
+    ASSERT_TRUE(sorted.has_value());
+    SCOPED_TRACE(*sorted);
+    EXPECT_EQ(rows({*sorted, params, {kNumber, kText, kText, kNumber}}), expected);
+  }
+  // A bound that stops short: as many rows as it lets through, whichever they are, each
+  // telling the bound.
+  const auto cut = db::sortedBeforeJoins(db::joinedPerRow(head, backend), "T1", keys, db::Found{"T1.Name LIKE 'PE%'", 2});
+  ASSERT_TRUE(cut.has_value());
+  const std::vector<std::string> listed = rows({*cut, {std::int64_t{0}, std::string("ZZZ")}, {kNumber, kText, kText, kNumber}});
+  EXPECT_EQ(listed.size(), 2u) << *cut;
+  for (const std::string& row : listed)
+    EXPECT_TRUE(row.find("|PERA|") != std::string::npos && row.ends_with("|2")) << row;
+  const auto plain = db::sortedBeforeJoins("SELECT Code, Name FROM TLIST WHERE Code >= ? ORDER BY", "",
+                                           {{db::sortedTerm("Code", backend, db::Type::Integer), " DESC"}},
+                                           db::Found{"Name LIKE 'PE%'", 10});
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(rows({*plain, {std::int64_t{2}}, {kNumber, kText, kNumber}}), (std::vector<std::string>{"5|PERA|3", "3|PERA|3"}))
+      << *plain;
 }
 
 // An unestimated condition keeps the rows of the condition, an outer join's missing row

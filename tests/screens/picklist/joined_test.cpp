@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/schema.h"
 #include "tests/screens/picklist/fixture.h"
 
 namespace picklisttest {
@@ -205,30 +206,66 @@ std::int64_t JoinedListOnAServer::trigramReads() {
 
 // A text that many products hold, on a table whose pages are all visible (where walking a
 // name's index costs the planner least), whatever the statistics: one that the walk meets at
-// once is read so, its trigram index not even counted over; one that none of the walk's first
-// rows hold, nor any name near the start of the name order, is counted over its trigram index
-// alone, never by a walk in another order than the list's. Each lists its statement's rows.
+// once is read so, its trigram index not even read; one that none of the walk's first rows
+// hold, nor any name near the start of the name order, is read over its trigram index alone,
+// never by a walk in another order than the list's, its rows stored in another order than the
+// list's; one whose first rows found over that index are all of subfamilies that sell nothing
+// is counted there too before the list walks to the few that sell. Each lists its statement's
+// rows.
 TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSort) {
   db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, 'ZAPALLO MARCA ' || i, 7 + i % 2, "
-            "1 + i / 2 % 5 FROM generate_series(200001, 240000) i");
+            "1 + i / 2 % 5 FROM generate_series(240000, 200001, -1) i");
+  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, 'YERBA OCULTA ' || i, "
+            "CASE WHEN i <= 240020 THEN 7 ELSE 1 END, 1 FROM generate_series(245000, 240001, -1) i");
   db().exec("VACUUM ANALYZE PRODUC");
-  const std::pair<const char*, bool> cases[] = {{"%RTICULO", false}, {"%MARCA", true}};  // counted
+  // The text, and how many times its trigram index is read.
+  const std::pair<const char*, int> cases[] = {{"%RTICULO", 0}, {"%MARCA", 1}, {"%OCULTA", 2}};
   for (Statistics state : {Statistics::None, Statistics::Fresh}) {
     plant(state);
-    for (const auto& [typed, counted] : cases) {
+    for (const auto& [typed, trigramRead] : cases) {
       SCOPED_TRACE(std::to_string(static_cast<int>(state)) + " " + typed);
       open("wselartic", 0, [&](PickList& p) {
         p.setFilter("Des_prod", typed);
         const std::int64_t walks = walksOfOtherOrders(), counts = trigramReads();
         p.focusList();
         EXPECT_EQ(walksOfOtherOrders() - walks, 0) << p.readBy();
-        EXPECT_EQ(trigramReads() - counts, counted ? 1 : 0) << p.readBy();
+        EXPECT_EQ(trigramReads() - counts, trigramRead) << p.readBy();
         std::vector<std::int64_t> page = keys(p);
         EXPECT_FALSE(page.empty());
         EXPECT_EQ(page, declared(p, typed, "V", page.size()));
       });
     }
   }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
+// A name that more rows have than a narrow range holds, on a table just loaded (never
+// analyzed nor vacuumed, as after a bulk load), whose planner takes the range for narrow: its
+// count walks the name's index in its order up to its bound, not every row of the range to
+// sort them. The list lists its statement's rows.
+TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded) {
+  db().exec("DROP TABLE PRODUC");
+  ASSERT_TRUE(db::createSchema(conn(), db::schema()).ok());
+  db().exec("ALTER TABLE PRODUC SET (autovacuum_enabled = false)");
+  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, " + names("i") +
+            ", 7 + i % 2, 1 + i / 2 % 5 FROM generate_series(1, " + std::to_string(kProducts) + ") i");
+  ASSERT_TRUE(conn().commit().ok());
+  // The entries read so far of the products' indexes but the key's and the trigrams'.
+  auto entriesRead = [this] {
+    db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");
+    return db().scalar("SELECT COALESCE(SUM(idx_tup_read), 0) FROM pg_stat_user_indexes WHERE relid = "
+                       "to_regclass('PRODUC') AND indexrelid <> to_regclass('PRODUC_pkey') AND indexrelid <> "
+                       "to_regclass('" + db::trigramName("PRODUC", "Des_prod") + "')");
+  };
+  open("wselartic", 0, [&](PickList& p) {
+    p.setFilter("Des_prod", "AMPLIO");
+    const std::int64_t before = entriesRead();
+    p.focusList();
+    EXPECT_LE(entriesRead() - before, screens::kNarrowRows + 1) << p.readBy();
+    std::vector<std::int64_t> page = keys(p);
+    EXPECT_FALSE(page.empty());
+    EXPECT_EQ(page, declared(p, "AMPLIO", "V", page.size()));
+  });
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
