@@ -39,7 +39,8 @@ constexpr auto kMargin = std::chrono::seconds(60);
 // Sets a promise once, from the main thread, when a label that says `text` is painted.
 class PaintWatch : public QObject {
  public:
-  PaintWatch(QString text, std::promise<void>& painted) : text_(std::move(text)), painted_(painted) {}
+  // Goes with the application it watches.
+  PaintWatch(QString text, std::promise<void>& painted) : QObject(qApp), text_(std::move(text)), painted_(painted) {}
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Paint && !seen_)
       if (auto* label = qobject_cast<QLabel*>(object); label && label->text() == text_) {
