@@ -85,9 +85,22 @@ class BenchDatabase {
     db::Status status = conn_->commit();
     if (!status.ok()) throw std::runtime_error(db::errorText(status));
   }
-  // A statement of the fill; a failure ends the run.
+  // A statement of the fill; a failure ends the run. On PostgreSQL it waits for the locks it
+  // needs as long as a loaded server takes (a DROP behind a read still open elsewhere), the
+  // program's short lock wait put back after it; each committed on its own, as a VACUUM runs
+  // outside any transaction.
   void run(const std::string& sql) {
-    db::Status status = conn_->executeDirect(sql);
+    const bool server = kind_ == db::Backend::Postgres;
+    db::Status status;
+    if (server)
+      status = committed(
+          "SELECT set_config('quorvel.wait', current_setting('lock_timeout'), false), "
+          "set_config('lock_timeout', '30s', false)");
+    if (status.ok()) status = server ? committed(sql) : conn_->executeDirect(sql);
+    if (server) {
+      const db::Status back = committed("SELECT set_config('lock_timeout', current_setting('quorvel.wait'), false)");
+      if (status.ok()) status = back;
+    }
     if (!status.ok()) throw std::runtime_error(db::errorText(status) + " in " + sql);
   }
   db::Connection& conn() { return *conn_; }
@@ -95,6 +108,11 @@ class BenchDatabase {
   const std::string& schemaName() const { return schema_; }
 
  private:
+  db::Status committed(const std::string& sql) {
+    db::Status status = conn_->executeDirect(sql);
+    return status.ok() ? conn_->commit() : status;
+  }
+
   db::Backend kind_;
   db::ConnectionSettings settings_;
   std::string file_, schema_;
