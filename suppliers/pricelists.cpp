@@ -97,8 +97,10 @@ bool pprovlst(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
     // Half a pair is no supplier's: the local list goes again.
     if (dollar == 0) removeList(local);
   }
-  (void)db::conn().commit();
-  if (dollar == 0) return false;
+  // Lists whose commit failed (it has been told) are none: the fields stay 0 and the next
+  // pass tries again.
+  const bool committed = db::conn().commit().ok();
+  if (dollar == 0 || !committed) return false;
   list1 = local;
   list2 = dollar;
   return true;
@@ -126,8 +128,9 @@ void pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
   if (!runtime::dialogs().askTitled(kReleaseQuestion, kListsTitle, true)) return;
   for (std::int64_t list : {list1, list2})
     if (list != 0) pdellist(list);
-  // The lists' own rows too: nothing of them waits for the supplier.
-  (void)db::conn().commit();
+  // The lists' own rows too: nothing of them waits for the supplier. A commit that failed
+  // (it has been told) leaves them the supplier's.
+  if (!db::conn().commit().ok()) return;
   list1 = 0;
   list2 = 0;
 }
