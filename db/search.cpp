@@ -1,5 +1,6 @@
 #include "db/search.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -53,9 +54,10 @@ namespace {
 
 bool wordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
 
-// Where the first of the words stands at or after `from` as a word of the statement's own,
-// outside quotes and parentheses; npos without one. `upper` is the statement in capitals.
-std::size_t topLevel(std::string_view upper, std::size_t from, std::initializer_list<std::string_view> words) {
+// Each character of a statement outside its quotes, told with its depth in parentheses to
+// `visit` until it answers true: where that was, or npos.
+template <class Visit>
+std::size_t outsideQuotes(std::string_view upper, Visit visit) {
   int depth = 0;
   bool quoted = false;
   for (std::size_t i = 0; i < upper.size(); ++i) {
@@ -64,12 +66,21 @@ std::size_t topLevel(std::string_view upper, std::size_t from, std::initializer_
     if (quoted) continue;
     if (c == '(') ++depth;
     if (c == ')') --depth;
-    if (depth != 0 || i < from || (i > 0 && wordCharacter(upper[i - 1]))) continue;
-    for (std::string_view w : words)
-      if (upper.compare(i, w.size(), w) == 0 && (i + w.size() == upper.size() || !wordCharacter(upper[i + w.size()])))
-        return i;
+    if (visit(i, depth)) return i;
   }
   return std::string_view::npos;
+}
+
+// Where the first of the words stands at or after `from` as a word of the statement's own,
+// outside quotes and parentheses; npos without one. `upper` is the statement in capitals.
+std::size_t topLevel(std::string_view upper, std::size_t from, std::initializer_list<std::string_view> words) {
+  return outsideQuotes(upper, [&](std::size_t i, int depth) {
+    if (depth != 0 || i < from || (i > 0 && wordCharacter(upper[i - 1]))) return false;
+    for (std::string_view w : words)
+      if (upper.compare(i, w.size(), w) == 0 && (i + w.size() == upper.size() || !wordCharacter(upper[i + w.size()])))
+        return true;
+    return false;
+  });
 }
 
 // The word at `at` (after blanks), and where it ends.
@@ -78,6 +89,35 @@ std::string_view wordAt(std::string_view text, std::size_t& at) {
   const std::size_t start = at;
   while (at < text.size() && wordCharacter(text[at])) ++at;
   return text.substr(start, at - start);
+}
+
+// The columns of `columns` that a read of its table under `as` names as words of its own
+// outside quotes, in that order and joined by commas; "*" when it takes every column (a "*"
+// of its own select list, "T1.*") or names none of them.
+std::string namedColumns(std::string_view read, std::string_view as, const std::vector<std::string>& columns) {
+  const std::string upper = asciiCapitals(read), every = asciiCapitals(as) + ".*";
+  const std::size_t from = topLevel(upper, 0, {"FROM"});
+  auto name = [&upper](std::size_t at) {
+    return at < upper.size() && (std::isalnum(static_cast<unsigned char>(upper[at])) || upper[at] == '_');
+  };
+  std::vector<std::string> words;
+  const bool all = outsideQuotes(upper, [&](std::size_t i, int depth) {
+    if (upper[i] == '*')
+      return (depth == 0 && i < from) ||
+             (i + 1 >= every.size() && upper.compare(i + 1 - every.size(), every.size(), every) == 0);
+    if (name(i) && (i == 0 || !name(i - 1))) {
+      std::size_t end = i;
+      while (name(end)) ++end;
+      words.push_back(upper.substr(i, end - i));
+    }
+    return false;
+  }) != std::string_view::npos;
+  if (all) return "*";
+  std::string out;
+  for (const std::string& column : columns)
+    if (std::find(words.begin(), words.end(), asciiCapitals(column)) != words.end())
+      out += (out.empty() ? "" : ", ") + column;
+  return out.empty() ? "*" : out;
 }
 
 }  // namespace
@@ -130,7 +170,8 @@ std::string joinedPerRow(std::string_view sql, Backend backend) {
 }
 
 std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
-                                             const std::vector<SortKey>& keys, const std::optional<Found>& found) {
+                                             const std::vector<SortKey>& keys, const std::optional<Found>& found,
+                                             const std::vector<std::string>& columns) {
   if (keys.empty()) return std::nullopt;
   const std::string upper = asciiCapitals(head);
   const std::size_t from = topLevel(upper, 0, {"FROM"});
@@ -149,10 +190,13 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
     if (asciiCapitals(name) != asciiCapitals(alias)) return std::nullopt;
   }
   const std::string as(alias.empty() ? table : alias), source = std::string(table) + (alias.empty() ? "" : " " + as);
-  std::string columns, inner, outer;
+  std::string read(head), sorted, inner, outer;
+  for (const SortKey& key : keys) read += " " + key.expression;
+  if (found) read += " " + found->condition;
+  const std::string carried = namedColumns(read, as, columns);
   for (std::size_t k = 0; k < keys.size(); ++k) {
     const std::string key = "QORDEN" + std::to_string(k + 1);
-    columns += ", " + keys[k].expression + " AS " + key;
+    sorted += ", " + keys[k].expression + " AS " + key;
     inner += (k ? ", " : "") + key + keys[k].direction;
     outer += (k ? ", " : " ") + as + "." + key + keys[k].direction;
   }
@@ -161,18 +205,20 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
   if (found) {
     while (!select.empty() && select.back() == ' ') select.pop_back();
     select += ", " + as + "." + kFoundColumn + " ";
-    columns += std::string(", COUNT(*) OVER () AS ") + kFoundColumn;
-    rows = "(SELECT * FROM " + source + " WHERE " + found->condition + " LIMIT " + std::to_string(found->bound) + ") " +
-           as;
+    sorted += std::string(", COUNT(*) OVER () AS ") + kFoundColumn;
+    rows = "(SELECT " + carried + " FROM " + source + " WHERE " + found->condition + " LIMIT " +
+           std::to_string(found->bound) + ") " + as;
   }
   // No LIMIT or OFFSET inside: the planner takes the read's conditions on the table into it.
-  std::string out = select + "FROM (SELECT *" + columns + " FROM " + rows + " ORDER BY " + inner + ") " + as;
+  std::string out = select + "FROM (SELECT " + carried + sorted + " FROM " + rows + " ORDER BY " + inner + ") " + as;
   out += head.substr(at);
   return out + outer;
 }
 
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
-  if (connection.backend() != Backend::Postgres) return read();
+  // Within another such read on the same connection the settings are off already.
+  static thread_local const Connection* walksOff = nullptr;
+  if (connection.backend() != Backend::Postgres || walksOff == &connection) return read();
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were. Sent as they are, with the
   // read they stand around: nothing is prepared on the server for them.
@@ -188,7 +234,15 @@ bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
       Write::No, sent({}, {text(0), text(0), text(0), text(0)}));
   if (!firstRow(off)) return false;
   const std::string seqscan = off.text(1), indexscan = off.text(2);
-  const bool done = read();
+  walksOff = &connection;
+  bool done = false;
+  try {
+    done = read();
+  } catch (...) {
+    walksOff = nullptr;
+    throw;
+  }
+  walksOff = nullptr;
   auto& back = connection.declare(
       {"DB", "WALKS BACK"},
       Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false)"), Write::No,

@@ -70,10 +70,14 @@ inline constexpr const char* kFoundColumn = "QFOUND";
 // read sorted by the subquery's keys, so that the tables joined to it are read only for the
 // rows until its bound is reached, not for every row found. The read's conditions reach the
 // subquery as they are, and its parameters keep their places; with `found`, the table's rows
-// are those it finds. Nothing when its FROM does not begin with a table under `alias`.
+// are those it finds. With the table's `columns`, the rows carry through the sort only those
+// the read names (all of them where it takes the table's "*"): a wide row sorted whole for
+// each row found costs more than the rows' reading. Nothing when its FROM does not begin
+// with a table under `alias`.
 std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
                                              const std::vector<SortKey>& keys,
-                                             const std::optional<Found>& found = std::nullopt);
+                                             const std::optional<Found>& found = std::nullopt,
+                                             const std::vector<std::string>& columns = {});
 
 // A read (run by `read`, which tells whether it ran) whose rows are found over an index
 // alone, never by walking its table or an index in that index's order: on PostgreSQL planned
@@ -81,7 +85,8 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
 // whatever its LIMIT and the statistics make of it (a planner expecting the LIMIT's rows soon
 // may walk a name's index in name order, where a text's rows may all sort late). The settings
 // are the session's own again once it has run: a driver that holds the whole result after
-// its execute has planned it by then. Elsewhere the read as it is.
+// its execute has planned it by then; such a read within `read` is planned under the same
+// settings, with no further round trip. Elsewhere the read as it is.
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each

@@ -225,6 +225,11 @@ inline constexpr int kNarrowRows = 2000;
 // text up to kNarrowRows and one more, sorted into the list's order, each telling how many the
 // bound let through (db::Found); more than kNarrowRows, and the list walks its order instead.
 inline constexpr int kSoonRows = 4000;
+// The walk's first rows asked before those: most texts typed are rare, and one that these hold
+// at most once for each eight rows of a page is read over its trigram index at once, at a
+// quarter of the cost of looking further (a text common enough for the walk is taken for rare
+// so four times in a hundred, and its read in one pass then stops at its bound).
+inline constexpr int kSoonFirstRows = 1000;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
 // On the status bar while a load walks the whole list for a text too short for its trigrams.
@@ -461,8 +466,9 @@ class PickList : public runtime::Screen {
   // marks of the statement's own.
   void setArguments(db::Statement& s, int before = 0);
   // The load's first read, its arguments bound (and those of the statement the rest of the
-  // cap is read with); false when it fails.
-  bool openRead(db::Statement& s);
+  // cap is read with); false when it fails. A bounded read tells `onePass` what tookOnePass
+  // makes of it.
+  bool openRead(db::Statement& s, bool* onePass = nullptr);
   // After a bounded read: whether the rows it read are the list's, its first row fetched
   // already (fetched_) or none at all; false when more rows than its bound hold the text.
   bool tookOnePass(db::Statement& s);

@@ -132,7 +132,7 @@ void PickList::setArguments(db::Statement& s, int before) {
   for (std::size_t k = 0; k < lead; ++k) s.set(before + static_cast<int>(k) + 1, pagingStart(k));
 }
 
-bool PickList::openRead(db::Statement& s) {
+bool PickList::openRead(db::Statement& s, bool* onePass) {
   const bool bounded = &s == plan().bounded;
   reading_ = &s;
   bindParams(s, bounded ? 1 : 0);
@@ -145,8 +145,13 @@ bool PickList::openRead(db::Statement& s) {
   // A failed read counts as no row; the status check has shown it.
   if (!bounded) return s.execute(db::Lock::Retry).ok();
   // Over the trigram index alone, whatever the text's share: a planner told of the LIMIT may
-  // walk another index, in an order in which the text's rows may all come late.
-  return db::overIndexAlone(db::conn(), [&s] { return s.execute(db::Lock::Retry).ok(); });
+  // walk another index, in an order in which the text's rows may all come late. Whether it
+  // took them all is told under the same settings, a count of them included.
+  return db::overIndexAlone(db::conn(), [&] {
+    if (!s.execute(db::Lock::Retry).ok()) return false;
+    if (onePass) *onePass = tookOnePass(s);
+    return true;
+  });
 }
 
 bool PickList::tookOnePass(db::Statement& s) {
@@ -209,9 +214,10 @@ void PickList::reload(int keepRow) {
   // whether more rows hold it; then the list walks its order instead.
   if (walkInstead_) {
     db::Statement& s = boundedChunk();
-    if (!openRead(s)) {
+    bool onePass = false;
+    if (!openRead(s, &onePass)) {
       allLoaded_ = true;
-    } else if (!tookOnePass(s)) {
+    } else if (!onePass) {
       s.release();
       plan_ = *walkInstead_;
     }

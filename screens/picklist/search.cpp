@@ -319,8 +319,12 @@ std::optional<std::string> PickList::sortedFirst(const Search& q, const std::str
       return std::nullopt;
     keys.push_back({db::sortedTerm(expression, db::Backend::Postgres, termType(expression)), term.substr(space)});
   }
+  std::vector<std::string> columns;
+  if (const db::TableDef* table = db::schema().table(q.table))
+    for (const db::ColumnDef& c : table->columns) columns.push_back(c.name);
   return db::sortedBeforeJoins(std::string_view(sql).substr(0, list),
-                               std::string_view(alias).substr(0, alias.empty() ? 0 : alias.size() - 1), keys, found);
+                               std::string_view(alias).substr(0, alias.empty() ? 0 : alias.size() - 1), keys, found,
+                               columns);
 }
 
 db::StatementName PickList::planName(const Plan& p, std::string_view kind) const {
@@ -381,21 +385,31 @@ bool PickList::soonInTheWalk(Search& q) {
     }
     db::Shape shape{{}, {db::integer(9)}};
     for (std::size_t k = 0; k < lead; ++k) shape.params.push_back(bindings_[k].spec);
+    shape.params.push_back(db::integer(9));  // the walk's rows looked at
     shape.params.push_back(db::text(0));
     shape.params.push_back(db::integer(9));  // up to a first chunk's rows
     shape.unprepared = true;  // planned for its values, as every read of a filter
     q.soon = &db::conn().declare(
         {spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %<"},
         db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM (SELECT " + q.column + " FROM " + q.table + " WHERE (" + columns +
-                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT " + std::to_string(kSoonRows) + ") w WHERE " +
-                q.column + " like ? " + kLikeEscape + " LIMIT ?) r"),
+                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT ?) w WHERE " + q.column + " like ? " +
+                kLikeEscape + " LIMIT ?) r"),
         db::Write::No, std::move(shape));
   }
-  for (std::size_t k = 0; k < lead; ++k) q.soon->set(static_cast<int>(k) + 1, pagingStart(k));
-  q.soon->set(static_cast<int>(lead) + 1, pattern(q));
-  q.soon->set(static_cast<int>(lead) + 2, std::int64_t{2 * pageRows()});
-  // A count that fails tells nothing: the trigram index is counted.
-  return db::firstRow(*q.soon) && q.soon->integer(1) >= 2 * pageRows();
+  const std::int64_t chunk = 2 * pageRows();
+  // How many of the walk's first rows hold the text, up to a chunk's; a count that fails
+  // tells nothing (the trigram index is read then).
+  auto held = [&](int rows) -> std::int64_t {
+    for (std::size_t k = 0; k < lead; ++k) q.soon->set(static_cast<int>(k) + 1, pagingStart(k));
+    q.soon->set(static_cast<int>(lead) + 1, std::int64_t{rows});
+    q.soon->set(static_cast<int>(lead) + 2, pattern(q));
+    q.soon->set(static_cast<int>(lead) + 3, chunk);
+    return db::firstRow(*q.soon) ? q.soon->integer(1) : 0;
+  };
+  const std::int64_t first = held(kSoonFirstRows);
+  if (first >= chunk) return true;
+  if (first * 8 <= pageRows()) return false;
+  return held(kSoonRows) >= chunk;
 }
 
 std::int64_t PickList::rowsFound(Search& q, Find find) {

@@ -363,6 +363,50 @@ TEST_P(StatementRewrites, TheRowsFoundFirstTellHowManyTheBoundLetThrough) {
       << *plain;
 }
 
+// Given the table's columns, the rows found carry through their sort only those the read
+// names, wherever it names them (its list, its conditions, a join's ON, the keys, the
+// condition that finds them), and every one when it takes the table's "*": the rows as
+// before.
+TEST_P(StatementRewrites, TheRowsSortedCarryTheColumnsTheReadNames) {
+  const db::Backend backend = GetParam();
+  std::vector<std::string> columns;
+  const db::Schema schema = rewrittenSchema();
+  for (const db::ColumnDef& c : schema.table("TLIST")->columns) columns.push_back(c.name);
+  const std::vector<db::SortKey> keys = {{db::sortedTerm("T1.Name", backend, db::Type::Text), ""},
+                                         {db::sortedTerm("T1.Code", backend, db::Type::Integer), " DESC"}};
+  const db::Found found{"T1.Name LIKE 'PE%'", 4};
+  struct Case {
+    std::string head;
+    std::vector<db::Value> params;
+    std::vector<db::Spec> listed;
+    std::vector<std::string> rows;
+    bool carriesSub;
+  };
+  const Case cases[] = {
+      {"SELECT T1.Code, COALESCE(T2.FamName, '') FROM TLIST T1 LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam "
+       "WHERE T1.Code >= ? ORDER BY",
+       {std::int64_t{0}}, {kNumber, kText, kNumber}, {"5|DOS|3", "3|DOS|3", "1|UNO|3"}, false},
+      {"SELECT T1.Code FROM TLIST T1 WHERE T1.Sub = ? ORDER BY", {std::int64_t{1}}, {kNumber, kNumber},
+       {"3|3", "1|3"}, true},
+      // Every column, the keys and the count after them.
+      {"SELECT * FROM TLIST T1 WHERE T1.Code >= ? ORDER BY", {std::int64_t{0}},
+       {kNumber, kText, kNumber, kNumber, kText, kNumber, kNumber, kNumber},
+       {"5|PERA|2|2|PERA|5|3|3", "3|PERA|2|1|PERA|3|3|3", "1|PERA|1|1|PERA|1|3|3"}, true},
+  };
+  for (const Case& c : cases) {
+    const auto sorted = db::sortedBeforeJoins(db::joinedPerRow(c.head, backend), "T1", keys, found, columns);
+    ASSERT_TRUE(sorted.has_value());
+    SCOPED_TRACE(*sorted);
+    EXPECT_EQ(rows({*sorted, c.params, c.listed}), c.rows);
+    // What the sorted subquery lists before its keys.
+    const std::string upper = db::asciiCapitals(*sorted);
+    const std::size_t from = upper.find("FROM (SELECT ");
+    const std::string carried = upper.substr(from, upper.find(" AS QORDEN1") - from);
+    EXPECT_EQ(carried.find_first_of("*") != std::string::npos || carried.find("SUB") != std::string::npos, c.carriesSub)
+        << carried;
+  }
+}
+
 // An unestimated condition keeps the rows of the condition, an outer join's missing row
 // included, on every backend.
 TEST_P(StatementRewrites, AnUnestimatedConditionKeepsItsRows) {

@@ -269,6 +269,43 @@ TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded)
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
+// A text after a wildcard is looked for in the walk's first thousand rows before its trigram
+// index is read: one they hold at most once, as most texts typed, is read over that index at
+// once, the further rows of the walk never looked at; one they hold a chunk's worth of is
+// walked at once; one between is looked for further. Each lists its statement's rows.
+TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTheyDoNotTell) {
+  // One product in two hundred holds PIZCA: five of the first thousand, twenty of 4,000.
+  db().exec("UPDATE PRODUC SET Des_prod = 'PIZCA ' || Cod_prod WHERE Cod_prod % 200 = 0");
+  db().exec("VACUUM ANALYZE PRODUC");
+  struct Case {
+    const char* typed;
+    std::int64_t fewest, most;  // the product rows read, the rows found included
+  };
+  const Case cases[] = {
+      {"%QXJ", 0, screens::kSoonFirstRows + 10},        // ten products, none of the first thousand
+      {"%ENTENAR", 0, screens::kSoonFirstRows + 100},   // a hundred, one of them
+      {"%ONTEVAL", 0, screens::kSoonRows},               // 3,000, thirty-one of them: walked
+      // Five of them, twenty of 4,000: looked for further, then walked.
+      {"%IZCA", screens::kSoonFirstRows + screens::kSoonRows, 3 * screens::kSoonRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open("wselartic", 0, [&](PickList& p) {
+      p.setFilter("Des_prod", c.typed);
+      p.setFilter("Atributo", " ");
+      const std::int64_t before = productRowsRead();
+      p.focusList();
+      const std::int64_t read = productRowsRead() - before;
+      EXPECT_GE(read, c.fewest) << p.readBy();
+      EXPECT_LE(read, c.most) << p.readBy();
+      std::vector<std::int64_t> page = keys(p);
+      EXPECT_FALSE(page.empty());
+      EXPECT_EQ(page, declared(p, c.typed, " ", page.size()));
+    });
+  }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+}
+
 QUORVEL_ON_POSTGRES(JoinedListOnAServer);
 
 }  // namespace
