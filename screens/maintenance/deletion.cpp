@@ -213,6 +213,12 @@ bool MaintenanceScreen::deleteRow() {
   c.mode = Mode::Delete;
   runtime::statusBar().setMode(modeWord(c.mode));
   linkParentKeys(c);
+  // The row drawn as current, by its own key: never a key typed over it and not yet read.
+  const runtime::Grid::Row& drawn = c.grid->row(currentRow_);
+  for (std::size_t i = c.parent->keys.size(); i < c.keys.size(); ++i) {
+    const auto cell = std::find(c.cells.begin(), c.cells.end(), c.keys[i]);
+    if (cell != c.cells.end()) c.keys[i]->set(drawn[static_cast<std::size_t>(cell - c.cells.begin())]);
+  }
   if (!readLocked(c).ok()) return stop();
   if (c.deleteRule && !c.deleteRule()) return stop();
   // The row asked about is shown as stored, the names its codes look up too.

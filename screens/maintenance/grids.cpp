@@ -142,6 +142,9 @@ void MaintenanceScreen::setRow(int row) {
 void MaintenanceScreen::storeRow() {
   Level& c = *current_;
   if (!c.grid || currentRow_ < 0) return;
+  // A stored row keeps its own key: a key typed over it is another row's, never drawn here.
+  if (const int key = keyColumn(c); currentRow_ < c.grid->rowCount() - 1 && key < static_cast<int>(c.cells.size()))
+    c.keyField()->set(c.grid->cell(currentRow_, key));
   c.grid->row(currentRow_) = c.cellValues();
   c.grid->changed();
 }

@@ -210,14 +210,12 @@ bool MaintenanceScreen::validateKey(Level& h) {
   return keyRulesPass(h);
 }
 
-// Nothing is read for a key refused. The record shown stays on show only under its own key:
-// with changes, its key goes back (as No to the discard question gives it back); without,
-// the level and every level under it wait empty under the key typed.
+// Nothing is read for a key refused, and nothing of the row held stays on show: a record
+// shown under that very key by a read without the lock (the opening, a move) goes too. With
+// changes typed, the record shown stays under its own key (as No to the discard question
+// gives it back); without, the level and every level under it wait empty under the key typed.
 void MaintenanceScreen::keyReadRefused(Level& h) {
   const std::size_t own = h.isChild() ? h.fixedKeys : h.keys.size() - 1;
-  bool another = false;
-  for (std::size_t i = own; i < h.keys.size(); ++i) another = another || h.keys[i]->value() != h.keys[i]->oldValue();
-  if (!another) return;
   if (anyChanged(h)) {
     for (std::size_t i = own; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->oldValue());
     return;

@@ -119,7 +119,7 @@ TEST_P(EngineTest, AKeyHeldElsewhereIsRefusedAndAKeyReadIsHeldWhileShown) {
 // it, from the message on: unchanged, the record gives way to an empty one under the key
 // typed, its grid empty too, to be read once it is free; changed, it stays, its own key given
 // back. Nothing of the record held is read: neither its fields nor its lines, and its lines
-// take no input.
+// take no input. The held record itself, shown by a move without the lock, goes the same way.
 TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
   master(1, "UNO", {1, 2});
   master(2, "DOS", {7, 8, 9});
@@ -129,8 +129,11 @@ TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
     std::int64_t key;   // shown with the refusal
     const char* shown;  // the name shown with it
     int lines;          // the grid's rows with it, its empty row included
+    bool moved = false; // the held record shown first, by a move
   };
-  const Case cases[] = {{"nothing typed", nullptr, 2, "", 1}, {"a change typed", "cambio", 1, "cambio", 3}};
+  const Case cases[] = {{"nothing typed", nullptr, 2, "", 1},
+                        {"a change typed", "cambio", 1, "cambio", 3},
+                        {"the held record on show", nullptr, 2, "", 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto other = db().second();
@@ -138,6 +141,11 @@ TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
       if (c.typed) typeInto(s, "MaeDes", c.typed);
       ASSERT_TRUE(conn().commit().ok());  // another screen's commit point lets go of record 1
       holdRows(*other, row(2));
+      if (c.moved) {
+        s.doNext();
+        ASSERT_EQ(s.field("MaeDes").trimmed(), "DOS");
+        ASSERT_EQ(s.lines().grid->rowCount(), 4);
+      }
       std::int64_t keyAtMessage = -1;
       std::string nameAtMessage;
       dialogs.onMessage = [&](std::string_view) {

@@ -350,6 +350,41 @@ TEST_P(RowsTest, ADeleteAfterARefusedRowTakesTheRowTheCursorIsOn) {
   }
 }
 
+// Line 6 current, another key typed into its key cell and not read yet: another row's (5), a
+// key no row has (9), none (0). Eliminar takes line 6, the row the cursor is on, read by its
+// own key, and leaves every other row; left for the header with a change of its own, the row
+// keeps its own key in the grid, and no two rows show one key.
+TEST_P(RowsTest, ADeleteTakesTheRowTheCursorIsOnByItsOwnKeyWhateverItsKeyCellHolds) {
+  for (const char* typed : {"5", "9", "0"}) {
+    SCOPED_TRACE(std::string("typed ") + typed);
+    db().exec("DELETE FROM TLIN");
+    db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50), (1, 6, 40)");
+    dialogs.clear();
+    open<Tlines>("tlines", [&](Tlines& s) {
+      Level& lines = s.lines();
+      ASSERT_TRUE(s.enterGrid(lines, 1));
+      typeInto(s, "LinPct", "45");
+      typeInto(s, "LinNro", typed);  // back into the key: nothing read yet
+      s.key(runtime::Key::Esc);  // to the header: the change held, the key typed dropped
+      EXPECT_EQ(keyAt(lines, 0), 5);
+      EXPECT_EQ(keyAt(lines, 1), 6);
+      ASSERT_TRUE(s.enterGrid(lines, 1));
+      EXPECT_EQ(s.field("LinNro").integer(), 6);
+      typeInto(s, "LinNro", typed);
+      dialogs.answer(true);
+      s.doDelete();
+      EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(lines.grid->rowCount(), 2);
+      EXPECT_EQ(keyAt(lines, 0), 5);
+      s.key(runtime::Key::Esc);
+    });
+    EXPECT_EQ(count("TLIN", "LinNro = 6"), 0);
+    EXPECT_EQ(count("TLIN", "LinNro = 5 AND LinPct = 50"), 1);
+    EXPECT_EQ(count("TLIN"), 1);
+  }
+}
+
 // A header key refused by its lock leaves the second key level under it empty: nothing of the
 // record held is read, its first note neither, and the note takes no input.
 TEST_P(RowsTest, AHeaderKeyRefusedByItsLockLeavesTheSecondKeyLevelEmpty) {

@@ -8,6 +8,7 @@
 #include "app/modules.h"
 #include "screens/maintenance/maintenance.h"
 #include "screens/picklist/picklist.h"
+#include "tests/support/held.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -287,6 +288,114 @@ TEST_P(Roads, AnEmptyKeyIsRefusedOrStoredAsEachTablesRulesSayOnEveryRoad) {
       }
       EXPECT_EQ(count(c.table, c.stored), c.refusal ? 0 : 1);
       db().exec(std::string("DELETE FROM ") + c.table + " WHERE " + c.stored);
+    }
+  }
+}
+
+// Another workstation holds a record (a second connection; on SQLite its write transaction
+// holds the whole file). Its key typed on the record and read, by Tab or by a click into the
+// field after it, is refused, and the level whose key it is holds nothing of the held row,
+// whatever it showed before: the held record itself as a move or the opening shows it without
+// the lock, another record with or without changes typed, a new record. Changed, the record
+// shown stays under its own key, its changes kept; otherwise the level waits empty under the
+// key typed. The level takes no input meanwhile, and nothing is written.
+TEST_P(Roads, AKeyRefusedByItsLockLeavesNothingOfTheHeldRowOnEveryRecord) {
+  struct Case {
+    Road road;
+    const char* table;
+    std::vector<std::string> rows;  // the held row (the lowest key, "HELD DOS") and another ("ÑA NDÚ")
+    const char* key;                // the key of the level refused
+    const char* held;               // the held row's key as typed
+    const char* another;            // the other row's
+    const char* unused;             // a key no row has
+    const char* next;               // the field after the key, clicked into
+    const char* text;               // a field of the level that takes a change
+    const char* where;              // the held row's condition
+    std::function<void(MaintenanceScreen&)> reach{};  // from the record opened to the level
+  };
+  const Case cases[] = {
+      {{"wselorig", "torigen"}, "ORIGEN",
+       {"INSERT INTO ORIGEN (OrigNro, OrigCod, OrigDes) VALUES (2, 'K2', 'HELD DOS'), (34, 'K4', 'ÑA NDÚ')"},
+       "OrigNro", "2", "34", "99", "OrigCod", "OrigDes", "OrigNro = 2"},
+      {{"wselmpag", "tkmpag"}, "KMPAG",
+       {"INSERT INTO KMPAG (MPagCod, MPagDesc, MPagTipo, MPagClase, MPagAbre, MPagVenc) VALUES "
+        "(2, 'HELD DOS', 'A', 'C', 'S', 'S'), (34, 'ÑA NDÚ', 'A', 'C', 'S', 'S')"},
+       "MPagCod", "2", "34", "99", "MPagDesc", "MPagDesc", "MPagCod = 2"},
+      {{"wselmone", "tpmoned"}, "MONEDA",
+       {"INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo, MoneCotiza) VALUES (2, 'HELD DOS', 'U$S', 'C'), "
+        "(34, 'ÑA NDÚ', '$', 'C')"},
+       "Cod_moneda", "2", "34", "99", "Nom_moneda", "Nom_moneda", "Cod_moneda = 2"},
+      {{"wselrubro", "tplanct"}, "RUBROS",
+       {"INSERT INTO RUBROS (Cod_rubro, Nom_rubro, Tipo_cta_r, Dif_cambio, RubrCarpAb, RubCeCoEs) VALUES "
+        "(110101000, 'HELD DOS', 'S', 'N', 'S', 'S'), (110101034, 'ÑA NDÚ', 'S', 'N', 'S', 'S')"},
+       "Cod_rubro", "110101000", "110101034", "110101099", "Nom_rubro", "Nom_rubro", "Cod_rubro = 110101000"},
+      {{"wselacre", "tacreed"}, "ACREED",
+       {"INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (2, 'HELD DOS'), (34, 'ÑA NDÚ')"},
+       "Nro_acreed", "2", "34", "99", "Nom_acreed", "Nom_acreed", "Nro_acreed = 2"},
+      {{"wselprd2", "tprdnew"}, "PRODUC",
+       {"INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (2, 'HELD DOS'), (34, 'ÑA NDÚ')"},
+       "Cod_prod", "2", "34", "99", "Des_prod", "Des_prod", "Cod_prod = 2"},
+      {{"wselfami", "tfamili"}, "SUBFAM",
+       {"DELETE FROM FAMILI", "INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (1, 'ALMACEN')",
+        "INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc) VALUES (1, 2, 'HELD DOS'), (1, 34, 'ÑA NDÚ')"},
+       "SFamCod", "2", "34", "99", "SFamAbrv", "SFamDesc", "Cod_famili = 1 AND SFamCod = 2",
+       [](MaintenanceScreen& s) {
+         typeInto(s, "Cod_famili", "1");
+         s.tab();
+         s.focus(s.field("SFamCod"));  // the family written on the way in
+       }},
+  };
+  enum class Before { Held, Another, Changed, New };
+  const std::pair<Before, const char*> befores[] = {
+      {Before::Held, "the held record on show"}, {Before::Another, "another record on show"},
+      {Before::Changed, "another record changed"}, {Before::New, "a new record"}};
+  for (const Case& c : cases) {
+    for (const auto& [before, name] : befores) {
+      for (const bool click : {false, true}) {
+        SCOPED_TRACE(std::string(c.road.record) + ", " + name + (click ? ", a click after the key" : ", Tab"));
+        db().exec(std::string("DELETE FROM ") + c.table);
+        for (const auto& row : c.rows) db().exec(row);
+        auto other = db().second();
+        dialogs.clear();
+        overAgregar(c.road, [&](MaintenanceScreen& s) {
+          if (c.reach) c.reach(s);
+          if (before != Before::Held) {
+            typeInto(s, c.key, before == Before::New ? c.unused : c.another);
+            s.focus(s.field(c.next));
+            ASSERT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+          }
+          ASSERT_TRUE(conn().commit().ok());  // another screen's commit point lets go of what was read
+          testsupport::holdRows(*other, std::string("SELECT ") + c.key + " FROM " + c.table + " WHERE " + c.where);
+          if (before == Before::Held && !c.reach) s.doFirst();  // shown without the lock
+          if (before == Before::Held) {
+            ASSERT_EQ(s.field(c.text).trimmed(), "HELD DOS");
+          }
+          if (before == Before::Changed) typeInto(s, c.text, "CAMBIO");
+          typeInto(s, c.key, c.held);
+
+          if (click)
+            s.focus(s.field(c.next));
+          else
+            s.tab();
+          EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+          EXPECT_EQ(s.focused(), &s.field(c.key));
+          const runtime::Field& key = s.field(c.key);
+          EXPECT_EQ(key.value(), runtime::parseValue(before == Before::Changed ? c.another : c.held, key.spec(), key.maskText()));
+          EXPECT_EQ(s.field(c.text).trimmed(), before == Before::Changed ? "CAMBIO" : "");
+          for (const auto& f : s.fields()) EXPECT_EQ(f.text().find("HELD"), std::string::npos) << f.name();
+          // Waiting on the key held, the level takes no input: the way in reads the key again.
+          if (before != Before::Changed) {
+            dialogs.clear();
+            s.focus(s.field(c.text));
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+            EXPECT_EQ(s.focused(), &s.field(c.key));
+          }
+          dialogs.answer(true);  // a change to drop on leaving
+        });
+        ASSERT_TRUE(other->commit().ok());
+        EXPECT_EQ(count(c.table, c.where), 1);
+        EXPECT_EQ(count(c.table, "1 = 1"), static_cast<std::int64_t>(2));
+      }
     }
   }
 }
