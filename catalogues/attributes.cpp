@@ -20,7 +20,7 @@ screens::DeleteCheck subfamilyCheck(const char* column) {
 CodeRecord telabor() {
   return {.module = "telabor", .caption = "Elaboración", .programName = "TElabor", .number = 183,
           .table = "ELABOR",
-          .key = {.name = "ElabCod", .label = "Elaboración", .mask = "999", .help = 328672,
+          .key = {.name = "ElabCod", .label = "Elaboración", .mask = "999", .minus = true, .help = 328672,
                   .rules = {notNegative()}, .prompt = "wselelab"},
           .fields = {{.name = "ElabDes", .label = "Descripción Elaboración", .capitals = true,
                       .column = false, .spec = db::text(20)}},
@@ -33,8 +33,8 @@ CodeRecord telabor() {
 CodeRecord tempaqu() {
   return {.module = "tempaqu", .caption = "Empaque", .programName = "TEmpaqu", .number = 184,
           .table = "EMPAQU",
-          // No rule of its own: the picture alone keeps a minus out.
-          .key = {.name = "EmpaCod", .label = "Empaque", .mask = "999", .help = 328671},
+          // No rule of its own: a negative code is a packaging like any other.
+          .key = {.name = "EmpaCod", .label = "Empaque", .mask = "999", .minus = true, .help = 328671},
           .fields = {{.name = "EmpaDes", .label = "Descripción Empaque", .capitals = true}},
           .checks = {subfamilyCheck("EmpaCod")},
           .selectModule = "wselempa"};
@@ -43,7 +43,7 @@ CodeRecord tempaqu() {
 CodeRecord tmedida() {
   return {.module = "tmedida", .caption = "Medidas", .programName = "TMedida", .number = 321,
           .table = "MEDIDA",
-          .key = {.name = "Cod_medida", .label = "Medida", .mask = "999", .help = 328444,
+          .key = {.name = "Cod_medida", .label = "Medida", .mask = "999", .minus = true, .help = 328444,
                   .rules = {notNegative()}},
           .fields = {{.name = "Des_medida", .label = "Descripción Medida", .capitals = true, .help = 328445}},
           .checks = {subfamilyCheck("Cod_medida")},

@@ -55,7 +55,7 @@ class Tpoliti : public screens::MaintenanceScreen {
     h.names = {.lock = "T03968", .navigate = "T03969", .insert = "T039610", .update = "T039611",
                .remove = "T039612", .modeRead = "T039626"};
     // Each code with its description beside it; the program-name panel ends the level.
-    addColumn(h, "PoliCod", true).label("Política").rangeName("Código de Politica").mask("-999")
+    addColumn(h, "PoliCod", true).label("Política").rangeName("Código de Politica").mask("999").takesMinus()
         .rule(screens::rules::notNegative()).at({.row = 0});
     addColumn(h, "PoliDes").capitals().at({.row = 0, .column = 1});
     addColumn(h, "PoliStatus").label("Status").mask("99").at({.row = 1});
@@ -82,9 +82,9 @@ class Tpoliti : public screens::MaintenanceScreen {
                .remove = "T039615", .modeRead = "T039625"};
     l.columnOrder = {"PoliCod", "Cod_famili", "SFamCod", "PoliMoneda"};
     addColumn(l, "LinPoliCod", true, "PoliCod").hidden();
-    addColumn(l, "PoliMoneda", true).label("Moneda").rangeName("PoliMoneda").mask("-99").prompt("wselmone")
+    addColumn(l, "PoliMoneda", true).label("Moneda").rangeName("PoliMoneda").mask("99").takesMinus().prompt("wselmone")
         .rule(screens::rules::notNegative()).at({.row = 2});
-    addColumn(l, "Cod_famili", true).label("Familia").mask("-999").prompt("wselfami").help(327916)
+    addColumn(l, "Cod_famili", true).label("Familia").mask("999").takesMinus().prompt("wselfami").help(327916)
         .rule(screens::rules::notNegative()).at({.row = 3});
     addColumn(l, "SFamCod", true).label("Sub Familia").mask("999999").prompt("wselsfam")
         .promptWith({"Cod_famili"}).help(327933).at({.row = 4});
@@ -117,7 +117,7 @@ class Tpoliti : public screens::MaintenanceScreen {
     addColumn(g, "IteMoneda", true, "PoliMoneda").hidden();
     addColumn(g, "IteFamili", true, "Cod_famili").hidden();
     addColumn(g, "IteSFamCod", true, "SFamCod").hidden();
-    addColumn(g, "PlazCod", true).label(" Perfil  ").rangeName("Perfil de Vencimientos").mask("-999")
+    addColumn(g, "PlazCod", true).label(" Perfil  ").rangeName("Perfil de Vencimientos").mask("999").takesMinus()
         .prompt("wselplaz").help(327802).rule(screens::rules::notNegative());
     addLevelField(g, "PlazTipNom", db::text(16), false).label(" Tipo ").displayOnly();
     addDisplayColumn(g, "PERFIL", "PlazDesc").label(" Descripción ");

@@ -242,8 +242,9 @@ class FamilyRecord : public screens::MaintenanceScreen {
     // In the family record the measure stands on the description's line, its name beside
     // it, and the second line of the description under the first: Tab reads them in order.
     const runtime::Place beside{.after = full_};
-    addColumn(l, "Cod_medida").label("Medida").rangeName("Medida").mask("999").prompt("wselmedi")
-        .rule(screens::rules::notNegative()).at(beside);
+    // The family record's measure takes digits alone; the parametrized record's a minus too.
+    addColumn(l, "Cod_medida").label("Medida").rangeName("Medida").mask("999").takesMinus(!full_)
+        .prompt("wselmedi").rule(screens::rules::notNegative()).at(beside);
     addLevelField(l, "Des_medida", db::text(10), false).displayOnly().at(beside);
     if (full_) addColumn(l, "SFamD2");
     declareBehaviour(l);
@@ -411,11 +412,11 @@ class FamilyRecord : public screens::MaintenanceScreen {
     };
     if (full_) priority();
     addColumn(l, "ProdIva").label("Impuesto Ventas Predeterminado").rangeName("ProdIva").mask("999")
-        .prompt("wseliva").rule(screens::rules::range(0, 20));
+        .takesMinus().prompt("wseliva").rule(screens::rules::range(0, 20));
     addColumn(l, "SFamReinE").label("% Reintegro Exportación").mask("999.999");
     if (!full_) priority();
     addColumn(l, "ElabCod").label("Elaboración / Sección").rangeName("Elaboración").mask("999")
-        .prompt("wselelab")
+        .takesMinus().prompt("wselelab")
         .rule(screens::rules::notNegative())
         .rule(message("Debe Indicarse Elaboración", [this](Field& f) {
           return !(f.integer() == 0 && field("PdxActua").str() == "S");
@@ -433,7 +434,7 @@ class FamilyRecord : public screens::MaintenanceScreen {
   void declareFamilyRecordExtras(Level& l) {
     // A supplier only for sales on behalf of third parties.
     addColumn(l, "SFamCodPro").label("Proveedor").rangeName("Venta por Cuenta Ajena").mask("999999")
-        .prompt("wselacre").rule(screens::rules::notNegative())
+        .takesMinus().prompt("wselacre").rule(screens::rules::notNegative())
         .enabledIf({"SFamTipo"}, [this] { return field("SFamTipo").str() == "CT"; });
     addColumn(l, "SFamProdAj").label("Producto para Ajuste Financiero").mask(std::string(15, '9'))
         .prompt("wselprod").rule([this](Field& f) {
@@ -458,7 +459,7 @@ class FamilyRecord : public screens::MaintenanceScreen {
 
   void declareImputations(Level& l) {
     for (const Imputation& i : kImputationRows) {
-      addColumn(l, i.field).label(i.label).mask("9999.999").prompt("wselimpu")
+      addColumn(l, i.field).label(i.label).mask("9999.999").takesMinus().prompt("wselimpu")
           .rule(message(i.range, [](Field& v) {
             // No imputation, or a code of 1 or more.
             return v.decimal() == db::Decimal(0) || !(v.decimal() < db::Decimal(1));
@@ -600,7 +601,7 @@ class Tfamili : public FamilyRecord {
     h.caption = "Familia";
     h.testChoices = false;
     addColumn(h, "Cod_famili", true).label("Familia/Seccion").rangeName("Familia").mask("999")
-        .help(327916).rule(screens::rules::notNegative());
+        .takesMinus().help(327916).rule(screens::rules::notNegative());
     addColumn(h, "Des_famili").capitals().at({.after = true});
     addColumn(h, "FamiLiFiTe").label("Liquidaciones de Fin de Temporada").control(Control::Check)
         .choices(box(" ", "S")).initial(std::string(" "));

@@ -64,7 +64,7 @@ std::vector<Choice> fundsLines() {
 std::vector<screens::RecordField> accountFields() {
   return {
       {.name = "Nom_rubro", .label = "Detalle", .capitals = true},
-      {.name = "Cod_moneda", .label = "Código de Moneda", .mask = "99", .prompt = "wselmone"},
+      {.name = "Cod_moneda", .label = "Código de Moneda", .mask = "99", .minus = true, .prompt = "wselmone"},
       {.name = "Nom_moneda", .column = false, .spec = db::text(15), .after = true},
       {.name = "Dif_cambio", .label = "Dif.Cambio/Bien de uso",
        .rules = {screens::rules::oneOf({"N", "G", "E", "B", "C"})},

@@ -45,7 +45,7 @@ screens::CodeRecord tpmoned() {
   return {
       .module = "tpmoned", .caption = "Moneda Parametrizada", .programName = "TpMoned", .number = 395,
       .table = "MONEDA",
-      .key = {.name = "Cod_moneda", .label = "Moneda", .mask = "99",
+      .key = {.name = "Cod_moneda", .label = "Moneda", .mask = "99", .minus = true,
               .rules = {screens::rules::notZero("La Moneda no Puede ser Cero")}},
       // "99.999": two whole digits and three decimals are what can be typed.
       .fields = {{.name = "Nom_moneda", .label = "Nombre de Moneda", .capitals = true},

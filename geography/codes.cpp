@@ -64,7 +64,8 @@ CodeRecord tzonas() {
 // A code other than 0 fixes the line of business; 0 is an ordinary code.
 CodeRecord tramos() {
   return {.module = "tramos", .caption = "Ramos", .programName = "TRamos", .number = 447, .table = "RAMOS",
-          .key = {.name = "Cod_ramo", .label = "Ramo", .mask = "999", .help = 327798, .rules = {atLeast(0)}},
+          .key = {.name = "Cod_ramo", .label = "Ramo", .mask = "999", .minus = true, .help = 327798,
+                  .rules = {atLeast(0)}},
           .fields = {{.name = "Des_ramo", .label = "Descripción Ramo", .capitals = true}},
           .checks = {{" Deudor ", "SELECT Nro_deudor FROM DEUDOR WHERE Cod_ramo = ? ", {}},
                      {" Acreedor ", "SELECT Nro_acreed FROM ACREED WHERE Cod_ramo = ? ", {}}},

@@ -1,6 +1,5 @@
 #include "geography/pnewloca.h"
 
-#include <set>
 #include <string>
 
 #include "runtime/dialogs.h"
@@ -12,8 +11,8 @@ constexpr std::int64_t kFirstAutomatic = 1901;
 constexpr std::int64_t kHighest = 99999;  // five digits
 
 // The first gap after the lowest code above 1900, as the rows stand now. A cancel ends the
-// search at the row reached: the code after it, and `cancelled` is set.
-std::int64_t firstFree(db::Statement& read, const std::function<bool()>& cancel, bool& cancelled) {
+// search at the row reached: the code after it.
+std::int64_t firstFree(db::Statement& read, const std::function<bool()>& cancel) {
   std::int64_t previous = 0;
   db::Cursor cursor(read);
   for (const db::Status* st = &read.first(db::Lock::Retry); st->ok(); st = &read.fetch(db::Lock::Retry)) {
@@ -21,10 +20,7 @@ std::int64_t firstFree(db::Statement& read, const std::function<bool()>& cancel,
     if (previous == 0) previous = current;
     if (previous + 1 < current) return previous + 1;
     previous = current;
-    if (cancel && cancel()) {
-      cancelled = true;
-      break;
-    }
+    if (cancel && cancel()) break;
   }
   return previous == 0 ? kFirstAutomatic : previous + 1;
 }
@@ -43,28 +39,17 @@ void pnewloca(db::Connection& c, std::int64_t& code, const std::function<bool()>
       c.declare({"PNEWLOCA", "P21723"},
                 db::Sql("INSERT INTO LOCALI (Cod_loc, Des_loc, LocMTSS) VALUES (?, '" + std::string(30, ' ') + "', 0)"),
                 db::Write::Yes, {{db::integer(5)}, {}});
-  // Codes this call found taken at its insert; the search may not see them yet.
-  std::set<std::int64_t> taken;
-  bool cancelled = false;
-  std::int64_t next = firstFree(read, cancel, cancelled);
-  for (;;) {
-    while (taken.count(next)) ++next;
-    if (next > kHighest) {
-      runtime::message("No quedan códigos de localidad libres");
-      return;
-    }
-    insert.set(1, next);
-    const db::Status& st = insert.execute(db::Lock::Retry);
-    if (st.ok()) {
-      if (c.commit().ok()) code = next;
-      return;
-    }
-    // Another locality has it: the search runs again for the next free code, after a
-    // cancel without asking again (reading the rows costs less than inserting at each).
-    if (st.code != db::kDuplicate) return;  // the status check has spoken
-    taken.insert(next);
-    next = firstFree(read, cancelled ? std::function<bool()>() : cancel, cancelled);
+  const std::int64_t found = firstFree(read, cancel);
+  if (found > kHighest) {
+    runtime::message("No quedan códigos de localidad libres");
+    return;
   }
+  insert.set(1, found);
+  // A code another workstation stored meanwhile (or the one after a cancel) is that
+  // locality's: nothing is inserted, and the code goes back all the same.
+  const db::Status& st = insert.execute(db::Lock::Retry);
+  if (!st.ok() && st.code != db::kDuplicate) return;  // the status check has spoken
+  if (c.commit().ok()) code = found;
 }
 
 void pnewloca(std::int64_t& code) { pnewloca(db::conn(), code, runtime::cancelPrompt); }

@@ -8,11 +8,11 @@
 
 namespace geography {
 
-// Hands back a code only once its own insert has stored it: a code that another locality
-// takes meanwhile is passed over for the next free one. A cancel of the search (asked once
-// for each row that does not end it) takes the code after the last one examined, or, when
-// that is taken, the next free one, searched for without asking again. 0 when no five-digit
-// code is left, or when the database failed.
+// Hands back the code found, whether its insert stored it or found it already there:
+// another workstation that took it meanwhile, or the code after the last one examined when
+// the search was cancelled (asked once for each row that does not end it). Either way the
+// caller opens its record on that one locality. A held row is waited for without a word.
+// 0 when no five-digit code is left, or when the database failed.
 void pnewloca(db::Connection& connection, std::int64_t& code,
               const std::function<bool()>& cancel);
 // On the default connection, with the cancel prompt.

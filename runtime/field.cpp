@@ -161,7 +161,15 @@ Field::Field(std::string name, db::Spec spec)
 
 Field& Field::label(std::string text) { label_ = std::move(text); return *this; }
 Field& Field::column(std::string name) { column_ = std::move(name); return *this; }
-Field& Field::mask(std::string mask) { mask_ = std::move(mask); return *this; }
+Field& Field::mask(std::string mask) {
+  picture_ = std::move(mask);
+  return takesMinus(minus_);
+}
+Field& Field::takesMinus(bool on) {
+  minus_ = on;
+  mask_ = on && !picture_.empty() && !signedMask(picture_) ? "-" + picture_ : picture_;
+  return *this;
+}
 Field& Field::capitals(bool on) { capitals_ = on; return *this; }
 Field& Field::displayOnly(bool on) { displayOnly_ = on; return *this; }
 Field& Field::hidden(bool on) { hidden_ = on; return *this; }

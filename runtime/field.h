@@ -52,6 +52,9 @@ class Field {
   Field& rangeName(std::string text) { range_ = std::move(text); return *this; }
   Field& column(std::string name);   // table column it binds; the name by default
   Field& mask(std::string mask);     // "99", "999", "XX", "9,9,99,99,999"
+  // A number whose picture has no sign that takes a minus all the same, where its rules say
+  // what a value below 0 gets: it is read and drawn as under the picture with a sign.
+  Field& takesMinus(bool on = true);
   Field& capitals(bool on = true);   // letters turned to capitals as typed
   Field& displayOnly(bool on = true);
   Field& hidden(bool on = true);
@@ -124,6 +127,7 @@ class Field {
   }
   const std::string& columnName() const { return column_; }
   const db::Spec& spec() const { return spec_; }
+  // The picture the field is read and drawn by: a leading sign where it takes a minus.
   const std::string& maskText() const { return mask_; }
   bool isCapitals() const { return capitals_; }
   bool isDisplayOnly() const { return displayOnly_; }
@@ -229,11 +233,12 @@ class Field {
   // The check box shows the state of a value that has one.
   void followValue();
 
-  std::string name_, label_, range_, column_, mask_, prompt_, tooltip_;
+  std::string name_, label_, range_, column_, picture_, mask_, prompt_, tooltip_;
   std::vector<std::string> promptWith_, promptThen_;
   db::Spec spec_;
   bool capitals_ = false, displayOnly_ = false, hidden_ = false, enabled_ = true;
   bool endsLevel_ = false;
+  bool minus_ = false;
   bool programPanel_ = false;
   bool blankZero_ = false;
   bool browsable_ = false, shaded_ = false, rightAligned_ = false, captionBefore_ = false;

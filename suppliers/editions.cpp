@@ -112,6 +112,7 @@ void declarePaymentValues(screens::MaintenanceScreen& s, screens::Level& h, cons
         .label(i == 1 ? "Valores" : "")
         .rangeName("Plaz Valor" + n)
         .mask("99")
+        .takesMinus()
         .at(at)
         .rule(screens::rules::range(0, 30));
   }

@@ -126,6 +126,20 @@ void pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
   const bool shared = other.firstOnly().ok();
   if (shared) return;
   if (!runtime::dialogs().askTitled(kReleaseQuestion, kListsTitle, true)) return;
+  // The deletes commit as they go, and with them the supplier's row where its record has
+  // written it: that row names the lists no more, nor opens them, from the first commit on.
+  db::Statement& supplierRow = db::declare(
+      "PPROVLSN", "P23693",
+      "UPDATE ACREED SET ProvLst1 = CASE WHEN ProvLst1 = ? THEN 0 ELSE ProvLst1 END, "
+      "ProvLst2 = CASE WHEN ProvLst2 = ? THEN 0 ELSE ProvLst2 END, ProvApLst = 'N' "
+      "WHERE Nro_acreed = ? AND (ProvLst1 = ? OR ProvLst2 = ?)",
+      {{db::integer(6), db::integer(6), db::integer(6), db::integer(6), db::integer(6)}, {}}, db::Write::Yes);
+  supplierRow.set(1, list1);
+  supplierRow.set(2, list2);
+  supplierRow.set(3, supplier);
+  supplierRow.set(4, list1);
+  supplierRow.set(5, list2);
+  if (!supplierRow.execute(db::Lock::Retry).ok()) return;  // the status check has spoken
   for (std::int64_t list : {list1, list2})
     if (list != 0) pdellist(list);
   // The lists' own rows too: nothing of them waits for the supplier. A commit that failed

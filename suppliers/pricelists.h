@@ -27,7 +27,10 @@ std::string listDescription(std::int64_t supplier);
 bool pprovlst(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2);
 // pprovlsn: unless another supplier holds one of the lists above 0 in the same column,
 // asks the release question (Yes the default); Yes deletes both with their prices, commits
-// and gives back 0 and 0 (the lists as they were when the commit fails).
+// and gives back 0 and 0 (the lists as they were when the commit fails). The supplier's
+// row, where it is stored or written, is committed with them naming neither list and with
+// its box unticked, as the record shows it: no workstation reads a supplier whose lists
+// are gone.
 void pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2);
 
 // Deletes a list with every product's row in it and their dated prices, committing after

@@ -104,7 +104,7 @@ SupplierRecord::SupplierRecord(const SupplierProfile& profile, Extension more)
 
 void SupplierRecord::declareDefinition() {
   Level& h = head_;
-  addColumn(h, "Nro_acreed", true).label("Proveedor").rangeName("Nro acreedor").mask("999,999")
+  addColumn(h, "Nro_acreed", true).label("Proveedor").rangeName("Nro acreedor").mask("999,999").takesMinus()
       .at(at(kDefinition, 0)).rule([this](Field& f) { return numberRule(f); });
   Field& name = addColumn(h, "Nom_acreed").capitals().at(at(kDefinition, 0, 1));
   Field& business = addColumn(h, "AcreRzSoc").label("Razón Social").capitals().at(at(kDefinition, 1, 0, 2));
@@ -119,7 +119,7 @@ void SupplierRecord::declareDefinition() {
     return true;
   });
   addColumn(h, "ProvFAElec").label("Fecha de Alta Electrónica").displayOnly().at(at(kDefinition, 3));
-  addColumn(h, "Cod_ramo").label("Ramo").mask("999").prompt("wselramo").help(327798).at(at(kDefinition, 4))
+  addColumn(h, "Cod_ramo").label("Ramo").mask("999").takesMinus().prompt("wselramo").help(327798).at(at(kDefinition, 4))
       .rule(screens::rules::notNegative());
   addDisplayColumn(h, "RAMOS", "Des_ramo").capitals().at(at(kDefinition, 4, 1));
   addColumn(h, "Acr_fecha_").label("Ingresado el").displayOnly().at(at(kDefinition, 5));
@@ -134,10 +134,10 @@ void SupplierRecord::declareAddress() {
   addColumn(h, "Cod_pais").label("País").mask("999").prompt("wselpais").help(327792).at(at(kAddress, 1))
       .rule(screens::rules::atLeast(1));
   addDisplayColumn(h, "PAISES", "Des_pais").capitals().at(at(kAddress, 1, 1));
-  addColumn(h, "Cod_dep").label("Depto.").rangeName("Departamento").mask("999").prompt("wseldpto").help(327755)
+  addColumn(h, "Cod_dep").label("Depto.").rangeName("Departamento").mask("999").takesMinus().prompt("wseldpto").help(327755)
       .at(at(kAddress, 2)).rule(screens::rules::notNegative());
   addDisplayColumn(h, "DEPART", "Des_dep").capitals().at(at(kAddress, 2, 1));
-  addColumn(h, "Cod_loc").label("Localidad").mask("99999").blankWhenZero().prompt("wselloc").at(at(kAddress, 3))
+  addColumn(h, "Cod_loc").label("Localidad").mask("99999").takesMinus().blankWhenZero().prompt("wselloc").at(at(kAddress, 3))
       .rule(screens::rules::notNegative());
   addDisplayColumn(h, "LOCALI", "Des_loc").capitals().at(at(kAddress, 3, 1));
   addColumn(h, "Acr_cod_po").label("Cód.Postal").help(327794).at(at(kAddress, 4));
@@ -170,7 +170,7 @@ void SupplierRecord::declareTreatment() {
   const bool client = profile_.paymentValues;
   const int v = client ? 1 : 0;
   addColumn(h, "PlazCod").label(client ? "Forma de Pago" : "Perfil").rangeName("Perfil de Vencimientos").mask("999")
-      .prompt("wselplaz").help(327802).at(at(kTreatment, 1)).rule(screens::rules::notNegative());
+      .takesMinus().prompt("wselplaz").help(327802).at(at(kTreatment, 1)).rule(screens::rules::notNegative());
   addDisplayColumn(h, "PERFIL", "PlazDesc").at(at(kTreatment, 1, 1));
   if (client) declarePaymentValues(*this, h, at(kTreatment, 2));
   addColumn(h, "PrTrIVA").label("Tratamiento de  IVA").control(Control::Combo)
@@ -193,15 +193,15 @@ void SupplierRecord::declareTreatment() {
     addColumn(h, "ProvRetIVA").label("IVA").mask("999.99").at(at(kTreatment, 4, 2));
   }
   addColumn(h, "ProvTopeRg").label("Tope de Resguardo Neto").mask("999999999.99").at(at(kTreatment, 5 + v));
-  addColumn(h, "ProvTRMon").label("Moneda").rangeName("ProvTRMon").mask("99").at(at(kTreatment, 5 + v, 1))
+  addColumn(h, "ProvTRMon").label("Moneda").rangeName("ProvTRMon").mask("99").takesMinus().at(at(kTreatment, 5 + v, 1))
       .rule(screens::rules::notNegative());
-  addColumn(h, "Acr_tope_c").label("Tope Crédito").rangeName("Acr Tope Crédito").mask("999999999.99").help(327796)
+  addColumn(h, "Acr_tope_c").label("Tope Crédito").rangeName("Acr Tope Crédito").mask("999999999.99").takesMinus().help(327796)
       .at(at(kTreatment, 6 + v)).rule(screens::rules::notNegativeAmount());
   addColumn(h, "ProvTrRent").label("% Tributación de las rentas").mask("999.99").help(327818)
       .at(at(kTreatment, 7 + v));
   addColumn(h, "Acr_bonifi").label("Bonificación").mask("999.99").help(327797).at(at(kTreatment, 8 + v));
   if (client) declareDiscounts(*this, h, at(kTreatment, 8 + v, 1), at(kTreatment, 8 + v, 2));
-  addColumn(h, "PoliCod").label("Política Comercial").rangeName("Código de Politica").mask("999").prompt("wselpoco")
+  addColumn(h, "PoliCod").label("Política Comercial").rangeName("Código de Politica").mask("999").takesMinus().prompt("wselpoco")
       .at(at(kTreatment, 9 + v)).rule(screens::rules::notNegative());
   addDisplayColumn(h, "POLITI", "PoliDes").capitals().at(at(kTreatment, 9 + v, 1));
   // The account of the imputation, then the account's name; a policy 0 is none.
@@ -241,7 +241,9 @@ void SupplierRecord::declareStatuses() {
   g.cascade = true;
   addColumn(g, "StatAcreed", true, "Nro_acreed").hidden().at({.page = kNotes});
   addColumn(g, "ProvFeStat", true).label(" Fecha ").mask("99/99/99 99:99").at({.page = kNotes});
-  addColumn(g, "CueSCod").label(" Status ").rangeName("Código de Status de Cuenta").mask("999").prompt("wselcust")
+  // The TRUVS cell takes digits alone; the others a minus too, for the range to refuse.
+  addColumn(g, "CueSCod").label(" Status ").rangeName("Código de Status de Cuenta").mask("999")
+      .takesMinus(profile_.edition != Edition::Truvs).prompt("wselcust")
       .rule(screens::rules::notNegative());
   addDisplayColumn(g, "CUESTT", "CueSDet").label(" Detalle de Status  ").capitals();
   g.lookups.push_back({.field = "CueSCod", .table = "Status de Cuenta",

@@ -118,9 +118,10 @@ class Tacrepa : public screens::MaintenanceScreen {
     Field& name = addLevelField(h, "Nombre", db::text(30), false).capitals().displayOnly().at({.row = 0, .column = 1});
     addColumn(h, "Dir_acreed").label("Dirección").at({.row = 1, .span = 2});
     Field& department = addColumn(h, "Cod_dep").label("Depto.").rangeName("Departamento").mask("999")
-                            .prompt("wqw03p0").help(327755).at({.row = 2});
+                            .takesMinus().prompt("wqw03p0").help(327755).at({.row = 2});
     Field& departmentName = addDisplayColumn(h, "DEPART", "Des_dep").capitals().at({.row = 2, .column = 1});
-    Field& locality = addColumn(h, "Cod_loc").label("Localidad").mask("99999").blankWhenZero().prompt("wqw06o0").at({.row = 3});
+    Field& locality = addColumn(h, "Cod_loc").label("Localidad").mask("99999").takesMinus().blankWhenZero()
+        .prompt("wqw06o0").at({.row = 3});
     Field& localityName = addDisplayColumn(h, "LOCALI", "Des_loc").capitals().at({.row = 3, .column = 1});
     addColumn(h, "Tel_fax_ac").label("Teléfonos").at({.row = 4, .span = 2});
     Field& profileName = addDisplayColumn(h, "PERFIL", "PlazDesc").at({.row = 5, .column = 1});

@@ -239,13 +239,20 @@ void setLineText(QLineEdit* e, const QString& text) {
   else showStart(e);
 }
 
+bool wholeSelected(const QLineEdit* e) {
+  return e->hasSelectedText() &&
+         (e->selectedText() == e->text() || e->selectedText().size() == e->displayText().size());
+}
+
+QString heldText(const QLineEdit* e) { return hasSignPlace(e) ? e->displayText() : e->text(); }
+
 void showStart(QLineEdit* e) {
   const int text = e->fontMetrics().horizontalAdvance(e->displayText());
   const auto* typed = dynamic_cast<const TypedLine*>(e);
   if ((typed ? typed->widthHolding(text) : text + 8) <= e->width()) return;
   if (!e->hasSelectedText()) {
     e->setCursorPosition(0);
-  } else if (e->selectedText() == e->text() || e->selectedText().size() == e->displayText().size()) {
+  } else if (wholeSelected(e)) {
     // All of it still selected, from its end back to its start.
     e->end(false);
     e->home(true);
@@ -720,16 +727,16 @@ void ScreenDialog::syncField(FieldView& fv) {
   if (fv.line) {
     // Typing not yet committed stays unless the model changed the value meanwhile.
     std::string text = shownText(f, screen_.focused() == &f);
-    if (text != fv.shown || fv.line->text().toStdString() == fv.shown) {
+    if (text != fv.shown || heldText(fv.line).toStdString() == fv.shown) {
       // Setting a text drops the selection that entering the field made: keep it, so that
       // a redraw between a click and the typing does not turn a replacement into an append.
-      bool whole = fv.line->hasSelectedText() && fv.line->selectedText() == fv.line->text();
-      if (fv.line->text() != qs(text)) setLineText(fv.line, qs(text));
+      bool whole = wholeSelected(fv.line);
+      if (heldText(fv.line) != qs(text)) setLineText(fv.line, qs(text));
       if (whole) {
         fv.line->selectAll();
         showStart(fv.line);
       }
-      fv.shown = fv.line->text().toStdString();
+      fv.shown = heldText(fv.line).toStdString();
     }
   } else if (fv.memo) {
     std::string text = trimRight(f.text());

@@ -70,6 +70,11 @@ void setLineText(QLineEdit* e, const QString& text);
 // A line too narrow for its text (a path longer than a line keeps room for) shows the text's
 // start: the cursor there, all of the text still selected where it was.
 void showStart(QLineEdit* e);
+// All of the line's text is selected (a picture's empty places with it).
+bool wholeSelected(const QLineEdit* e);
+// What a line holds as a field's text is written: a picture's empty sign place is its
+// blank, which the line's text() leaves out.
+QString heldText(const QLineEdit* e);
 
 // Marks a model call that the user started; focus and edit events that it causes (a
 // message box takes the focus and gives it back) do not reach the model again.

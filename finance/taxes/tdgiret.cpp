@@ -36,7 +36,7 @@ class Tdgiret : public screens::MaintenanceScreen {
     addColumn(l, "DGIRTasa").hidden();
     product_ = &addColumn(l, "DGIRProd")
                     .label("Producto Financiero Asociado").rangeName("Producto Financiero")
-                    .mask("999999999 999 999").prompt("wselprod")
+                    .mask("999999999 999 999").takesMinus().prompt("wselprod")
                     .rule(screens::rules::notNegative());
     addLevelField(l, "DGIRPNom", db::text(40), false).displayOnly().at({.after = true});
     addColumn(l, "DGIRIVA")

@@ -42,7 +42,7 @@ class Tivas : public screens::MaintenanceScreen {
         header_(addLevel("IVAS", 268)) {
     header_.caption = "Ivas";
     addColumn(header_, "Cod_iva", true)
-        .label("Código de Tasa").rangeName("Código IVA").mask("999").help(329700)
+        .label("Código de Tasa").rangeName("Código IVA").mask("999").takesMinus().help(329700)
         .rule(screens::rules::range(0, 20))
         .rule(screens::rules::notZero("El IVA debe ser mayor que cero"));
     addColumn(header_, "Des_res_iv").label("Detalle").capitals().help(329694);

@@ -63,7 +63,7 @@ class Tprodmini : public screens::MaintenanceScreen {
     addColumn(h_, "Des_prod").label("Descripción").capitals().rule(guarded("No tiene permiso para cambiar el Nombre"));
     addColumn(h_, "ProdDetAbr").label("Abreviada").capitals()
         .rule(guarded("No tiene permiso para cambiar la Abreviada"));
-    addColumn(h_, "DSTK_PROVE").label("Proveedor").mask("-999,999")
+    addColumn(h_, "DSTK_PROVE").label("Proveedor").mask("999,999").takesMinus()
         .rule([](Field& f) {
           if (f.integer() >= 0) return true;
           runtime::message("Campo Codigo de Proveedor para NORV fuera de rango");

@@ -57,6 +57,8 @@ struct ProductEdition {
   std::set<std::string> lockedByMaster;
   // The master product is typed (0, or from 100 on); false: only shown.
   bool masterEntered = false;
+  // The family code takes a minus, for its range rule to refuse; false: digits alone.
+  bool familyTakesMinus = true;
   // Group 0 stands for no group; false: it must exist like any other.
   bool groupZeroPasses = false;
   // A maximum stock not above the minimum: refused with the message, or only warned about.

@@ -17,6 +17,7 @@ const ProductEdition& kodalEdition() {
                .remove = "T012925", .modeRead = "T012926"};
     e.firstLookup = 3;
     e.stockParameters = true;
+    e.familyTakesMinus = false;
     e.hidden = {"ProdUCOMFe", "Cosdo_prod", "Cosme_prod", "Cosmn_prod", "Ucodo_prod", "Ucomn_prod",
                 "Ucomo_prod", "DSTK_CONT_", "DSTK_IVA",   "DSTK_CANT_", "DSTK_ABIER", "DSTK_COD_B",
                 "DSTK_PRECA", "DSTK_MEDPU", "DSTK_SIGUE", "DSTK_PRECI", "DSTK_DIFPR"};

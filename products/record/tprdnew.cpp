@@ -250,7 +250,7 @@ class ProductRecord : public screens::MaintenanceScreen {
 
   void declareDefinition() {
     at(addColumn(h_, "Cod_prod", true), kDefinition)
-        .label("Producto").rangeName("Producto").mask("999999999 999 999").help(328013)
+        .label("Producto").rangeName("Producto").mask("999999999 999 999").takesMinus().help(328013)
         .tooltip("Código del producto")
         .rule([this](Field& f) { return keyRule(f); });
     column("ProdCodAlt", "Alternativo", kDefinition).capitals().help(328206)
@@ -262,7 +262,8 @@ class ProductRecord : public screens::MaintenanceScreen {
       shortFromAbbreviation();
       return true;
     });
-    column("Cod_famili", "Familia", kDefinition).rangeName("Familia").mask("999").prompt("wselfami")
+    column("Cod_famili", "Familia", kDefinition).rangeName("Familia").mask("999").takesMinus(e_.familyTakesMinus)
+        .prompt("wselfami")
         .help(327916).tooltip("Familia a la que pertenece").rule(screens::rules::notNegative());
     display("FAMILI", "Des_famili", kDefinition).capitals();
     column("SFamCod", "SubFamilia", kDefinition).mask("999999").prompt("wselsfam").help(327933)
@@ -270,7 +271,7 @@ class ProductRecord : public screens::MaintenanceScreen {
     display("SUBFAM", "SFamDesc", kDefinition).capitals();
     // Products of a master take its group and the attributes the edition names; only they
     // have a weight map.
-    column("ProdGrupCo", "Grupo", kDefinition).rangeName("Grupo").mask("999").prompt("wselgrup")
+    column("ProdGrupCo", "Grupo", kDefinition).rangeName("Grupo").mask("999").takesMinus().prompt("wselgrup")
         .help(328785).rule(screens::rules::notNegative())
         .enabledIf({"Cod_prod"}, [this] { return !hasMaster(); });
     display("GRUPOS", "ProdGrupDe", kDefinition).capitals();
@@ -295,9 +296,9 @@ class ProductRecord : public screens::MaintenanceScreen {
   }
 
   void declareAttributes() {
-    column("ProdPeso", "Peso", kAttributes).mask("9999999.9999")
+    column("ProdPeso", "Peso", kAttributes).mask("9999999.9999").takesMinus()
         .rule(notNegative("Campo Peso del Producto fuera de rango"));
-    column("ProdVol", "Volumen", kAttributes).mask("9999999.9999")
+    column("ProdVol", "Volumen", kAttributes).mask("9999999.9999").takesMinus()
         .rule(notNegative("Campo Volumen del producto fuera de rango"));
     column("ProdIMEBA", "Propio", kAttributes).mask("99.999").help(328788);
     column("PesoMapa", "Peso Mapa", kAttributes).mask("999999").prompt("wselmapa")
@@ -331,7 +332,7 @@ class ProductRecord : public screens::MaintenanceScreen {
   }
 
   void declareStock() {
-    column("ProdFactor", "Factor", kStock).mask("99999.999").help(328786)
+    column("ProdFactor", "Factor", kStock).mask("99999.999").takesMinus().help(328786)
         .rule([this](Field& f) {
           // A warning only: the new factor stands.
           if (mode() == Mode::Update && f.decimal() != factorLoaded_) runtime::message(factorWarning_);
@@ -339,17 +340,17 @@ class ProductRecord : public screens::MaintenanceScreen {
         })
         .rule(notNegative("Campo Factor fuera de rango"))
         .rule(refuseWhen("Debe Indicarse Factor", [](Field& f) { return f.decimal() == db::Decimal(0); }));
-    fixedByMaster(column("ProdMult", "Múltiplo de", kStock).mask("999999999999999").prompt("wselprod").help(328790))
+    fixedByMaster(column("ProdMult", "Múltiplo de", kStock).mask("999999999999999").takesMinus().prompt("wselprod").help(328790))
         .rule(notNegative("Campo Producto del que es Múltiplo fuera de rango"));
     auto stocked = [this](Field& f) -> Field& {
       return f.enabledIf({"SFamCod"}, [this] { return field("StkActua").str() != "N"; });
     };
-    stocked(column("Stkmin_pro", "Mínimo en Depósito", kStock).mask("9,999,999.99").help(328797))
+    stocked(column("Stkmin_pro", "Mínimo en Depósito", kStock).mask("9,999,999.99").takesMinus().help(328797))
         .rule(notNegative("Campo Stock Mínimo fuera de rango"));
     shown("PorDefecto", db::text(11), kStock).initial(std::string("por defecto"));
-    stocked(column("ProdStkMed", "Crítico", kStock).mask("9999999.99"))
+    stocked(column("ProdStkMed", "Crítico", kStock).mask("9999999.99").takesMinus())
         .rule(notNegative("Campo Stock Crítico fuera de rango"));
-    stocked(column("Stkmax_pro", "Máximo", kStock).mask("9,999,999.99").help(328798))
+    stocked(column("Stkmax_pro", "Máximo", kStock).mask("9,999,999.99").takesMinus().help(328798))
         .rule(notNegative("Campo Stock Máximo fuera de rango"))
         .rule([this](Field& f) {
           if (field("StkActua").str() != "S" || f.decimal() > field("Stkmin_pro").decimal()) return true;
@@ -444,7 +445,7 @@ class ProductRecord : public screens::MaintenanceScreen {
   // Page "Parámetros": the product's supplier with its name, and its label and stock
   // parameters.
   void declareParameters() {
-    column("DSTK_PROVE", "Proveedor ", kParameters).mask("999,999").prompt("wselacre")
+    column("DSTK_PROVE", "Proveedor ", kParameters).mask("999,999").takesMinus().prompt("wselacre")
         .rule([this](Field& f) {
           // The name comes first, so that a refused number shows what it names.
           supplierShown();

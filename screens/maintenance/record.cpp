@@ -9,7 +9,7 @@ runtime::Field& declareField(MaintenanceScreen& s, Level& l, const RecordField& 
   runtime::Field& field = column && !f.spec ? s.addColumn(l, f.name, key)
                                             : s.addLevelField(l, f.name, f.spec.value_or(db::text(1)),
                                                               column, key);
-  field.label(f.label).mask(f.mask).capitals(f.capitals);
+  field.label(f.label).mask(f.mask).takesMinus(f.minus).capitals(f.capitals);
   if (f.help) field.help(f.help);
   if (!column) field.displayOnly();
   for (const auto& rule : f.rules) field.rule(rule);

@@ -16,6 +16,7 @@ struct RecordField {
   std::string name{};
   std::string label{};
   std::string mask{};              // a narrower input than the column's
+  bool minus = false;              // takes a minus, which its rules refuse or keep
   bool capitals = false;
   int help = 0;                    // 0: the screen's topic
   bool column = true;              // false: a display field filled by a look-up

@@ -19,7 +19,7 @@ CodeRecord torigen() {
 CodeRecord tprodgr() {
   return {.module = "tprodgr", .caption = "Grupos", .programName = "TProdGr", .number = 423,
           .table = "GRUPOS", .levelNumber = 168,
-          .key = {.name = "ProdGrupCo", .label = "Grupo", .mask = "999", .help = 328785,
+          .key = {.name = "ProdGrupCo", .label = "Grupo", .mask = "999", .minus = true, .help = 328785,
                   .rules = {rules::notNegative()}},
           .fields = {{.name = "ProdGrupDe", .label = "Descripción", .capitals = true}},
           .checks = {{" Producto ", "SELECT Cod_prod FROM PRODUC WHERE ProdGrupCo = ?", {}},

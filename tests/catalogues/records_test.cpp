@@ -224,42 +224,58 @@ TEST_P(RecordsTest, ElaborationPromptPutsTheCodeBackUnread) {
   EXPECT_EQ(count("ELABOR", "ElabCod = 7"), 1);
 }
 
+// A minus typed in the code: each record's rule says what the code gets. The measure's
+// range and the elaboration's section look-up or range refuse it after the read (insert
+// mode with a cleared description, the cursor kept in the code); a packaging takes it.
 TEST_P(RecordsTest, NegativeCodesByRecord) {
   struct Case {
+    const char* name;
     const char* module;
     const char* key;
     const char* description;
-    const char* message;  // of a negative code put there by a program; nullptr: none
+    std::vector<std::string> setup;
+    const char* shown;    // the description then
+    const char* message;  // nullptr: stored
+    const char* table;
   } cases[] = {
-      {"tmedida", "Cod_medida", "Des_medida", "Campo Medida fuera de rango"},
-      {"tempaqu", "EmpaCod", "EmpaDes", nullptr},
+      {"Measure", "tmedida", "Cod_medida", "Des_medida", {}, "", "Campo Medida fuera de rango", "MEDIDA"},
+      {"ElaborationWithoutSection", "telabor", "ElabCod", "ElabDes", {}, "", "No existe \"Elab\"..", "ELABOR"},
+      {"ElaborationOfASection", "telabor", "ElabCod", "ElabDes",
+       {"INSERT INTO SECCIO (Cod_seccio, Des_seccio) VALUES (-5, 'MENOS')"}, "MENOS",
+       "Campo Elaboración fuera de rango", "ELABOR"},
+      {"Packaging", "tempaqu", "EmpaCod", "EmpaDes", {}, "", nullptr, "EMPAQU"},
   };
   rows({"INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'UNO')",
-        "INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (1, 'UNO')"});
+        "INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (1, 'UNO')",
+        "INSERT INTO SECCIO (Cod_seccio, Des_seccio) VALUES (1, 'UNO')",
+        "INSERT INTO ELABOR (ElabCod) VALUES (1)"});
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.module);
+    SCOPED_TRACE(c.name);
+    rows(c.setup);
     dialogs.clear();
     openRecord(c.module, [&](MaintenanceScreen& s) {
-      s.focus(s.field(c.key));
-      // The picture "999" takes no minus as it is typed.
-      EXPECT_FALSE(s.type(s.field(c.key), "-5"));
-      EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Valor inválido"});
-      EXPECT_EQ(s.focused(), &s.field(c.key));
-      if (!c.message) return;
-      // Put there otherwise, the rule comes after the read: insert mode with a cleared
-      // description first.
-      dialogs.clear();
-      s.field(c.key).set(-5);
+      runtime::Field& key = s.field(c.key);
+      s.focus(key);
+      EXPECT_TRUE(s.type(key, "-5"));
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
       s.focus(s.field(c.description));
       EXPECT_EQ(s.mode(), Mode::Insert);
-      EXPECT_EQ(s.field(c.description).trimmed(), "");
-      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
-      EXPECT_EQ(s.focused(), &s.field(c.key));
+      EXPECT_EQ(s.field(c.description).trimmed(), c.shown);
+      if (c.message) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(s.focused(), &key);
+        EXPECT_EQ(key.integer(), -5);
+        return;
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      typeInto(s, c.description, "negativo");
+      s.doEnter();
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
     });
+    EXPECT_EQ(count(c.table, std::string(c.key) + " = -5"), c.message ? 0 : 1);
   }
-  // A negative code another program stored is not shown: the opening position, First and
-  // Last start from 0.
-  db().exec("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (-5, 'NEGATIVO')");
+  // The negative packaging stored is not shown: the opening position, First and Last start
+  // from 0.
   openRecord("tempaqu", [&](MaintenanceScreen& s) {
     EXPECT_EQ(s.field("EmpaCod").integer(), 1);
     s.doLast();

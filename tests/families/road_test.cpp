@@ -141,7 +141,8 @@ TEST_P(FamilyRoad, ImputationsTakeFourWholeDigitsAndTheirAccountsShowGroupedByLe
     typeInto(s, "SFamCod", "7");
     s.tab();
     runtime::Field& sales = s.field("Ven_Imputa");
-    EXPECT_EQ(sales.maskText(), "9999.999");
+    // Four whole digits and three decimals, and a minus for its rules to judge.
+    EXPECT_EQ(sales.maskText(), "-9999.999");
     s.focus(sales);
     dialogs.clear();
     EXPECT_FALSE(s.type(sales, "12345.5"));

@@ -1,8 +1,9 @@
-// The automatic locality code: the gap rule, the cancel prompt, the last five-digit code,
-// and workstations that reach for the same code at once.
-#include <algorithm>
+// The automatic locality code: the gap rule, the cancel prompt, a code found already there
+// at the insert, the last five-digit code, and workstations that reach for the same code at
+// once.
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "geography/pnewloca.h"
@@ -75,20 +76,21 @@ TEST_P(NewLocality, FirstGapAfterTheLowestCodeAbove1900IsStoredAndCommitted) {
   EXPECT_TRUE(dialogs.questions.empty());
 }
 
-// A Yes ends the search at the row reached, and the code after it is stored and handed
-// back all the same (the caller opens its record on it); when that code is held, the next
-// free one is, looked for without asking again.
-TEST_P(NewLocality, ACancelledSearchStoresTheCodeAfterTheLastRowExamined) {
+// A Yes ends the search at the row reached, and the code after it is handed back: stored
+// when it is free, and when it is there already nothing is inserted and nothing is said
+// (the caller opens its record on that locality). No lets the search go on.
+TEST_P(NewLocality, ACancelledSearchHandsBackTheCodeAfterTheLastRowExamined) {
   struct Case {
     const char* name;
     std::vector<int> existing;
     bool yes;
     std::int64_t code;
+    bool inserted;
     int polls;  // rows examined that did not end the search
   } cases[] = {
-      {"YesAtTheFirstRow", {1901, 1903}, true, 1902, 1},
-      {"YesBeforeARunOfHeldCodes", {1901, 1902, 1903, 1904, 1906}, true, 1905, 1},
-      {"NoGoesOn", {1901, 1902, 1904}, false, 1903, 2},
+      {"YesOnAFreeCode", {1901, 1903}, true, 1902, true, 1},
+      {"YesOnACodeThere", {1901, 1902, 1904}, true, 1902, false, 1},
+      {"NoGoesOn", {1901, 1902, 1904}, false, 1903, true, 2},
   };
   auto other = db().second();
   for (const auto& c : cases) {
@@ -102,10 +104,11 @@ TEST_P(NewLocality, ACancelledSearchStoresTheCodeAfterTheLastRowExamined) {
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"¿Cancela el programa? (S/N)"});
     EXPECT_EQ(dialogs.escPolls, c.polls);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LOCALI WHERE Cod_loc = " + std::to_string(c.code) +
-                                      " AND Des_loc = '' AND LocMTSS = 0"),
-              1);
-    EXPECT_EQ(count("LOCALI"), static_cast<std::int64_t>(c.existing.size()) + 1);
+    // Committed, and the one row under the code: the new empty one, or the one that was there.
+    const std::string row = "Cod_loc = " + std::to_string(c.code) +
+                            (c.inserted ? " AND Des_loc = '' AND LocMTSS = 0" : " AND Des_loc = 'L' AND LocMTSS = 1");
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LOCALI WHERE " + row), 1);
+    EXPECT_EQ(count("LOCALI"), static_cast<std::int64_t>(c.existing.size()) + (c.inserted ? 1 : 0));
     ASSERT_TRUE(other->commit().ok());
   }
 }
@@ -117,7 +120,10 @@ TEST_P(NewLocality, NoFiveDigitCodeLeftStoresNothing) {
   EXPECT_EQ(count("LOCALI"), 2);
 }
 
-TEST_P(NewLocality, ACodeTakenByAnotherWorkstationIsPassedOver) {
+// Another workstation stores the code found between the search and the insert: the insert
+// waits for its row without a word, finds it there once it is committed, inserts nothing and
+// hands back that code, so that both workstations work on the one locality.
+TEST_P(NewLocality, ACodeAnotherWorkstationStoresMeanwhileIsHandedBackAsItsOwn) {
   auto other = db().second();
   auto station = db().second();
   // The other workstation stores 1901 and has not committed yet: the search cannot see it.
@@ -140,13 +146,17 @@ TEST_P(NewLocality, ACodeTakenByAnotherWorkstationIsPassedOver) {
   EXPECT_TRUE(other->commit().ok());
   t.join();
   EXPECT_GT(reporter.waits, 0) << "the search never met the other workstation's row";
-  EXPECT_EQ(code, 1902);
+  EXPECT_EQ(code, 1901);
   EXPECT_EQ(reporter.errors, 0);
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(count("LOCALI"), 1);
   EXPECT_EQ(count("LOCALI", "Cod_loc = 1901 AND LocMTSS = 3"), 1);
-  EXPECT_EQ(count("LOCALI", "Cod_loc = 1902 AND LocMTSS = 0"), 1);
 }
 
-TEST_P(NewLocality, TwoWorkstationsAtOnceGetDistinctCodesTheyStored) {
+// Workstations that add localities at the same moment may be handed the same code; every
+// code handed back is a stored locality, and no code is passed over.
+TEST_P(NewLocality, TwoWorkstationsAtOnceAreHandedOnlyStoredCodes) {
   constexpr int kEach = 12;
   std::unique_ptr<db::Connection> stations[] = {db().second(), db().second()};
   CountingReporter reporter(db().reporter());
@@ -164,14 +174,15 @@ TEST_P(NewLocality, TwoWorkstationsAtOnceGetDistinctCodesTheyStored) {
   std::thread a(work, 0), b(work, 1);
   a.join();
   b.join();
-  std::vector<std::int64_t> all = codes[0];
-  all.insert(all.end(), codes[1].begin(), codes[1].end());
-  std::sort(all.begin(), all.end());
-  std::vector<std::int64_t> expected;
-  for (int c = 1901; c < 1901 + 2 * kEach; ++c) expected.push_back(c);
-  EXPECT_EQ(all, expected);
+  std::set<std::int64_t> handed(codes[0].begin(), codes[0].end());
+  handed.insert(codes[1].begin(), codes[1].end());
+  const std::int64_t stored = count("LOCALI", "Cod_loc > 1900 AND Des_loc = ''");
+  ASSERT_GE(stored, kEach);
+  std::set<std::int64_t> expected;
+  for (std::int64_t c = 1901; c < 1901 + stored; ++c) expected.insert(c);
+  EXPECT_EQ(handed, expected);
+  EXPECT_EQ(count("LOCALI"), stored);
   EXPECT_EQ(reporter.errors, 0);
-  EXPECT_EQ(count("LOCALI", "Cod_loc > 1900 AND Des_loc = ''"), 2 * kEach);
 }
 
 QUORVEL_ON_BACKENDS(NewLocality);

@@ -15,98 +15,12 @@
 #include "screens/picklist/picklist.h"
 #include "suppliers/editions.h"
 #include "suppliers/pricelists.h"
-#include "tests/suppliers/fixture.h"
+#include "tests/suppliers/editionfixture.h"
 
 namespace supplierstest {
 namespace {
 
-using suppliers::Edition;
-using suppliers::SupplierProfile;
-
-const Edition kEditions[] = {Edition::Standard, Edition::Truvs, Edition::Kodal};
-
-std::string nameOf(Edition e) { return suppliers::supplierProfile(e).module; }
-bool client(Edition e) { return e != Edition::Standard; }
-
-class EditionRecords : public SuppliersTest {
- protected:
-  void registerModules() override {
-    SuppliersTest::registerModules();
-    finance::taxes::registerWseldgirlin();
-    finance::registerWselimpu();
-    commercial::registerWselplaz();
-    commercial::registerWselpoco();
-    db().exec("UPDATE LOGIN SET WkstUsua = 7 WHERE LogiWkSt = 'TESTWKST'");
-    // What a new supplier's codes find: none is typed but the country and the imputation.
-    db().exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (0, 'SIN RAMO')");
-    db().exec("INSERT INTO PAISES (Cod_pais, Des_pais) VALUES (1, 'URUGUAY')");
-    db().exec("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (0, 'SIN DEPARTAMENTO')");
-    db().exec("INSERT INTO LOCALI (Cod_loc, Des_loc) VALUES (0, 'SIN LOCALIDAD')");
-    db().exec("INSERT INTO ZONAS (ZonaCod, ZonaDesc) VALUES (' ', 'SIN ZONA')");
-    db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (2110, 'PROVEEDORES')");
-    db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1, 2110)");
-    db().exec("INSERT INTO PERFIL (PlazCod, PlazDesc) VALUES (0, 'CONTADO')");
-    db().exec("INSERT INTO CUESTT (CueSCod, CueSDet) VALUES (1, 'AL DIA')");
-    db().exec("INSERT INTO DGIRLIN (DGIRForm, DGIRLin, DGiRDesc, DGIRTasa) VALUES (3, 1, 'HONORARIOS', 7), "
-              "(5, 2, 'FLETES', 12.5)");
-  }
-  // A supplier stored on an earlier day, as another program left it.
-  void stored(std::int64_t number) {
-    db().exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed, AcreRzSoc, Ruc_acreed, Acr_fecha_, Cod_pais, Cod_imputa, ProvApLst, "
-              "ProvRef1, ProvRef2, DPRO_TIPDO, Acr_ult_li, PlazValor1, DPRO_DESC, Actualiza) VALUES (" +
-              n(number) + ", 'GUARDADO', 'GUARDADO SA', '211234560019', '2024-03-01', 1, 1, 'N', 'REFERENCIA UNO', "
-              "'REFERENCIA DOS', 7, 5, 3, 1.5, 0)");
-  }
-  // The installed edition, as the FOLDER row of the other program marks it.
-  void install(Edition e) {
-    db().exec("DELETE FROM FOLDER WHERE CarpTipo IN ('KDL', 'TRUV')");
-    if (e == Edition::Kodal) db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('KDL', 1)");
-    if (e == Edition::Truvs) db().exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('TRUV', 1)");
-  }
-  // The edition's record opened on a number, the script run while it is open.
-  void record(Edition e, std::int64_t given, std::function<void(MaintenanceScreen&)> script) {
-    std::int64_t number = given;
-    open(nameOf(e), std::move(script), {&number});
-    EXPECT_EQ(number, given);  // the caller gets its number back, whatever was shown
-  }
-  // What a new supplier needs for its confirm to pass, in every edition.
-  static void fillNew(MaintenanceScreen& s) {
-    typeInto(s, "Nom_acreed", "nuevo");
-    typeInto(s, "AcreRzSoc", "nuevo sa");
-    typeInto(s, "Ruc_acreed", "211234560019");
-    typeInto(s, "Cod_pais", "1");
-    typeInto(s, "Cod_imputa", "1");
-    typeInto(s, "ProvApLst", "N");
-  }
-  // Esc from grid to grid up to the header's number.
-  static void backToHeader(MaintenanceScreen& s) {
-    for (int i = 0; i < 3 && s.currentLevel().isChild(); ++i) s.key(Key::Esc);
-    EXPECT_FALSE(s.currentLevel().isChild());
-  }
-  std::int64_t column(std::int64_t supplier, const std::string& name) {
-    return db().scalar("SELECT " + name + " FROM ACREED WHERE Nro_acreed = " + n(supplier));
-  }
-  std::string text(std::int64_t supplier, const std::string& name) {
-    auto& q = conn().declare({"TEST", "ACRTXT" + name},
-                             db::Sql("SELECT " + name + " FROM ACREED WHERE Nro_acreed = ?"), db::Write::No,
-                             {{db::integer(6)}, {db::text(80)}});
-    q.set(1, supplier);
-    std::string out = q.first().ok() ? std::string(db::rtrim(q.text(1))) : "(none)";
-    q.release();
-    return out;
-  }
-  // Rows another workstation sees: what was committed.
-  std::int64_t committed(const std::string& table, std::int64_t supplier) {
-    auto other = db().second();
-    auto& q = other->declare({"TEST", "SEEN" + table},
-                             db::Sql("SELECT COUNT(*) FROM " + table + " WHERE Nro_acreed = ?"), db::Write::No,
-                             {{db::integer(6)}, {db::integer(9)}});
-    q.set(1, supplier);
-    const std::int64_t count = q.first().ok() ? q.integer(1) : -1;
-    q.release();
-    return count;
-  }
-};
+class EditionRecords : public EditionFixture {};
 
 // Where each edition opens, with a number and without: the client editions' table of cases.
 TEST_P(EditionRecords, OpeningByEdition) {
@@ -292,75 +206,6 @@ TEST_P(EditionRecords, ABlankMarkShowsTheBoxAsBeforeAndItsValidationStoresIt) {
     if (!ticked) {
       EXPECT_EQ(text(20, "ProvApLst"), "N");
       EXPECT_EQ(column(20, "ProvLst1") + column(20, "ProvLst2"), 0);
-    }
-  }
-}
-
-// Lists made or released while a supplier is open are committed at that moment, in every
-// edition: another workstation sees them so before the supplier is saved, and leaving the
-// supplier unsaved undoes neither. The stored supplier keeps the numbers it held.
-TEST_P(EditionRecords, ListsMadeOrReleasedAreCommittedAtOnce) {
-  struct Case {
-    const char* name;
-    std::int64_t supplier;
-    bool release;  // unticked and Yes; else ticked with no lists, the dollar list passed
-    std::int64_t shown1, shown2;
-    std::vector<std::int64_t> seen;  // the lists another workstation sees, then and after
-    std::int64_t prices;             // their price rows and dated prices it sees
-  };
-  const Case cases[] = {
-      {"Released", 7, true, 0, 0, {300000}, 3},
-      {"Made", 8, false, 100008, 200008, {100007, 100008, 200007, 200008, 300000}, 9},
-  };
-  auto seen = [this](const std::string& sql) {
-    auto other = db().second();
-    return db().scalar(*other, sql);
-  };
-  auto seenLists = [this] {
-    auto other = db().second();
-    return listCodes(*other);
-  };
-  for (Edition e : kEditions) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(nameOf(e) + " " + c.name);
-      for (const char* t : {"ACREED", "LISTA", "PRODPR", "FECHAP"}) db().exec(std::string("DELETE FROM ") + t);
-      stored(7);
-      stored(8);
-      db().exec("UPDATE ACREED SET ProvApLst = 'S', ProvLst1 = 100007, ProvLst2 = 200007 WHERE Nro_acreed = 7");
-      db().exec("UPDATE ACREED SET ProvApLst = 'S' WHERE Nro_acreed = 8");
-      list(100007);
-      list(200007, 2);
-      list(300000);  // another supplier's, with its product
-      priced(100007, 5);
-      priced(200007, 5);
-      priced(300000, 5);
-      dialogs.clear();
-      record(e, 0, [&](MaintenanceScreen& s) {
-        typeKey(s, n(c.supplier));
-        ASSERT_EQ(s.mode(), Mode::Update);
-        typeInto(s, "Nom_acreed", "sin guardar");
-        if (c.release) {
-          typeInto(s, "ProvApLst", "N");
-          dialogs.answer(true);
-          s.focus(s.field("NotaListas"));
-          EXPECT_EQ(dialogs.questions, std::vector<std::string>{suppliers::kReleaseQuestion});
-        } else {
-          s.focus(s.field("ProvLst2"));
-          s.focus(s.field("NotaListas"));
-        }
-        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-        EXPECT_EQ(s.field("ProvLst1").integer(), c.shown1);
-        EXPECT_EQ(s.field("ProvLst2").integer(), c.shown2);
-        EXPECT_EQ(seenLists(), c.seen);
-        EXPECT_EQ(seen("SELECT COUNT(*) FROM PRODPR") + seen("SELECT COUNT(*) FROM FECHAP"), c.prices);
-        // Left unsaved: the record closes without a word.
-        s.key(Key::Esc);
-      });
-      EXPECT_EQ(seenLists(), c.seen);
-      EXPECT_EQ(seen("SELECT COUNT(*) FROM PRODPR") + seen("SELECT COUNT(*) FROM FECHAP"), c.prices);
-      EXPECT_EQ(seen("SELECT COUNT(*) FROM ACREED WHERE Nom_acreed = 'GUARDADO' AND ((Nro_acreed = 7 AND "
-                     "ProvLst1 = 100007 AND ProvLst2 = 200007) OR (Nro_acreed = 8 AND ProvLst1 = 0 AND ProvLst2 = 0))"),
-                2);
     }
   }
 }

@@ -585,4 +585,29 @@ TEST_F(EveryDeclaration, AMinusWithoutASignIsRefusedAndNoTextIsCutWithoutAWord) 
   });
 }
 
+// Every number field so declared, entered with all of it selected: a redraw before the
+// first key (the program-name panel shown, a box answered) keeps all of it selected, a
+// picture's empty sign place too, so that the key typed takes its place.
+TEST_F(EveryDeclaration, ARedrawKeepsAWholeSelectionForTheKeyThatReplacesIt) {
+  WindowTest::open("tdeclarados", [&](ui::ScreenDialog& d) {
+    runtime::Screen& s = d.screen();
+    int signs = 0;
+    for (Field& f : s.fields()) {
+      if (f.spec().type != db::Type::Integer || f.isDisplayOnly()) continue;
+      SCOPED_TRACE(f.labelText() + " " + f.maskText());
+      QLineEdit* edit = enter(d, f);
+      ASSERT_NE(edit, nullptr);
+      if (!f.maskText().empty() && f.maskText().front() == '-') ++signs;
+      s.refresh();
+      QApplication::processEvents();
+      EXPECT_EQ(edit->selectedText().size(), edit->displayText().size()) << edit->displayText().toStdString();
+      type("7");
+      d.commitTyped();
+      EXPECT_EQ(f.integer(), 7) << edit->displayText().toStdString();
+    }
+    EXPECT_GT(signs, 0);
+    for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+  });
+}
+
 }  // namespace

@@ -55,17 +55,25 @@ class Tmaes : public MaintenanceScreen {
 };
 
 // A record that names a group, shown beside its code, and a percentage whose picture has
-// no sign; neither has a rule of its own.
+// no sign; neither has a rule of its own. Declared to take a minus ("tsignos"), the code and
+// the group refuse a value below 0 by their range, the group after its look-up, and the
+// percentage takes one as it stands.
 class Trefes : public MaintenanceScreen {
  public:
-  Trefes() : MaintenanceScreen(screens::maintenanceInfo("trefes", "Referencias", "TRefes", 905)) {
+  explicit Trefes(bool minus = false)
+      : MaintenanceScreen(screens::maintenanceInfo(minus ? "tsignos" : "trefes", "Referencias", "TRefes", 905)) {
     Level& h = addLevel("TREFE", 1);
-    addLevelField(h, "RefCod", db::integer(4), true, true).label("Código").mask("9999");
-    addLevelField(h, "RefGru", db::integer(3)).label("Grupo").mask("999");
+    auto range = [](runtime::Field& f) { return f.integer() >= 0 || screens::outOfRange(f); };
+    runtime::Field& code = addLevelField(h, "RefCod", db::integer(4), true, true).label("Código").mask("9999");
+    runtime::Field& group = addLevelField(h, "RefGru", db::integer(3)).label("Grupo").mask("999");
     addLevelField(h, "GruNom", db::text(10), false).displayOnly();
-    addLevelField(h, "RefPct", db::decimal(5, 2)).label("Porcentaje").mask("99.99");
+    runtime::Field& share = addLevelField(h, "RefPct", db::decimal(5, 2)).label("Porcentaje").mask("99.99");
     h.lookups.push_back({.field = "RefGru", .table = "Grupo", .sql = "SELECT GruNom FROM TGRU WHERE GruCod = ?",
                          .fill = {"GruNom"}, .params = {}});
+    if (!minus) return;
+    code.takesMinus().rule(range);
+    group.takesMinus().rule(range);
+    share.takesMinus();
   }
 };
 
@@ -82,6 +90,7 @@ class EngineTest : public testsupport::ScreenTest {
               "RefPct NUMERIC(5,2) NOT NULL DEFAULT 0)");
     db().exec("CREATE TABLE TGRU (GruCod INTEGER NOT NULL PRIMARY KEY, GruNom CHAR(10) NOT NULL DEFAULT '')");
     runtime::registerScreen("trefes", [] { return std::make_unique<Trefes>(); });
+    runtime::registerScreen("tsignos", [] { return std::make_unique<Trefes>(true); });
   }
   void open(std::function<void(Tmaes&)> script) { ScreenTest::open<Tmaes>("tmaes", std::move(script)); }
   void master(int code, const char* name, std::initializer_list<int> lines = {}) {
@@ -485,6 +494,47 @@ TEST_P(EngineTest, AMinusTypedUnderAPictureWithoutASignIsRefusedAsItIsTyped) {
   EXPECT_EQ(count("TREFE", "RefCod = 2 AND RefPct = -5"), 1);
   EXPECT_EQ(count("TREFE", "RefPct < 0 AND RefCod <> 2"), 0);
   EXPECT_EQ(count("TREFE", "RefCod < 0"), 0);
+}
+
+// Where a field is declared to take a minus, it is typed as any digit is and its rules say
+// what the value gets: a key is read first (insert mode) and then refused by its range, a
+// named code is looked up and then refused by its range, the cursor kept there and nothing
+// written; a field without a rule stores it.
+TEST_P(EngineTest, AMinusDeclaredTakenIsTypedAndItsRulesSayWhatItGets) {
+  db().exec("INSERT INTO TGRU (GruCod, GruNom) VALUES (1, 'UNO'), (-3, 'MENOS')");
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* told;  // nullptr: taken
+  } cases[] = {
+      {"RefCod", "-6", "Campo Código fuera de rango"},
+      {"RefGru", "-4", "No existe \"Grupo\".."},
+      {"RefGru", "-3", "Campo Grupo fuera de rango"},
+      {"RefPct", "-0.5", nullptr},
+  };
+  ScreenTest::open<Trefes>("tsignos", [&](Trefes& s) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      if (std::string(c.field) != "RefCod") typeKey(s, "1");
+      runtime::Field& f = s.field(c.field);
+      s.focus(f);
+      dialogs.clear();
+      EXPECT_TRUE(s.type(f, c.typed));
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      s.doEnter();
+      if (!c.told) {
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+        continue;
+      }
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+      EXPECT_EQ(s.focused(), &f);
+      EXPECT_EQ(f.text(), c.typed);
+      EXPECT_EQ(s.mode(), Mode::Insert);
+      typeInto(s, c.field, "1");
+    }
+  });
+  EXPECT_EQ(count("TREFE", "RefCod = 1 AND RefPct = -0.5"), 1);
+  EXPECT_EQ(count("TREFE"), 1);
 }
 
 // A grid row held by another workstation while the header is written: SQLite's one write

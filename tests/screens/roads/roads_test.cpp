@@ -229,9 +229,11 @@ TEST_P(Roads, AnEmptyKeyIsRefusedOrStoredAsEachTablesRulesSayOnEveryRoad) {
        "MapaCod = 1", "No existe \"MapaTalle\"..", confirm},
       {"MAPVAR", {"wselmapa", "tmapa"}, "VariNro1", "0", {{"VariNro2", "1"}, {"VariPct", "50"}},
        "MapaCod = 1", "No existe \"MapaVariante\"..", page("Variantes")},
-      // A minus where the code's picture has none: no value of the field, refused as typed.
-      {"EMPAQU", {"wselempa", "tempaqu"}, "EmpaCod", "-3", {{"EmpaDes", "suelto"}}, "EmpaCod = -3",
+      // A minus where the code's picture has none: no value of the field, refused as typed;
+      // a packaging's code takes one, and is stored like any other.
+      {"ORIGEN", {"wselorig", "torigen"}, "OrigNro", "-3", {{"OrigDes", "local"}}, "OrigNro = -3",
        "Valor inválido"},
+      {"EMPAQU", {"wselempa", "tempaqu"}, "EmpaCod", "-3", {{"EmpaDes", "suelto"}}, "EmpaCod = -3", nullptr},
   };
   enum class Way { Confirm, Tab, Choice };
   for (const Case& c : cases) {
