@@ -334,6 +334,52 @@ TEST_P(VatCodeScreen, ClassRulesInTheirOrder) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = 3 AND ItemIVA = 'IV' AND IvaEqDGI = 0 AND Cod_imputa = 1.5"), 1);
 }
 
+// An imputation refused after both its look-ups ran (its account's name shown) is looked up
+// again in both steps when another is typed in its place.
+TEST_P(VatCodeScreen, AnImputationTypedAfterARefusedOneFindsItsOwnAccount) {
+  code(1);
+  db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (520101001, 'CONSUMO INTERNO'), "
+            "(130101001, 'MERCADERIAS ALMACEN')");
+  db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 520101001), (1.301, 130101001), (2, 999999999)");
+  struct Case {
+    const char* imputation;
+    const char* message;  // empty: accepted
+    const char* name;     // " Nombre Rubro " after the Tab
+  };
+  const Case cases[] = {
+      {"1.301", "", "MERCADERIAS ALMACEN"},
+      {"7", "No existe \"Imputacion\"..", "CONSUMO INTERNO"},
+      {"2", "No existe \"Rubro\"..", "CONSUMO INTERNO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.imputation);
+    open("tivas", [&](MaintenanceScreen& s) {
+      ASSERT_TRUE(s.enterGrid(classes(s), 0));
+      typeInto(s, "ItemIVA", "cc");
+      s.tab();
+      typeInto(s, "Cod_imputa", "0");
+      s.tab();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Imputación fuera de rango"});
+      EXPECT_EQ(s.field("Nom_rubro").trimmed(), "CONSUMO INTERNO");
+      ASSERT_EQ(s.focused(), &s.field("Cod_imputa"));
+      dialogs.clear();
+      s.type(s.field("Cod_imputa"), c.imputation);  // where the cursor was kept
+      s.tab();
+      EXPECT_EQ(dialogs.lastMessage(), c.message);
+      EXPECT_EQ(s.field("Nom_rubro").trimmed(), c.name);
+      EXPECT_EQ(s.focused(), &s.field(*c.message ? "Cod_imputa" : "IvaEqDGI"));
+      s.tab();
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2"), *c.message ? 0 : 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = 1 AND ItemIVA = 'CC' AND Cod_imputa = 1.301"),
+              *c.message ? 0 : 1);
+    db().exec("DELETE FROM IVAS2");
+    dialogs.clear();
+  }
+}
+
 TEST_P(VatCodeScreen, UpdatedClassKeepsTheColumnsOtherProgramsWrote) {
   code(3);
   db().exec("INSERT INTO IVAS2 (Cod_iva, ItemIVA, IvaEqDGI, TipoGCI, CtaGCI, Cod_imputa) VALUES "
