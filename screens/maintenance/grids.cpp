@@ -136,6 +136,7 @@ void MaintenanceScreen::setRow(int row) {
   if (c.mode == Mode::Update) runLookups(c, true, nullptr, nullptr);
   c.lastValidated = c.indexOf(c.keyField()) - 1;
   c.rowTouched = false;
+  c.reachedByKey = false;
   applyStates();  // the row's own values decide which of its cells take input
 }
 

@@ -26,8 +26,12 @@ bool MaintenanceScreen::type(Field& field, std::string_view text) {
     c.lastValidated = c.indexOf(c.keyField()) - 1;
     const int row = currentRow_;
     if (runTo(c, c.indexOf(&field))) {
-      // A key another row holds took the cursor to that row: what was typed goes with it.
-      if (currentRow_ != row) ok = Screen::type(field, text);
+      // A key another row holds took the cursor to that row: what was typed goes with it,
+      // and the cursor stays there.
+      if (currentRow_ != row) {
+        ok = Screen::type(field, text);
+        c.reachedByKey = true;
+      }
       setFocus(&field);
     }
   }
@@ -78,11 +82,13 @@ void MaintenanceScreen::tab() {
     return;
   }
   // Out of the last column: the row is written, then the next row. The key of another row
-  // typed takes the cursor to that row, and there it stays.
+  // typed takes the cursor to that row, and there it stays, also when it was the typing in
+  // a later cell that took it there.
   const int rowsBefore = l.grid->rowCount();
   const RowMark left = markRow(l, currentRow_);
+  const bool reached = l.reachedByKey;
   if (!runTo(l, static_cast<int>(l.fields.size()))) return;
-  if (l.grid->rowCount() == rowsBefore && currentRow_ == rowOf(l, left)) setRow(currentRow_ + 1);
+  if (!reached && l.grid->rowCount() == rowsBefore && currentRow_ == rowOf(l, left)) setRow(currentRow_ + 1);
   for (auto* f : l.fields)
     if (f->enterable()) {
       setFocus(f);

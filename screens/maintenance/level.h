@@ -167,6 +167,9 @@ class Level {
   int lastValidated = -1;  // index in fields; every field up to it has passed
   bool afterInsert = false;
   bool rowTouched = false;  // a sub-grid's row counts as changed (a prompt used in it)
+  // The typing on another row took the cursor to this one, whose key that row held: Tab out
+  // of its last cell writes it and stays on it. Until the row is written or left.
+  bool reachedByKey = false;
   // The key of the new row the level's key validation last took: read again unchanged, it
   // keeps what the user has typed for that row.
   std::vector<db::Value> newKey;
