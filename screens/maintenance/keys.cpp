@@ -25,13 +25,14 @@ bool MaintenanceScreen::type(Field& field, std::string_view text) {
     c.rowTouched = true;
     c.lastValidated = c.indexOf(c.keyField()) - 1;
     const int row = currentRow_;
+    const db::Value typed = field.value();
     if (runTo(c, c.indexOf(&field))) {
       // A key another row holds took the cursor to that row: what was typed goes with it,
-      // and the cursor stays there.
-      if (currentRow_ != row) {
-        ok = Screen::type(field, text);
-        c.reachedByKey = true;
-      }
+      // and the cursor stays there. What the rules of the cells before it put into the cell
+      // typed in (a rate into its total) gives way to what was typed.
+      const bool moved = currentRow_ != row;
+      if (moved || field.value() != typed) ok = Screen::type(field, text);
+      if (moved) c.reachedByKey = true;
       setFocus(&field);
     }
   }
