@@ -90,14 +90,14 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !grid_.editable() || !index.isValid()) return false;
+  if ((role != Qt::EditRole && role != kTypedRole) || !grid_.editable() || !index.isValid()) return false;
   auto* field = cellField(index.row(), index.column());
   if (!field) return false;
   // An editor left as it came is no typing: a row only visited stays unchanged. A masked
   // editor gives its text without the mask's blanks ("//" for an empty date): a number or a
   // date is the same when it reads as the value the cell holds.
-  if (value.toString() == data(index, Qt::DisplayRole).toString()) return true;
-  if (field->spec().type != db::Type::Text) {
+  if (role == Qt::EditRole && value.toString() == data(index, Qt::DisplayRole).toString()) return true;
+  if (role == Qt::EditRole && field->spec().type != db::Type::Text) {
     auto read = runtime::parseValue(value.toString().toStdString(), field->spec(), field->maskText());
     if (read && *read == field->value()) return true;
   }
@@ -105,6 +105,23 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   if (!ok) ++refusals_;
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
   return ok;
+}
+
+namespace {
+constexpr const char* kTaken = "quorvelTaken";  // the typed text the cell last took
+}  // namespace
+
+bool GridModel::sendTyped(QWidget* editor, QAbstractItemModel& model, const QModelIndex& index) {
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (!line || !line->isModified() || line->property(kTaken).toString() == line->text()) return false;
+  line->setProperty(kTaken, line->text());
+  model.setData(index, line->text(), kTypedRole);
+  return true;
+}
+
+void GridModel::keepTyped(QLineEdit& line) {
+  line.setModified(true);
+  line.setProperty(kTaken, line.text());
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // A runtime::Grid as a Qt table model: its rows as the work table holds them, the
 // current row of a sub-grid being edited from the fields that edit it, and cell edits typed into them.
 #include <QAbstractTableModel>
+#include <QLineEdit>
 #include <functional>
 
 #include "runtime/grid.h"
@@ -28,7 +29,16 @@ class GridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // EditRole: what a cell's editor holds when it closes (the value it showed is no typing);
+  // kTypedRole: a text the user typed, taken as typed even when it gives the same value.
+  static constexpr int kTypedRole = Qt::UserRole + 1;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // A cell's line typed in hands its text over as typed, whatever value it gives (the row is
+  // changed, and saved as changed), once: the same text handed over again as the editor
+  // closes is not typed twice. False: not such a line (the caller hands it over).
+  static bool sendTyped(QWidget* editor, QAbstractItemModel& model, const QModelIndex& index);
+  // The line in edit shows what the model made of its typing: still typed, and taken.
+  static void keepTyped(QLineEdit& line);
   // Texts typed into a cell that its field refused, counted.
   int refusals() const { return refusals_; }
 

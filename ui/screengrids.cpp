@@ -285,6 +285,7 @@ class CellDelegate : public QStyledItemDelegate {
   }
   // The entry chosen goes to its cell as its value's text, as if typed.
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (GridModel::sendTyped(editor, *model, index)) return;
     auto* list = qobject_cast<QComboBox*>(editor);
     const Field* f = list ? grid_.editing().cellField(index.column()) : nullptr;
     if (!f) return QStyledItemDelegate::setModelData(editor, model, index);
@@ -318,7 +319,7 @@ class CellDelegate : public QStyledItemDelegate {
     const bool typed = line && line->isModified();
     if (line) setLineText(line, index.data(Qt::EditRole).toString());
     else QStyledItemDelegate::setEditorData(editor, index);
-    if (typed) line->setModified(true);
+    if (typed) GridModel::keepTyped(*line);
     if (line && f && f->selectsOnEntry()) line->selectAll();
   }
 

@@ -109,12 +109,14 @@ class Tivas : public screens::MaintenanceScreen {
     addColumn(r, "HistIva", true, "Cod_iva").hidden();
     addColumn(r, "IvaFchVig", true).label(" Vigencia ").mask("99/99/9999");
     Field& rate = addColumn(r, "IvaPct2").label(" % Tasa ").mask("999.99");
-    // " % Total " shows what is stored; it follows the rate when the rate is typed anew, and
-    // a total typed after that is what the save writes.
+    // The total readers take is derived here: a row read shows its rate again in " % Total ",
+    // the rate validated carries the total with it, and only a total typed after that is
+    // saved in its place.
     Field& total = addColumn(r, "IvaPor").label(" % Total ").mask("99.99");
     addColumn(r, "IvaPct1").hidden();
+    r.shownFrom = {{"IvaPor", "IvaPct2"}};
     rate.rule([&total](Field& f) {
-      if (f.value() != f.oldValue()) total.set(f.value());
+      total.set(f.value());
       return true;
     });
   }

@@ -51,6 +51,15 @@ std::vector<std::string> declarationProblems(MaintenanceScreen& screen) {
                       specText(f->spec()));
     }
   }
+  // A column shown from another: both the level's columns, of one type.
+  for (auto& level : screen.levels())
+    for (const auto& [column, from] : level->shownFrom) {
+      const int to = level->columnIndex(column), source = level->columnIndex(from);
+      if (to < 0 || source < 0)
+        out.push_back(level->table() + ": " + column + " shown from " + from + ", which are not both its columns");
+      else if (level->columns[to]->spec().type != level->columns[source]->spec().type)
+        out.push_back(level->table() + ": " + column + " shown from " + from + ", of another type");
+    }
   // Statement names: one statement each, or one would be found for the other.
   std::map<std::string, std::string> statements;
   for (auto& level : screen.levels()) {

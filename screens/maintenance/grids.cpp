@@ -31,6 +31,7 @@ void MaintenanceScreen::loadRows(Level& c, bool read) {
     } else {
       r.resize(c.columns.size());
       for (std::size_t i = 0; i < c.columns.size(); ++i) r[i] = rows.value(static_cast<int>(i) + 1);
+      c.showRow(r);
     }
     c.grid->append(std::move(r));
   }
@@ -136,6 +137,7 @@ void MaintenanceScreen::setRow(int row) {
   if (c.mode == Mode::Update) runLookups(c, true, nullptr, nullptr);
   c.lastValidated = c.indexOf(c.keyField()) - 1;
   c.rowTouched = false;
+  c.reachedByKey = false;
   applyStates();  // the row's own values decide which of its cells take input
 }
 

@@ -25,9 +25,14 @@ bool MaintenanceScreen::type(Field& field, std::string_view text) {
     c.rowTouched = true;
     c.lastValidated = c.indexOf(c.keyField()) - 1;
     const int row = currentRow_;
+    const db::Value typed = field.value();
     if (runTo(c, c.indexOf(&field))) {
-      // A key another row holds took the cursor to that row: what was typed goes with it.
-      if (currentRow_ != row) ok = Screen::type(field, text);
+      // A key another row holds took the cursor to that row: what was typed goes with it,
+      // and the cursor stays there. What the rules of the cells before it put into the cell
+      // typed in (a rate into its total) gives way to what was typed.
+      const bool moved = currentRow_ != row;
+      if (moved || field.value() != typed) ok = Screen::type(field, text);
+      if (moved) c.reachedByKey = true;
       setFocus(&field);
     }
   }
@@ -78,11 +83,13 @@ void MaintenanceScreen::tab() {
     return;
   }
   // Out of the last column: the row is written, then the next row. The key of another row
-  // typed takes the cursor to that row, and there it stays.
+  // typed takes the cursor to that row, and there it stays, also when it was the typing in
+  // a later cell that took it there.
   const int rowsBefore = l.grid->rowCount();
   const RowMark left = markRow(l, currentRow_);
+  const bool reached = l.reachedByKey;
   if (!runTo(l, static_cast<int>(l.fields.size()))) return;
-  if (l.grid->rowCount() == rowsBefore && currentRow_ == rowOf(l, left)) setRow(currentRow_ + 1);
+  if (!reached && l.grid->rowCount() == rowsBefore && currentRow_ == rowOf(l, left)) setRow(currentRow_ + 1);
   for (auto* f : l.fields)
     if (f->enterable()) {
       setFocus(f);

@@ -291,8 +291,24 @@ void Level::bindParentKeys(db::Statement& s) const {
 }
 
 void Level::loadRow(const db::Statement& s) {
+  std::vector<db::Value> row;
+  for (std::size_t i = 0; i < columns.size(); ++i) row.push_back(s.value(static_cast<int>(i) + 1));
+  showRow(row);
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i]->load(row[i]);
+}
+
+int Level::columnIndex(const std::string& name) const {
   for (std::size_t i = 0; i < columns.size(); ++i)
-    columns[i]->load(s.value(static_cast<int>(i) + 1));
+    if (columns[i]->name() == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Level::showRow(std::vector<db::Value>& row) const {
+  // (A name that is no column of the level is told by the declaration check.)
+  for (const auto& [column, from] : shownFrom) {
+    const int to = columnIndex(column), source = columnIndex(from);
+    if (to >= 0 && source >= 0 && static_cast<std::size_t>(std::max(to, source)) < row.size()) row[to] = row[source];
+  }
 }
 
 std::vector<db::Value> Level::values() const {

@@ -117,6 +117,10 @@ class Level {
   // The order of the columns in the level's statements when it is not the tab order (a
   // screen's catalogue): column names; those not named follow in tab order.
   std::vector<std::string> columnOrder;
+  // Columns whose stored value is never shown: a row read from the table shows in each the
+  // value of another of its columns (the column, the one whose value it shows), and a save
+  // writes what the rules and the user then make of it.
+  std::vector<std::pair<std::string, std::string>> shownFrom;
   // Columns the insert names after all the others, in this order (a long text last).
   std::vector<std::string> insertLast;
   // Columns of the table that an insert writes with a fixed value and an update leaves as
@@ -167,6 +171,9 @@ class Level {
   int lastValidated = -1;  // index in fields; every field up to it has passed
   bool afterInsert = false;
   bool rowTouched = false;  // a sub-grid's row counts as changed (a prompt used in it)
+  // The typing on another row took the cursor to this one, whose key that row held: Tab out
+  // of its last cell writes it and stays on it. Until the row is written or left.
+  bool reachedByKey = false;
   // The key of the new row the level's key validation last took: read again unchanged, it
   // keeps what the user has typed for that row.
   std::vector<db::Value> newKey;
@@ -203,6 +210,9 @@ class Level {
   std::vector<db::Value> keyOf(const db::Statement& s) const;
   // Copies a row of a statement whose columns are `columns` into the fields (load).
   void loadRow(const db::Statement& s);
+  // A row read from the table, one value per column, as it is shown (shownFrom).
+  void showRow(std::vector<db::Value>& row) const;
+  int columnIndex(const std::string& name) const;  // in columns, by field name; -1: none
   std::vector<db::Value> values() const;                   // current column values
   std::vector<db::Value> cellValues() const;               // current values of the cells
 

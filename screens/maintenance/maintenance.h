@@ -222,7 +222,9 @@ class MaintenanceScreen : public runtime::Screen {
   void storeRow();
   void focusKey();
   void arriveAtFixedKey(bool backwards);
-  void focusNearestBefore(Level& level, int index);
+  // The focus on the field at index or the nearest before it that takes input: its index
+  // (none: index).
+  int focusNearestBefore(Level& level, int index);
   bool deleteKeyed(Level& level);  // the header, or a second key level
   bool deleteRow();
   bool deleteChecksPass(Level& level);

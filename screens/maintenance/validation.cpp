@@ -67,8 +67,10 @@ bool MaintenanceScreen::runTo(Level& level, int target) {
     bool ok = validate(level, i);
     applyStates();  // after the field's rules
     if (!ok) {
-      level.lastValidated = i - 1;
-      focusNearestBefore(level, i);
+      // The field that takes the cursor is validated again with what is typed there next,
+      // and so is every field after it: a value it brought (an imputation's account) is
+      // then found again for the value typed in its place.
+      level.lastValidated = focusNearestBefore(level, i) - 1;
       return false;
     }
     level.lastValidated = i;
@@ -77,14 +79,15 @@ bool MaintenanceScreen::runTo(Level& level, int target) {
   return true;
 }
 
-void MaintenanceScreen::focusNearestBefore(Level& level, int index) {
+int MaintenanceScreen::focusNearestBefore(Level& level, int index) {
   for (int i = std::min(index, static_cast<int>(level.fields.size()) - 1); i >= 0; --i) {
     if (level.fields[i]->enterable()) {
       setFocus(level.fields[i]);
-      return;
+      return i;
     }
   }
   unreachableRefusal_ = !level.isChild();
+  return index;
 }
 
 bool MaintenanceScreen::validate(Level& level, int index) {

@@ -104,6 +104,7 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     storeRow();
     level.afterInsert = false;
     level.rowTouched = false;
+    level.reachedByKey = false;
     if (currentRow_ == level.grid->rowCount() - 1) {
       // The empty row at the end was written: another one follows for the next row.
       std::vector<db::Value> empty;

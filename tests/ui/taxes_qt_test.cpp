@@ -1,5 +1,5 @@
 // The VAT code record in its Qt window, offscreen, on SQLite: the classes grid's billing
-// indicator shown and chosen by its text.
+// indicator shown and chosen by its text; a rate typed again in its cell.
 #include <QComboBox>
 
 #include "finance/taxes/register.h"
@@ -16,6 +16,7 @@ class TaxesQt : public uitest::WindowTest {
     db_->exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1.5, 110100001)");
     db_->exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (3, 'BASICO')");
     db_->exec("INSERT INTO IVAS2 (Cod_iva, ItemIVA, IvaEqDGI, Cod_imputa) VALUES (3, 'IV', 3, 1.5)");
+    db_->exec("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor, IvaPct1, IvaPct2) VALUES (3, '2026-07-01', 9, 0, 10)");
   }
   static int columnOf(QTableView* view, const char* caption) {
     for (int c = 0; c < view->model()->columnCount(); ++c)
@@ -64,6 +65,29 @@ TEST_F(TaxesQt, TheBillingIndicatorIsShownAndChosenByItsText) {
     press(Qt::Key_Escape);  // back to the header: committed
     EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = 3 AND ItemIVA = 'IV' AND IvaEqDGI = 0"), 1);
     EXPECT_EQ(classes->model()->index(0, indicator).data().toString(), "sin definir");
+    press(Qt::Key_Escape);
+  }, {&code});
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A rate stored with another total shows its rate in " % Total " too; the rate typed again
+// into its cell, the same value, is typing all the same: the row is saved, its total with it.
+TEST_F(TaxesQt, ARateTypedAgainInItsCellSavesTheRowWithItsTotal) {
+  std::int64_t code = 3;
+  open("tivas", [&](ui::ScreenDialog& d) {
+    auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+    QTableView* rates = d.viewFor(*s.levels()[2]->grid);
+    ASSERT_NE(rates, nullptr);
+    const int rate = columnOf(rates, " % Tasa "), total = columnOf(rates, " % Total ");
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(rates->model()->index(0, total).data().toString(), "10.00");
+    QTest::mouseClick(rates->viewport(), Qt::LeftButton, {}, rates->visualRect(rates->model()->index(0, rate)).center());
+    ASSERT_EQ(s.focused(), &s.field("IvaPct2"));
+    type("10");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Escape);  // back to the header: committed
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 3 AND IvaPor = 10 AND IvaPct2 = 10"), 1);
     press(Qt::Key_Escape);
   }, {&code});
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();

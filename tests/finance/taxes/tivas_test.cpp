@@ -215,45 +215,71 @@ TEST_P(VatCodeScreen, DeleteOfACodeGoneElsewhereStopsAndOneInInsertModeAsksNothi
   EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS WHERE Cod_iva = 4"), 1);  // never the next code
 }
 
-TEST_P(VatCodeScreen, TotalShowsWhatIsStoredAndFollowsOnlyARateTypedAnew) {
-  code(3);
-  db().exec("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor, IvaPct1, IvaPct2) VALUES (3, '2025-01-01', 10, 1.5, 22)");
-  auto stored = [&](const char* por, const char* pct2) {
-    return count(std::string("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 3 AND IvaPor = ") + por +
-                 " AND IvaPct2 = " + pct2 + " AND IvaPct1 = 1.5");
-  };
+// " % Total " shows the rate, never the total stored: the readers' total is derived again
+// from the rate on every save, unless a total is typed after the rate.
+TEST_P(VatCodeScreen, TotalShowsTheRateAndEverySaveDerivesItAgain) {
+  code(1);
   open("tivas", [&](MaintenanceScreen& s) {
     ASSERT_TRUE(s.enterGrid(rates(s), 0));
-    EXPECT_EQ(s.field("IvaPct2").decimal(), dec("22"));
-    EXPECT_EQ(s.field("IvaPor").decimal(), dec("10"));  // the total readers use
-    // A save that leaves the rate as it was writes the total back as it stands.
-    typeInto(s, "IvaPct2", "22");
+    typeInto(s, "IvaFchVig", "01/07/2026");
+    typeInto(s, "IvaPct2", "10");
     s.tab();
     EXPECT_EQ(s.field("IvaPor").decimal(), dec("10"));
+    typeInto(s, "IvaPor", "9");
     s.tab();
-    EXPECT_EQ(stored("10", "22"), 1);
-    EXPECT_TRUE(s.afterWrite());
-    // A total typed alone is saved with the rate as it was.
-    s.moveRow(0);
-    typeInto(s, "IvaPor", "11");
-    s.tab();
-    EXPECT_EQ(stored("11", "22"), 1);
-    // A rate typed anew carries the total with it ...
-    s.moveRow(0);
-    typeInto(s, "IvaPct2", "23");
-    s.tab();
-    EXPECT_EQ(s.field("IvaPor").decimal(), dec("23"));
-    s.tab();
-    EXPECT_EQ(stored("23", "23"), 1);
-    // ... and a total typed after it is what the save writes.
-    s.moveRow(0);
-    typeInto(s, "IvaPct2", "24");
-    typeInto(s, "IvaPor", "20");
-    s.tab();
-    EXPECT_EQ(stored("20", "24"), 1);
     s.key(Key::Esc);
   });
-  EXPECT_EQ(stored("20", "24"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 1 AND IvaFchVig = '2026-07-01' AND IvaPor = 9 "
+                  "AND IvaPct1 = 0 AND IvaPct2 = 10"), 1);
+  // Another program's first component rides along.
+  db().exec("UPDATE IVAHIS SET IvaPct1 = 1.5");
+  struct Road {
+    const char* name;
+    std::function<void(MaintenanceScreen&)> keys;
+    const char* total;  // IvaPor stored
+    const char* rate;   // IvaPct2 stored
+  };
+  const Road roads[] = {
+      {"the rate typed again", [](MaintenanceScreen& s) { typeInto(s, "IvaPct2", "10"); s.tab(); s.tab(); }, "10", "10"},
+      {"the date typed again",
+       [](MaintenanceScreen& s) {
+         typeInto(s, "IvaFchVig", "01/07/2026");
+         s.tab();  // the row read afresh shows its rate again
+         EXPECT_EQ(s.field("IvaPor").decimal(), dec("10"));
+         s.tab();
+         s.tab();
+       },
+       "10", "10"},
+      {"a total typed alone", [](MaintenanceScreen& s) { typeInto(s, "IvaPor", "9"); s.tab(); }, "9", "10"},
+      {"a total, then the rate again",
+       [](MaintenanceScreen& s) {
+         typeInto(s, "IvaPor", "9");
+         s.backTab();
+         s.type(s.field("IvaPct2"), "10");
+         s.tab();
+         s.tab();
+       },
+       "10", "10"},
+      {"a rate, then a total",
+       [](MaintenanceScreen& s) { typeInto(s, "IvaPct2", "24"); typeInto(s, "IvaPor", "20"); s.tab(); }, "20", "24"},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    db().exec("UPDATE IVAHIS SET IvaPor = 9, IvaPct2 = 10");
+    open("tivas", [&](MaintenanceScreen& s) {
+      ASSERT_TRUE(s.enterGrid(rates(s), 0));
+      EXPECT_EQ(s.field("IvaPct2").decimal(), dec("10"));
+      EXPECT_EQ(s.field("IvaPor").decimal(), dec("10"));
+      Level& r = rates(s);
+      EXPECT_EQ(r.grid->cell(0, r.columnIndex("IvaPor")), db::Value(dec("10")));
+      road.keys(s);
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      s.key(Key::Esc);
+    });
+    EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM IVAHIS WHERE Cod_iva = 1 AND IvaFchVig = '2026-07-01' AND "
+                                "IvaPct1 = 1.5 AND IvaPor = ") + road.total + " AND IvaPct2 = " + road.rate),
+              1);
+  }
 }
 
 TEST_P(VatCodeScreen, RateRowsByDateTheEmptyDateIncluded) {
@@ -332,6 +358,52 @@ TEST_P(VatCodeScreen, ClassRulesInTheirOrder) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = 3 AND ItemIVA = 'IV' AND IvaEqDGI = 0 AND Cod_imputa = 1.5"), 1);
+}
+
+// An imputation refused after both its look-ups ran (its account's name shown) is looked up
+// again in both steps when another is typed in its place.
+TEST_P(VatCodeScreen, AnImputationTypedAfterARefusedOneFindsItsOwnAccount) {
+  code(1);
+  db().exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (520101001, 'CONSUMO INTERNO'), "
+            "(130101001, 'MERCADERIAS ALMACEN')");
+  db().exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (0, 520101001), (1.301, 130101001), (2, 999999999)");
+  struct Case {
+    const char* imputation;
+    const char* message;  // empty: accepted
+    const char* name;     // " Nombre Rubro " after the Tab
+  };
+  const Case cases[] = {
+      {"1.301", "", "MERCADERIAS ALMACEN"},
+      {"7", "No existe \"Imputacion\"..", "CONSUMO INTERNO"},
+      {"2", "No existe \"Rubro\"..", "CONSUMO INTERNO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.imputation);
+    open("tivas", [&](MaintenanceScreen& s) {
+      ASSERT_TRUE(s.enterGrid(classes(s), 0));
+      typeInto(s, "ItemIVA", "cc");
+      s.tab();
+      typeInto(s, "Cod_imputa", "0");
+      s.tab();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Campo Imputación fuera de rango"});
+      EXPECT_EQ(s.field("Nom_rubro").trimmed(), "CONSUMO INTERNO");
+      ASSERT_EQ(s.focused(), &s.field("Cod_imputa"));
+      dialogs.clear();
+      s.type(s.field("Cod_imputa"), c.imputation);  // where the cursor was kept
+      s.tab();
+      EXPECT_EQ(dialogs.lastMessage(), c.message);
+      EXPECT_EQ(s.field("Nom_rubro").trimmed(), c.name);
+      EXPECT_EQ(s.focused(), &s.field(*c.message ? "Cod_imputa" : "IvaEqDGI"));
+      s.tab();
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2"), *c.message ? 0 : 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IVAS2 WHERE Cod_iva = 1 AND ItemIVA = 'CC' AND Cod_imputa = 1.301"),
+              *c.message ? 0 : 1);
+    db().exec("DELETE FROM IVAS2");
+    dialogs.clear();
+  }
 }
 
 TEST_P(VatCodeScreen, UpdatedClassKeepsTheColumnsOtherProgramsWrote) {

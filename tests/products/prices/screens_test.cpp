@@ -258,6 +258,40 @@ TEST_P(PriceScreen, APriceTypedOnALineWhoseDateAnotherHoldsIsWrittenThere) {
   }
 }
 
+// A price typed on the new line, left without a date that the line of the empty date holds,
+// takes the cursor to that line with it: after the Tab that writes it the cursor is there,
+// in update mode, and the next keys change that line.
+TEST_P(PriceScreen, TheCursorStaysOnTheLineAPriceReachedByItsDate) {
+  dated(1, 9, iso(-9), "10");
+  dated(1, 9, iso(-5), "20");
+  openOn(9, [&](MaintenanceScreen& s) {
+    Level& d = datedLevel(s);
+    ASSERT_TRUE(s.enterGrid(d, 2));
+    s.tab();  // past the empty date, as it is
+    s.type(s.field("Precio_lis"), "77");
+    s.tab();
+    ASSERT_EQ(d.grid->rowCount(), 4);
+    ASSERT_EQ(s.currentRow(), 3);
+    s.tab();
+    s.type(s.field("Precio_lis"), "88");
+    s.tab();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(d.grid->rowCount(), 4);
+    EXPECT_EQ(d.grid->cell(2, 3), db::Value(dec("88").rescaled(4)));
+    EXPECT_EQ(s.currentRow(), 2);
+    EXPECT_EQ(d.mode, Mode::Update);
+    EXPECT_EQ(runtime::statusBar().mode(), " Modificar");
+    EXPECT_EQ(s.focused(), &s.field("Fecha_prec"));
+    EXPECT_EQ(number("SELECT Precio_lis FROM FECHAP WHERE Fecha_prec = '0001-01-01'"), dec("88"));
+    s.tab();
+    s.type(s.field("Precio_lis"), "99");
+    s.tab();  // written on that line; then on as from any line
+    EXPECT_EQ(number("SELECT Precio_lis FROM FECHAP WHERE Fecha_prec = '0001-01-01'"), dec("99"));
+    EXPECT_EQ(s.currentRow(), 3);
+  });
+  EXPECT_EQ(count("FECHAP"), 3);
+}
+
 // The price of a row that is for several units is compared whole with the cost of one plus
 // margin (130 here): never divided by the units.
 TEST_P(PriceScreen, APriceForSeveralUnitsIsControlledWhole) {

@@ -39,6 +39,7 @@ class Faulty : public screens::MaintenanceScreen {
     addLevelField(l, "OrigDes", db::text(20)).at({.row = 1}).enabledIf({"Later"}, [] { return true; });
     addLevelField(l, "Later", db::integer(2)).at({.beside = "Later"});           // no such column
     addLevelField(l, "Otra", db::text(1), false).at({.page = "P", .beside = "OrigNro"});
+    l.shownFrom = {{"OrigDes", "Otra"}, {"OrigDes", "OrigNro"}};  // no column; another type
     screens::Level& c = addLevel("ORIGEN", 2, &l);
     addLevelField(c, "OrigCod", db::text(4)).column("OrigCod");
     c.names.lock = l.statementPrefix + "2";  // the header's lock is found for it
@@ -55,6 +56,8 @@ TEST_F(Declarations, EachFaultOfADeclarationIsReported) {
       "ORIGEN.Later: no such column",
       "ORIGEN.OrigCod: declared text(4), the table has text(2)",
       "ORIGEN.OrigCod: declared twice, as text(3) and text(4)",
+      "ORIGEN: OrigDes shown from Otra, which are not both its columns",
+      "ORIGEN: OrigDes shown from OrigNro, of another type",
       "statement T99012 named for ORIGEN lock and ORIGEN lock",
       "OrigCod: two fields of that name",
       "OrigDes: its state reads Later, which comes after it",
