@@ -6,12 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <thread>
 
 #include "platform/image.h"
 #include "platform/office.h"
@@ -91,9 +88,7 @@ TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
   std::filesystem::current_path(dir.path());
   EXPECT_TRUE(startDetached({"./report.sh", dir.file("detached"), odd, "dos palabras"}, error)) << error;
   std::filesystem::current_path(previous);
-  for (int i = 0; i < 500 && !std::filesystem::exists(dir.file("detached")); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const std::string report = dir.read("detached");
+  const std::string report = testsupport::readOnceThere(dir.file("detached"));
   check(report);
   EXPECT_EQ(report.find("SESSION " + std::to_string(getsid(0)) + "\n"), std::string::npos) << "a session of its own";
   EXPECT_NE(report.find("SESSION "), std::string::npos) << report;
@@ -123,11 +118,15 @@ TEST(Launcher, AStartedProgramInheritsNoPasswordAndNoDescriptorOfOurs) {
                             "[ ! -e /proc/$$/fd/" + fd + " ]";
   EXPECT_EQ(runAndWait({"sh", "-c", check}), 0);
   libtest::TempDir dir;
+  // The detached program's verdict, moved into place whole once it has run.
   const std::string done = dir.path() + "/done";
   std::string error;
-  ASSERT_TRUE(startDetached({"/bin/sh", "-c", check + " && touch '" + done + "'"}, error)) << error;
-  for (int i = 0; i < 250 && !std::ifstream(done); ++i) usleep(20000);
-  EXPECT_TRUE(std::ifstream(done).good()) << "the detached program saw a password or a descriptor of ours";
+  ASSERT_TRUE(startDetached({"/bin/sh", "-c",
+                             "{ " + check + " && echo limpio || echo visto; } > '" + done + ".tmp' && mv '" + done +
+                                 ".tmp' '" + done + "'"},
+                            error))
+      << error;
+  EXPECT_EQ(testsupport::readOnceThere(done), "limpio\n") << "the detached program saw a password or a descriptor of ours";
   unsetenv("QUORVEL_DB_PASSWORD");
   unsetenv("QUORVEL_MAIL_PASSWORD");
   unsetenv("QUORVEL_PRUEBA");
