@@ -163,7 +163,7 @@ Status diagnose(Backend backend, SQLSMALLINT handleType, SQLHANDLE handle, SQLHD
   }
   if (!found) {
     status.code = kFatal;
-    status.text = "database call failed without diagnostics";
+    status.text = "la llamada a la base de datos falló sin diagnóstico";
     return status;
   }
   status.code = classify(backend, status.sqlstate, status.native, status.text);
@@ -241,7 +241,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &impl.env)) ||
       !SQL_SUCCEEDED(SQLSetEnvAttr(impl.env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0)) ||
       !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, impl.env, &impl.dbc))) {
-    status = failure("cannot initialise the ODBC driver manager");
+    status = failure("no se pudo iniciar el administrador de controladores ODBC");
     return nullptr;
   }
   std::string text = connectionString(settings);
@@ -267,7 +267,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
   } else if (name.starts_with("SQLite")) {
     c->backend_ = Backend::Sqlite;
   } else {
-    status = failure("unsupported database: " + name);
+    status = failure("base de datos no admitida: " + name);
     return nullptr;
   }
 
