@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "db/driverlogs.h"
 #include "db/folders.h"
 #include "db/odbc.h"
 
@@ -88,8 +89,8 @@ std::string connectionString(const ConnectionSettings& settings) {
   if (!settings.connectionString.empty()) return settings.connectionString;
   // Statement-level rollback, so that a failed statement keeps the pending work. psqlODBC's
   // logs, which a data source may turn on, write the connection string and the password to
-  // files others can read: they stay off, whatever the data source says. The SQLite driver
-  // ignores all three.
+  // files others can read: they stay off, whatever the data source says (and the driver
+  // list, quietDriverLogs). The SQLite driver ignores all three.
   return attribute("DSN", settings.dataSource) + attribute("UID", settings.user) +
          attribute("PWD", settings.password, true) + "Protocol=7.4-2;Debug=0;CommLog=0;";
 }
@@ -236,6 +237,7 @@ Connection::~Connection() {
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings, Status& status) {
   status = Status{};
+  quietDriverLogs();
   std::unique_ptr<Connection> c(new Connection());
   ConnectionImpl& impl = *c->impl_;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &impl.env)) ||
@@ -471,6 +473,7 @@ void Connection::notePrepared() { ++impl_->activity.prepared; }
 void* Connection::handle() const { return impl_->dbc; }
 
 bool dataSourceExists(std::string_view name) {
+  quietDriverLogs();
   SQLHENV env = SQL_NULL_HENV;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);

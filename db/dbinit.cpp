@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/driverlogs.h"
 #include "db/import.h"
 #include "db/progress.h"
 #include "db/schema.h"
@@ -65,6 +66,7 @@ std::string connectionFailure(const std::string& dsn, const std::string& where, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::quietDriverLogs();
   std::string dsn, user, passwordVar, schemaName, sqlite, workstation, folder;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];

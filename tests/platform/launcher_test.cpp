@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/office.h"
@@ -131,6 +137,46 @@ TEST(Launcher, AStartedProgramInheritsNoPasswordAndNoDescriptorOfOurs) {
   unsetenv("QUORVEL_MAIL_PASSWORD");
   unsetenv("QUORVEL_PRUEBA");
   ::close(leaked);
+}
+
+// A program started while the workstation reads a copy of its own of the machine's drivers
+// (there with their logs off) gets the machine's drivers as the workstation found them: the
+// copy goes when the workstation ends, and the program may outlive it.
+TEST(Launcher, AStartedProgramGetsTheMachinesDriversNotOurCopyOfThem) {
+  libtest::TempDir dir;
+  const std::string machine = dir.file("etc"), runtime = dir.file("run");
+  std::filesystem::create_directories(machine);
+  std::filesystem::create_directories(runtime);
+  std::ofstream(machine + "/odbc.ini") << "";
+  struct Case {
+    const char* what;
+    std::string list;  // the driver list's name, given in ODBCINSTINI unless empty
+  };
+  for (const Case& c : {Case{"the driver list of the usual name", ""}, Case{"one named in ODBCINSTINI", "drivers.ini"}}) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(machine + "/" + (c.list.empty() ? "odbcinst.ini" : c.list))
+        << "[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nCommLog=1\n";
+    const std::string command = "env -u ODBCINSTINI ODBCSYSINI='" + machine + "' XDG_RUNTIME_DIR='" + runtime + "' " +
+                                (c.list.empty() ? "" : "ODBCINSTINI=" + c.list + " ") + QUORVEL_CHILD_PROBE;
+    std::string read;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[4096];
+      while (std::size_t k = fread(buf, 1, sizeof buf, p)) read.append(buf, k);
+      EXPECT_EQ(pclose(p), 0);
+    }
+    EXPECT_EQ(read.rfind(runtime + "/quorvel-odbc-", 0), 0u) << "the workstation read the drivers with their logs on: " << read;
+    // The started program's driver manager variables, each line of them, the first line
+    // being the workstation's own.
+    std::vector<std::string> drivers;
+    std::istringstream environment(read.substr(read.find('\n') + 1));
+    for (std::string line; std::getline(environment, line);)
+      if (line.starts_with("ODBCSYSINI=") || line.starts_with("ODBCINSTINI=")) drivers.push_back(line);
+    std::vector<std::string> machines = {"ODBCSYSINI=" + machine};
+    if (!c.list.empty()) machines.push_back("ODBCINSTINI=" + c.list);
+    std::sort(drivers.begin(), drivers.end(), std::greater<>());
+    EXPECT_EQ(drivers, machines);
+    EXPECT_TRUE(std::filesystem::is_empty(runtime)) << "the copy of the drivers outlived the workstation";
+  }
 }
 
 // Every road that starts a program hands it no password variable of ours nor of the
