@@ -83,16 +83,21 @@ class QuietDrivers {
     const fs::path machine = folder_.value_or("/etc");
     const std::string drivers = readFile(machine / name_.value_or("odbcinst.ini"));
     if (!logsOn(drivers)) return;
-    std::string under = variable("XDG_RUNTIME_DIR").value_or("");
-    std::error_code ec;
-    if (under.empty() || !fs::is_directory(under, ec)) under = variable("TMPDIR").value_or("/tmp");
-    std::string pattern = (fs::path(under) / "quorvel-odbc-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return;
-    dir_ = pattern;
+    for (const std::optional<std::string>& under :
+         {variable("XDG_RUNTIME_DIR"), variable("TMPDIR"), std::optional<std::string>("/tmp")}) {
+      if (!under || under->empty()) continue;
+      std::string pattern = (fs::path(*under) / "quorvel-odbc-XXXXXX").string();
+      if (::mkdtemp(pattern.data())) {
+        dir_ = pattern;
+        break;
+      }
+    }
+    if (dir_.empty()) return;
     owner_ = ::getpid();
     // The system data sources are read from the same folder as the drivers.
     if (!writeFile(dir_ / "odbcinst.ini", withDriverLogsOff(drivers)) ||
         !writeFile(dir_ / "odbc.ini", readFile(machine / "odbc.ini"))) {
+      std::error_code ec;
       fs::remove_all(dir_, ec);
       dir_.clear();
       return;
