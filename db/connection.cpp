@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "db/driverlogs.h"
 #include "db/folders.h"
 #include "db/odbc.h"
 
@@ -88,8 +89,8 @@ std::string connectionString(const ConnectionSettings& settings) {
   if (!settings.connectionString.empty()) return settings.connectionString;
   // Statement-level rollback, so that a failed statement keeps the pending work. psqlODBC's
   // logs, which a data source may turn on, write the connection string and the password to
-  // files others can read: they stay off, whatever the data source says. The SQLite driver
-  // ignores all three.
+  // files others can read: they stay off, whatever the data source says (and the driver
+  // list, quietDriverLogs). The SQLite driver ignores all three.
   return attribute("DSN", settings.dataSource) + attribute("UID", settings.user) +
          attribute("PWD", settings.password, true) + "Protocol=7.4-2;Debug=0;CommLog=0;";
 }
@@ -163,7 +164,7 @@ Status diagnose(Backend backend, SQLSMALLINT handleType, SQLHANDLE handle, SQLHD
   }
   if (!found) {
     status.code = kFatal;
-    status.text = "database call failed without diagnostics";
+    status.text = "la llamada a la base de datos falló sin diagnóstico";
     return status;
   }
   status.code = classify(backend, status.sqlstate, status.native, status.text);
@@ -236,12 +237,13 @@ Connection::~Connection() {
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings, Status& status) {
   status = Status{};
+  quietDriverLogs();
   std::unique_ptr<Connection> c(new Connection());
   ConnectionImpl& impl = *c->impl_;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &impl.env)) ||
       !SQL_SUCCEEDED(SQLSetEnvAttr(impl.env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0)) ||
       !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, impl.env, &impl.dbc))) {
-    status = failure("cannot initialise the ODBC driver manager");
+    status = failure("no se pudo iniciar el administrador de controladores ODBC");
     return nullptr;
   }
   std::string text = connectionString(settings);
@@ -267,7 +269,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
   } else if (name.starts_with("SQLite")) {
     c->backend_ = Backend::Sqlite;
   } else {
-    status = failure("unsupported database: " + name);
+    status = failure("base de datos no admitida: " + name);
     return nullptr;
   }
 
@@ -471,6 +473,7 @@ void Connection::notePrepared() { ++impl_->activity.prepared; }
 void* Connection::handle() const { return impl_->dbc; }
 
 bool dataSourceExists(std::string_view name) {
+  quietDriverLogs();
   SQLHENV env = SQL_NULL_HENV;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);

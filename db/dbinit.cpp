@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/driverlogs.h"
 #include "db/import.h"
 #include "db/progress.h"
 #include "db/schema.h"
@@ -21,11 +22,12 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: quorvel-dbinit [--dsn NAME [--user USER] [--password-env VAR] [--schema NAME]\n"
-               "                      | --sqlite PATH] [--workstation NAME] [--import FOLDER]\n"
-               "Without --dsn or --sqlite the embedded SQLite database of this user is used.\n"
-               "--import loads FOLDER/TABLE.csv for each table (a header row of column names,\n"
-               "UTF-8, RFC 4180): rows are inserted, or updated by the table's key; all or nothing.\n";
+  std::cerr << "uso: quorvel-dbinit [--dsn NOMBRE [--user USUARIO] [--password-env VARIABLE] [--schema NOMBRE]\n"
+               "                    | --sqlite RUTA] [--workstation NOMBRE] [--import CARPETA]\n"
+               "Sin --dsn ni --sqlite se usa la base de datos SQLite de este usuario.\n"
+               "--import carga CARPETA/TABLA.csv en cada tabla (una fila de encabezado con los nombres\n"
+               "de las columnas, UTF-8, RFC 4180): cada fila se inserta, o se actualiza por la clave de\n"
+               "la tabla; todas o ninguna.\n";
   return 2;
 }
 
@@ -42,20 +44,29 @@ void say(const std::string& line) {
   std::cout << line << std::endl;
 }
 
-// Runs a work on a thread of its own, so that a step that lasts says, once a second, what it
-// does and how far it is, even while one statement runs.
+// Runs a work on a thread of its own, so that each step that lasts half a second says what it
+// does and how far it is, and then again once a second, even while one statement runs.
 template <class Work>
 auto withProgress(Work work) {
-  db::ProgressBoard board(std::chrono::seconds(1), std::chrono::seconds(1));
+  db::ProgressBoard board(std::chrono::milliseconds(500), std::chrono::seconds(1));
   auto running = std::async(std::launch::async, [&] { return work(board.reporter()); });
   while (running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
     if (auto shown = board.due()) say("quorvel-dbinit: " + db::progressLine(*shown));
   return running.get();
 }
 
+// Why the connection failed, in the tool's words, with the driver's own.
+std::string connectionFailure(const std::string& dsn, const std::string& where, const db::Status& status) {
+  if (!dsn.empty() && status.sqlstate == "IM002")
+    return "no hay ningún " + where + " en ~/.odbc.ini ni en /etc/odbc.ini (ni en el archivo que nombre ODBCINI): " +
+           db::errorText(status);
+  return (dsn.empty() ? "no se pudo abrir " : "no se pudo conectar con el ") + where + ": " + db::errorText(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::quietDriverLogs();
   std::string dsn, user, passwordVar, schemaName, sqlite, workstation, folder;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -85,13 +96,13 @@ int main(int argc, char** argv) {
     if (!passwordVar.empty()) {
       const char* password = std::getenv(passwordVar.c_str());
       if (!password) {
-        std::cerr << "quorvel-dbinit: environment variable " << passwordVar << " is not set\n";
+        std::cerr << "quorvel-dbinit: la variable de entorno " << passwordVar << " no está definida\n";
         return 2;
       }
       settings.password = password;
     }
     settings.searchPath = schemaName;
-    where = "data source " + dsn;
+    where = "origen de datos " + dsn;
   } else {
     // An existing file is made the owner's alone as the program makes its own at start; of a
     // path given, not its folder, which may be anyone's.
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
   db::Status status;
   auto connection = db::Connection::open(settings, status);
   if (!connection) {
-    std::cerr << "quorvel-dbinit: cannot connect to " << where << ": " << db::errorText(status) << "\n";
+    std::cerr << "quorvel-dbinit: " << connectionFailure(dsn, where, status) << "\n";
     return 1;
   }
   std::vector<std::string> kept, notes;
@@ -123,8 +134,8 @@ int main(int argc, char** argv) {
   // The rest is done; these columns and keys wait for their rows to be corrected and a new run.
   for (const std::string& text : kept) std::cerr << "quorvel-dbinit: " << where << ": " << text << "\n";
   if (!kept.empty()) return 3;
-  std::cout << "Schema ready in " << where << "; workstation '" << db::rtrim(workstation)
-            << "' registered.\n";
+  say("quorvel-dbinit: Esquema listo en " + std::string(dsn.empty() ? "" : "el ") + where + "; estación de trabajo '" +
+      std::string(db::rtrim(workstation)) + "' registrada.");
   if (folder.empty()) return 0;
 
   std::vector<db::CsvFile> files;
@@ -137,17 +148,14 @@ int main(int argc, char** argv) {
   // rows read and written so far.
   auto loaded = withProgress([&](const db::ProgressReport& progress) {
     return db::loadCsv(*connection, files, db::LoadMode::Upsert, db::Date::today(), db::schema(),
-                       [&](const db::TableLoad& t) {
-                         say(t.table + ": " + std::to_string(t.read) + (t.read == 1 ? " fila leída, " : " filas leídas, ") +
-                             std::to_string(t.written) + (t.written == 1 ? " escrita" : " escritas"));
-                       },
+                       [&](const db::TableLoad& t) { say(db::loadedLine(t)); },
                        progress);
   });
   if (!loaded.ok()) {
     std::cerr << loaded.error << "\nNo se cargó ninguna fila.\n";
     return 1;
   }
-  std::cout << files.size() << (files.size() == 1 ? " archivo cargado" : " archivos cargados") << " de " << folder
-            << ".\n";
+  std::cout << db::formatCount(static_cast<std::int64_t>(files.size()))
+            << (files.size() == 1 ? " archivo cargado" : " archivos cargados") << " de " << folder << ".\n";
   return 0;
 }

@@ -432,6 +432,11 @@ LoadOutcome writeAll(Connection& connection, const std::vector<Checked>& files, 
 
 }  // namespace
 
+std::string loadedLine(const TableLoad& t) {
+  return t.table + ": " + formatCount(t.read) + (t.read == 1 ? " fila leída, " : " filas leídas, ") +
+         formatCount(t.written) + (t.written == 1 ? " escrita" : " escritas");
+}
+
 bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -26,6 +26,8 @@ struct TableLoad {
   int read = 0;     // records read from its file
   int written = 0;  // rows inserted or updated
 };
+// As the init tool tells it: "PRODUC: 500,000 filas leídas, 499,998 escritas".
+std::string loadedLine(const TableLoad& load);
 
 enum class LoadMode {
   Upsert,  // a row whose key is stored already is updated in the columns the file gives

@@ -2,25 +2,15 @@
 
 #include <utility>
 
+#include "db/types.h"
+
 namespace db {
-namespace {
-
-// Thousands apart by commas, as the program writes its numbers.
-std::string grouped(std::int64_t n) {
-  std::string digits = std::to_string(n < 0 ? -n : n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return n < 0 ? "-" + out : out;
-}
-
-}  // namespace
 
 std::string progressCount(const Progress& p) {
   if (p.total <= 0) return {};
-  std::string count = grouped(p.done) + " de " + grouped(p.total) + (p.unit == Progress::Unit::Rows ? " filas" : " pasos");
-  if (p.written) count += " leídas, " + grouped(*p.written) + " escritas";
+  std::string count =
+      formatCount(p.done) + " de " + formatCount(p.total) + (p.unit == Progress::Unit::Rows ? " filas" : " pasos");
+  if (p.written) count += " leídas, " + formatCount(*p.written) + " escritas";
   return count;
 }
 
@@ -34,21 +24,30 @@ std::chrono::steady_clock::time_point ProgressBoard::now() const {
 void ProgressBoard::report(const Progress& progress) {
   const auto at = now();
   std::lock_guard lock(mutex_);
-  if (!latest_ || latest_->step != progress.step) stepBegun_ = at;
+  if (!latest_ || latest_->step != progress.step) {
+    stepBegun_ = at;
+    stepShown_ = false;
+  }
   latest_ = progress;
 }
 
 std::optional<ProgressBoard::Shown> ProgressBoard::due() {
   const auto at = now();
   std::lock_guard lock(mutex_);
-  if (!latest_ || at - begun_ < after_ || (lastShown_ && at - *lastShown_ < every_)) return std::nullopt;
+  if (!latest_) return std::nullopt;
+  const bool paced = at - begun_ >= after_ && (!lastShown_ || at - *lastShown_ >= every_);
+  const bool stepLasts = !stepShown_ && at - stepBegun_ >= after_;
+  if (!paced && !stepLasts) return std::nullopt;
   lastShown_ = at;
+  stepShown_ = true;
   return Shown{*latest_, std::chrono::duration_cast<std::chrono::seconds>(at - stepBegun_)};
 }
 
 std::string progressLine(const ProgressBoard::Shown& shown) {
   const std::string count = progressCount(shown.progress);
-  return shown.progress.step + ": " + (count.empty() ? std::to_string(shown.inStep.count()) + " s" : count);
+  if (!count.empty()) return shown.progress.step + ": " + count;
+  if (shown.inStep.count() < 1) return shown.progress.step;
+  return shown.progress.step + ": " + std::to_string(shown.inStep.count()) + " s";
 }
 
 }  // namespace db

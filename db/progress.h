@@ -33,7 +33,9 @@ std::string progressCount(const Progress& progress);
 
 // The latest report of a work on another thread, kept with the time its step began. The
 // waiting thread asks what to show: nothing until the work has lasted `after` (a work that
-// ends sooner shows nothing at all), then the latest report, again at most every `every`.
+// ends sooner shows nothing at all), then the latest report, again at most every `every`;
+// and a step that lasts `after` is shown then, whenever the last line came, so that no step
+// that lasts goes unsaid between two lines.
 class ProgressBoard {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -69,12 +71,14 @@ class ProgressBoard {
   std::mutex mutex_;
   std::optional<Progress> latest_;
   std::chrono::steady_clock::time_point stepBegun_{};
+  bool stepShown_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastShown_;
   std::atomic<bool> stopped_{false};
 };
 
 // One line of what is shown: "Creando el índice de trigramas de PRODUC.Des_prod: 250,000 de
-// 1,000,000 filas", or with the seconds its step has lasted when it has no count ("...: 3 s").
+// 1,000,000 filas", or with the seconds its step has lasted when it has no count ("...: 3 s"),
+// none before its first second ("Confirmando la carga").
 std::string progressLine(const ProgressBoard::Shown& shown);
 
 }  // namespace db

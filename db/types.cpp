@@ -377,4 +377,19 @@ std::string_view rtrim(std::string_view text) {
   return text;
 }
 
+std::string groupThousands(std::string_view digits, char separator) {
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string formatCount(std::int64_t count) {
+  // Its size as unsigned: the most negative count has no positive of its own.
+  const std::uint64_t size = count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+  return (count < 0 ? "-" : "") + groupThousands(std::to_string(size));
+}
+
 }  // namespace db

@@ -150,4 +150,9 @@ bool validUtf8(std::string_view text);
 // The UTF-8 bytes of a code point (one of Unicode's, not a surrogate).
 std::string utf8Of(std::uint32_t codePoint);
 
+// Whole digits with their thousands apart, as the program writes its numbers: "1,234,567".
+std::string groupThousands(std::string_view digits, char separator = ',');
+// A count as the program's windows write it, and its tools too: "500,000", "-1,234".
+std::string formatCount(std::int64_t count);
+
 }  // namespace db

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <thread>
 
+#include "db/driverlogs.h"
 #include "db/folders.h"
 
 extern char** environ;
@@ -53,14 +54,22 @@ bool passwordVariable(std::string_view name) {
          std::end(kDriverPasswordVariables);
 }
 
-// What a started program inherits of us: the environment without a password variable,
-// standard input, output and error, and no other descriptor.
+// What a started program inherits of us: the environment without a password variable, with
+// the machine's ODBC drivers (not our copy of them, gone with us), standard input, output and
+// error, and no other descriptor.
 std::vector<std::string> childEnvironment() {
+  const auto drivers = db::machineDriverVariables();
+  auto ours = [&](std::string_view name) {
+    return std::any_of(drivers.begin(), drivers.end(), [&](const auto& d) { return d.first == name; });
+  };
   std::vector<std::string> out;
   for (char** e = environ; e && *e; ++e) {
     std::string_view v(*e);
-    if (!passwordVariable(v.substr(0, v.find('=')))) out.emplace_back(v);
+    const std::string_view name = v.substr(0, v.find('='));
+    if (!passwordVariable(name) && !ours(name)) out.emplace_back(v);
   }
+  for (const auto& [name, value] : drivers)
+    if (value) out.push_back(name + "=" + *value);
   return out;
 }
 

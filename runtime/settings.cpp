@@ -148,12 +148,7 @@ std::string formatDecimal(const db::Decimal& value, int scale, bool separators) 
   auto dot = digits.find('.');
   std::string whole = digits.substr(0, dot);
   std::string frac = dot == std::string::npos ? "" : digits.substr(dot);
-  std::string out;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out += state().separator;
-    out += whole[i];
-  }
-  return (neg ? "-" : "") + out + frac;
+  return (neg ? "-" : "") + db::groupThousands(whole, state().separator) + frac;
 }
 
 }  // namespace runtime

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/driverlogs.h"
 #include "db/schema.h"
 #include "frame/export/gridsource.h"
 #include "frame/library/files.h"
@@ -177,6 +178,8 @@ Shell& shell() { return *state().shell; }
 void openDatabaseEarly() {
   auto& s = state();
   if (s.connected || s.early.valid()) return;
+  // Here, before the thread begins: it sets the environment.
+  db::quietDriverLogs();
   s.settings = loadSettings();
   setWorkstationNameOverride(s.settings->workstation);
   db::setLockPatience(std::chrono::seconds(s.settings->lockWaitSeconds));

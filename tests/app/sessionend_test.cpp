@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "app/sessionend.h"
+#include "tests/support/patience.h"
 
 namespace {
 
@@ -27,19 +30,26 @@ TEST(SessionEnd, EachSignalEndsTheSessionFromTheEventLoopPastAWaitingBox) {
   for (const Case& c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
     SCOPED_TRACE(testing::Message() << c.signal << (c.beforeMade ? " before the handler was made" : ""));
     std::vector<std::string> steps;
+    QEventLoop loop;
     QMessageBox box(QMessageBox::Warning, "Perfiles", "Los Porcentajes Deben Sumar 100", QMessageBox::Ok);
     if (c.beforeMade) {
       app::SessionEnd::listen();
       ASSERT_EQ(::raise(c.signal), 0);
     }
     app::SessionEnd end([&] { steps.push_back(box.isVisible() ? "quiet, box shown" : "quiet"); },
-                        [&] { steps.push_back(box.isVisible() ? "end, box shown" : "end"); });
+                        [&] {
+                          steps.push_back(box.isVisible() ? "end, box shown" : "end");
+                          loop.quit();
+                        });
     box.open();
-    if (!c.beforeMade) ASSERT_EQ(::raise(c.signal), 0);
+    if (!c.beforeMade) {
+      ASSERT_EQ(::raise(c.signal), 0);
+    }
     // The handler ran and returned; the program is still here and nothing ran yet.
     EXPECT_TRUE(steps.empty());
-    for (int i = 0; i < 500 && steps.size() < 2; ++i)
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    // Until the end has run, or at most the tests' patience.
+    QTimer::singleShot(testsupport::kPatience, &loop, &QEventLoop::quit);
+    loop.exec();
     EXPECT_EQ(steps, (std::vector<std::string>{"quiet, box shown", "end"}));
   }
 }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,13 +136,14 @@ TEST_F(Start, TheWindowSystemIsServedWhileTheDatabaseOpens) {
   EXPECT_EQ(labelScreens_, 1);
 }
 
-// A session that ends (a logout: SIGTERM or SIGHUP, as the desktop sends them) while the window
-// is built or while the database of an earlier version is completed (its trigram triggers
-// missing, so that the products' index is made again): the open stops at its next statement,
+// A session that ends (a logout: SIGTERM or SIGHUP, as the desktop sends them) as the start
+// begins, before its application is made; while the window is built; or while the database of
+// an earlier version is completed (its trigram triggers missing, so that the products' index
+// is made again): the program is not killed by it, the open stops at its next statement,
 // undoing what it did, nothing is said, no screen comes and the program ends with 0. The file
 // is whole and as it was; the next start completes it.
 TEST_F(Start, ASessionThatEndsWhileTheDatabaseOpensEndsTheRunWithTheFileAsItWas) {
-  enum class Moment { WindowBuilt, IndexMade };
+  enum class Moment { BeforeApplication, WindowBuilt, IndexMade };
   struct Case {
     const char* name;
     Moment moment;
@@ -150,7 +152,8 @@ TEST_F(Start, ASessionThatEndsWhileTheDatabaseOpensEndsTheRunWithTheFileAsItWas)
   const std::string catalogue = "SELECT type || ' ' || name || ' ' || COALESCE(sql, '') FROM sqlite_master ORDER BY 1";
   const std::string trigramTriggers =
       "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'PRODUC' AND name LIKE '%TRGM%'";
-  for (const Case& c : {Case{"while the window is built", Moment::WindowBuilt, SIGHUP},
+  for (const Case& c : {Case{"as the open begins, before the application is made", Moment::BeforeApplication, SIGTERM},
+                        Case{"while the window is built", Moment::WindowBuilt, SIGHUP},
                         Case{"while the products' index is made", Moment::IndexMade, SIGTERM}}) {
     SCOPED_TRACE(c.name);
     for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(databaseFile() + end);
@@ -186,6 +189,15 @@ TEST_F(Start, ASessionThatEndsWhileTheDatabaseOpensEndsTheRunWithTheFileAsItWas)
         if (frame::sessionEnded()) heard = true;
         else std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
+    // The start's clock is first read as the open begins, on the program's thread.
+    std::optional<bool> applicationMade;
+    frame::setStartClock([&] {
+      if (c.moment == Moment::BeforeApplication && !applicationMade) {
+        applicationMade = QCoreApplication::instance() != nullptr;
+        ::raise(c.signal);
+      }
+      return std::chrono::steady_clock::time_point{} + std::chrono::seconds(++seconds_);
+    });
     labelScreens_ = 0;
     int code = -1;
     const std::vector<std::string> said = testsupport::programErrorLines([&] {
@@ -194,6 +206,9 @@ TEST_F(Start, ASessionThatEndsWhileTheDatabaseOpensEndsTheRunWithTheFileAsItWas)
       });
     });
     db::setUpgradeStatementHook({});
+    if (c.moment == Moment::BeforeApplication) {
+      EXPECT_EQ(applicationMade, false) << "the signal came only once the application was made";
+    }
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(said.empty()) << "nobody is there to be told: " << ::testing::PrintToString(said);
     EXPECT_TRUE(heard) << "the session's end was not heard while the database opened";

@@ -33,6 +33,18 @@ TEST(Connection, FailureTextsNeverCarryThePassword) {
   EXPECT_EQ(db::errorText(status).find(settings.password), std::string::npos) << db::errorText(status);
 }
 
+// psqlODBC's log files of a process: in /tmp, named after the program and the pid.
+std::vector<fs::path> driverLogsOf(pid_t process) {
+  const std::string pid = std::to_string(process);
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator("/tmp")) {
+    const std::string name = entry.path().filename().string();
+    if ((name.starts_with("mylog_") || name.starts_with("psqlodbc_")) && name.ends_with(pid + ".log"))
+      found.push_back(entry.path());
+  }
+  return found;
+}
+
 // The PostgreSQL test data source, there or skipped (failed under CI) before the body.
 class ConfiguredSource : public ::testing::Test {
  protected:
@@ -45,17 +57,8 @@ class ConfiguredSource : public ::testing::Test {
     if (testsupport::underCi()) FAIL() << "QUORVEL_TEST_PG_DSN is not set (CI needs PostgreSQL)";
     GTEST_SKIP() << "no test data source configured";
   }
-  // The driver's log files of this process: in /tmp, named after the program and the pid.
-  static std::vector<fs::path> logs() {
-    const std::string pid = std::to_string(getpid());
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator("/tmp")) {
-      const std::string name = entry.path().filename().string();
-      if ((name.starts_with("mylog_") || name.starts_with("psqlodbc_")) && name.ends_with(pid + ".log"))
-        found.push_back(entry.path());
-    }
-    return found;
-  }
+  // The driver's log files of this process.
+  static std::vector<fs::path> logs() { return driverLogsOf(getpid()); }
   static void removeLogs() {
     for (const fs::path& log : logs()) fs::remove(log);
   }
@@ -83,6 +86,49 @@ TEST_F(ConfiguredSource, LeavesNoDriverLogBehind) {
   }
   EXPECT_EQ(logs(), std::vector<fs::path>{});
   removeLogs();
+}
+
+// On a machine whose drivers' entry turns psqlODBC's own logs on (CommLog=1, as Debian's does,
+// and Debug=1), a run of the init tool leaves none of them behind, nor its copy of the drivers.
+class DriverLogsOn : public dbtest::DatabaseTest {};
+QUORVEL_ON_POSTGRES(DriverLogsOn);
+
+TEST_P(DriverLogsOn, TheInitToolLeavesNoDriverLogNorItsCopyOfTheDrivers) {
+  char pattern[] = "/tmp/quorvel-drivers-XXXXXX";
+  const fs::path dir = mkdtemp(pattern), machine = dir / "etc", runtime = dir / "run";
+  fs::create_directories(machine);
+  fs::create_directories(runtime);
+  // The machine's drivers as the tests read them, each with its logs turned on.
+  std::string drivers;
+  {
+    std::ifstream in(fs::path(std::getenv("ODBCSYSINI")) / "odbcinst.ini");
+    drivers.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const auto& [off, on] : {std::pair<std::string, std::string>{"CommLog=0", "CommLog=1"}, {"Debug=0", "Debug=1"}})
+    for (auto at = drivers.find(off); at != std::string::npos; at = drivers.find(off, at)) drivers.replace(at, off.size(), on);
+  ASSERT_NE(drivers.find("CommLog=1"), std::string::npos) << drivers;
+  std::ofstream(machine / "odbcinst.ini") << drivers;
+  std::ofstream(machine / "odbc.ini") << "";
+
+  const auto begun = fs::file_time_type::clock::now();
+  std::string out;
+  int status = -1;
+  const std::string command = "ODBCSYSINI='" + machine.string() + "' XDG_RUNTIME_DIR='" + runtime.string() +
+                              "' sh -c 'echo $$; exec \"$0\" \"$@\"' " + initTool() + " 2>&1";
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t k = fread(buf, 1, sizeof buf, p)) out.append(buf, k);
+    status = pclose(p);
+  }
+  ASSERT_EQ(status, 0) << out;
+  const pid_t tool = std::atoi(out.c_str());
+  ASSERT_GT(tool, 0) << out;
+  std::vector<fs::path> left;
+  for (const fs::path& log : driverLogsOf(tool))
+    if (fs::last_write_time(log) >= begun) left.push_back(log);
+  EXPECT_EQ(left, std::vector<fs::path>{}) << "the driver's log of the tool's run";
+  EXPECT_TRUE(fs::is_empty(runtime)) << "the tool's copy of the drivers outlived it";
+  fs::remove_all(dir);
 }
 
 TEST_F(ConfiguredSource, IsKnownInAnyLetterCase) {

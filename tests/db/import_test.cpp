@@ -1,5 +1,7 @@
 // The CSV loader on both backends: what it stores and how it quotes, the damaged files it
 // refuses with nothing stored, and the reference rows of the embedded database.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +20,18 @@ using db::CsvFile;
 using db::LoadMode;
 
 const db::Date kLoadDay(2024, 3, 15);
+
+// What the init tool says, its standard output and error as one, and its status.
+std::string toolOutput(const std::string& command, int& status) {
+  std::string out;
+  status = -1;
+  if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t k = fread(buf, 1, sizeof buf, p)) out.append(buf, k);
+    status = pclose(p);
+  }
+  return out;
+}
 
 class Load : public dbtest::DatabaseTest {
  protected:
@@ -234,18 +248,13 @@ TEST_P(Load, ReferenceRowsOnlyOnTheEmbeddedDatabase) {
 // damaged files loads nothing and names each one's line.
 TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
   std::string command = initTool();
-  auto run = [&](const std::string& folder, int& status) {
-    std::string out;
-    if (FILE* p = popen((command + " --import '" + folder + "' 2>&1").c_str(), "r")) {
-      char buf[4096];
-      while (std::size_t k = fread(buf, 1, sizeof buf, p)) out.append(buf, k);
-      status = pclose(p);
-    }
-    return out;
-  };
+  auto run = [&](const std::string& folder, int& status) { return toolOutput(command + " --import '" + folder + "'", status); };
   int status = -1;
   std::string out = run(QUORVEL_SOURCE_DIR "/examples/shop", status);
   ASSERT_EQ(status, 0) << out;
+  const std::string where = GetParam() == db::Backend::Sqlite ? db().settings().file
+                                                               : "el origen de datos " + db().settings().dataSource;
+  EXPECT_EQ(out.rfind("quorvel-dbinit: Esquema listo en " + where + "; estación de trabajo '", 0), 0u) << out;
   EXPECT_NE(out.find("\nPRODUC: 20 filas leídas, 20 escritas\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\nEMPRES: 1 fila leída, 1 escrita\n"), std::string::npos) << out;
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRODUC WHERE ProdCodAlt <> ''"), 12);
@@ -278,5 +287,32 @@ TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
 }
 
 QUORVEL_ON_BACKENDS(Load);
+
+// What keeps the tool from its work is said in its own words, in Spanish, with the driver's
+// where it has them, and the tool ends with a status other than 0.
+TEST(InitTool, WhatStopsItIsSaidInSpanish) {
+  unsetenv("QUORVEL_TEST_UNSET_PASSWORD");
+  struct Case {
+    std::string arguments;
+    std::string said;  // how its output begins
+    int status;
+  };
+  const Case cases[] = {
+      {"--dsn quorvel_no_such_source",
+       "quorvel-dbinit: no hay ningún origen de datos quorvel_no_such_source en ~/.odbc.ini ni en /etc/odbc.ini (ni en "
+       "el archivo que nombre ODBCINI): Error: IM002 ",
+       1},
+      {"--sqlite /nonexistent/quorvel.db", "quorvel-dbinit: no se pudo abrir /nonexistent/quorvel.db: Error: ", 1},
+      {"--dsn norv2 --password-env QUORVEL_TEST_UNSET_PASSWORD",
+       "quorvel-dbinit: la variable de entorno QUORVEL_TEST_UNSET_PASSWORD no está definida\n", 2},
+      {"--sqlite", "uso: quorvel-dbinit [--dsn NOMBRE ", 2},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string out = toolOutput(std::string(QUORVEL_DBINIT) + " " + c.arguments, status);
+    EXPECT_EQ(out.substr(0, c.said.size()), c.said) << c.arguments;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.arguments << ": " << status;
+  }
+}
 
 }  // namespace

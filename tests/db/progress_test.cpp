@@ -40,6 +40,35 @@ TEST(Progress, TheWaitShowsNothingUntilItLastsThenTheLatestAtItsPace) {
   EXPECT_EQ(shown->inStep, 2s) << "a new step, timed from its first report";
 }
 
+// A step that lasts is shown once it has lasted as long as a work must to be shown, however
+// soon after the last line, so that none that lasts goes unsaid between two lines (a file
+// checked, then the load's commit); a step that ends sooner is left to the pace.
+TEST(Progress, EachStepThatLastsIsShownBetweenTheLinesOfThePace) {
+  auto now = std::chrono::steady_clock::time_point{} + 100s;
+  db::ProgressBoard board(500ms, 1s, [&] { return now; });
+  board.report({"Cargando la tabla PRODUC", 499000, 500000, db::Progress::Unit::Rows, 499000});
+  now += 500ms;
+  ASSERT_TRUE(board.due());
+  now += 100ms;
+  board.report({"Confirmando la carga"});
+  now += 400ms;
+  EXPECT_FALSE(board.due()) << "shown before it lasted";
+  now += 100ms;
+  auto shown = board.due();
+  ASSERT_TRUE(shown) << "a step that lasts waited for the pace";
+  EXPECT_EQ(shown->progress.step, "Confirmando la carga");
+  now += 100ms;
+  EXPECT_FALSE(board.due()) << "shown twice within the pace";
+  board.report({"Creando el índice PRODUC_3"});
+  now += 400ms;
+  EXPECT_FALSE(board.due()) << "a step that has not lasted, shown before the pace";
+  board.report({"Creando el índice PRODUC_4"});
+  now += 500ms;
+  shown = board.due();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->progress.step, "Creando el índice PRODUC_4");
+}
+
 TEST(Progress, ALineSaysTheStepAndHowFarItIs) {
   using Unit = db::Progress::Unit;
   struct Case {
@@ -54,12 +83,26 @@ TEST(Progress, ALineSaysTheStepAndHowFarItIs) {
        "Comprobando el índice de trigramas de ACREED.Nom_acreed: 2 de 14 pasos"},
       {{"Copiando las filas de la tabla ZONAS", 0, 999}, 0, "Copiando las filas de la tabla ZONAS: 0 de 999 filas"},
       {{"Creando el índice PRODUC_3 de la tabla PRODUC"}, 4, "Creando el índice PRODUC_3 de la tabla PRODUC: 4 s"},
+      {{"Confirmando la carga"}, 0, "Confirmando la carga"},
       {{"Cargando la tabla PRODUC", 250000, 600000, Unit::Rows, 249998}, 61,
        "Cargando la tabla PRODUC: 250,000 de 600,000 filas leídas, 249,998 escritas"},
       {{"Cargando la tabla SECCIO", 0, 1, Unit::Rows, 0}, 0, "Cargando la tabla SECCIO: 0 de 1 filas leídas, 0 escritas"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(db::progressLine({c.progress, std::chrono::seconds(c.seconds)}), c.line);
+}
+
+TEST(Progress, ATableLoadedSaysItsRowsReadAndWritten) {
+  struct Case {
+    db::TableLoad load;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"PRODUC", 500000, 499998}, "PRODUC: 500,000 filas leídas, 499,998 escritas"},
+      {{"EMPRES", 1, 1}, "EMPRES: 1 fila leída, 1 escrita"},
+      {{"SECCIO", 2, 0}, "SECCIO: 2 filas leídas, 0 escritas"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db::loadedLine(c.load), c.line);
 }
 
 class CompletionProgress : public dbtest::DatabaseTest {};

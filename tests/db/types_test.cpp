@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "db/types.h"
 
 namespace {
@@ -172,6 +175,26 @@ TEST(Text, FitCountsCharactersNotBytes) {
     EXPECT_EQ(db::fit(c.text, c.width), c.fitted);
   }
   EXPECT_EQ(db::rtrim("AB  "), "AB");
+}
+
+// A count, in the windows and in the tools alike, with its thousands apart.
+TEST(Count, ItsThousandsAreApartAsTheProgramWritesThem) {
+  struct Case {
+    std::int64_t count;
+    const char* written;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {500000, "500,000"},
+      {1000000, "1,000,000"},
+      {-1234, "-1,234"},
+      {-999, "-999"},
+      {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854,775,807"},
+      {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db::formatCount(c.count), c.written) << c.count;
 }
 
 TEST(Value, EmptyValuesOfEachType) {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/office.h"
@@ -91,9 +94,7 @@ TEST(Launcher, StartedProgramsGetNoSecretsAndNoDescriptors) {
   std::filesystem::current_path(dir.path());
   EXPECT_TRUE(startDetached({"./report.sh", dir.file("detached"), odd, "dos palabras"}, error)) << error;
   std::filesystem::current_path(previous);
-  for (int i = 0; i < 500 && !std::filesystem::exists(dir.file("detached")); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const std::string report = dir.read("detached");
+  const std::string report = testsupport::readOnceThere(dir.file("detached"));
   check(report);
   EXPECT_EQ(report.find("SESSION " + std::to_string(getsid(0)) + "\n"), std::string::npos) << "a session of its own";
   EXPECT_NE(report.find("SESSION "), std::string::npos) << report;
@@ -123,15 +124,59 @@ TEST(Launcher, AStartedProgramInheritsNoPasswordAndNoDescriptorOfOurs) {
                             "[ ! -e /proc/$$/fd/" + fd + " ]";
   EXPECT_EQ(runAndWait({"sh", "-c", check}), 0);
   libtest::TempDir dir;
+  // The detached program's verdict, moved into place whole once it has run.
   const std::string done = dir.path() + "/done";
   std::string error;
-  ASSERT_TRUE(startDetached({"/bin/sh", "-c", check + " && touch '" + done + "'"}, error)) << error;
-  for (int i = 0; i < 250 && !std::ifstream(done); ++i) usleep(20000);
-  EXPECT_TRUE(std::ifstream(done).good()) << "the detached program saw a password or a descriptor of ours";
+  ASSERT_TRUE(startDetached({"/bin/sh", "-c",
+                             "{ " + check + " && echo limpio || echo visto; } > '" + done + ".tmp' && mv '" + done +
+                                 ".tmp' '" + done + "'"},
+                            error))
+      << error;
+  EXPECT_EQ(testsupport::readOnceThere(done), "limpio\n") << "the detached program saw a password or a descriptor of ours";
   unsetenv("QUORVEL_DB_PASSWORD");
   unsetenv("QUORVEL_MAIL_PASSWORD");
   unsetenv("QUORVEL_PRUEBA");
   ::close(leaked);
+}
+
+// A program started while the workstation reads a copy of its own of the machine's drivers
+// (there with their logs off) gets the machine's drivers as the workstation found them: the
+// copy goes when the workstation ends, and the program may outlive it.
+TEST(Launcher, AStartedProgramGetsTheMachinesDriversNotOurCopyOfThem) {
+  libtest::TempDir dir;
+  const std::string machine = dir.file("etc"), runtime = dir.file("run");
+  std::filesystem::create_directories(machine);
+  std::filesystem::create_directories(runtime);
+  std::ofstream(machine + "/odbc.ini") << "";
+  struct Case {
+    const char* what;
+    std::string list;  // the driver list's name, given in ODBCINSTINI unless empty
+  };
+  for (const Case& c : {Case{"the driver list of the usual name", ""}, Case{"one named in ODBCINSTINI", "drivers.ini"}}) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(machine + "/" + (c.list.empty() ? "odbcinst.ini" : c.list))
+        << "[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nCommLog=1\n";
+    const std::string command = "env -u ODBCINSTINI ODBCSYSINI='" + machine + "' XDG_RUNTIME_DIR='" + runtime + "' " +
+                                (c.list.empty() ? "" : "ODBCINSTINI=" + c.list + " ") + QUORVEL_CHILD_PROBE;
+    std::string read;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[4096];
+      while (std::size_t k = fread(buf, 1, sizeof buf, p)) read.append(buf, k);
+      EXPECT_EQ(pclose(p), 0);
+    }
+    EXPECT_EQ(read.rfind(runtime + "/quorvel-odbc-", 0), 0u) << "the workstation read the drivers with their logs on: " << read;
+    // The started program's driver manager variables, each line of them, the first line
+    // being the workstation's own.
+    std::vector<std::string> drivers;
+    std::istringstream environment(read.substr(read.find('\n') + 1));
+    for (std::string line; std::getline(environment, line);)
+      if (line.starts_with("ODBCSYSINI=") || line.starts_with("ODBCINSTINI=")) drivers.push_back(line);
+    std::vector<std::string> machines = {"ODBCSYSINI=" + machine};
+    if (!c.list.empty()) machines.push_back("ODBCINSTINI=" + c.list);
+    std::sort(drivers.begin(), drivers.end(), std::greater<>());
+    EXPECT_EQ(drivers, machines);
+    EXPECT_TRUE(std::filesystem::is_empty(runtime)) << "the copy of the drivers outlived the workstation";
+  }
 }
 
 // Every road that starts a program hands it no password variable of ours nor of the

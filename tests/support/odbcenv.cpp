@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "db/driverlogs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,26 +52,6 @@ std::string section(const std::string& text, const std::string& name) {
   return out;
 }
 
-// The machine's drivers with their own logs off: psqlODBC's CommLog (on in Debian's
-// odbcinst.ini) and Debug would leave a file in /tmp for every test process.
-std::string quietDrivers(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, out;
-  while (std::getline(in, line)) {
-    const auto start = line.find_first_not_of(" \t");
-    const auto eq = line.find('=');
-    if (start != std::string::npos && eq != std::string::npos) {
-      std::string key = line.substr(start, eq - start);
-      key.erase(key.find_last_not_of(" \t") + 1);
-      if (lower(key) == "commlog" || lower(key) == "debug") continue;
-    }
-    out += line + "\n";
-    if (start != std::string::npos && line[start] == '[' && lower(line.substr(start)).rfind("[odbc]", 0) != 0)
-      out += "CommLog=0\nDebug=0\n";
-  }
-  return out;
-}
-
 class OdbcEnvironment {
  public:
   OdbcEnvironment() {
@@ -81,7 +63,9 @@ class OdbcEnvironment {
     std::string pattern = tmp + "/quorvel-odbc-XXXXXX";
     if (!mkdtemp(pattern.data())) return;
     dir_ = pattern;
-    std::ofstream(dir_ / "odbcinst.ini") << quietDrivers(readFile(machine / drivers));
+    // psqlODBC's CommLog (on in Debian's odbcinst.ini) and Debug would leave a file in /tmp
+    // for every test process.
+    std::ofstream(dir_ / "odbcinst.ini") << db::withDriverLogsOff(readFile(machine / drivers));
     std::ofstream(dir_ / "odbc.ini") << "";
     std::string dsn = env("QUORVEL_TEST_PG_DSN");
     std::string source;

@@ -77,10 +77,13 @@ TEST_P(BoxesAt, TheBoxLeavesInSightWhatItIsAboutAndWhereTheKeysGo) {
         ASSERT_FALSE(kept.isEmpty());
         EXPECT_FALSE(at.intersects(kept)) << "the box covers it";
       }
-      if (c.noValue)
-        for (const auto& f : d.screen().fields())
-          if (const QWidget* w = d.editorFor(f); w && w->isVisible())
+      if (c.noValue) {
+        for (const auto& f : d.screen().fields()) {
+          if (const QWidget* w = d.editorFor(f); w && w->isVisible()) {
             EXPECT_FALSE(at.intersects(onScreen(w))) << "the box covers " << f.name();
+          }
+        }
+      }
     };
     c.road(*this, d);
     atBox = nullptr;

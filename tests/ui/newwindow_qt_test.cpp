@@ -184,19 +184,16 @@ class GridPaint : public NewWindow {
  protected:
   QTableView& opened(WithGrid& screen) {
     ui::ScreenDialog& d = host_.open(screen);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_TRUE(uitest::waitForActive(&d));
     QTableView* view = d.viewFor(screen.grid());
     EXPECT_NE(view, nullptr);
-    QTest::qWait(50);
+    uitest::untilIdle();
     for (QWidget* w : {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()})
       regions_.watch(w);
     return *view;
   }
-  // Waits until what was asked to be painted has been.
-  static void painting() {
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
-  }
+  // Waits until what was asked to be painted has been, and whatever else would be.
+  static void painting() { uitest::untilIdle(); }
   PaintedRegions regions_;
 };
 
@@ -225,11 +222,11 @@ TEST_F(GridPaint, AListsWindowComingToTheFrontPaintsNoMoreThanWhatItsColoursChan
     other.setWindowTitle("delante");
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(uitest::waitForActive(&other));
     painting();
     other.hide();
     view.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.window()));
+    ASSERT_TRUE(uitest::waitForActive(view.window()));
     painting();
     const QRegion rows = regions_.take(view.viewport());
     const QRegion captions = regions_.take(view.horizontalHeader()->viewport()) +
@@ -279,7 +276,7 @@ TEST_F(GridPaint, ARedrawPaintsAListsRowsOnlyWhenTheyChangedAndASubGridsAlways) 
 TEST_F(NewWindow, TheMainWindowsBarsAreDrawnAgainOnceAWindowOverAnotherHasBeenPainted) {
   window_.bindStatusBar();
   runtime::statusBar().setVisible(true);
-  QTest::qWait(50);
+  uitest::untilIdle();
   struct Case {
     const char* what;
     bool overAnother;
@@ -300,8 +297,10 @@ TEST_F(NewWindow, TheMainWindowsBarsAreDrawnAgainOnceAWindowOverAnotherHasBeenPa
       }
     } seen;
     d.installEventFilter(&seen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.painted || window_.statusBar()->updatesEnabled(); }, 5000));
-    if (c.overAnother) EXPECT_TRUE(seen.painted) << "drawn again before the new window was painted";
+    ASSERT_TRUE(uitest::waitFor([&] { return seen.painted || window_.statusBar()->updatesEnabled(); }));
+    if (c.overAnother) {
+      EXPECT_TRUE(seen.painted) << "drawn again before the new window was painted";
+    }
     QCoreApplication::processEvents();
     EXPECT_TRUE(window_.menuBar()->updatesEnabled());
     EXPECT_TRUE(window_.statusBar()->updatesEnabled());

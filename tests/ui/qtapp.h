@@ -3,15 +3,19 @@
 // tests are listed) and ended after the last test.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
+
+#include "tests/support/patience.h"
 
 namespace uitest {
 
@@ -43,23 +47,32 @@ inline const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new 
 inline QApplication& application() { return Application::get(); }
 
 // What a test waits for in its windows (an activation, a paint, a menu coming up) is brought
-// by the event loop in a few of its turns, however loaded the machine; so a wait is bounded
-// by turns, far more than a sound run takes (some ten seconds on an idle machine), and never
-// by the clock, which a loaded machine runs past with the work still a turn away.
-inline constexpr int kPatientTurns = 5000;
-// One turn: what is pending delivered, then a short pause for the window system.
-inline void turn() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QThread::msleep(2);
-}
+// by an event of the loop, however loaded the machine: a wait sleeps in the loop until the
+// next event comes and looks again, and gives up only past the tests' patience, a margin no
+// load reaches (tests/support/patience.h).
 template <class Until>
-bool waitFor(Until until, int turns = kPatientTurns) {
-  for (int i = 0; i < turns; ++i) {
-    if (until()) return true;
-    turn();
+bool waitFor(Until until) {
+  const QDeadlineTimer deadline(testsupport::kPatience);
+  // Wakes the loop at the margin, should no event come at all.
+  QTimer margin;
+  margin.setSingleShot(true);
+  margin.start(testsupport::kPatience);
+  while (!until()) {
+    if (deadline.hasExpired()) return until();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  return until();
+  return true;
+}
+// Runs the loop until it has nothing left to do: every event posted and every window system
+// event delivered, and with them what they bring about (a paint asked for, a redraw), however
+// long the machine takes; then a look finds what was painted, and that nothing else was.
+inline void untilIdle() {
+  const QDeadlineTimer deadline(testsupport::kPatience);
+  QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+  do {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  } while (loop->processEvents(QEventLoop::AllEvents) && !deadline.hasExpired());
 }
 inline bool waitForActive(QWidget* w) { return waitFor([w] { return w->isActiveWindow(); }); }
 inline bool waitForExposed(QWidget* w) {

@@ -180,8 +180,9 @@ TEST_F(RoadsQt, ListColumnsKeepTheirWidthsAndTheLastDoesNotStretch) {
       EXPECT_LE(widths, view->viewport()->width());
       // The description is as wide as designed (on a screen too narrow for that, on the lines of
       // taller rows), wider than the attribute letters by far.
-      if (view->verticalHeader()->defaultSectionSize() < 2 * view->fontMetrics().height())
+      if (view->verticalHeader()->defaultSectionSize() < 2 * view->fontMetrics().height()) {
         EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
+      }
       EXPECT_GT(header->sectionSize(2), 20 * header->sectionSize(last));
       press(Qt::Key_Escape);
     });

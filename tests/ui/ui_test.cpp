@@ -557,7 +557,9 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
     // columns do not fit the screen so, on the lines its taller rows have.
     const int lines = view->verticalHeader()->defaultSectionSize() / cells.lineSpacing();
     EXPECT_GE(view->columnWidth(1) * std::max(lines, 1), cells.horizontalAdvance(QString(40, 'N')));
-    if (lines <= 1) EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'W')) * 3 / 4);
+    if (lines <= 1) {
+      EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'W')) * 3 / 4);
+    }
     // The columns do not fit this screen as designed: a designed width gives up width toward
     // its field's (ADesignedWidthIsKeptWhereTheWindowHasRoom).
     EXPECT_LT(view->columnWidth(2), ui::designedWidth(view, 150));

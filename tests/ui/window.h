@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include "runtime/call.h"
 #include "runtime/screen.h"
 #include "runtime/statusbar.h"
+#include "tests/support/patience.h"
 #include "tests/support/testdb.h"
 #include "tests/ui/qtapp.h"
 #include "ui/mainwindow.h"
@@ -65,18 +67,18 @@ class WindowTest : public ::testing::Test {
     runtime::setDialogs(dialogs_.get());
     guard_ = std::make_unique<QObject>();
     // Message boxes are answered as they come up, in place of the user.
-    // A window that no step of the test acts on for a while (a body that gave up, a loop that
-    // waits for what never comes) fails the test instead of hanging it: its boxes and screens
-    // are closed, and again should they stay. The while is counted in turns of the event loop,
-    // not in seconds: a sound test steps far more often, and a loaded machine that runs the
-    // program slowly turns the loop slowly too.
+    // A window that no step of the test acts on for the tests' patience (a body that gave up,
+    // a loop that waits for what never comes) fails the test instead of hanging it: its boxes
+    // and screens are closed, and again should they stay. A sound test steps far more often,
+    // however loaded the machine.
     auto* boxes = new QTimer(guard_.get());
+    sinceStep_.start();
     QObject::connect(boxes, &QTimer::timeout, [this] {
       answerBox();
-      if (++idleTurns_ < kPatientTurns) return;
-      ADD_FAILURE() << "a window was left open: no step of the test for " << idleTurns_ << " turns of the event loop";
+      if (!sinceStep_.hasExpired(std::chrono::milliseconds(testsupport::kPatience).count())) return;
+      ADD_FAILURE() << "a window was left open: no step of the test for " << testsupport::kPatience.count() << " s";
       closeWindows();
-      idleTurns_ = 0;
+      sinceStep_.restart();
     });
     boxes->start(2);
     seed();
@@ -118,7 +120,7 @@ class WindowTest : public ::testing::Test {
       if (!d || d->finished() || !d->interacting() || (before && d == before)) return;
       poll->stop();
       poll->deleteLater();
-      idleTurns_ = 0;
+      sinceStep_.restart();
       EXPECT_TRUE(activate(*d));
       ran_.push_back(module);
       body(*d);
@@ -187,7 +189,7 @@ class WindowTest : public ::testing::Test {
   // Keys go to the active screen's window, once the window system has handed the activation
   // back to it (a box or a screen over it has gone).
   void settle() {
-    idleTurns_ = 0;  // a step: the test is alive
+    sinceStep_.restart();  // a step: the test is alive
     if (beforeAct) beforeAct();
     runtime::Screen* s = runtime::activeScreen();
     ui::ScreenDialog* d = s ? host_->dialogFor(*s) : nullptr;
@@ -291,7 +293,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ui::QtHost> host_;
   std::unique_ptr<ui::QtDialogs> dialogs_;
   std::unique_ptr<QObject> guard_;  // parent of the test's timers
-  int idleTurns_ = 0;  // since the test's last step
+  QElapsedTimer sinceStep_;  // since the test's last step
   std::deque<QMessageBox::StandardButton> answers_;
   bool answerDefault_ = false;  // a question nobody answers takes its default button
   bool okCancelAsks_ = false;   // a box with OK and Cancel is a question, Cancel its No

@@ -104,8 +104,9 @@ TEST_F(Declarations, EveryTypedFieldTakesNoMinusWithoutASignAndCutsNoTextSilentl
         EXPECT_EQ(screen->refusalOf(f, "-1"), sign ? "" : "Valor inválido");
       } else if (type == db::Type::Text) {
         ++texts;
-        if (kind == runtime::Control::Text)
+        if (kind == runtime::Control::Text) {
           EXPECT_EQ(screen->refusalOf(f, "AB\nCD"), "El texto contiene un salto de línea");
+        }
         const bool digits = !mask.empty() && mask.find_first_not_of('9') == std::string::npos;
         const std::string fits(f.textRoom(), digits ? '7' : 'A');
         dialogs.clear();
