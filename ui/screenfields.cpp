@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "runtime/dialogs.h"
 #include "ui/gridmodel.h"
@@ -109,15 +110,28 @@ class SignPlace : public QObject {
 // A line that takes only some characters: a number's, a date's, a picture's.
 bool takesSome(const QLineEdit* e) { return e->validator() || !e->inputMask().isEmpty(); }
 
+// Each position of a line's Qt input mask, as the line lays its text: an input place (its
+// mask character) or a literal character (the one it shows).
+struct MaskPlace {
+  QChar c;
+  bool literal;
+};
+std::vector<MaskPlace> maskPlaces(const QString& mask) {
+  static const QString places = "AaNnXx90Dd#HhBb", cases = "><!";
+  std::vector<MaskPlace> out;
+  for (qsizetype i = 0; i < mask.size() && mask[i] != ';'; ++i) {
+    if (mask[i] == '\\' && i + 1 < mask.size()) out.push_back({mask[++i], true});
+    else if (!cases.contains(mask[i])) out.push_back({mask[i], !places.contains(mask[i])});
+  }
+  return out;
+}
+
 // The literal characters of a line's Qt input mask (a date's "/", a picture's ","): typed
 // where the mask has them already, they move the cursor on or nothing, as typing them does.
 QString maskLiterals(const QString& mask) {
-  static const QString meta = "AaNnXx90Dd#HhBb><!";
   QString out;
-  for (qsizetype i = 0; i < mask.size() && mask[i] != ';'; ++i) {
-    if (mask[i] == '\\' && i + 1 < mask.size()) out += mask[++i];
-    else if (!meta.contains(mask[i])) out += mask[i];
-  }
+  for (const MaskPlace& p : maskPlaces(mask))
+    if (p.literal) out += p.c;
   return out;
 }
 
@@ -403,6 +417,55 @@ namespace detail {
 TypedLine::TypedLine(const Field& field, QWidget* parent) : QLineEdit(parent), field_(field) {
   configureLine(this, field);
   installEventFilter(new PasteAsTyped(this));
+  // What the line's own keys leave (a digit cleared by Backspace or Delete, a cut) is laid
+  // again as the field reads it.
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!aligning_ && alignsRight()) layDigits(digitsAround(cursorPosition(), cursorPosition()));
+  });
+}
+
+bool TypedLine::alignsRight() const { return field_.spec().type == db::Type::Integer && !inputMask().isEmpty(); }
+
+TypedLine::Digits TypedLine::digitsAround(int from, int to) const {
+  Digits d;
+  const QString shown = displayText();
+  const auto places = maskPlaces(inputMask());
+  for (int i = 0; i < static_cast<int>(places.size()) && i < shown.size(); ++i) {
+    if (places[i].literal || places[i].c == '#' || !shown[i].isDigit()) continue;
+    if (i < from) d.before += shown[i];
+    else if (i >= to) d.after += shown[i];
+  }
+  d.dropFill();
+  return d;
+}
+
+void TypedLine::Digits::dropFill() {
+  while (!before.isEmpty() && before.front() == '0') before.remove(0, 1);
+  if (before.isEmpty())
+    while (!after.isEmpty() && after.front() == '0') after.remove(0, 1);
+}
+
+bool TypedLine::layDigits(Digits d) {
+  d.dropFill();
+  const QString digits = d.before + d.after;
+  QString shown = displayText();
+  const auto places = maskPlaces(inputMask());
+  std::vector<int> at;  // the digit places, left to right
+  for (int i = 0; i < static_cast<int>(places.size()) && i < shown.size(); ++i)
+    if (!places[i].literal && places[i].c != '#') at.push_back(i);
+  if (digits.size() > static_cast<qsizetype>(at.size())) return false;
+  // Right-aligned in the places, the rest zeros: as the field shows the value it reads.
+  const qsizetype fill = static_cast<qsizetype>(at.size()) - digits.size();
+  for (qsizetype k = 0; k < static_cast<qsizetype>(at.size()); ++k) shown[at[k]] = k < fill ? QChar('0') : digits[k - fill];
+  const int cursor = d.after.isEmpty() ? static_cast<int>(shown.size()) : at[at.size() - d.after.size()];
+  if (shown == displayText() && cursor == cursorPosition() && !hasSelectedText()) return true;
+  aligning_ = true;
+  setText(shown);
+  setCursorPosition(cursor);
+  setModified(true);
+  emit textEdited(text());
+  aligning_ = false;
+  return true;
 }
 
 int TypedLine::widthHolding(int textWidth) const {
@@ -422,12 +485,13 @@ bool TypedLine::typeKey(QChar c) {
   const LineState before(*this);
   const int code = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
   quiet_ = true;
+  digitTaken_ = false;
   QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
   QCoreApplication::sendEvent(this, &press);
   QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
   QCoreApplication::sendEvent(this, &release);
   quiet_ = false;
-  return LineState(*this) != before || maskLiterals(inputMask()).contains(c);
+  return digitTaken_ || LineState(*this) != before || maskLiterals(inputMask()).contains(c);
 }
 
 void TypedLine::keyPressEvent(QKeyEvent* event) {
@@ -441,6 +505,17 @@ void TypedLine::keyPressEvent(QKeyEvent* event) {
   if (character && !isReadOnly() && !inputMask().isEmpty() && !typed[0].isDigit() &&
       !maskLiterals(inputMask()).contains(typed[0]) && !(typed[0] == '+' && hasSignPlace(this))) {
     if (!quiet_) runtime::notice(field_.invalidText());
+    return;
+  }
+  if (character && !isReadOnly() && typed[0].isDigit() && alignsRight()) {
+    // A digit goes in where the cursor is among the digits read, and they all stand
+    // right-aligned in the picture's places (a leading zero typed is the fill's).
+    const bool selected = hasSelectedText();
+    Digits d = digitsAround(selected ? selectionStart() : cursorPosition(),
+                            selected ? selectionEnd() : cursorPosition());
+    d.before += typed[0];
+    digitTaken_ = layDigits(d);
+    if (!digitTaken_ && !quiet_) runtime::notice(field_.invalidText());
     return;
   }
   QLineEdit::keyPressEvent(event);

@@ -122,6 +122,17 @@ class KeysQt : public uitest::WindowTest {
     ASSERT_EQ(cellEditor(grid(d, s)), nullptr);
     ASSERT_EQ(focus(), grid(d, s));
   }
+  // A record 1 afresh, Tab on to the field or the cell named, and the body there.
+  void openAt(const char* at, bool cell, const std::function<void(ui::ScreenDialog&, Tteclas&)>& body) {
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tteclas& s) {
+      if (cell) toCell(d, s, at);
+      else toField(d, s, at);
+      body(d, s);
+    });
+  }
   // What a field's line or a cell's editor shows, where the keyboard is.
   QString typedText() {
     auto* line = qobject_cast<QLineEdit*>(focus());
@@ -217,12 +228,7 @@ TEST_F(KeysQt, AKeyThePictureCannotTakeIsRefusedWithANotice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.at) + " " + c.keys);
-    db_->exec("DELETE FROM TTEL");
-    db_->exec("DELETE FROM TTEC");
-    boxes_.clear();
-    open([&](ui::ScreenDialog& d, Tteclas& s) {
-      if (c.cell) toCell(d, s, c.at);
-      else toField(d, s, c.at);
+    openAt(c.at, c.cell, [&](ui::ScreenDialog& d, Tteclas& s) {
       window_->notice({});
       type(std::string(1, c.keys[0]).c_str());  // in a cell, the first key opens its editor
       type(c.keys + 1);
@@ -231,6 +237,49 @@ TEST_F(KeysQt, AKeyThePictureCannotTakeIsRefusedWithANotice) {
       press(Qt::Key_Tab);
       EXPECT_TRUE(boxes_.empty()) << boxes_.front();
       EXPECT_EQ(s.field(c.at).text(), c.value);
+      for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+    });
+  }
+}
+
+// A digit typed into a picture with literal characters stands where the field reads it, from
+// the first key, in a field and in a cell: the digits right-aligned in the picture's places,
+// zeros before them, as the field shows the value once left. A key among the digits (the
+// cursor moved back, a Backspace, a Delete) keeps them so; Tab reads what was shown.
+TEST_F(KeysQt, APictureWithLiteralsShowsTheDigitsWhereTheFieldReadsThem) {
+  struct Case {
+    const char* at;
+    const char* keys;  // '<' moves the cursor left, '\b' is Backspace, '~' Delete
+    std::vector<QString> shown;  // after each key
+  };
+  const Case cases[] = {
+      {"TecPrv", "1", {"000,001"}},
+      {"TecPrv", "12", {"000,001", "000,012"}},
+      {"TecPrv", "1234", {"000,001", "000,012", "000,123", "001,234"}},
+      {"TecPrv", "5", {"000,005"}},
+      {"TecPrv", "1,234", {"000,001", "000,001", "000,012", "000,123", "001,234"}},
+      {"TecPrv", "1234\b", {"000,001", "000,012", "000,123", "001,234", "000,123"}},
+      {"TecPrv", "123<<9", {"000,001", "000,012", "000,123", "000,123", "000,123", "001,923"}},
+      {"TecPrv", "123<<~", {"000,001", "000,012", "000,123", "000,123", "000,123", "000,013"}},
+      {"LinPrv", "1234", {"000,001", "000,012", "000,123", "001,234"}},
+      {"LinPrv", "5", {"000,005"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " " + c.keys);
+    openAt(c.at, c.at[0] == 'L', [&](ui::ScreenDialog& d, Tteclas& s) {
+      for (std::size_t i = 0; c.keys[i]; ++i) {
+        switch (c.keys[i]) {
+          case '<': press(Qt::Key_Left); break;
+          case '\b': press(Qt::Key_Backspace); break;
+          case '~': press(Qt::Key_Delete); break;
+          default: type(std::string(1, c.keys[i]).c_str());
+        }
+        ASSERT_LT(i, c.shown.size());
+        EXPECT_EQ(typedText(), c.shown[i]) << "after key " << i + 1;
+      }
+      press(Qt::Key_Tab);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(qs(s.field(c.at).text()), c.shown.back()) << "the value read";
       for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
     });
   }
@@ -260,7 +309,7 @@ TEST_F(KeysQt, AMinusWithoutASignAndATextPastItsRoomAreToldOnEveryRoad) {
       {"TecVer", Road::Typed, "", "-12", "12", kInvalid, nullptr, "TecVer = 12"},
       {"TecVer", Road::Typed, "", "1-2", "12", kInvalid, nullptr, "TecVer = 12"},
       {"TecPro", Road::Typed, "", "-1.5", "1.5", kInvalid, nullptr, "TecPro = 1.5"},
-      {"TecPrv", Road::Typed, "", "-12", "12,", kInvalid, nullptr, "TecPrv = 12"},
+      {"TecPrv", Road::Typed, "", "-12", "000,012", kInvalid, nullptr, "TecPrv = 12"},
       {"TecNom", Road::Typed, "", "abcdefghijklmnopqrstu", "ABCDEFGHIJKLMNOPQRST", room20, nullptr,
        "RTRIM(TecNom) = 'ABCDEFGHIJKLMNOPQRST'"},
       {"TecVer", Road::Pasted, "", "-5", nullptr, "", kInvalid, "TecVer = 0"},
