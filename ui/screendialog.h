@@ -225,6 +225,8 @@ class ScreenDialog : public QDialog {
   void watch(QWidget* widget);
   bool handleKey(QWidget* target, QKeyEvent* event);
   bool moveFocus(QWidget* from, bool forward);
+  QPushButton* lastButton(bool last) const;
+  bool tabIntoLevel(bool forward);
   bool isTabOut(const GridView& gv, const QKeyEvent* event) const;
   bool tabOutOfGrid(GridView& gv);
   bool cellKey(QWidget* from, QKeyEvent* event);

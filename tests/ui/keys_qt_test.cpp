@@ -78,6 +78,19 @@ class Tavisos : public screens::MaintenanceScreen {
   }
 };
 
+// A record whose fields all stand on pages, the last of which takes no input: Tab past its
+// last field waits on the buttons, with no field in sight.
+class Tpaginas : public screens::MaintenanceScreen {
+ public:
+  Tpaginas() : MaintenanceScreen(screens::maintenanceInfo("tpaginas", "Páginas", "TPaginas", 910)) {
+    Level& h = addLevel("TPAG", 910);
+    addLevelField(h, "PagCod", db::integer(4), true, true).label("Código").at({.page = "Uno"});
+    addLevelField(h, "PagNom", db::text(20)).label("Nombre").at({.page = "Uno"});
+    addLevelField(h, "PagObs", db::text(20)).label("Nota").at({.page = "Dos"});
+    addLevelField(h, "PagVis", db::text(20)).label("Visto").displayOnly().at({.page = "Tres"});
+  }
+};
+
 class KeysQt : public uitest::WindowTest {
  protected:
   void seed() override {
@@ -98,6 +111,9 @@ class KeysQt : public uitest::WindowTest {
     db_->exec("INSERT INTO TAVI (AviCod, AviNom) VALUES (1, 'PESOS')");
     runtime::registerScreen("tteclas", [] { return std::make_unique<Tteclas>(); });
     runtime::registerScreen("tavisos", [] { return std::make_unique<Tavisos>(); });
+    db_->exec("CREATE TABLE TPAG (PagCod INTEGER NOT NULL PRIMARY KEY, PagNom CHAR(20) NOT NULL DEFAULT '', "
+              "PagObs CHAR(20) NOT NULL DEFAULT '', PagVis CHAR(20) NOT NULL DEFAULT '')");
+    runtime::registerScreen("tpaginas", [] { return std::make_unique<Tpaginas>(); });
   }
   void open(std::function<void(ui::ScreenDialog&, Tteclas&)> body) {
     WindowTest::open("tteclas", [body](ui::ScreenDialog& d) { body(d, dynamic_cast<Tteclas&>(d.screen())); });
@@ -283,6 +299,48 @@ TEST_F(KeysQt, APictureWithLiteralsShowsTheDigitsWhereTheFieldReadsThem) {
       for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
     });
   }
+}
+
+// Tab past the last field, on a page that takes no input, waits on the first button and goes
+// round the buttons in order; after the last it goes back to the level's first field, in the
+// model as in the window, its page in front. Shift+Tab goes the other way: from that field
+// to the last button, and from the first button to the level's last field.
+TEST_F(KeysQt, TabGoesRoundTheButtonsAndBackToTheLevelsFirstField) {
+  WindowTest::open("tpaginas", [&](ui::ScreenDialog& d) {
+    runtime::Screen& s = d.screen();
+    std::vector<QPushButton*> buttons;  // those Tab stops on, in the row's order
+    for (const auto& b : s.buttons())
+      if (QPushButton* w = d.buttonFor(b.id); w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        buttons.push_back(w);
+    ASSERT_GE(buttons.size(), 3u);
+    retype("1");
+    press(Qt::Key_Tab);
+    type("uno");
+    press(Qt::Key_Tab);
+    type("nota");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(d.pages()->tabText(d.pages()->currentIndex()), "Tres");
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      if (i > 0) press(Qt::Key_Tab);
+      EXPECT_EQ(focus(), buttons[i]) << "Tab " << i;
+    }
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus(), d.editorFor(s.field("PagCod"))) << "after the last button";
+    EXPECT_EQ(s.focused(), &s.field("PagCod"));
+    EXPECT_EQ(d.pages()->tabText(d.pages()->currentIndex()), "Uno");
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), buttons.back()) << "Shift+Tab from the first field";
+    for (std::size_t i = buttons.size() - 1; i-- > 0;) {
+      press(Qt::Key_Backtab);
+      EXPECT_EQ(focus(), buttons[i]) << "Shift+Tab to " << i;
+    }
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), d.editorFor(s.field("PagObs"))) << "Shift+Tab from the first button";
+    EXPECT_EQ(s.focused(), &s.field("PagObs"));
+    EXPECT_EQ(d.pages()->tabText(d.pages()->currentIndex()), "Dos");
+    EXPECT_EQ(shown(d, "PagObs"), "nota");
+    for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+  });
 }
 
 // A minus where the picture has no sign, and a text past what its field holds, by every road
