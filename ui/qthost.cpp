@@ -113,7 +113,8 @@ ScreenDialog::Clearance QtHost::clearance(const ScreenDialog& over, const QRect&
     QRegion above;
     for (auto up = std::next(it); up != std::next(top); ++up) above += (*up)->frameGeometry();
     for (const QRect& value : (*it)->valuesShown())
-      if (const QRegion seen = QRegion(value).subtracted(above); !seen.isEmpty()) c.values.push_back(seen.boundingRect());
+      if (const QRegion seen = QRegion(value).subtracted(above); !seen.isEmpty())
+        c.values.push_back(seen.boundingRect());
   }
   return c;
 }

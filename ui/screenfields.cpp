@@ -456,7 +456,8 @@ bool TypedLine::layDigits(Digits d) {
   if (digits.size() > static_cast<qsizetype>(at.size())) return false;
   // Right-aligned in the places, the rest zeros: as the field shows the value it reads.
   const qsizetype fill = static_cast<qsizetype>(at.size()) - digits.size();
-  for (qsizetype k = 0; k < static_cast<qsizetype>(at.size()); ++k) shown[at[k]] = k < fill ? QChar('0') : digits[k - fill];
+  for (qsizetype k = 0; k < static_cast<qsizetype>(at.size()); ++k)
+    shown[at[k]] = k < fill ? QChar('0') : digits[k - fill];
   const int cursor = d.after.isEmpty() ? static_cast<int>(shown.size()) : at[at.size() - d.after.size()];
   if (shown == displayText() && cursor == cursorPosition() && !hasSelectedText()) return true;
   aligning_ = true;

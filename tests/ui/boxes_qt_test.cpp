@@ -138,9 +138,11 @@ TEST_P(BoxesAt, TheBoxLeavesInSightWhatItIsAboutAndWhereTheKeysGo) {
         ASSERT_FALSE(kept.isEmpty());
         EXPECT_FALSE(at.intersects(kept)) << "the box covers it";
       }
-      if (c.noValue)
-        for (const auto& [what, value] : valuesInSight(*host_))
+      for (const auto& [what, value] : valuesInSight(*host_)) {
+        if (c.noValue) {
           EXPECT_FALSE(at.intersects(value)) << "the box covers " << what;
+        }
+      }
     };
     c.road(*this, d);
     atBox = nullptr;
@@ -349,9 +351,11 @@ TEST_P(WindowsOver, TheWindowStandsClearOfTheFieldItIsOpenedOver) {
       const QRect row(beneath.frameGeometry().left(), field.top(), beneath.frameGeometry().width(), field.height());
       EXPECT_FALSE(at.intersects(row)) << "the window covers " << c.about << "'s row";
       const bool room = c.roomFrom > 0 && screenSize().width() >= c.roomFrom;
-      if (room || c.mayCover)
-        for (const auto& [what, value] : valuesInSight(*host_, &w))
-          if (room || what != c.mayCover) EXPECT_FALSE(at.intersects(value)) << "the window covers " << what;
+      for (const auto& [what, value] : valuesInSight(*host_, &w)) {
+        if (room || (c.mayCover && what != c.mayCover)) {
+          EXPECT_FALSE(at.intersects(value)) << "the window covers " << what;
+        }
+      }
       for (int i = 0; i < 3 && !w.finished(); ++i) press(Qt::Key_Escape);
     });
     c.road(*this, beneath);
@@ -398,6 +402,7 @@ const Over kOver[] = {
      "wctrpvpc", "row", 1920, "tprecpa rows"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Boxes, WindowsOver, ::testing::ValuesIn(kOver), [](const auto& info) { return caseName(info); });
+INSTANTIATE_TEST_SUITE_P(Boxes, WindowsOver, ::testing::ValuesIn(kOver),
+                         [](const auto& info) { return caseName(info); });
 
 }  // namespace

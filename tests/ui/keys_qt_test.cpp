@@ -310,7 +310,8 @@ TEST_F(KeysQt, TabGoesRoundTheButtonsAndBackToTheLevelsFirstField) {
     runtime::Screen& s = d.screen();
     std::vector<QPushButton*> buttons;  // those Tab stops on, in the row's order
     for (const auto& b : s.buttons())
-      if (QPushButton* w = d.buttonFor(b.id); w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+      if (QPushButton* w = d.buttonFor(b.id);
+          w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
         buttons.push_back(w);
     ASSERT_GE(buttons.size(), 3u);
     retype("1");
