@@ -444,6 +444,13 @@ void Screen::tab() {
     if (fields_[i].enterable()) return focus(fields_[i]);
 }
 
+Field* Screen::levelEdge(bool first) {
+  const int n = static_cast<int>(fields_.size());
+  for (int k = 0; k < n; ++k)
+    if (Field& f = fields_[first ? k : n - 1 - k]; f.enterable()) return &f;
+  return nullptr;
+}
+
 void Screen::backTab() {
   int from = focused_ ? indexOf(*focused_) : static_cast<int>(fields_.size());
   for (int i = from - 1; i >= 0; --i)

@@ -235,6 +235,10 @@ class Screen {
   // override them to validate as the focus moves, and pass typing on to the base.
   virtual void tab();
   virtual void backTab();
+  // The first (or the last) field that takes input of the part of the screen the focus is
+  // in (a pattern's level): where Tab goes past the window's last button, and Shift+Tab
+  // before its first. None: the buttons go round.
+  virtual Field* levelEdge(bool first);
   virtual bool type(Field& field, std::string_view text);
   // Would typing the text give the field a value? (false: typing it would be refused)
   bool takes(const Field& field, std::string_view text) const;

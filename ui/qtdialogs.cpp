@@ -163,7 +163,10 @@ int QtDialogs::run(QMessageBox& box) {
     const QRect about = own ? screen->showSubject() : QRect();
     const QRect keyboard = screen->keyboardArea();
     box.show();  // only a box shown has its size
-    const ScreenDialog::Clearance clear = screen->clearance(about, keyboard);
+    // The values of the windows beneath count as the window's own where they are in sight.
+    auto* host = dynamic_cast<QtHost*>(&runtime::host());
+    const ScreenDialog::Clearance clear =
+        host ? host->clearance(*screen, about, keyboard) : screen->clearance(about, keyboard);
     const QScreen* shown = screen->QWidget::screen();
     const QRect room = shown ? shown->availableGeometry() : box.frameGeometry();
     box.move(clearPlace(box.frameGeometry(), clear.keep, clear.values, room));

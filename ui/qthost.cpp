@@ -8,12 +8,14 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/launcher.h"
@@ -102,15 +104,30 @@ ScreenDialog* QtHost::dialogFor(const runtime::Screen& screen) const {
   return nullptr;
 }
 
+ScreenDialog::Clearance QtHost::clearance(const ScreenDialog& over, const QRect& about, const QRect& keyboard) const {
+  ScreenDialog::Clearance c = over.clearance(about, keyboard);
+  const auto top = std::find(stack_.begin(), stack_.end(), &over);
+  if (top == stack_.end()) return c;
+  c.values.clear();
+  for (auto it = stack_.begin(); it != std::next(top); ++it) {
+    QRegion above;
+    for (auto up = std::next(it); up != std::next(top); ++up) above += (*up)->frameGeometry();
+    for (const QRect& value : (*it)->valuesShown())
+      if (const QRegion seen = QRegion(value).subtracted(above); !seen.isEmpty())
+        c.values.push_back(seen.boundingRect());
+  }
+  return c;
+}
+
 ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   // The first screen's window comes up with the main window's first picture: nothing waits.
   auto beneath = std::make_unique<DrawnAfter>(
       stack_.empty() ? std::vector<QWidget*>{} : std::vector<QWidget*>{stack_.back(), main_.menuBar(), main_.statusBar()});
   // The new window leaves in sight the field of the one beneath that it is about (a price
-  // being checked, a code whose list it is) and where that one's keyboard is.
-  const std::vector<QRect> keep =
-      stack_.empty() ? std::vector<QRect>{}
-                     : stack_.back()->clearance(stack_.back()->subjectArea(), stack_.back()->keyboardArea()).keep;
+  // being checked, a code whose list it is) and where that one's keyboard is, and where the
+  // screen has room, every value in sight beneath it.
+  std::optional<ScreenDialog::Clearance> clear;
+  if (!stack_.empty()) clear = clearance(*stack_.back(), stack_.back()->subjectArea(), stack_.back()->keyboardArea());
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.
@@ -136,7 +153,7 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   dialog->placeOver(area);
   dialog->show();
   dialog->placeOver(area);  // again, with the window system's frame known
-  dialog->keepClearOf(keep);
+  if (clear) dialog->keepClearOf(*clear);
   // The window's surface is made now, while the window system has nothing to draw, and not
   // at the first paint, where making it waits until the window system has drawn all it was
   // sent before: at the start, the whole first picture of the main window.

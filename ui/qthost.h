@@ -8,11 +8,11 @@
 
 #include "runtime/call.h"
 #include "runtime/screen.h"
+#include "ui/screendialog.h"
 
 namespace ui {
 
 class MainWindow;
-class ScreenDialog;
 
 class QtHost : public runtime::Host {
  public:
@@ -34,6 +34,10 @@ class QtHost : public runtime::Host {
   ScreenDialog* windowFor(runtime::Screen& screen);
   void dismiss(runtime::Screen& screen);
   ScreenDialog* dialogFor(const runtime::Screen& screen) const;
+  // What a box or a window over `over` leaves in sight: what `over` keeps in sight (its
+  // clearance), and the values of every screen's window up to `over`, as far as the windows
+  // above each leave them in sight.
+  ScreenDialog::Clearance clearance(const ScreenDialog& over, const QRect& about, const QRect& keyboard) const;
 
   // "APPHLP.CHM", when the start-up found it; help opens only then.
   void setHelpFile(const QString& path) { helpFile_ = path; }

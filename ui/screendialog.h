@@ -65,14 +65,17 @@ class ScreenDialog : public QDialog {
   // (empty: none in sight).
   QRect subjectArea() const;
   // What a box or a window over this one leaves in sight: across the window, the rows of the
-  // field it is about, of the one the keyboard is in, of the model's focused field and of the
-  // field after the subject that takes input (a cell's whole row); and the values the window
-  // shows, which a box covers as few of as it can. On the screen.
+  // field it is about (first), of the one the keyboard is in, of the model's focused field and
+  // of the field after the subject that takes input (a cell's whole row); and the values the
+  // window shows, which a box covers as few of as it can. On the screen.
   struct Clearance {
     std::vector<QRect> keep;
     std::vector<QRect> values;
   };
   Clearance clearance(const QRect& about, const QRect& keyboard) const;
+  // The values the window shows, on the screen: its fields, its lists' rows and its header's
+  // values (the company, the user, the workstation, the branch, the date).
+  std::vector<QRect> valuesShown() const;
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
@@ -101,9 +104,11 @@ class ScreenDialog : public QDialog {
   QScrollArea* scrollArea() const { return scroll_; }
   // Centres the window over area, wholly on the screen's available room.
   void placeOver(const QRect& area);
-  // Moves the window, where it covers any of them, to the nearest place clear of them all (or of
-  // the first) on the screen's available room.
-  void keepClearOf(const std::vector<QRect>& keep);
+  // Moves the window, opened over another, to the nearest place of the room clear of what that
+  // one keeps in sight that covers the fewest of its values, as a box is placed. Where none at
+  // its size stands clear of the field it is about, the window keeps to the part of the room
+  // above or below that field, its lists showing fewer rows, when it fits there.
+  void keepClearOf(const Clearance& clear);
   // Gives the keyboard back to a widget that had it before a screen covered the window; the
   // model, whose focus never moved, is not told.
   void restoreFocus(QWidget* widget);
@@ -207,6 +212,8 @@ class ScreenDialog : public QDialog {
   void foldToFit(int width, int height);
   bool foldInto(QSize middle);
   void position(const QRect& area);
+  // The screen's available room (over the main window, its work area within it), or the part
+  // of it the window keeps to (keepClearOf).
   QRect availableRoom() const;
   QRect areaOf(const runtime::Field& field) const;
   QMargins decoration() const;
@@ -225,6 +232,8 @@ class ScreenDialog : public QDialog {
   void watch(QWidget* widget);
   bool handleKey(QWidget* target, QKeyEvent* event);
   bool moveFocus(QWidget* from, bool forward);
+  QPushButton* lastButton(bool last) const;
+  bool tabIntoLevel(bool forward);
   bool isTabOut(const GridView& gv, const QKeyEvent* event) const;
   bool tabOutOfGrid(GridView& gv);
   bool cellKey(QWidget* from, QKeyEvent* event);
@@ -274,6 +283,7 @@ class ScreenDialog : public QDialog {
   QTabWidget* pages_ = nullptr;  // when any field names a page
   std::vector<Form> forms_;      // the fields above the pages, then each page's
   bool hopeless_ = false;        // too tall for its room in any font, even in columns
+  QRect band_;                   // the part of the room it keeps to, clear of a field beneath
   bool squeezed_ = false;        // too wide in the design's font: descriptions show less
   // What the last fit was worked out from, and what it found: a fit from the same finds the
   // same, and is not worked out again.

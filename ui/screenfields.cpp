@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "runtime/dialogs.h"
 #include "ui/gridmodel.h"
@@ -109,15 +110,28 @@ class SignPlace : public QObject {
 // A line that takes only some characters: a number's, a date's, a picture's.
 bool takesSome(const QLineEdit* e) { return e->validator() || !e->inputMask().isEmpty(); }
 
+// Each position of a line's Qt input mask, as the line lays its text: an input place (its
+// mask character) or a literal character (the one it shows).
+struct MaskPlace {
+  QChar c;
+  bool literal;
+};
+std::vector<MaskPlace> maskPlaces(const QString& mask) {
+  static const QString places = "AaNnXx90Dd#HhBb", cases = "><!";
+  std::vector<MaskPlace> out;
+  for (qsizetype i = 0; i < mask.size() && mask[i] != ';'; ++i) {
+    if (mask[i] == '\\' && i + 1 < mask.size()) out.push_back({mask[++i], true});
+    else if (!cases.contains(mask[i])) out.push_back({mask[i], !places.contains(mask[i])});
+  }
+  return out;
+}
+
 // The literal characters of a line's Qt input mask (a date's "/", a picture's ","): typed
 // where the mask has them already, they move the cursor on or nothing, as typing them does.
 QString maskLiterals(const QString& mask) {
-  static const QString meta = "AaNnXx90Dd#HhBb><!";
   QString out;
-  for (qsizetype i = 0; i < mask.size() && mask[i] != ';'; ++i) {
-    if (mask[i] == '\\' && i + 1 < mask.size()) out += mask[++i];
-    else if (!meta.contains(mask[i])) out += mask[i];
-  }
+  for (const MaskPlace& p : maskPlaces(mask))
+    if (p.literal) out += p.c;
   return out;
 }
 
@@ -410,6 +424,56 @@ namespace detail {
 TypedLine::TypedLine(const Field& field, QWidget* parent) : QLineEdit(parent), field_(field) {
   configureLine(this, field);
   installEventFilter(new PasteAsTyped(this));
+  // What the line's own keys leave (a digit cleared by Backspace or Delete, a cut) is laid
+  // again as the field reads it.
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!aligning_ && alignsRight()) layDigits(digitsAround(cursorPosition(), cursorPosition()));
+  });
+}
+
+bool TypedLine::alignsRight() const { return field_.spec().type == db::Type::Integer && !inputMask().isEmpty(); }
+
+TypedLine::Digits TypedLine::digitsAround(int from, int to) const {
+  Digits d;
+  const QString shown = displayText();
+  const auto places = maskPlaces(inputMask());
+  for (int i = 0; i < static_cast<int>(places.size()) && i < shown.size(); ++i) {
+    if (places[i].literal || places[i].c == '#' || !shown[i].isDigit()) continue;
+    if (i < from) d.before += shown[i];
+    else if (i >= to) d.after += shown[i];
+  }
+  d.dropFill();
+  return d;
+}
+
+void TypedLine::Digits::dropFill() {
+  while (!before.isEmpty() && before.front() == '0') before.remove(0, 1);
+  if (before.isEmpty())
+    while (!after.isEmpty() && after.front() == '0') after.remove(0, 1);
+}
+
+bool TypedLine::layDigits(Digits d) {
+  d.dropFill();
+  const QString digits = d.before + d.after;
+  QString shown = displayText();
+  const auto places = maskPlaces(inputMask());
+  std::vector<int> at;  // the digit places, left to right
+  for (int i = 0; i < static_cast<int>(places.size()) && i < shown.size(); ++i)
+    if (!places[i].literal && places[i].c != '#') at.push_back(i);
+  if (digits.size() > static_cast<qsizetype>(at.size())) return false;
+  // Right-aligned in the places, the rest zeros: as the field shows the value it reads.
+  const qsizetype fill = static_cast<qsizetype>(at.size()) - digits.size();
+  for (qsizetype k = 0; k < static_cast<qsizetype>(at.size()); ++k)
+    shown[at[k]] = k < fill ? QChar('0') : digits[k - fill];
+  const int cursor = d.after.isEmpty() ? static_cast<int>(shown.size()) : at[at.size() - d.after.size()];
+  if (shown == displayText() && cursor == cursorPosition() && !hasSelectedText()) return true;
+  aligning_ = true;
+  setText(shown);
+  setCursorPosition(cursor);
+  setModified(true);
+  emit textEdited(text());
+  aligning_ = false;
+  return true;
 }
 
 int TypedLine::widthHolding(int textWidth) const {
@@ -429,12 +493,13 @@ bool TypedLine::typeKey(QChar c) {
   const LineState before(*this);
   const int code = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
   quiet_ = true;
+  digitTaken_ = false;
   QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
   QCoreApplication::sendEvent(this, &press);
   QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
   QCoreApplication::sendEvent(this, &release);
   quiet_ = false;
-  return LineState(*this) != before || maskLiterals(inputMask()).contains(c);
+  return digitTaken_ || LineState(*this) != before || maskLiterals(inputMask()).contains(c);
 }
 
 void TypedLine::keyPressEvent(QKeyEvent* event) {
@@ -448,6 +513,17 @@ void TypedLine::keyPressEvent(QKeyEvent* event) {
   if (character && !isReadOnly() && !inputMask().isEmpty() && !typed[0].isDigit() &&
       !maskLiterals(inputMask()).contains(typed[0]) && !(typed[0] == '+' && hasSignPlace(this))) {
     if (!quiet_) runtime::notice(field_.invalidText());
+    return;
+  }
+  if (character && !isReadOnly() && typed[0].isDigit() && alignsRight()) {
+    // A digit goes in where the cursor is among the digits read, and they all stand
+    // right-aligned in the picture's places (a leading zero typed is the fill's).
+    const bool selected = hasSelectedText();
+    Digits d = digitsAround(selected ? selectionStart() : cursorPosition(),
+                            selected ? selectionEnd() : cursorPosition());
+    d.before += typed[0];
+    digitTaken_ = layDigits(d);
+    if (!digitTaken_ && !quiet_) runtime::notice(field_.invalidText());
     return;
   }
   QLineEdit::keyPressEvent(event);
@@ -614,79 +690,6 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
     fv.editor->setFocusPolicy(Qt::NoFocus);
     if (fv.optionGroup)
       for (auto* b : fv.optionGroup->buttons()) b->setFocusPolicy(Qt::NoFocus);
-  }
-}
-
-bool ScreenDialog::commit(FieldView& fv) {
-  if (finished_ || screen_.isLeaving() || inModel_) return true;
-  std::string text;
-  if (fv.line) text = fv.line->text().toStdString();
-  else if (fv.memo) text = fv.memo->toPlainText().toStdString();
-  else return true;
-  if (text == fv.shown) return true;
-  fv.shown = text;
-  InModel busy(inModel_);
-  bool ok = screen_.type(*fv.field, text);
-  refused_ = ok ? nullptr : fv.field;
-  modelCalled();
-  return ok;
-}
-
-void ScreenDialog::pasteRefused(const Field& field, const std::string& text) {
-  if (finished_ || inModel_) return;
-  std::string why = screen_.refusalOf(field, text);
-  if (why.empty()) why = field.invalidText();
-  InModel busy(inModel_);
-  runtime::message(why);
-}
-
-// The cell opens as the first key typed into it opens it, what it holds selected, and the
-// paste goes in as into a cell in edit; a cell whose editor is no line takes none, and says so.
-bool ScreenDialog::pasteIntoCell(GridView& gv, QKeyEvent* event) {
-  const QModelIndex at = gv.view->currentIndex();
-  const Field* f = at.isValid() && gv.inGrid ? gv.grid->editing().cellField(at.column()) : nullptr;
-  if (!f || finished_ || inModel_) return true;
-  if (!gv.view->indexWidget(at)) gv.view->edit(at);
-  if (auto* line = qobject_cast<QLineEdit*>(gv.view->indexWidget(at))) {
-    QCoreApplication::sendEvent(line, event);
-    return true;
-  }
-  pasteRefused(*f, QGuiApplication::clipboard()->text().toStdString());
-  return true;
-}
-
-bool ScreenDialog::commitFocused(QWidget* target) {
-  const runtime::Field* was = screen_.focused();
-  FieldView* fv = viewOf(target);
-  if (!fv) fv = viewOf(QApplication::focusWidget());
-  bool ok = fv ? commit(*fv) : true;
-  // A cell being typed into: what it holds reaches its field before the key's command.
-  for (auto& gv : grids_) {
-    const QModelIndex at = gv->view->currentIndex();
-    if (QWidget* editor = typingCell(*gv)) {
-      const int refusals = gv->model->refusals();
-      gv->view->itemDelegateForIndex(at)->setModelData(editor, gv->model, at);
-      if (gv->model->refusals() != refusals) ok = false;
-    }
-  }
-  // Taken, yet what the text set off sent the cursor elsewhere (a cell before it refused,
-  // with its box): the key that passed it on goes no further, as after a refusal.
-  return ok && screen_.focused() == was;
-}
-
-QWidget* ScreenDialog::typingCell(GridView& gv) const {
-  const QModelIndex at = gv.view->currentIndex();
-  QWidget* editor = at.isValid() ? gv.view->indexWidget(at) : nullptr;
-  QWidget* focus = QApplication::focusWidget();
-  return editor && (editor == focus || editor->isAncestorOf(focus)) ? editor : nullptr;
-}
-
-void ScreenDialog::dropUntakenCell() {
-  for (auto& gv : grids_) {
-    auto* line = qobject_cast<QLineEdit*>(typingCell(*gv));
-    const QModelIndex at = gv->view->currentIndex();
-    const runtime::Field* f = line ? gv->grid->editing().cellField(at.column()) : nullptr;
-    if (f && !screen_.takes(*f, line->text().toStdString())) setLineText(line, at.data(Qt::EditRole).toString());
   }
 }
 

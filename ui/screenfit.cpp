@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "ui/gridmodel.h"
 #include "ui/mainwindow.h"
@@ -413,7 +414,7 @@ QRect ScreenDialog::availableRoom() const {
     const QRect inside = room.intersected(main_->workArea());
     if (inside.height() > 100 && inside.width() > 100) room = inside;
   }
-  return room;
+  return band_.isEmpty() ? room : room.intersected(band_);
 }
 
 namespace {
@@ -468,11 +469,21 @@ ScreenDialog::Clearance ScreenDialog::clearance(const QRect& about, const QRect&
     }
     after = after || &f == subject;
   }
-  for (const auto& fv : fields_)
-    if (QRect value = onScreen(fv.editor); !value.isEmpty()) c.values.push_back(value);
-  for (const auto& gv : grids_)
-    if (QRect rows = onScreen(gv->view->viewport()); !rows.isEmpty()) c.values.push_back(rows);
+  c.values = valuesShown();
   return c;
+}
+
+std::vector<QRect> ScreenDialog::valuesShown() const {
+  std::vector<QRect> values;
+  auto add = [&](const QWidget* w) {
+    if (QRect value = onScreen(w); !value.isEmpty()) values.push_back(value);
+  };
+  for (const auto& fv : fields_) add(fv.editor);
+  for (const auto& gv : grids_) add(gv->view->viewport());
+  if (title_ && !title_->text().isEmpty()) add(title_);
+  for (const QLabel* value : userHeader_) add(value);
+  for (const QLabel* code : headerCodes_) add(code);
+  return values;
 }
 
 void ScreenDialog::placeOver(const QRect& area) {
@@ -480,8 +491,28 @@ void ScreenDialog::placeOver(const QRect& area) {
   position(area);
 }
 
-void ScreenDialog::keepClearOf(const std::vector<QRect>& keep) {
-  if (!keep.empty()) move(clearPlace(frameGeometry(), keep, {}, availableRoom()));
+void ScreenDialog::keepClearOf(const Clearance& clear) {
+  QPoint at = clearPlace(frameGeometry(), clear.keep, clear.values, availableRoom());
+  if (!clear.keep.empty() && QRect(at, frameGeometry().size()).intersects(clear.keep.front())) {
+    // No place at its size clear of the field it is about: the taller of the parts of the
+    // room above and below that field's row, where the window fits in it.
+    constexpr int kGap = 8;
+    const QRect room = availableRoom(), about = clear.keep.front();
+    QRect above(room.topLeft(), QPoint(room.right(), about.top() - 1 - kGap));
+    QRect below(QPoint(room.left(), about.bottom() + 1 + kGap), room.bottomRight());
+    if (below.height() > above.height()) std::swap(above, below);
+    for (const QRect& band : {above, below}) {
+      if (band.height() <= 0) continue;
+      band_ = band;
+      if (fit() && band.contains(QRect(band.topLeft(), frameGeometry().size()))) {
+        at = clearPlace(frameGeometry(), clear.keep, clear.values, band);
+        break;
+      }
+      band_ = QRect();
+      fit();
+    }
+  }
+  move(at);
 }
 
 // Centred over area, then moved wholly onto the screen, its top left corner first; the

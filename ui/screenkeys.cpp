@@ -4,17 +4,21 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QScrollArea>
 #include <algorithm>
 
+#include "runtime/dialogs.h"
 #include "runtime/settings.h"
 #include "ui/gridmodel.h"
 #include "ui/keymap.h"
@@ -36,6 +40,80 @@ QRect cellOnScreen(const QAbstractItemView& view, const QModelIndex& at) {
 }
 
 }  // namespace
+
+// What the user typed reaches the model.
+bool ScreenDialog::commit(FieldView& fv) {
+  if (finished_ || screen_.isLeaving() || inModel_) return true;
+  std::string text;
+  if (fv.line) text = fv.line->text().toStdString();
+  else if (fv.memo) text = fv.memo->toPlainText().toStdString();
+  else return true;
+  if (text == fv.shown) return true;
+  fv.shown = text;
+  InModel busy(inModel_);
+  bool ok = screen_.type(*fv.field, text);
+  refused_ = ok ? nullptr : fv.field;
+  modelCalled();
+  return ok;
+}
+
+void ScreenDialog::pasteRefused(const Field& field, const std::string& text) {
+  if (finished_ || inModel_) return;
+  std::string why = screen_.refusalOf(field, text);
+  if (why.empty()) why = field.invalidText();
+  InModel busy(inModel_);
+  runtime::message(why);
+}
+
+// The cell opens as the first key typed into it opens it, what it holds selected, and the
+// paste goes in as into a cell in edit; a cell whose editor is no line takes none, and says so.
+bool ScreenDialog::pasteIntoCell(GridView& gv, QKeyEvent* event) {
+  const QModelIndex at = gv.view->currentIndex();
+  const Field* f = at.isValid() && gv.inGrid ? gv.grid->editing().cellField(at.column()) : nullptr;
+  if (!f || finished_ || inModel_) return true;
+  if (!gv.view->indexWidget(at)) gv.view->edit(at);
+  if (auto* line = qobject_cast<QLineEdit*>(gv.view->indexWidget(at))) {
+    QCoreApplication::sendEvent(line, event);
+    return true;
+  }
+  pasteRefused(*f, QGuiApplication::clipboard()->text().toStdString());
+  return true;
+}
+
+bool ScreenDialog::commitFocused(QWidget* target) {
+  const runtime::Field* was = screen_.focused();
+  FieldView* fv = viewOf(target);
+  if (!fv) fv = viewOf(QApplication::focusWidget());
+  bool ok = fv ? commit(*fv) : true;
+  // A cell being typed into: what it holds reaches its field before the key's command.
+  for (auto& gv : grids_) {
+    const QModelIndex at = gv->view->currentIndex();
+    if (QWidget* editor = typingCell(*gv)) {
+      const int refusals = gv->model->refusals();
+      gv->view->itemDelegateForIndex(at)->setModelData(editor, gv->model, at);
+      if (gv->model->refusals() != refusals) ok = false;
+    }
+  }
+  // Taken, yet what the text set off sent the cursor elsewhere (a cell before it refused,
+  // with its box): the key that passed it on goes no further, as after a refusal.
+  return ok && screen_.focused() == was;
+}
+
+QWidget* ScreenDialog::typingCell(GridView& gv) const {
+  const QModelIndex at = gv.view->currentIndex();
+  QWidget* editor = at.isValid() ? gv.view->indexWidget(at) : nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  return editor && (editor == focus || editor->isAncestorOf(focus)) ? editor : nullptr;
+}
+
+void ScreenDialog::dropUntakenCell() {
+  for (auto& gv : grids_) {
+    auto* line = qobject_cast<QLineEdit*>(typingCell(*gv));
+    const QModelIndex at = gv->view->currentIndex();
+    const runtime::Field* f = line ? gv->grid->editing().cellField(at.column()) : nullptr;
+    if (f && !screen_.takes(*f, line->text().toStdString())) setLineText(line, at.data(Qt::EditRole).toString());
+  }
+}
 
 void ScreenDialog::modelCalled() {
   if (screen_.isClosed()) finish();
@@ -172,13 +250,44 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
       if (taken) return true;
     }
   }
-  if (enter) {
-    if (auto* button = qobject_cast<QPushButton*>(target)) {
+  if (auto* button = qobject_cast<QPushButton*>(target)) {
+    if (enter) {
       button->click();
       return true;
     }
+    // Tab past the last button goes back into the fields, Shift+Tab before the first too.
+    const bool forward = key == Qt::Key_Tab && mods == Qt::NoModifier;
+    if ((forward || key == Qt::Key_Backtab) && button == lastButton(forward)) return tabIntoLevel(forward);
   }
   return false;
+}
+
+// The buttons Tab stops on, in the window's focus order: the last of them, or the first.
+QPushButton* ScreenDialog::lastButton(bool last) const {
+  QPushButton* edge = nullptr;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    auto* button = qobject_cast<QPushButton*>(w);
+    if (!button || !button->isVisible() || !button->isEnabled() || !(button->focusPolicy() & Qt::TabFocus)) continue;
+    if (!last) return button;
+    edge = button;
+  }
+  return edge;
+}
+
+// The keyboard goes from the buttons to the first field of the model's level that takes
+// input (forward) or to its last, as a move into that field: the model validates on the way
+// and puts the cursor where it then stands. False: no field takes it.
+bool ScreenDialog::tabIntoLevel(bool forward) {
+  runtime::Field* field = screen_.levelEdge(forward);
+  if (!field) return false;
+  {
+    InModel busy(inModel_);
+    for (auto& gv : grids_) gv->inGrid = false;
+    agreedFocus_ = nullptr;
+    screen_.focus(*field);
+  }
+  modelCalled();
+  return true;
 }
 
 bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -60,9 +60,25 @@ class TypedLine : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // A whole number's picture with literal characters ("999,999", a sign's place before it):
+  // its digits stand right-aligned in the picture's places, as the field reads them.
+  bool alignsRight() const;
+  // The digits its places hold, without the zeros that fill them: those left of `from` and
+  // those from `to` on (a selection's go).
+  struct Digits {
+    QString before, after;
+    void dropFill();
+  };
+  Digits digitsAround(int from, int to) const;
+  // The digits laid in the places, the cursor between the two parts; false when they are
+  // more than the places.
+  bool layDigits(Digits digits);
+
   const runtime::Field& field_;
   bool clicked_ = false;
   bool quiet_ = false;  // keys sent by typeKey
+  bool digitTaken_ = false;  // the last digit typed went in, though a leading zero shows nothing new
+  bool aligning_ = false;
 };
 // A program's text into such a line: a whole number's picture without a sign gets its place
 // for a minus while the text has one. A line the keyboard is not in shows the text's start.

@@ -119,6 +119,18 @@ void MaintenanceScreen::backTab() {
   }
 }
 
+Field* MaintenanceScreen::levelEdge(bool first) {
+  applyStates();
+  const auto& fields = current_->fields;
+  const auto takes = [](const Field* f) { return f->enterable(); };
+  if (first) {
+    auto it = std::find_if(fields.begin(), fields.end(), takes);
+    return it == fields.end() ? nullptr : *it;
+  }
+  auto it = std::find_if(fields.rbegin(), fields.rend(), takes);
+  return it == fields.rend() ? nullptr : *it;
+}
+
 void MaintenanceScreen::doEnter() {
   Level& l = *current_;
   if (l.isChild()) {

@@ -97,6 +97,7 @@ class MaintenanceScreen : public runtime::Screen {
   void focus(runtime::Field& field) override;  // a field receives the focus
   void tab() override;       // Tab or Enter: next enterable field; past the last, confirm or the sub-grid
   void backTab() override;   // Shift+Tab: previous enterable field
+  runtime::Field* levelEdge(bool first) override;  // of the current level
   bool type(runtime::Field& field, std::string_view text) override;  // typing into a field
   // Sub-grids: the focus enters a child level on a row; cells and rows move.
   // A second key level: its mode is read and the focus goes to its key field.

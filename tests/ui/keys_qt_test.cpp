@@ -78,6 +78,19 @@ class Tavisos : public screens::MaintenanceScreen {
   }
 };
 
+// A record whose fields all stand on pages, the last of which takes no input: Tab past its
+// last field waits on the buttons, with no field in sight.
+class Tpaginas : public screens::MaintenanceScreen {
+ public:
+  Tpaginas() : MaintenanceScreen(screens::maintenanceInfo("tpaginas", "Páginas", "TPaginas", 910)) {
+    Level& h = addLevel("TPAG", 910);
+    addLevelField(h, "PagCod", db::integer(4), true, true).label("Código").at({.page = "Uno"});
+    addLevelField(h, "PagNom", db::text(20)).label("Nombre").at({.page = "Uno"});
+    addLevelField(h, "PagObs", db::text(20)).label("Nota").at({.page = "Dos"});
+    addLevelField(h, "PagVis", db::text(20)).label("Visto").displayOnly().at({.page = "Tres"});
+  }
+};
+
 class KeysQt : public uitest::WindowTest {
  protected:
   void seed() override {
@@ -98,6 +111,9 @@ class KeysQt : public uitest::WindowTest {
     db_->exec("INSERT INTO TAVI (AviCod, AviNom) VALUES (1, 'PESOS')");
     runtime::registerScreen("tteclas", [] { return std::make_unique<Tteclas>(); });
     runtime::registerScreen("tavisos", [] { return std::make_unique<Tavisos>(); });
+    db_->exec("CREATE TABLE TPAG (PagCod INTEGER NOT NULL PRIMARY KEY, PagNom CHAR(20) NOT NULL DEFAULT '', "
+              "PagObs CHAR(20) NOT NULL DEFAULT '', PagVis CHAR(20) NOT NULL DEFAULT '')");
+    runtime::registerScreen("tpaginas", [] { return std::make_unique<Tpaginas>(); });
   }
   void open(std::function<void(ui::ScreenDialog&, Tteclas&)> body) {
     WindowTest::open("tteclas", [body](ui::ScreenDialog& d) { body(d, dynamic_cast<Tteclas&>(d.screen())); });
@@ -121,6 +137,17 @@ class KeysQt : public uitest::WindowTest {
     while (s.focused() != &s.field(name) && !d.finished()) press(Qt::Key_Tab);
     ASSERT_EQ(cellEditor(grid(d, s)), nullptr);
     ASSERT_EQ(focus(), grid(d, s));
+  }
+  // A record 1 afresh, Tab on to the field or the cell named, and the body there.
+  void openAt(const char* at, bool cell, const std::function<void(ui::ScreenDialog&, Tteclas&)>& body) {
+    db_->exec("DELETE FROM TTEL");
+    db_->exec("DELETE FROM TTEC");
+    boxes_.clear();
+    open([&](ui::ScreenDialog& d, Tteclas& s) {
+      if (cell) toCell(d, s, at);
+      else toField(d, s, at);
+      body(d, s);
+    });
   }
   // What a field's line or a cell's editor shows, where the keyboard is.
   QString typedText() {
@@ -217,12 +244,7 @@ TEST_F(KeysQt, AKeyThePictureCannotTakeIsRefusedWithANotice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.at) + " " + c.keys);
-    db_->exec("DELETE FROM TTEL");
-    db_->exec("DELETE FROM TTEC");
-    boxes_.clear();
-    open([&](ui::ScreenDialog& d, Tteclas& s) {
-      if (c.cell) toCell(d, s, c.at);
-      else toField(d, s, c.at);
+    openAt(c.at, c.cell, [&](ui::ScreenDialog& d, Tteclas& s) {
       window_->notice({});
       type(std::string(1, c.keys[0]).c_str());  // in a cell, the first key opens its editor
       type(c.keys + 1);
@@ -234,6 +256,92 @@ TEST_F(KeysQt, AKeyThePictureCannotTakeIsRefusedWithANotice) {
       for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
     });
   }
+}
+
+// A digit typed into a picture with literal characters stands where the field reads it, from
+// the first key, in a field and in a cell: the digits right-aligned in the picture's places,
+// zeros before them, as the field shows the value once left. A key among the digits (the
+// cursor moved back, a Backspace, a Delete) keeps them so; Tab reads what was shown.
+TEST_F(KeysQt, APictureWithLiteralsShowsTheDigitsWhereTheFieldReadsThem) {
+  struct Case {
+    const char* at;
+    const char* keys;  // '<' moves the cursor left, '\b' is Backspace, '~' Delete
+    std::vector<QString> shown;  // after each key
+  };
+  const Case cases[] = {
+      {"TecPrv", "1", {"000,001"}},
+      {"TecPrv", "12", {"000,001", "000,012"}},
+      {"TecPrv", "1234", {"000,001", "000,012", "000,123", "001,234"}},
+      {"TecPrv", "5", {"000,005"}},
+      {"TecPrv", "1,234", {"000,001", "000,001", "000,012", "000,123", "001,234"}},
+      {"TecPrv", "1234\b", {"000,001", "000,012", "000,123", "001,234", "000,123"}},
+      {"TecPrv", "123<<9", {"000,001", "000,012", "000,123", "000,123", "000,123", "001,923"}},
+      {"TecPrv", "123<<~", {"000,001", "000,012", "000,123", "000,123", "000,123", "000,013"}},
+      {"LinPrv", "1234", {"000,001", "000,012", "000,123", "001,234"}},
+      {"LinPrv", "5", {"000,005"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " " + c.keys);
+    openAt(c.at, c.at[0] == 'L', [&](ui::ScreenDialog& d, Tteclas& s) {
+      for (std::size_t i = 0; c.keys[i]; ++i) {
+        switch (c.keys[i]) {
+          case '<': press(Qt::Key_Left); break;
+          case '\b': press(Qt::Key_Backspace); break;
+          case '~': press(Qt::Key_Delete); break;
+          default: type(std::string(1, c.keys[i]).c_str());
+        }
+        ASSERT_LT(i, c.shown.size());
+        EXPECT_EQ(typedText(), c.shown[i]) << "after key " << i + 1;
+      }
+      press(Qt::Key_Tab);
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(qs(s.field(c.at).text()), c.shown.back()) << "the value read";
+      for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+    });
+  }
+}
+
+// Tab past the last field, on a page that takes no input, waits on the first button and goes
+// round the buttons in order; after the last it goes back to the level's first field, in the
+// model as in the window, its page in front. Shift+Tab goes the other way: from that field
+// to the last button, and from the first button to the level's last field.
+TEST_F(KeysQt, TabGoesRoundTheButtonsAndBackToTheLevelsFirstField) {
+  WindowTest::open("tpaginas", [&](ui::ScreenDialog& d) {
+    runtime::Screen& s = d.screen();
+    std::vector<QPushButton*> buttons;  // those Tab stops on, in the row's order
+    for (const auto& b : s.buttons())
+      if (QPushButton* w = d.buttonFor(b.id);
+          w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        buttons.push_back(w);
+    ASSERT_GE(buttons.size(), 3u);
+    retype("1");
+    press(Qt::Key_Tab);
+    type("uno");
+    press(Qt::Key_Tab);
+    type("nota");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(d.pages()->tabText(d.pages()->currentIndex()), "Tres");
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      if (i > 0) press(Qt::Key_Tab);
+      EXPECT_EQ(focus(), buttons[i]) << "Tab " << i;
+    }
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus(), d.editorFor(s.field("PagCod"))) << "after the last button";
+    EXPECT_EQ(s.focused(), &s.field("PagCod"));
+    EXPECT_EQ(d.pages()->tabText(d.pages()->currentIndex()), "Uno");
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), buttons.back()) << "Shift+Tab from the first field";
+    for (std::size_t i = buttons.size() - 1; i-- > 0;) {
+      press(Qt::Key_Backtab);
+      EXPECT_EQ(focus(), buttons[i]) << "Shift+Tab to " << i;
+    }
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), d.editorFor(s.field("PagObs"))) << "Shift+Tab from the first button";
+    EXPECT_EQ(s.focused(), &s.field("PagObs"));
+    EXPECT_EQ(d.pages()->tabText(d.pages()->currentIndex()), "Dos");
+    EXPECT_EQ(shown(d, "PagObs"), "nota");
+    for (int i = 0; i < 3 && !d.finished(); ++i) press(Qt::Key_Escape);
+  });
 }
 
 // A minus where the picture has no sign, and a text past what its field holds, by every road
@@ -260,7 +368,7 @@ TEST_F(KeysQt, AMinusWithoutASignAndATextPastItsRoomAreToldOnEveryRoad) {
       {"TecVer", Road::Typed, "", "-12", "12", kInvalid, nullptr, "TecVer = 12"},
       {"TecVer", Road::Typed, "", "1-2", "12", kInvalid, nullptr, "TecVer = 12"},
       {"TecPro", Road::Typed, "", "-1.5", "1.5", kInvalid, nullptr, "TecPro = 1.5"},
-      {"TecPrv", Road::Typed, "", "-12", "12,", kInvalid, nullptr, "TecPrv = 12"},
+      {"TecPrv", Road::Typed, "", "-12", "000,012", kInvalid, nullptr, "TecPrv = 12"},
       {"TecNom", Road::Typed, "", "abcdefghijklmnopqrstu", "ABCDEFGHIJKLMNOPQRST", room20, nullptr,
        "RTRIM(TecNom) = 'ABCDEFGHIJKLMNOPQRST'"},
       {"TecVer", Road::Pasted, "", "-5", nullptr, "", kInvalid, "TecVer = 0"},

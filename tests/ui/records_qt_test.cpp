@@ -954,7 +954,10 @@ class EveryRecord : public uitest::WindowTest, public ::testing::WithParamInterf
   // shows what typing it shows; where typing left a key out (a digit past the picture's
   // places), the paste is refused with a word instead, and the line keeps what it held.
   void pasteAsTyped(Field& f, QLineEdit* e, const std::string& value) {
-    const auto digits = [](QString text) { return text.remove(QRegularExpression("[^0-9]")); };
+    // (A picture's places fill with zeros before the digits typed.)
+    const auto digits = [](QString text) {
+      return text.remove(QRegularExpression("[^0-9]")).remove(QRegularExpression("^0+"));
+    };
     retype(value.c_str());
     const QString typed = e->text();
     const bool whole = digits(typed) == digits(QString::fromStdString(value));

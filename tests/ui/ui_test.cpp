@@ -851,13 +851,13 @@ TEST_F(UiTest, WholeNumberFieldsShowAndTakeEveryDigitOfTheirPictures) {
       {"Signo", "-12", "-12", -12, "-12"},
       {"Signo", "1234", "123", 123, "123"},
       {"Miles", "999999", "999,999", 999999, "999,999"},
-      {"Miles", "7", "7  ,   ", 7, "000,007"},
+      {"Miles", "7", "000,007", 7, "000,007"},
       {"Proveedor", "999999", " 999,999", 999999, " 999,999"},
       {"Proveedor", "1234567", " 123,456", 123456, " 123,456"},
-      {"Proveedor", "-1", "-1  ,   ", -1, "-000,001"},
+      {"Proveedor", "-1", "-000,001", -1, "-000,001"},
       {"Proveedor", "-999999", "-999,999", -999999, "-999,999"},
-      {"Proveedor", "0", " 0  ,   ", 0, " 000,000"},
-      {"Producto", "123", QString("123").leftJustified(17), 123, "000000000 000 123"},
+      {"Proveedor", "0", " 000,000", 0, " 000,000"},
+      {"Producto", "123", "000000000 000 123", 123, "000000000 000 123"},
       {"Producto", "123456789012345", "123456789 012 345", 123456789012345, "123456789 012 345"},
       {"Cuenta", "410101001", "4,1,01,01,001", 410101001, "4,1,01,01,001"},
   };
@@ -916,9 +916,9 @@ TEST_F(UiTest, AMinusUnderAPictureWithoutASignIsRefusedAtTheKey) {
       {"Numero", "5-", "5", "5"},
       {"Importe", "-5.5", "5.5", "5.50"},
       {"Importe", "5.-5", "5.5", "5.50"},
-      {"Miles", "-12", "12 ,   ", "000,012"},
-      {"Miles", "12-", "12 ,   ", "000,012"},
-      {"Cuenta", "-4", "4, ,  ,  ,   ", "0,0,00,00,004"},
+      {"Miles", "-12", "000,012", "000,012"},
+      {"Miles", "12-", "000,012", "000,012"},
+      {"Cuenta", "-4", "0,0,00,00,004", "0,0,00,00,004"},
   };
   whileShownAs<Entered>("wentrada", "CW9008", [&](ui::ScreenDialog& d, Entered& s) {
     for (const auto& c : cases) {
@@ -1036,7 +1036,7 @@ TEST_F(UiTest, APasteGoesInAsTypedOrIsRefusedWithAWord) {
       {"Momento", "03/01/27 9:15", "03/01/27 9:15", nullptr},
       {"Momento", "01/01/2027 10:00", "// :", "Invalid DateTime"},  // the year's digits run over
       {"Momento", "mañana", "// :", "Invalid DateTime"},
-      {"Miles", "1234\n", "123,4", nullptr},
+      {"Miles", "1234\n", "001,234", nullptr},
       {"Miles", "001,234", "001,234", nullptr},
       {"Miles", "1.234", ",", "Valor inválido"},
       {"Cuenta", "410101001", "4,1,01,01,001", nullptr},
