@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextLayout>
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 #include "ui/gridparts.h"
 #include "ui/mainwindow.h"
@@ -66,11 +66,6 @@ class BandedHeader : public QHeaderView {
   std::vector<runtime::GridBand> bands_;
 };
 
-// A free text column keeps this many characters on a line when the columns must give up
-// width.
-constexpr int kFullText = 40;
-// A list too wide for its room lays a description on up to this many lines.
-constexpr int kMostLines = 3;
 // The most rows a list shows (and the one over it that tells the cap was met).
 constexpr int kMostRows = 10001;
 // Around a cell's text: the margins the view's items keep, and a little air.
@@ -87,54 +82,42 @@ int placesOf(const runtime::GridColumn& column) {
   return std::clamp(places, 1, kWidestLine);
 }
 
-// A column as wide as its field: its places in the widest digit, or in the widest capitals
-// for a text; a coded column, as its longest entry's text.
+// A column as wide as its field: its places in digits, or in the font's ordinary capitals for
+// a text; a coded column, as its longest entry's text.
 int columnWidth(const runtime::GridColumn& column, const QFont& font) {
   const QFontMetrics m(font);
   int texts = 0;
   for (const auto& e : column.entries) texts = std::max(texts, m.horizontalAdvance(QString::fromStdString(e.caption)));
   if (texts > 0) return texts + kCellMargins;
-  if (column.spec.type == db::Type::Text) return widestCapitals(font, placesOf(column)) + kCellMargins;
+  if (column.spec.type == db::Type::Text && !allNines(column.mask)) return capitalsWidth(font, placesOf(column)) + kCellMargins;
   return m.horizontalAdvance(QString(placesOf(column), '9')) + kCellMargins;
 }
 
-// A free text: it may give up width, and in a list, lay its text on more lines.
-bool freeText(const runtime::GridColumn& column) {
-  return column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty();
-}
-// A list's description, which may lay its text on more lines (a code keeps to one, and so does
-// a text the user selects from, in a line of its own).
-}  // namespace
-
-bool detail::foldsText(const runtime::GridColumn& column) {
-  return freeText(column) && !column.selectsText && !column.opensNarrow && placesOf(column) > kShortText;
+// A description: a free text, which gives up width for the columns after it and takes the
+// width they leave (a text the user selects from keeps its own).
+bool description(const runtime::GridColumn& column) {
+  return column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty() && !column.opensNarrow;
 }
 
-// A text laid on lines as wide as the rectangle, at word boundaries where that takes no more
-// than `most` lines, else wherever a line is full; drawn across the rectangle's middle.
-void detail::drawFolded(QPainter* painter, const QRect& r, const QString& text, const QFont& font, Qt::Alignment align,
-                int most) {
-  QTextLayout layout(text, font, painter->device());
-  for (auto wrap : {QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::WrapAnywhere}) {
-    QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(wrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
-      line.setLineWidth(r.width());
-      line.setPosition(QPointF(0, y));
-      y += line.height();
-    }
-    layout.endLayout();
-    if (lines <= most) break;
+// The highest level at which the columns fit the room, each at `natural` cut to the level and
+// no narrower than its `least`: the widest give up their width first.
+std::vector<int> levelled(const std::vector<int>& natural, const std::vector<int>& least, int room) {
+  auto at = [&](int level) {
+    std::vector<int> widths(natural.size());
+    for (std::size_t c = 0; c < natural.size(); ++c) widths[c] = std::max(least[c], std::min(natural[c], level));
+    return widths;
+  };
+  auto sum = [](const std::vector<int>& w) { return std::accumulate(w.begin(), w.end(), 0); };
+  int lo = 0, hi = natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end());
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (sum(at(mid)) <= room) lo = mid;
+    else hi = mid - 1;
   }
-  painter->save();
-  painter->setClipRect(r, Qt::IntersectClip);
-  layout.draw(painter, QPointF(r.left(), r.top() + (r.height() - layout.boundingRect().height()) / 2));
-  painter->restore();
+  return at(lo);
 }
+
+}  // namespace
 
 QHeaderView* detail::bandedHeader(std::vector<runtime::GridBand> bands, QWidget* parent) {
   return new BandedHeader(std::move(bands), parent);
@@ -156,13 +139,13 @@ int designedWidth(const QWidget* widget, int pixels) {
   return static_cast<int>(pixels * scale + 0.5);
 }
 
-// What the view's font makes of its rows: their height for the lines a row has, the row
-// numbers' width, and the rows the view asks for and gives up to.
+// What the view's font makes of its rows: one line each, the row numbers' width, and the rows
+// the view asks for and gives up to.
 void ScreenDialog::measureRows(GridView& gv) {
   QHeaderView* numbers = gv.view->verticalHeader();
   const QFontMetrics metrics = gv.view->fontMetrics();
-  const int line = metrics.height() + 6;  // a row of one line, and the header over the rows
-  numbers->setDefaultSectionSize(line + (gv.lines - 1) * metrics.lineSpacing());
+  const int line = metrics.height() + 6;  // a row, and the header over the rows
+  numbers->setDefaultSectionSize(line);
   // The row numbers as wide as the last a list can show: rows loaded later take no room
   // from the columns.
   QStyleOptionHeader option;
@@ -171,17 +154,15 @@ void ScreenDialog::measureRows(GridView& gv) {
   option.text = QString::number(kMostRows);
   const QSize digits = numbers->fontMetrics().size(0, option.text);
   numbers->setFixedWidth(numbers->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, digits, numbers).width());
-  const int row = numbers->defaultSectionSize();
-  static_cast<GridTable*>(gv.view)->setRows(row * gv.grid->pageRows() + line + 8,
-                                            row * std::min(gv.grid->pageRows(), kFewestRows) + line + 8);
+  static_cast<GridTable*>(gv.view)->setRows(line * gv.grid->pageRows() + line + 8,
+                                            line * std::min(gv.grid->pageRows(), kFewestRows) + line + 8);
 }
 
-// What the view's font makes of its columns: each one's width as its field asks, the least it
-// gives up to and its caption's width.
+// What the view's font makes of its columns, from what each declares: the width it asks for
+// (its designed one where that is wider), the width it keeps before a description gives up
+// any (its field's and its caption's) and the least it gives up to.
 void ScreenDialog::measureColumns(GridView& gv) {
-  // Each column shows its caption and a value of its field's width, and asks for its
-  // designed width (in the design's font) where that is wider. A column designed to open
-  // narrow keeps its letters hidden until the user widens it.
+  // A column designed to open narrow keeps its letters hidden until the user widens it.
   const QHeaderView* header = gv.view->horizontalHeader();
   QFont bold = header->font();  // the current column's caption is drawn bold
   bold.setBold(true);
@@ -189,97 +170,66 @@ void ScreenDialog::measureColumns(GridView& gv) {
                             header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
   const QFont font = gv.view->font();
   gv.natural.clear();
+  gv.firm.clear();
   gv.least.clear();
-  gv.captions.clear();
   for (const auto& column : gv.grid->columns()) {
     const int designed = column.width > 0 ? designedWidth(gv.view, column.width) : 0;
-    int width = designed, least = designed, caption = 0;
+    int width = designed, firm = designed, least = designed;
     if (!column.opensNarrow || designed <= 0) {
-      caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) + captionMargin;
-      least = std::max(columnWidth(column, font), caption);
-      width = std::max(designed, least);
-      // A free text may give up what it holds beyond a description's width, to leave the
-      // columns after it in sight (on a screen too small for that, down to a code's); a code,
-      // number, date or coded text never does.
-      if (freeText(column))
-        least = std::max(caption, std::min(least, widestCapitals(font, squeezed_ ? kShortText : kFullText) + kCellMargins));
+      const int caption = QFontMetrics(bold).horizontalAdvance(qs(column.caption)) + captionMargin;
+      firm = std::max(columnWidth(column, font), caption);
+      width = std::max(designed, firm);
+      // A code, number, date or coded text never gives up its places; a description does,
+      // down to a code's, for the columns after it to stay in sight.
+      least = description(column) ? std::max(caption, std::min(firm, capitalsWidth(font, kLeastText) + kCellMargins))
+                                  : firm;
     }
     gv.natural.push_back(column.hidden ? 0 : width);
+    gv.firm.push_back(column.hidden ? 0 : firm);
     gv.least.push_back(column.hidden ? 0 : least);
-    gv.captions.push_back(column.hidden ? 0 : caption);
   }
 }
 
-// The least width of each column with a list's descriptions on `lines` lines: each of them
-// holds its places in as many lines.
-std::vector<int> ScreenDialog::leastOnLines(const GridView& gv, int lines) const {
-  std::vector<int> least = gv.least;
-  const auto& columns = gv.grid->columns();
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (columns[c].hidden || !foldsText(columns[c])) continue;
-    const int places = (placesOf(columns[c]) + lines - 1) / lines;
-    least[c] = std::min(least[c], std::max(gv.captions[c], widestCapitals(gv.view->font(), places) + kCellMargins));
-  }
-  return least;
+// Beside the columns: the row numbers, the scroll bar that rows beyond the view bring, the
+// frame.
+int ScreenDialog::besideColumns(const GridView& gv) const {
+  const QHeaderView* numbers = gv.view->verticalHeader();
+  return (numbers->isHidden() ? 0 : numbers->minimumWidth()) + gv.view->verticalScrollBar()->sizeHint().width() +
+         gv.view->frameWidth() * 2 + 2;
 }
 
 bool ScreenDialog::fitColumns(GridView& gv, int budget) {
   if (budget == gv.budget) return gv.fits;  // what the user widened since stays
   gv.budget = budget;
   measureColumns(gv);
-  // Beside the columns: the row numbers, the scroll bar that rows beyond the view bring, the
-  // frame.
-  const QHeaderView* numbers = gv.view->verticalHeader();
-  const int extra = (numbers->isHidden() ? 0 : numbers->minimumWidth()) +
-                    gv.view->verticalScrollBar()->sizeHint().width() + gv.view->frameWidth() * 2 + 2;
-  std::vector<int> widths = gv.natural;
-  auto sum = [](const std::vector<int>& w) {
-    int total = 0;
-    for (int x : w) total += x;
-    return total;
-  };
-  int total = sum(widths);
-  const int room = budget - extra;
-  // A list whose columns cannot give up enough in one line lays its descriptions on two
-  // lines, or three: taller rows, where the screen has room for them, before a smaller font.
-  gv.lines = 1;
-  std::vector<int> least = gv.least;
-  if (!gv.grid->editable() && sum(least) > room) {
-    for (int lines = 2; lines <= kMostLines; ++lines) {
-      if (std::vector<int> fewer = leastOnLines(gv, lines); sum(fewer) <= room) {
-        gv.lines = lines;
-        least = std::move(fewer);
-        break;
-      }
-    }
-  }
   measureRows(gv);
-  // Over the room, the widest columns give up their width first, each down to its least.
-  if (total > room) {
-    int lo = 0, hi = *std::max_element(widths.begin(), widths.end());
-    auto at = [&](int level) {
-      int sum = 0;
-      for (std::size_t c = 0; c < widths.size(); ++c)
-        sum += std::max(least[c], std::min(gv.natural[c], level));
-      return sum;
-    };
-    while (lo < hi) {  // the highest level at which the columns fit
-      const int mid = (lo + hi + 1) / 2;
-      if (at(mid) <= room) lo = mid;
-      else hi = mid - 1;
-    }
-    total = 0;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      widths[c] = std::max(least[c], std::min(gv.natural[c], lo));
-      total += widths[c];
-    }
-  }
-  for (int c = 0; c < static_cast<int>(widths.size()); ++c)
-    if (!gv.grid->columns()[c].hidden) gv.view->setColumnWidth(c, widths[c]);
+  const int room = budget - besideColumns(gv);
+  // Over the room, a designed width gives up what it asks beyond its field's first; then
+  // the descriptions give up their places, the widest first.
+  gv.fitted = levelled(gv.natural, gv.firm, room);
+  if (std::accumulate(gv.fitted.begin(), gv.fitted.end(), 0) > room) gv.fitted = levelled(gv.fitted, gv.least, room);
+  const int total = std::accumulate(gv.fitted.begin(), gv.fitted.end(), 0);
+  for (int c = 0; c < static_cast<int>(gv.fitted.size()); ++c)
+    if (!gv.grid->columns()[c].hidden) gv.view->setColumnWidth(c, gv.fitted[c]);
   // Columns that cannot give up enough keep their room: the window's body scrolls then.
-  gv.view->setMinimumWidth(std::min(total + extra, std::max(budget, kWidestGrid)));
+  gv.view->setMinimumWidth(std::min(total + besideColumns(gv), std::max(budget, kWidestGrid)));
   gv.fits = total <= room;
+  spreadColumns(gv);
   return gv.fits;
+}
+
+// The width the view has beyond its columns, as fitted, goes to its descriptions; the scroll
+// bar's room stays kept, whether rows bring it or not.
+void ScreenDialog::spreadColumns(GridView& gv) {
+  const auto& columns = gv.grid->columns();
+  if (gv.fitted.size() != columns.size()) return;
+  std::vector<int> texts;
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+    if (!columns[c].hidden && description(columns[c])) texts.push_back(c);
+  const int spare = gv.view->width() - besideColumns(gv) - std::accumulate(gv.fitted.begin(), gv.fitted.end(), 0);
+  const int n = static_cast<int>(texts.size());
+  for (int i = 0; i < n; ++i)
+    gv.view->setColumnWidth(texts[i], gv.fitted[texts[i]] + (spare > 0 ? spare / n + (i < spare % n) : 0));
 }
 
 }  // namespace ui

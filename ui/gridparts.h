@@ -2,6 +2,7 @@
 // What the files of a screen window's grids share: the table view a grid is drawn in and the
 // delegates that draw a list's cells.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -20,60 +21,14 @@ constexpr int kWidestGrid = 1200;
 // Column headers with a band of captions above some of them.
 QHeaderView* bandedHeader(std::vector<runtime::GridBand> bands, QWidget* parent);
 
-// A list's description, which may lay its text on more lines.
-bool foldsText(const runtime::GridColumn& column);
-// A text laid on lines as wide as the rectangle, drawn across its middle.
-void drawFolded(QPainter* painter, const QRect& r, const QString& text, const QFont& font, Qt::Alignment align,
-                int most);
-
-// A list's cell: a description on the lines its row has, when a row has more than one; any
-// other as the view draws it.
-class ListCell : public QStyledItemDelegate {
- public:
-  ListCell(const runtime::Grid& grid, std::function<int()> lines, QObject* parent)
-      : QStyledItemDelegate(parent), grid_(grid), lines_(std::move(lines)) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const int lines = lines_ ? lines_() : 1;
-    const auto& columns = grid_.columns();
-    if (lines <= 1 || index.column() < 0 || index.column() >= static_cast<int>(columns.size()) ||
-        !foldsText(columns[index.column()]))
-      return QStyledItemDelegate::paint(painter, option, index);
-    QStyleOptionViewItem item(option);
-    initStyleOption(&item, index);
-    const QString text = item.text;
-    item.text.clear();  // the cell without its text: its background, its highlight
-    const QWidget* view = item.widget;
-    const QStyle* style = view ? view->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : item.state & QStyle::State_Active  ? QPalette::Normal
-                                                                            : QPalette::Inactive;
-    painter->save();
-    painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                   : QPalette::Text));
-    drawFolded(painter, item.rect.adjusted(margin, 0, -margin, 0), text, item.font, item.displayAlignment, lines);
-    painter->restore();
-  }
-
- protected:
-  const runtime::Grid& cells() const { return grid_; }
-
- private:
-  const runtime::Grid& grid_;
-  std::function<int()> lines_;
-};
-
 // A list row whose keys walk its cells: the current cell is framed over the row's highlight.
-class CellCursorDelegate : public ListCell {
+class CellCursorDelegate : public QStyledItemDelegate {
  public:
-  CellCursorDelegate(const runtime::Grid& grid, std::function<int()> lines, QTableView* view)
-      : ListCell(grid, std::move(lines), view), view_(view) {}
+  CellCursorDelegate(const runtime::Grid& grid, QTableView* view) : QStyledItemDelegate(view), grid_(grid), view_(view) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    ListCell::paint(painter, option, index);
-    if (!cells().cellCursor() || index != view_->currentIndex()) return;
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!grid_.cellCursor() || index != view_->currentIndex()) return;
     painter->save();
     painter->setPen(QPen(option.palette.color(QPalette::HighlightedText), 2));
     painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
@@ -81,6 +36,7 @@ class CellCursorDelegate : public ListCell {
   }
 
  private:
+  const runtime::Grid& grid_;
   QTableView* view_;
 };
 
@@ -125,8 +81,14 @@ class GridTable : public QTableView {
     size.setHeight(std::max(size.height(), preferred_));
     return size;
   }
+  // Told each time the view's size changes.
+  void onResize(std::function<void()> resized) { resized_ = std::move(resized); }
 
  protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTableView::resizeEvent(event);
+    if (resized_) resized_();
+  }
   void updateGeometries() override {
     QTableView::updateGeometries();
     QScrollBar* bar = verticalScrollBar();
@@ -153,6 +115,7 @@ class GridTable : public QTableView {
   static bool backInFront(const QFocusEvent* event) { return event->reason() == Qt::ActiveWindowFocusReason; }
   const runtime::Grid& grid_;
   int preferred_ = 0;
+  std::function<void()> resized_;
 };
 constexpr int kFewestRows = 3;
 

@@ -36,11 +36,10 @@ using namespace detail;
 
 // A list cell whose text the user may select (a filter is taken from it): a read-only
 // line over the current cell that tells the grid what is selected; it writes nothing.
-class SelectableCellDelegate : public ListCell {
+class SelectableCellDelegate : public QStyledItemDelegate {
  public:
-  SelectableCellDelegate(runtime::Grid& grid, std::function<int()> lines, std::function<void(QWidget*)> watch,
-                         QObject* parent)
-      : ListCell(grid, std::move(lines), parent), grid_(grid), watch_(std::move(watch)) {}
+  SelectableCellDelegate(runtime::Grid& grid, std::function<void(QWidget*)> watch, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), watch_(std::move(watch)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* line = new QLineEdit(parent);
@@ -214,12 +213,11 @@ void ScreenDialog::buildGrid(GridView& gv) {
         gv.view));
   }
   const auto& listColumns = gv.grid->columns();
-  auto lines = [g = &gv] { return g->lines; };
   if (!gv.grid->editable() && std::any_of(listColumns.begin(), listColumns.end(),
                                           [](const runtime::GridColumn& c) { return c.selectsText; }))
-    gv.view->setItemDelegate(new SelectableCellDelegate(*gv.grid, lines, [this](QWidget* w) { watch(w); }, gv.view));
+    gv.view->setItemDelegate(new SelectableCellDelegate(*gv.grid, [this](QWidget* w) { watch(w); }, gv.view));
   else if (!gv.grid->editable())
-    gv.view->setItemDelegate(new CellCursorDelegate(*gv.grid, lines, gv.view));
+    gv.view->setItemDelegate(new CellCursorDelegate(*gv.grid, gv.view));
   gv.view->setSelectionBehavior(gv.grid->editable() ? QAbstractItemView::SelectItems
                                                     : QAbstractItemView::SelectRows);
   gv.view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -233,11 +231,17 @@ void ScreenDialog::buildGrid(GridView& gv) {
                                : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
   auto* header = gv.view->horizontalHeader();
   header->setSectionsClickable(true);
-  // Spare width stays empty: no column grows into it.
+  // Spare width goes to the descriptions (spreadColumns), not to the last column.
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(1);
+  // A row is one line: a value wider than its cell shows its start and ends in "…", whole in
+  // its tooltip.
+  gv.view->setWordWrap(false);
+  gv.view->setTextElideMode(Qt::ElideRight);
+  gv.view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   gv.budget = -1;
   fitColumns(gv, kWidestGrid);
+  static_cast<GridTable*>(gv.view)->onResize([this, g = &gv] { spreadColumns(*g); });
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   GridView* g = &gv;
   // A sub-grid keeps its rows in key order: its headers do not sort, unless it asks to.
