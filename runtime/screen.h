@@ -88,14 +88,17 @@ struct MenuBar {
   const Bar* find(std::string_view pad, std::string_view bar) const;
 };
 
-// The user header of the larger screens.
+// The user header of the larger screens. Each text's places are its declared width, which the
+// view keeps for it whatever it holds; it shows the branch's first 15.
 struct UserHeader {
+  static constexpr int kNamePlaces = 10, kWorkstationPlaces = 10, kBranchPlaces = 25, kTitlePlaces = 40;
+  static constexpr int kBranchShown = 15;
   std::int64_t userCode = 0;
-  std::string userName = std::string(10, ' ');
-  std::string workstation = std::string(10, ' ');
+  std::string userName = std::string(kNamePlaces, ' ');
+  std::string workstation = std::string(kWorkstationPlaces, ' ');
   std::int64_t branchCode = 0;
-  std::string branchName = std::string(25, ' ');
-  std::string title = std::string(40, ' ');
+  std::string branchName = std::string(kBranchPlaces, ' ');
+  std::string title = std::string(kTitlePlaces, ' ');
   db::Date date;
   bool codesWithPanel = false;  // the user and branch codes show and hide with the panel
 };

@@ -40,7 +40,7 @@ runtime::Field* GridModel::cellField(int row, int column) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   int r = index.row(), c = index.column();
   if (!index.isValid() || r >= grid_.rowCount() || c >= columnCount()) return {};
-  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+  if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
     // The current row of a sub-grid being edited lives in its fields until the pattern
     // stores it; otherwise the row's own data (the fields may still hold another row's).
     auto* f = cellField(r, c);
@@ -50,6 +50,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     // Texts without their padding blanks, so that an editor has room to type.
     if (grid_.columns()[c].spec.type == db::Type::Text)
       text.erase(text.find_last_not_of(' ') + 1);
+    // The whole value, where the cell shows only its start.
+    if (role == Qt::ToolTipRole && text.find_first_not_of(' ') == std::string::npos) return {};
     return QString::fromStdString(text);
   }
   // A cell that only shows is passed over like a disabled one, yet is read as a read-only

@@ -93,6 +93,9 @@ MainWindow::MainWindow() {
   });
   menuBar()->setNativeMenuBar(false);
   keepMenuBarHeight();
+  keepStatusBarHeight();
+  mode_->installEventFilter(this);
+  message_->installEventFilter(this);
   resize(1024, 700);
 }
 
@@ -106,6 +109,28 @@ void MainWindow::keepMenuBarHeight() {
   bar->removeAction(probe->menuAction());
   delete probe;
   bar->setMinimumHeight(height);
+}
+
+// The status bar is as high whatever its panels say (an accent stands higher than a plain
+// capital): the room under it, where the screens are fitted, stays.
+void MainWindow::keepStatusBarHeight() {
+  if (keepingStatus_) return;
+  keepingStatus_ = true;
+  for (QLabel* panel : {mode_, message_}) {
+    const QString said = panel->text();
+    panel->setMinimumHeight(0);
+    panel->setMaximumHeight(QWIDGETSIZE_MAX);
+    panel->setText(QStringLiteral("ÁÑÇgjpqy"));
+    const int height = panel->sizeHint().height();
+    panel->setText(said);
+    panel->setFixedHeight(height);
+  }
+  keepingStatus_ = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FontChange && (watched == mode_ || watched == message_)) keepStatusBarHeight();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

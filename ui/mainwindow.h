@@ -48,16 +48,19 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   // The bar's pad with that hot key letter; none.
   QAction* padFor(QChar letter) const;
   void keepMenuBarHeight();
+  void keepStatusBarHeight();
   QLabel* mode_;
   QLabel* message_;
   QString notice_;
   QTimer* noticeTimer_;
+  bool keepingStatus_ = false;
   QWidget* wallpaper_;
   std::function<void()> shutdown_;
 };

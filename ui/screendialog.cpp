@@ -87,8 +87,8 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   setWindowIcon(icon(iconOf(screen.info())));
   setObjectName(qs(screen.info().module));
   // What does not fit its room in the window's font is drawn again in a smaller one, down to
-  // the font the screens were designed in, where one lets it fit; what is far too tall for
-  // any keeps its own font and scrolls.
+  // the least whose capitals still read, where one lets it fit; what fits in none keeps its
+  // own font and scrolls.
   const QFont own = font();
   QFont shown = own;
   // The size a screen of this class last fitted in, for this room and font, is where the
@@ -105,17 +105,12 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   }
   prepareSurface(*this, fitKey);
   const bool none = fitsInNone.count(fitKey) > 0;
+  const qreal least = leastPoints(own);
   for (;;) {
     build();
     sync();
     if (fit() || none || (hopeless_ && shown == own)) break;
-    if (shown.pointSizeF() <= kDesignPoints) {
-      // Too wide even so: the descriptions of its grids give up the places they show, down to
-      // a code's, before the window scrolls.
-      squeezed_ = true;
-      for (auto& gv : grids_) gv->budget = -1;
-      if (fit()) break;
-      squeezed_ = false;
+    if (shown.pointSizeF() <= least) {
       // Fitting in none, it keeps its own font and scrolls.
       fitsInNone.insert(fitKey);
       unbuild();
@@ -126,7 +121,7 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
       break;
     }
     unbuild();
-    shown.setPointSizeF(std::max(kDesignPoints, shown.pointSizeF() - 1));
+    shown.setPointSizeF(std::max(least, shown.pointSizeF() - 1));
     setFont(shown);
   }
   fitted[fitKey] = font().pointSizeF();
@@ -218,13 +213,18 @@ void ScreenDialog::buildFrame(Skeleton& s) {
   s.outer = new QVBoxLayout(body_);
 }
 
+// The company title gives up its places down to these before the window passes its room.
+constexpr int kTitleLeast = 5;
+
 void ScreenDialog::buildHeader(Skeleton& s) {
-  title_ = new QLabel(this);
+  title_ = new ValueLabel(this);
   title_->setObjectName("title");
   title_->setAlignment(Qt::AlignCenter);
   QFont bold = title_->font();
   bold.setBold(true);
+  // The title takes the width its row gives it, whatever it holds, down to a few places.
   title_->setFont(bold);
+  title_->setWidths(title_->widthFor(capitalsWidth(bold, kTitleLeast)), title_->widthFor(capitalsWidth(bold, kTitleLeast)));
   const auto& fields = screen_.fields();
   const bool headerFields = std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.place().header; });
   if (!screen_.hasUserHeader) {
@@ -245,27 +245,25 @@ void ScreenDialog::buildHeader(Skeleton& s) {
   bold.setPointSizeF(bold.pointSizeF() * 1.4);
   title_->setFont(bold);
   title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  title_->setToolTip(QStringLiteral("Nombre de la Empresa"));
-  header->addWidget(title_);
-  header->addStretch(1);
+  title_->setTip(QStringLiteral("Nombre de la Empresa"));
+  header->addWidget(title_, 1);
   struct Item {
     const char *name, *caption, *tooltip;
+    int places;  // its capitals; 0: the date's digits
   };
-  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv"},
-                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo"},
-                    Item{"branchName", "Sucursal", "Sucursal Activa"},
-                    Item{"date", "Fecha", "Fecha del Puesto"}}) {
+  using runtime::UserHeader;
+  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", UserHeader::kNamePlaces},
+                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", UserHeader::kWorkstationPlaces},
+                    Item{"branchName", "Sucursal", "Sucursal Activa", UserHeader::kBranchShown},
+                    Item{"date", "Fecha", "Fecha del Puesto", 0}}) {
     auto* caption = new QLabel(QString::fromUtf8(item.caption), this);
-    auto* value = new QLabel(this);
+    auto* value = new ValueLabel(this);
     value->setObjectName(item.name);
-    value->setToolTip(QString::fromUtf8(item.tooltip));
+    value->setTip(QString::fromUtf8(item.tooltip));
     value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    // A label is as wide as its value, which the screen keeps while it is up: whole, however
-    // long, and taking no room for places it does not use (on a narrow screen the header's
-    // width would make the screen's font step down). A short one as wide as a date.
-    // (A framed label sets its text in by half an "x".)
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("99/99/99")) + value->frameWidth() * 2 +
-                           value->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 2);
+    // As wide as its places, whatever it holds: a wide company title never narrows it.
+    if (item.places > 0) value->setPlaces(item.places);
+    else value->setWidths(value->widthFor(value->fontMetrics().horizontalAdvance(QStringLiteral("99/99/99"))), -1);
     caption->setBuddy(value);
     header->addWidget(caption);
     // The user's and the branch's codes stand before their names, hidden unless asked.
@@ -275,13 +273,27 @@ void ScreenDialog::buildHeader(Skeleton& s) {
       number->setObjectName(item.name == std::string_view("userName") ? "userCode" : "branchCode");
       number->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8);
+      number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8);
       header->addWidget(number);
       headerCodes_.push_back(number);
     }
     header->addWidget(value);
     userHeader_.push_back(value);
   }
+  headerRow_ = header;
+}
+
+// The user header's title asks for what the window's width leaves the values, up to its
+// places, and gives up places down to a few: a window's header is as wide whatever its title
+// holds.
+void ScreenDialog::fitTitle(int width) {
+  if (!headerRow_ || !title_) return;
+  const int least = title_->widthFor(capitalsWidth(title_->font(), kTitleLeast));
+  title_->setWidths(least, least);
+  const QMargins around = body_->layout()->contentsMargins();
+  const int values = headerRow_->sizeHint().width() - least;
+  const int places = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces));
+  title_->setWidths(std::clamp(width - around.left() - around.right() - values, least, places), least);
 }
 
 // Pages: one tab each, in declaration order, with a grid of its own; the fields without a
@@ -428,7 +440,7 @@ void ScreenDialog::buildFields(Skeleton& s) {
       if (!line) line = lineAfter(*lead, layout);
       if (line) {
         buildField(fv, line, 0, line->columnCount() / 2, 1);
-        if (fv.line) fv.line->setMaximumWidth(fv.line->minimumWidth());
+        if (fv.line) fv.line->setMaximumWidth(static_cast<TypedLine*>(fv.line)->declaredWidth());
         cellOf[f.name()] = lead;
         continue;
       }
@@ -546,15 +558,15 @@ void ScreenDialog::buildHeaderField(Skeleton& s, FieldView& fv) {
     QFont bold = fv.editor->font();
     bold.setBold(true);
     fv.editor->setFont(bold);
-    // As wide as its text, as the header's own title is.
-    if (QLineEdit* line = fv.line) {
-      auto fitText = [line] { line->setMinimumWidth(line->fontMetrics().horizontalAdvance(line->text()) + 12); };
-      fitText();
-      connect(line, &QLineEdit::textChanged, line, fitText);
+    // As the header's own title: its places asked for, down to a few where the room is less.
+    if (auto* line = static_cast<TypedLine*>(fv.line)) {
+      const int places = std::clamp(static_cast<int>(fv.field->textRoom()), 1, kWidestLine);
+      line->setMinimumWidth(line->widthHolding(capitalsWidth(bold, std::min(places, kTitleLeast))));
+      line->setPreferredWidth(line->widthHolding(capitalsWidth(bold, places)));
     }
   } else if (auto* line = static_cast<TypedLine*>(fv.line)) {
-    // As wide as what it shows at the widest, as the user header's values are.
-    line->setMinimumWidth(line->widthHolding(widestShown(*fv.field, line->font())));
+    // As wide as its places, as the user header's values are.
+    line->setMinimumWidth(line->widthHolding(shownWidth(*fv.field, line->font())));
   }
   int at = title ? s.titles : s.header->count();
   while (cell.count() > 0) {
@@ -583,7 +595,7 @@ QGridLayout* ScreenDialog::lineAfter(FieldView& lead, QGridLayout* form) {
   line->addWidget(item->widget(), 0, 1, item->alignment());
   delete item;
   // Each value of the line as wide as its field, the next one close after it.
-  if (lead.line) lead.line->setMaximumWidth(lead.line->minimumWidth());
+  if (lead.line) lead.line->setMaximumWidth(static_cast<TypedLine*>(lead.line)->declaredWidth());
   form->addWidget(box, row, column, rows, columns, Qt::AlignLeft);
   return line;
 }
@@ -610,7 +622,9 @@ void ScreenDialog::unbuild() {
   userHeader_.clear();
   headerCodes_.clear();
   forms_.clear();
-  panel_ = title_ = nullptr;
+  panel_ = nullptr;
+  title_ = nullptr;
+  headerRow_ = nullptr;
   swatch_ = nullptr;
   panelField_ = nullptr;
   pages_ = nullptr;

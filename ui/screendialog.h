@@ -35,6 +35,9 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace ui {
+namespace detail {
+class ValueLabel;
+}
 
 class GridModel;
 class MainWindow;
@@ -146,11 +149,9 @@ class ScreenDialog : public QDialog {
     bool ownChange = false;    // the view itself moved the grid's current row
     int page = -1;             // the page it stands on (its cells' page), or above them
     QPersistentModelIndex textCell;  // a list's current cell open for selecting its text
-    // Each column's width as its field asks, and the least a free text gives up to; the
-    // width the columns were last fitted in.
-    std::vector<int> natural, least;
-    std::vector<int> captions;  // each column's caption's width
-    int lines = 1;              // a list's rows' lines: its descriptions on more than one
+    // Each column's width as it asks, as it keeps before a description gives up any, the
+    // least it gives up to, and as fitted; the width the columns were last fitted in.
+    std::vector<int> natural, firm, least, fitted;
     int budget = -1;
     bool fits = true;          // they did
     int liveRow = -1;          // a sub-grid's current row, as last drawn
@@ -191,6 +192,7 @@ class ScreenDialog : public QDialog {
   void buildPages(Skeleton& s);
   void buildFields(Skeleton& s);
   void buildHeaderField(Skeleton& s, FieldView& fv);
+  void fitTitle(int width);
   QGridLayout* lineAfter(FieldView& lead, QGridLayout* form);
   void buildGrids(Skeleton& s);
   void buildButtons(Skeleton& s);
@@ -223,10 +225,11 @@ class ScreenDialog : public QDialog {
   void buildGrid(GridView& gv);
   void measureRows(GridView& gv);
   void measureColumns(GridView& gv);
-  std::vector<int> leastOnLines(const GridView& gv, int lines) const;
+  int besideColumns(const GridView& gv) const;
   // The columns within budget pixels, the widest narrowed first; once per budget. False when
   // they cannot give up enough.
   bool fitColumns(GridView& gv, int budget);
+  void spreadColumns(GridView& gv);
   void openTextCell(GridView& gv, const QModelIndex& now);
   void showCell(GridView& gv);
   void watch(QWidget* widget);
@@ -277,20 +280,19 @@ class ScreenDialog : public QDialog {
   QLabel* panel_ = nullptr;
   QFrame* swatch_ = nullptr;  // the screen's colour swatch, when it has one
   FieldView* panelField_ = nullptr;
-  QLabel* title_ = nullptr;
-  std::vector<QLabel*> userHeader_;  // user, workstation, branch, date
+  detail::ValueLabel* title_ = nullptr;
+  std::vector<detail::ValueLabel*> userHeader_;  // user, workstation, branch, date
+  QHBoxLayout* headerRow_ = nullptr;              // the user header's row
   std::vector<QLabel*> headerCodes_;  // the user's and the branch's codes, when shown with the panel
   QTabWidget* pages_ = nullptr;  // when any field names a page
   std::vector<Form> forms_;      // the fields above the pages, then each page's
   bool hopeless_ = false;        // too tall for its room in any font, even in columns
   QRect band_;                   // the part of the room it keeps to, clear of a field beneath
-  bool squeezed_ = false;        // too wide in the design's font: descriptions show less
   // What the last fit was worked out from, and what it found: a fit from the same finds the
   // same, and is not worked out again.
   struct FitInputs {
     QRect room;
     qreal points = 0;
-    bool squeezed = false;
     std::vector<QSize> hints;  // the window's parts as they ask, the fields shown among them
     bool operator==(const FitInputs&) const = default;
   };

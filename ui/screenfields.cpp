@@ -40,10 +40,6 @@ using runtime::Control;
 using runtime::Field;
 using namespace detail;
 
-bool allNines(const std::string& mask) {
-  return !mask.empty() && mask.find_first_not_of('9') == std::string::npos;
-}
-
 // A numeric mask with literal characters ("9,9,99,99,999") as a Qt input mask whose
 // digit places may stay empty; a leading sign of the mask is a place for a minus.
 QString inputMaskFor(const std::string& mask) {
@@ -273,75 +269,6 @@ void showStart(QLineEdit* e) {
   }
 }
 
-int widestCapitals(const QFont& font, int places) {
-  if (places <= 0) return 0;
-  const QFontMetrics m(font);
-  if (places <= kShortText)
-    return std::max(m.horizontalAdvance(QString(places, 'W')), m.horizontalAdvance(QString(places, 'M')));
-  // The font's widest capitals, the widest first, measured once for each font.
-  static std::map<QString, QString> widest;
-  auto known = widest.find(font.key());
-  if (known == widest.end()) {
-    QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    std::stable_sort(letters.begin(), letters.end(),
-                     [&](QChar a, QChar b) { return m.horizontalAdvance(a) > m.horizontalAdvance(b); });
-    known = widest.emplace(font.key(), letters.left(kShortText)).first;
-  }
-  QString text;
-  while (text.size() < places) text += known->second;
-  text.truncate(places);
-  return m.horizontalAdvance(text);
-}
-
-int widestShown(const Field& f, const QFont& font) {
-  const QFontMetrics m(font);
-  const auto& spec = f.spec();
-  const std::string& mask = f.maskText();
-  // A picture's places: its digits in the widest digit, its other characters as they are.
-  auto picture = [&](std::string_view places) {
-    QString shown;
-    for (char c : places) shown += c == '9' || c == '#' ? QChar('9') : QChar(c);
-    return m.horizontalAdvance(shown);
-  };
-  // A number takes a minus where its picture is signed or it has none: it has its place
-  // before the digits; a picture without a sign holds its digits alone.
-  const bool signs = mask.empty() || mask.front() == '-' || mask.front() == '+';
-  const int minus = signs ? m.horizontalAdvance(QLatin1Char('-')) : 0;
-  int width = 0;
-  switch (spec.type) {
-    case db::Type::Text:
-      if (allNines(mask)) width = picture(std::string(f.textRoom(), '9'));
-      else width = widestCapitals(font, std::clamp(static_cast<int>(f.textRoom()), 1, kWidestLine));
-      break;
-    case db::Type::Integer: {
-      std::string_view shape = mask;
-      if (signs) shape.remove_prefix(mask.empty() ? 0 : 1);
-      width = (shape.empty() ? picture(std::string(spec.width, '9')) : picture(shape)) + minus;
-      break;
-    }
-    case db::Type::Decimal: {
-      int whole = std::max(1, spec.width - spec.scale), decimals = spec.scale;
-      if (!mask.empty()) {
-        const auto point = mask.find('.');
-        const auto upTo = point == std::string::npos ? mask.size() : point;
-        whole = static_cast<int>(std::count(mask.begin(), mask.begin() + upTo, '9'));
-        decimals = static_cast<int>(std::count(mask.begin() + upTo, mask.end(), '9'));
-      }
-      width = picture(std::string(std::max(1, whole), '9') + (decimals > 0 ? "." + std::string(decimals, '9') : "")) +
-              minus;
-      break;
-    }
-    case db::Type::Date:
-      width = picture("99/99/9999");
-      break;
-    case db::Type::DateTime:
-      width = picture("99/99/99 99:99");
-      break;
-  }
-  // Room enough to click into, however few its places.
-  return std::max(width, picture("9999"));
-}
-
 }  // namespace detail
 
 namespace {
@@ -487,6 +414,22 @@ int TypedLine::widthHolding(int textWidth) const {
   const int inside = textWidth + 1 + std::max(0, -m.minLeftBearing()) + std::max(0, -m.minRightBearing()) +
                      2 * kMargin + margins.left() + margins.right();
   return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, m.height()), this).width();
+}
+
+bool TypedLine::showsWhole() const {
+  // Before it is laid out, as wide as it is at the least.
+  const int room = testAttribute(Qt::WA_Resized) ? width() : minimumWidth();
+  return widthHolding(fontMetrics().horizontalAdvance(displayText())) <= room;
+}
+
+void TypedLine::setPreferredWidth(int width) {
+  preferred_ = width;
+  updateGeometry();
+}
+
+QSize TypedLine::sizeHint() const {
+  const QSize own = QLineEdit::sizeHint();
+  return preferred_ > 0 ? QSize(std::max(preferred_, minimumWidth()), own.height()) : own;
 }
 
 bool TypedLine::typeKey(QChar c) {
@@ -657,8 +600,15 @@ void ScreenDialog::buildField(FieldView& fv, QGridLayout* form, int row, int col
         flat.setColor(QPalette::Text, f.isShaded() ? QColor(Qt::black) : palette().color(QPalette::WindowText));
         fv.line->setPalette(flat);
       }
-      // A value of its width shows whole, in the widest capitals or digits of its font.
-      fv.line->setMinimumWidth(typed->widthHolding(widestShown(f, fv.line->font())));
+      // A value of its declared width shows whole, in the ordinary capitals or digits of its
+      // font; a wider one shows its start, and whole in its tooltip. A long text gives up
+      // places where the window has less room.
+      fv.line->setMinimumWidth(typed->widthHolding(shownWidth(f, fv.line->font())));
+      if (const int least = kind == Control::Display ? kLeastText : kLeastLine;
+          f.spec().type == db::Type::Text && !allNines(f.maskText()) && static_cast<int>(f.textRoom()) > least) {
+        typed->setPreferredWidth(fv.line->minimumWidth());
+        fv.line->setMinimumWidth(typed->widthHolding(capitalsWidth(fv.line->font(), least)));
+      }
       if (f.isCapitals()) {
         connect(fv.line, &QLineEdit::textEdited, this, [line = fv.line] {
           const QString t = line->text();
@@ -741,6 +691,7 @@ void ScreenDialog::syncField(FieldView& fv) {
       }
       fv.shown = heldText(fv.line).toStdString();
     }
+    fv.editor->setToolTip(wholeTip(qs(f.tooltipText()), fv.line->text(), !static_cast<TypedLine*>(fv.line)->showsWhole()));
   } else if (fv.memo) {
     std::string text = trimRight(f.text());
     if (text != fv.shown) {

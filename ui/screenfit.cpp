@@ -313,7 +313,7 @@ bool ScreenDialog::foldInto(QSize middle) {
 // the fields, lists and pages scroll in what the banner and the buttons leave them, and the
 // banner and the buttons stay in sight.
 ScreenDialog::FitInputs ScreenDialog::fitInputs() const {
-  FitInputs in{availableRoom().marginsRemoved(decoration()), font().pointSizeF(), squeezed_, {}};
+  FitInputs in{availableRoom().marginsRemoved(decoration()), font().pointSizeF(), {}};
   const QWidget* parts[] = {body_, banner_, foot_, column_, panel_};
   for (const QWidget* w : parts) in.hints.push_back(w && !w->isHidden() ? w->sizeHint() : QSize());
   for (const auto& fv : fields_) in.hints.push_back(fv.field && !fv.field->isHidden() ? QSize(1, 1) : QSize());
@@ -340,6 +340,7 @@ bool ScreenDialog::fitAnew() {
   bool fits = true;
   // Each grid's columns within the width the window can give it, a scroll bar beside it.
   const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  fitTitle(room.width() - right - bar);
   for (auto& gv : grids_) {
     int around = 0;
     for (QWidget* w = gv->view->parentWidget(); w && w != this; w = w->parentWidget()) {

@@ -546,14 +546,14 @@ void ScreenDialog::sync() {
                         return fv.field->isDisplayOnly() && trimRight(fv.field->str()) == company;
                       });
   std::string header = shownByField ? "" : company;
-  title_->setText(qs(header));
+  title_->setValue(qs(header));
   title_->setVisible(!header.empty() || !userHeader_.empty());
   if (!userHeader_.empty()) {
     const auto& u = screen_.user;
-    userHeader_[0]->setText(qs(trimRight(u.userName)));
-    userHeader_[1]->setText(qs(trimRight(u.workstation)));
-    userHeader_[2]->setText(qs(trimRight(u.branchName)));
-    userHeader_[3]->setText(qs(runtime::formatShortDate(u.date)));
+    userHeader_[0]->setValue(qs(trimRight(u.userName)));
+    userHeader_[1]->setValue(qs(trimRight(u.workstation)));
+    userHeader_[2]->setValue(qs(trimRight(u.branchName)));
+    userHeader_[3]->setValue(qs(runtime::formatShortDate(u.date)));
     for (std::size_t i = 0; i < headerCodes_.size(); ++i) {
       headerCodes_[i]->setText(QString::number(i == 0 ? u.userCode : u.branchCode));
       headerCodes_[i]->setVisible(screen_.panelVisible());

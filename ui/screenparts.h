@@ -1,8 +1,10 @@
 #pragma once
 // What the files of the screen window share; not for other windows.
 #include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -10,8 +12,11 @@
 
 namespace ui::detail {
 
-// The points of the font the screens were designed in.
-constexpr qreal kDesignPoints = 8;
+// The least capitals a window's text is drawn with, in pixels: a window that does not fit its
+// room in the program's font takes a smaller one down to this, and no further.
+constexpr qreal kLeastCapitals = 10;
+// The least points of the font's family whose capitals stand that high, never above `font`'s.
+qreal leastPoints(const QFont& font);
 
 inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
@@ -20,19 +25,57 @@ inline std::string trimRight(std::string s) {
   return s;
 }
 
-// A text of this many places or fewer (a code, an abbreviation) holds them all in the font's
-// widest letter.
-constexpr int kShortText = 15;
+// A picture of digits alone ("999"): a text of digits.
+inline bool allNines(const std::string& mask) {
+  return !mask.empty() && mask.find_first_not_of('9') == std::string::npos;
+}
+
 // The most places a line keeps room for: a longer text (a path, a file name) shows its start
 // and scrolls as it is typed.
 constexpr int kWidestLine = 80;
-// How wide a text of `places` capitals is at the widest in the font: a short one all in its
-// widest letter, a longer one in its widest capitals in turn, so that a value of its width
-// shows whole whatever its letters.
-int widestCapitals(const QFont& font, int places);
-// How wide what a field shows is at the widest: a text's places in the widest capitals, a
-// number's digits with its sign and point, a picture's places, a date's.
-int widestShown(const runtime::Field& field, const QFont& font);
+// A text line of more places gives up the rest, down to these, where its window has less room;
+// a text only shown (a name beside its code), and a description in a list, down to a few.
+constexpr int kLeastLine = 40;
+constexpr int kLeastText = 10;
+// How wide a text of `places` capitals is in the font's ordinary capitals: the mean advance
+// of A to Z, as a text's letters take on the whole. A value of wider letters shows its start.
+int capitalsWidth(const QFont& font, int places);
+// How wide what a field shows is as declared: a text's places in ordinary capitals, a number's
+// digits with its sign and point, a picture's places, a date's.
+int shownWidth(const runtime::Field& field, const QFont& font);
+// A tooltip that tells what it says of a value and, when the value is cut where it shows, the
+// value whole.
+QString wholeTip(const QString& tip, const QString& value, bool cut);
+
+// A value shown, never entered: as wide as its places, or as the room it is given between the
+// width it asks for and the least it gives up to. A longer value shows its start and ends in
+// "…", its tooltip telling it whole.
+class ValueLabel : public QLabel {
+ public:
+  explicit ValueLabel(QWidget* parent) : QLabel(parent) {}
+  void setValue(const QString& value);
+  void setTip(const QString& tip);
+  // Its width for a text this wide, in its font, frame and margins.
+  int widthFor(int textWidth) const;
+  void setPlaces(int places) { setWidths(widthFor(capitalsWidth(font(), places)), -1); }
+  // The width it asks for and the least it gives up to, taking what its row gives it; without
+  // a least, as wide as it asks and no wider.
+  void setWidths(int preferred, int least);
+  const QString& value() const { return value_; }
+  bool isCut() const { return cut_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void showValue();
+  QString value_, tip_;
+  int preferred_ = 0, least_ = 0;
+  bool cut_ = false;
+};
 
 // A field's or a cell's line. It takes what its field takes: length, digits, mask, sign,
 // alignment; a text pasted into it loses the line break that ended it and goes in as typed,
@@ -52,6 +95,13 @@ class TypedLine : public QLineEdit {
   bool typeKey(QChar c);
   // The least width that shows a text this wide whole, the cursor after it, unscrolled.
   int widthHolding(int textWidth) const;
+  // Whether it shows its whole text, as wide as it now is.
+  bool showsWhole() const;
+  // The width it asks for where its row gives it room (0: a line's own).
+  void setPreferredWidth(int width);
+  // As wide as it is declared: the width it asks for, else its least.
+  int declaredWidth() const { return std::max(preferred_, minimumWidth()); }
+  QSize sizeHint() const override;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -79,6 +129,7 @@ class TypedLine : public QLineEdit {
   bool quiet_ = false;  // keys sent by typeKey
   bool digitTaken_ = false;  // the last digit typed went in, though a leading zero shows nothing new
   bool aligning_ = false;
+  int preferred_ = 0;
 };
 // A program's text into such a line: a whole number's picture without a sign gets its place
 // for a minus while the text has one. A line the keyboard is not in shows the text's start.

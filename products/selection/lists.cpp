@@ -127,6 +127,9 @@ PickListSpec base(const char* module, const char* caption, const char* program, 
   auto s = screens::pickListSpec(module, caption, program, number);
   s.table = "PRODUC";
   s.rows = 9;
+  // Twenty rows on show, each one line: a list of many thousand products shows as many as a
+  // screen of 800 lines has room for.
+  s.page = 20;
   s.addTarget = "tprdnew";
   s.addArgument = screens::AddArgument::Zero;
   return s;

@@ -1,11 +1,12 @@
 // How a screen's window lays out and fits its fields and lists, on small screens of its own,
 // offscreen: values after a field beside it, the header above the form, a form folded with
 // its groups whole, a designed size outgrown into the screen's room, a list that says more
-// rows follow, and columns wide enough for their widest capitals.
+// rows follow, and columns wide enough for their places in ordinary capitals.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -23,7 +25,9 @@
 
 #include "runtime/call.h"
 #include "runtime/screen.h"
+#include "tests/ui/capitals.h"
 #include "tests/ui/fixturewindows.h"
+#include "ui/mainwindow.h"
 #include "ui/screendialog.h"
 
 namespace {
@@ -120,6 +124,28 @@ class Listing : public runtime::Screen {
   int rowsThere = 25;  // the rows a reading finds
 };
 
+// A list of codes that no column of which gives up a place: wider than the screen but in a
+// font whose capitals are lower than ten pixels.
+class Crowded : public runtime::Screen {
+ public:
+  static constexpr int kCodes = 9;
+  Crowded() : runtime::Screen(fixture("wapretada", "CW9106")) {
+    std::vector<runtime::GridColumn> columns;
+    for (int i = 0; i < kCodes; ++i) columns.push_back({" Código ", db::integer(15), "999999999999999"});
+    addGrid("SAPR1", std::move(columns)).append(std::vector<db::Value>(kCodes, db::Value(std::int64_t{1})));
+  }
+};
+
+// A short list under a long line, which makes the window wider than the list's columns.
+class Spread : public runtime::Screen {
+ public:
+  Spread() : runtime::Screen(fixture("wholgura", "CW9107")) {
+    addField("Texto", db::text(80)).label("Texto");
+    addGrid("SHOL1", {{" Código ", db::integer(6), "999999"}, {" Nombre ", db::text(20), ""}})
+        .append({std::int64_t{1}, std::string("UNO")});
+  }
+};
+
 class Fitting : public uitest::FixtureWindows {
  protected:
   void SetUp() override {
@@ -129,6 +155,8 @@ class Fitting : public uitest::FixtureWindows {
     runtime::registerScreen("wcrecida", [] { return std::make_unique<Outgrown>(); });
     runtime::registerScreen("wholgada", [] { return std::make_unique<Roomy>(); });
     runtime::registerScreen("wlistado", [] { return std::make_unique<Listing>(); });
+    runtime::registerScreen("wapretada", [] { return std::make_unique<Crowded>(); });
+    runtime::registerScreen("wholgura", [] { return std::make_unique<Spread>(); });
   }
 
   // Where a field's widget stands in the window.
@@ -221,6 +249,32 @@ TEST_F(Fitting, ADesignedSizeIsOutgrownBeforeTheFontShrinks) {
   });
 }
 
+// A window that would fit its room only in a font whose capitals are lower than ten pixels
+// keeps a font that reads, and scrolls.
+TEST_F(Fitting, AWindowNeverTakesAFontWhoseCapitalsAreLowerThanTenPixels) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(ui::mappedFont("MS Sans serif", 13));
+  whileShownAs<Crowded>("wapretada", "CW9106", [&](ui::ScreenDialog& d, Crowded&) {
+    EXPECT_GE(QFontMetricsF(d.font()).capHeight(), 10) << d.font().pointSizeF() << " points";
+    EXPECT_GT(d.scrollArea()->horizontalScrollBar()->maximum(), 0) << "it scrolls";
+  });
+  QApplication::setFont(before);
+}
+
+// A list in a window wider than its columns: the description takes the width the code leaves
+// it, the code keeping its own.
+TEST_F(Fitting, TheDescriptionTakesTheWidthTheOtherColumnsLeave) {
+  whileShownAs<Spread>("wholgura", "CW9107", [&](ui::ScreenDialog& d, Spread& s) {
+    QTableView* view = d.viewFor(s.grids().front());
+    ASSERT_NE(view, nullptr);
+    const int code = view->columnWidth(0), name = view->columnWidth(1);
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    EXPECT_LT(code, view->fontMetrics().horizontalAdvance(QString(6, '9')) * 2) << "the code its own";
+    EXPECT_GE(code + name, view->viewport()->width() - bar - 4) << "the name the rest";
+    EXPECT_LE(code + name, view->viewport()->width());
+  });
+}
+
 // A list whose rows fit its view shows its scroll bar while more rows may follow; the step
 // down reads them, and once none follow the bar goes with the last of them in sight.
 TEST_F(Fitting, AListShowsItsScrollBarWhileMoreRowsMayFollow) {
@@ -250,20 +304,30 @@ TEST_F(Fitting, AListShowsItsScrollBarWhileMoreRowsMayFollow) {
   });
 }
 
-// A code or a short text shows whole in its column, whatever its capitals, in the font it
-// is drawn in, even where its designed width is narrower.
-TEST_F(Fitting, ShortTextsShowTheirWidestCapitalsWhole) {
+// A code or a short text shows its places in the font's ordinary capitals whole in its
+// column, in the font it is drawn in, even where its designed width is narrower; a value of
+// wider letters shows its start, ending in "…", and whole in its tooltip; every row is one line.
+TEST_F(Fitting, ShortTextsShowTheirPlacesInOrdinaryCapitalsWhole) {
   whileShownAs<Listing>("wlistado", "CW9105", [&](ui::ScreenDialog& d, Listing& s) {
-    const runtime::Grid& grid = s.grids().back();
+    runtime::Grid& grid = s.grids().back();
     QTableView* view = d.viewFor(grid);
     ASSERT_NE(view, nullptr);
+    grid.append({layouttest::ordinaryText(view->font(), 15).toStdString(),
+                 layouttest::ordinaryText(view->font(), 10).toStdString(), std::string("OTRA")});
+    grid.changed();
+    d.sync();
     const QFontMetrics metrics(view->font());
-    for (int r = 0; r < grid.rowCount(); ++r)
-      for (int c = 0; c < 2; ++c) {
-        const QString text = QString::fromStdString(grid.cellText(r, c));
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_GE(view->columnWidth(c), metrics.horizontalAdvance(text) + 6);
+    EXPECT_EQ(view->textElideMode(), Qt::ElideRight);
+    EXPECT_LT(view->verticalHeader()->defaultSectionSize(), 2 * metrics.height());
+    for (int c = 0; c < 2; ++c) {
+      const QString ordinary = QString::fromStdString(grid.cellText(grid.rowCount() - 1, c));
+      SCOPED_TRACE(ordinary.toStdString());
+      EXPECT_GE(view->columnWidth(c), metrics.horizontalAdvance(ordinary) + 6);
+      for (int r = 0; r < grid.rowCount() - 1; ++r) {
+        const QString wide = QString::fromStdString(grid.cellText(r, c));
+        EXPECT_EQ(view->model()->index(r, c).data(Qt::ToolTipRole).toString(), wide);
       }
+    }
   });
 }
 

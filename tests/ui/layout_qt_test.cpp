@@ -1,128 +1,42 @@
-// Every screen of the program on a 1280 by 800 screen (and, built so, on a 1024 by 768 one),
-// in the font the program takes for that width: its window fits the room the main window
-// leaves it, title bar included, and its buttons are in sight without scrolling; what does
-// not fit scrolls, the buttons not. Every pick list there shows each column's caption and
-// text in its column, and all its columns in the list's view, filled with rows or not.
-// Every other screen shows its fields, its pages' tabs and its grids' first rows without
-// scrolling, its header above its form, in a font of 11 points or more on the larger screen.
-#include <QGuiApplication>
+// Every screen of the program on each screen size it is used on (1024 by 768, 1280 by 800,
+// 1920 by 1080), in the font the program takes for that width: its window fits the room the
+// main window leaves it, title bar included, and its buttons are in sight without scrolling;
+// what does not fit scrolls, the buttons not. Every list there shows each column's caption
+// and a value of its declared width in the font's ordinary capitals on one line, and all its
+// columns in the list's view, filled with rows or not. Every other screen shows its fields,
+// its pages' tabs and its grids' first rows without scrolling, its header above its form, in
+// the program's font on the larger screens and in capitals no lower than ten pixels on the
+// smaller.
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
-#include <QTextLayout>
 #include <algorithm>
-#include <functional>
 #include <iostream>
 #include <limits>
-#include <set>
+#include <map>
 
-#include "app/modules.h"
-#include "tests/ui/window.h"
+#include "tests/ui/layout.h"
+#include "ui/screenparts.h"
 
 namespace {
 
-#ifndef QUORVEL_LAYOUT_WIDTH
-#define QUORVEL_LAYOUT_WIDTH 1280
-#define QUORVEL_LAYOUT_HEIGHT 800
-#endif
-constexpr int kWidth = QUORVEL_LAYOUT_WIDTH, kHeight = QUORVEL_LAYOUT_HEIGHT;
-// The least font a record is drawn in on a screen as wide as the larger one.
-constexpr qreal kReadablePoints = 11;
-
-const uitest::ScreenSize kScreen(kWidth, kHeight);
-
-std::vector<std::string> screens() {
-  app::registerModules();
-  return runtime::registeredScreens();
-}
-
-std::vector<std::string> pickLists() {
-  std::vector<std::string> lists;
-  for (const auto& module : screens())
-    if (runtime::makeScreen(module)->kind() == runtime::ScreenKind::PickList) lists.push_back(module);
-  return lists;
-}
+using namespace layouttest;
 
 // A title bar as a window manager draws one over a window, not counting the frame the
 // platform already gives the window.
 constexpr int kTitleBar = 30;
 
-// The screens that open only on what their caller passes: the rows they need and the code.
-struct Opening {
-  const char* module;
-  std::vector<const char*> rows;
-  std::int64_t code;
-};
-// (One product for all that open on one, for a test that opens them all.)
-const char* const kProduct = "INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_TIPET) VALUES (77, 'TORNILLO', 'N')";
-const Opening kOpenings[] = {
-    {"tprodmini", {kProduct}, 77},
-    {"tprdold", {kProduct}, 77},
-    {"wverprod", {kProduct}, 77},
-    {"wfiltro", {"INSERT INTO MASTER (MastCod, MastDes) VALUES (5, 'MAESTRO')"}, 5},
-};
-
-// The program's screens as the program opens them.
-class Program : public uitest::WindowTest {
- protected:
-  void seed() override {
-    app::registerModules();
-    answerDefault_ = true;
-    startAsTheProgram(kWidth);
-  }
-  // Opens the screen as its callers do, on the rows it needs, and runs body in its window;
-  // the window is closed after it.
-  void showing(const std::string& module, const std::function<void(ui::ScreenDialog&)>& body) {
-    std::int64_t code = 0;
-    runtime::Args args;
-    for (const auto& o : kOpenings) {
-      if (o.module != module) continue;
-      for (const char* row : o.rows)
-        if (inserted_.insert(row).second) db_->exec(row);
-      code = o.code;
-      args = {&code};
-    }
-    bool shown = false;
-    whenShown(module, [&](ui::ScreenDialog& d) {
-      shown = true;
-      body(d);
-      for (int i = 0; i < 6 && !d.finished(); ++i) press(Qt::Key_Escape);
-      if (!d.finished()) d.screen().close();
-    });
-    runtime::call(module, args);
-    EXPECT_TRUE(shown) << module << " was not shown";
-  }
-  // Where a widget stands in its window.
-  static QRect at(const QWidget* w, const ui::ScreenDialog& d) {
-    return w ? QRect(w->mapTo(&d, QPoint(0, 0)), w->size()) : QRect();
-  }
-  // The page a field stands on brought to the front, as the view shows it (the record is
-  // not asked: a page's layout is looked at, not entered).
-  static void front(ui::ScreenDialog& d, const runtime::Field& f) {
-    if (f.page().empty() || !d.pages()) return;
-    auto* stack = d.pages()->findChild<QStackedWidget*>();
-    stack->setCurrentWidget(d.pages()->findChild<QWidget*>(QString::fromStdString("page:" + f.page())));
-    QApplication::processEvents();
-  }
-
- private:
-  std::set<std::string> inserted_;
-};
-
 class EveryWindow : public Program, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryWindow, FitsTheScreenWithItsButtonsInSight) {
-  ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, kWidth, kHeight));
+  ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(QPoint(0, 0), screenSize()));
   showing(GetParam(), [&](ui::ScreenDialog& d) {
     const QRect room = window_->workArea();
-    EXPECT_LT(room.height(), kHeight - 40) << "under the menu bar, above the status bar";
+    EXPECT_LT(room.height(), screenSize().height() - 40) << "under the menu bar, above the status bar";
     const QRect frame = d.frameGeometry();
     const int title = std::max(0, kTitleBar - (d.geometry().top() - frame.top()));
     EXPECT_TRUE(room.contains(frame)) << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
@@ -142,63 +56,20 @@ TEST_P(EveryWindow, FitsTheScreenWithItsButtonsInSight) {
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindow, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param; });
 
-// A text of up to this many places (a code, an abbreviation) shows whole in the widest
-// capital; a longer one, a description, in the widest capitals in turn.
-constexpr int kShortText = 15;
-// A field holds a text of up to this many places whole; a longer one (a path) shows its start.
-constexpr int kWidestLine = 80;
-// A free text column keeps this many of its places on a line, to leave the columns after it
-// in sight.
-constexpr int kFullText = 40;
-// The font's widest capitals: a value of a text's declared width takes them in turn.
-const QString kWideCapitals = QStringLiteral("MAWBODQGHNURSCK");
-
-// The widest texts of `places` capitals: the wide capitals in turn, and for a code, each of
-// its widest letters alone.
-QStringList wideTexts(int places) {
-  QString turn;
-  while (turn.size() < places) turn += kWideCapitals;
-  turn.truncate(places);
-  if (places > kShortText) return {turn};
-  return {turn, QString(places, 'W'), QString(places, 'M')};
-}
-
+// A text column's places: its mask's, else its width (no more than a line keeps room for).
 int placesOf(const runtime::GridColumn& column) {
-  return column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
+  const int places = column.mask.empty() ? column.spec.width : static_cast<int>(column.mask.size());
+  return std::clamp(places, 1, ui::detail::kWidestLine);
 }
 
-// A free text: no mask, no coded entries; it may give up its width beyond a description's.
-bool freeText(const runtime::GridColumn& column) {
-  return column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty();
+// A description: a free text, which may give up places for the columns after it.
+bool description(const runtime::GridColumn& column) {
+  return column.spec.type == db::Type::Text && column.mask.empty() && column.entries.empty() && !column.opensNarrow;
 }
 
-// The widest texts a column shows in full: a coded column's entries, a mask's places, a
-// number's digits, a date, a text's places in the widest capitals (a free text's up to a
-// description's forty).
-QStringList widestTexts(const runtime::GridColumn& column) {
-  QString widest;
-  for (const auto& e : column.entries)
-    if (QString t = QString::fromStdString(e.caption); t.size() > widest.size()) widest = t;
-  if (!widest.isEmpty()) return {widest};
-  if (column.spec.type == db::Type::Text)
-    return wideTexts(freeText(column) ? std::min(placesOf(column), kFullText) : placesOf(column));
-  if (!column.mask.empty()) {
-    for (char c : column.mask) widest += c == '9' || c == '#' ? QChar('9') : std::isalpha(c) ? QChar('N') : QChar(c);
-    return {widest};
-  }
-  switch (column.spec.type) {
-    case db::Type::Integer: return {QString(column.spec.width, '9')};
-    case db::Type::Decimal: return {QString(column.spec.width, '9') + "."};
-    case db::Type::Date: return {"99/99/9999"};
-    case db::Type::DateTime: return {"99/99/9999 99:99"};
-    default: return {};
-  }
-}
-
-// The widest values of a column's declared width: a coded column's longest entry, a mask's
-// places, a number's digits, a text's places in the widest capitals (a longer free text may be
-// cut to leave the columns after it in sight, as a description of forty is not).
-std::vector<db::Value> widestValues(const runtime::GridColumn& column) {
+// The values of a column's declared width: a coded column's longest entry, a mask's places, a
+// number's digits, a date, a text's places in the font's ordinary capitals.
+std::vector<db::Value> declaredValues(const runtime::GridColumn& column, const QFont& font) {
   if (!column.entries.empty()) {
     const runtime::Choice* widest = &column.entries.front();
     for (const auto& e : column.entries)
@@ -221,38 +92,31 @@ std::vector<db::Value> widestValues(const runtime::GridColumn& column) {
     case db::Type::DateTime: return {db::DateTime::of(2028, 12, 28, 23, 58)};
     default: break;
   }
-  std::vector<db::Value> values;
-  for (const QString& t : wideTexts(std::clamp(placesOf(column), 1, freeText(column) ? kFullText : kWidestLine)))
-    values.push_back(t.toStdString());
-  return values;
+  if (!column.mask.empty() && column.mask.find_first_not_of('9') == std::string::npos)
+    return {std::string(placesOf(column), '9')};
+  return {ordinaryText(font, placesOf(column)).toStdString()};
 }
 
-// A cell's text shows whole: on one line, or on the lines its row has.
-void showsWhole(const QTableView& view, int column, const QString& text) {
-  const QFontMetrics metrics = view.fontMetrics();
-  const int width = view.columnWidth(column);
-  // The view's items keep a margin each side of their text.
-  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-  if (metrics.horizontalAdvance(text) + 2 * margin <= width) return;
-  QTextLayout layout(text, view.font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  qreal height = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width - 2 * margin);
-    height += line.height();
-  }
-  layout.endLayout();
-  EXPECT_LE(height, view.verticalHeader()->defaultSectionSize())
-      << text.toStdString() << ": " << metrics.horizontalAdvance(text) << " in a column of " << width;
+// The margins a view's items keep each side of their text.
+int cellMargin(const QTableView& view) {
+  return view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
 }
 
-// A grid filled beyond its view with rows of its columns' widest values, in turn.
-void fillWidest(runtime::Grid& g) {
+// A cell's text shows whole on its one line.
+bool showsWhole(const QTableView& view, int column, const QString& text) {
+  return view.fontMetrics().horizontalAdvance(text) + 2 * cellMargin(view) <= view.columnWidth(column);
+}
+
+// A window as wide as the screen's room gives it (less the room its body's scroll bar would
+// take, and the borders a window manager would draw).
+bool roomWide(const ui::ScreenDialog& d, const ui::MainWindow& main) {
+  return d.frameGeometry().width() + d.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16 >= main.workArea().width();
+}
+
+// A grid filled beyond its view with rows of its columns' declared values.
+void fillDeclared(runtime::Grid& g, const QFont& font) {
   std::vector<std::vector<db::Value>> values;
-  for (const auto& column : g.columns()) values.push_back(widestValues(column));
+  for (const auto& column : g.columns()) values.push_back(declaredValues(column, font));
   for (int r = g.rowCount(), n = 0; r < std::max(g.pageRows(), 10) * 3; ++r, ++n) {
     runtime::Grid::Row row;
     for (const auto& v : values) row.push_back(v[n % v.size()]);
@@ -261,97 +125,83 @@ void fillWidest(runtime::Grid& g) {
   g.changed();
 }
 
-// Every column of the grid shows its caption and each of its widest values whole (but one
-// designed to open narrow).
-void showsEachColumn(const runtime::Grid& g, const QTableView& view) {
+// Every column of the grid shows its caption, and each value of its declared width whole on
+// one line (but one designed to open narrow). A description that shows less gives up its
+// places only in a window as wide as the screen's room, and keeps a few.
+void showsEachColumn(const runtime::Grid& g, const QTableView& view, bool roomWide) {
+  EXPECT_FALSE(view.wordWrap());
+  EXPECT_LT(view.verticalHeader()->defaultSectionSize(), 2 * view.fontMetrics().height()) << "rows of one line";
   for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
     const auto& column = g.columns()[c];
     if (column.hidden || column.opensNarrow) continue;
     SCOPED_TRACE(column.caption);
     EXPECT_GE(view.columnWidth(c), view.horizontalHeader()->sectionSizeHint(c)) << "its caption";
-    for (const db::Value& v : widestValues(column)) showsWhole(view, c, QString::fromStdString(g.shownText(c, v)));
+    for (const db::Value& v : declaredValues(column, view.font())) {
+      const QString text = QString::fromStdString(g.shownText(c, v));
+      if (showsWhole(view, c, text)) continue;
+      EXPECT_TRUE(description(column) && roomWide) << text.toStdString() << " in a column of " << view.columnWidth(c);
+      EXPECT_TRUE(showsWhole(view, c, ordinaryText(view.font(), ui::detail::kLeastText)));
+    }
   }
 }
 
 class EveryPickList : public EveryWindow {};
 
-TEST_P(EveryPickList, ShowsEachColumnsTextsAndAllItsColumns) {
-  const std::string module = GetParam();
-  bool shown = false;
-  whenShown(module, [&](ui::ScreenDialog& d) {
-    shown = true;
-    for (const auto& g : d.screen().grids()) {
-      QTableView* view = d.viewFor(g);
-      ASSERT_NE(view, nullptr);
-      int total = 0;
-      for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
-        const auto& column = g.columns()[c];
-        if (column.hidden) continue;
-        total += view->columnWidth(c);
-        if (column.opensNarrow) continue;  // as narrow as designed until widened
-        SCOPED_TRACE(column.caption);
-        EXPECT_GE(view->columnWidth(c), view->horizontalHeader()->sectionSizeHint(c)) << "its caption";
-        for (const QString& text : widestTexts(column)) showsWhole(*view, c, text);
+// Empty or filled beyond its window, so that its rows scroll: every column shows its caption
+// and the values of its declared width whole on one line, and nothing scrolls sideways; a
+// value wider than its column shows its start, ending in "…", and whole in its tooltip.
+TEST_P(EveryPickList, ShowsEachColumnsDeclaredValueOnOneLineWithoutSidewaysScroll) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) {
+    for (bool filled : {false, true}) {
+      SCOPED_TRACE(filled ? "filled" : "empty");
+      if (filled) {
+        for (auto& g : d.screen().grids()) {
+          ASSERT_NE(d.viewFor(g), nullptr);
+          fillDeclared(g, d.viewFor(g)->font());
+          runtime::Grid::Row wide;
+          for (const auto& column : g.columns())
+            wide.push_back(column.spec.type == db::Type::Text && column.entries.empty() && column.mask.empty()
+                               ? db::Value(wideText(column.spec.width).toStdString())
+                               : declaredValues(column, d.font()).front());
+          g.append(wide);
+          g.changed();
+        }
+        d.sync();
+        QApplication::processEvents();
       }
-      view->horizontalScrollBar()->setValue(0);
-      EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
-          << "columns " << total << " in a view of " << view->viewport()->width();
+      for (const auto& g : d.screen().grids()) {
+        QTableView* view = d.viewFor(g);
+        SCOPED_TRACE(g.name());
+        if (filled) {
+          ASSERT_TRUE(view->verticalScrollBar()->isVisible()) << "rows enough to scroll";
+        }
+        showsEachColumn(g, *view, roomWide(d, *window_));
+        view->horizontalScrollBar()->setValue(0);
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "columns in a view of " << view->viewport()->width();
+        if (!filled) continue;
+        EXPECT_EQ(view->textElideMode(), Qt::ElideRight);
+        const int last = view->model()->rowCount() - 1;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+          const auto& column = g.columns()[c];
+          if (column.spec.type != db::Type::Text || !column.entries.empty() || !column.mask.empty() || column.hidden)
+            continue;
+          EXPECT_EQ(view->model()->index(last, c).data(Qt::ToolTipRole).toString(), wideText(column.spec.width))
+              << column.caption;
+        }
+      }
+      EXPECT_EQ(d.scrollArea()->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
     }
-    for (int i = 0; i < 6 && !d.finished(); ++i) press(Qt::Key_Escape);
-    if (!d.finished()) d.screen().close();
-  });
-  runtime::call(module);
-  EXPECT_TRUE(shown) << module << " was not shown";
-}
-
-// Filled beyond its window, so that its rows scroll: every column shows its caption and the
-// values of its declared width in the widest capitals whole (but one designed to open narrow),
-// and nothing scrolls sideways.
-TEST_P(EveryPickList, FilledShowsEachColumnsCaptionAndWidestValueWithoutSidewaysScroll) {
-  showing(GetParam(), [&](ui::ScreenDialog& d) {
-    for (auto& g : d.screen().grids()) {
-      ASSERT_NE(d.viewFor(g), nullptr);
-      fillWidest(g);
-    }
-    d.sync();
-    QApplication::processEvents();
-    for (const auto& g : d.screen().grids()) {
-      QTableView* view = d.viewFor(g);
-      SCOPED_TRACE(g.name());
-      ASSERT_TRUE(view->verticalScrollBar()->isVisible()) << "rows enough to scroll";
-      showsEachColumn(g, *view);
-      view->horizontalScrollBar()->setValue(0);
-      EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "columns in a view of " << view->viewport()->width();
-    }
-    EXPECT_EQ(d.scrollArea()->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
   });
 }
 
-// A list is drawn in a smaller font than the program's only where taller rows, its
-// descriptions on more lines, left it too wide for the screen; and never below the least
-// font of a record.
-TEST_P(EveryPickList, TakesTallerRowsBeforeASmallerFont) {
-  showing(GetParam(), [&](ui::ScreenDialog& d) {
-    const qreal points = d.font().pointSizeF();
-    EXPECT_GE(points, kReadablePoints);
-    if (points >= QApplication::font().pointSizeF()) return;
-    bool folded = false;
-    for (const auto& g : d.screen().grids())
-      if (const QTableView* view = d.viewFor(g))
-        folded = folded || view->verticalHeader()->defaultSectionSize() > 2 * view->fontMetrics().height();
-    EXPECT_TRUE(folded) << "a font of " << points << " points with rows of one line";
-  });
+// A list is drawn in the program's font, whatever the screen's size: its descriptions give up
+// places before its font would.
+TEST_P(EveryPickList, IsDrawnInTheProgramsFont) {
+  showing(GetParam(), [&](ui::ScreenDialog& d) { EXPECT_EQ(d.font().pointSizeF(), QApplication::font().pointSizeF()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(PickLists, EveryPickList, ::testing::ValuesIn(pickLists()),
                          [](const auto& info) { return info.param; });
-
-std::vector<std::string> records() {
-  std::vector<std::string> shown;
-  for (const auto& module : screens())
-    if (runtime::makeScreen(module)->kind() != runtime::ScreenKind::PickList) shown.push_back(module);
-  return shown;
-}
 
 class EveryRecord : public EveryWindow {};
 
@@ -401,10 +251,10 @@ bool inHeader(const runtime::Field& f) {
   return false;
 }
 
-// The values of a field's declared width at their widest: its places in the widest capitals,
-// a number's nines (and its minus, where its picture has one), a date. None for a field
-// shown as a choice, nor for the header's.
-std::vector<db::Value> widestValues(const runtime::Field& f) {
+// The values of a field's declared width: a number's nines (and its minus, where its picture
+// has one), a date, a text's places in the font's ordinary capitals and then in its widest
+// letters. None for a field shown as a choice, nor for the header's.
+std::vector<db::Value> declaredValues(const runtime::Field& f, const QFont& font) {
   // (The company title stands in the header as the title row's own text; see below.)
   if (!f.choiceList().empty() || inHeader(f)) return {};
   const auto& spec = f.spec();
@@ -433,9 +283,13 @@ std::vector<db::Value> widestValues(const runtime::Field& f) {
   }
   const int places = mask.empty() ? spec.width : std::min<int>(static_cast<int>(mask.size()), spec.width);
   if (!mask.empty() && mask.find_first_not_of('9') == std::string::npos) return {nines(places)};
-  std::vector<db::Value> values;
-  for (const QString& t : wideTexts(places)) values.push_back(t.toStdString());
-  return values;
+  return {ordinaryText(font, places).toStdString(), wideText(places).toStdString()};
+}
+
+// The places a text field's line keeps where its window has less room: a text only shown keeps
+// a few, one typed into more.
+int leastPlaces(const runtime::Field& f) {
+  return f.isDisplayOnly() ? ui::detail::kLeastText : ui::detail::kLeastLine;
 }
 
 // A line that shows its text from its first character: nothing of it scrolled away on the left.
@@ -454,30 +308,39 @@ bool showsWhole(QLineEdit& line) {
   return whole;
 }
 
-// Every field of the record, filled with the values of its declared width at their widest,
-// shows each whole, from its start (a text longer than a line holds shows its start); the
-// record still shows without scrolling.
-TEST_P(EveryRecord, ShowsEachFieldsWidestValueWholeFromItsStart) {
+// Every field of the record, filled with the values of its declared width in the font's
+// ordinary capitals, shows each whole from its start (a text longer than a line holds shows its
+// start; one of many places keeps a good part of them, giving up the rest only in a window as
+// wide as the screen's room); filled with its widest letters, a text shows its start, and
+// whole in its tooltip. The record still shows without scrolling.
+TEST_P(EveryRecord, ShowsEachFieldsDeclaredValueWholeAndAWiderOnesStart) {
   showing(GetParam(), [&](ui::ScreenDialog& d) {
     auto& fields = d.screen().fields();
-    // Each field takes its values in turn; the last one stays for the window's verdict.
-    std::size_t most = 0;
-    for (const auto& f : fields) most = std::max(most, widestValues(f).size());
-    for (std::size_t turn = 0; turn < most; ++turn) {
+    for (std::size_t turn : {0u, 1u}) {
+      SCOPED_TRACE(turn == 0 ? "ordinary capitals" : "widest letters");
       for (auto& f : fields)
-        if (auto values = widestValues(f); !values.empty()) f.load(values[turn % values.size()]);
+        if (auto values = declaredValues(f, d.font()); !values.empty()) f.load(values[std::min(turn, values.size() - 1)]);
       d.sync();
       QApplication::processEvents();
       for (auto& f : fields) {
         auto* line = qobject_cast<QLineEdit*>(d.editorFor(f));
-        if (!line || widestValues(f).empty() || !line->isVisibleTo(&d)) continue;
+        const auto values = declaredValues(f, d.font());
+        if (!line || values.empty() || !line->isVisibleTo(&d)) continue;
         front(d, f);
         if (!line->isVisible()) continue;
         SCOPED_TRACE(f.name() + " " + line->text().toStdString());
         EXPECT_TRUE(showsStart(*line)) << "its start";
+        const bool whole = showsWhole(*line);
+        if (!whole) {
+          EXPECT_TRUE(line->toolTip().endsWith(line->text())) << "whole in its tooltip: " << line->toolTip().toStdString();
+        }
+        if (turn == 1 && values.size() > 1) continue;
         const int places = f.maskText().empty() ? f.spec().width : static_cast<int>(f.maskText().size());
-        if (f.spec().type != db::Type::Text || places <= kWidestLine) {
-          EXPECT_TRUE(showsWhole(*line)) << "in a line of " << line->width();
+        if (f.spec().type != db::Type::Text || places <= leastPlaces(f)) {
+          EXPECT_TRUE(whole) << "in a line of " << line->width();
+        } else if (places <= ui::detail::kWidestLine) {
+          EXPECT_TRUE(whole || roomWide(d, *window_)) << "in a line of " << line->width();
+          EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(ordinaryText(line->font(), leastPlaces(f))));
         }
       }
     }
@@ -493,7 +356,7 @@ TEST_P(EveryRecord, ALineTooNarrowShowsTheStartOfAValueLoaded) {
   showing(GetParam(), [&](ui::ScreenDialog& d) {
     for (auto& f : d.screen().fields()) {
       auto* line = qobject_cast<QLineEdit*>(d.editorFor(f));
-      const auto values = widestValues(f);
+      const auto values = declaredValues(f, d.font());
       if (!line || values.empty() || f.spec().type != db::Type::Text || !line->isVisibleTo(&d)) continue;
       front(d, f);
       if (!line->isVisible() || line == d.focusWidget()) continue;
@@ -534,14 +397,14 @@ TEST_F(Program, ALineLeftShowsTheStartOfWhatWasTyped) {
   runtime::call("tacreed", {&code});
 }
 
-// Every grid of the record, filled with the values of its columns' declared width at their
-// widest, shows each whole in its column.
-TEST_P(EveryRecord, ShowsEachColumnsWidestValue) {
+// Every grid of the record, filled with the values of its columns' declared width in the
+// font's ordinary capitals, shows each whole on one line in its column.
+TEST_P(EveryRecord, ShowsEachColumnsDeclaredValueOnOneLine) {
   showing(GetParam(), [&](ui::ScreenDialog& d) {
     for (auto& g : d.screen().grids()) {
       QTableView* view = d.viewFor(g);
       if (!view || !view->isVisibleTo(&d)) continue;
-      fillWidest(g);
+      fillDeclared(g, view->font());
     }
     d.sync();
     QApplication::processEvents();
@@ -549,7 +412,7 @@ TEST_P(EveryRecord, ShowsEachColumnsWidestValue) {
       const QTableView* view = d.viewFor(g);
       if (!view || !view->isVisibleTo(&d)) continue;
       SCOPED_TRACE(g.name());
-      showsEachColumn(g, *view);
+      showsEachColumn(g, *view, roomWide(d, *window_));
     }
   });
 }
@@ -574,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Records, EveryRecord, ::testing::ValuesIn(records()),
                          [](const auto& info) { return info.param; });
 
 // Every record, viewer and dialog in the font its window is drawn in, the smallest told: on
-// the larger screen none below 11 points.
+// the larger screens the program's own, on the smaller none with capitals under ten pixels.
 TEST_F(Program, EveryRecordsFontAndTheSmallest) {
   std::string smallestModule;
   qreal smallest = std::numeric_limits<qreal>::max();
@@ -582,38 +445,74 @@ TEST_F(Program, EveryRecordsFontAndTheSmallest) {
     showing(module, [&](ui::ScreenDialog& d) {
       const qreal points = d.font().pointSizeF();
       if (points < smallest) smallest = points, smallestModule = module;
-      if (kWidth >= 1280) {
-        EXPECT_GE(points, kReadablePoints) << module;
+      if (screenSize().width() >= 1280) {
+        EXPECT_EQ(points, QApplication::font().pointSizeF()) << module;
+      } else {
+        EXPECT_GE(QFontMetricsF(d.font()).capHeight(), kLeastCapitals) << module << " in " << points << " points";
       }
     });
   }
-  std::cout << "smallest font on " << kWidth << "x" << kHeight << ": " << smallest << " points (" << smallestModule
-            << ")\n";
+  std::cout << "smallest font on " << screenSize().width() << "x" << screenSize().height() << ": " << smallest
+            << " points (" << smallestModule << ")\n";
   RecordProperty("smallest", smallestModule + " " + std::to_string(smallest));
 }
 
-// The user header shows its values whole: the user's name of ten places and the branch's of
-// fifteen in the widest capitals, and the sample shop's longer branch name.
-TEST_F(Program, TheUserHeaderShowsItsValuesWhole) {
-  for (const char* branch : {"MAWBODQGHNURSCK", "LA ESQUINA - CENTRO", "WWWWWWWWWWWWWWW"}) {
-    db_->exec("UPDATE USUARI SET UsuaNom = 'WWWWWWWWWW'");
-    db_->exec(std::string("UPDATE SUCU SET SucuNom = '") + branch + "'");
-    SCOPED_TRACE(branch);
-    for (const char* module : {"tacreed", "wetiqvl", "tfamili"}) {
-      SCOPED_TRACE(module);
+// The user header's values each hold their places whatever they and the company title hold:
+// a value of its declared width in ordinary capitals shows whole, its tooltip what it tells of
+// it; a wider one its start, ending in "…", and whole in its tooltip. A wide company title
+// gives way, never them: each stands as wide as before, wholly in its window.
+TEST_F(Program, TheUserHeaderHoldsEachValuesPlacesWhateverItShows) {
+  struct Values {
+    QString title, user, branch;
+    bool ordinary;
+  };
+  const QFont font = QApplication::font();
+  const Values cases[] = {
+      {"ALMACEN LA ESQUINA S.A.", ordinaryText(font, 10), ordinaryText(font, 15), true},
+      {wideText(40), wideText(10), wideText(25), false},
+  };
+  struct Item {
+    const char *name, *tooltip;
+    QString Values::*value;
+  };
+  const Item items[] = {{"userName", "Nombre de Usuario para Norv", &Values::user},
+                        {"workstation", "Nombre de la Estación de Trabajo", nullptr},
+                        {"branchName", "Sucursal Activa", &Values::branch},
+                        {"date", "Fecha del Puesto", nullptr}};
+  for (const char* module : {"tacreed", "wetiqvl", "tfamili"}) {
+    SCOPED_TRACE(module);
+    std::map<std::string, int> widths;
+    for (const Values& c : cases) {
+      SCOPED_TRACE(c.title.toStdString());
+      db_->exec("UPDATE EMPRES SET Des_empres = '" + c.title.toStdString() + "' WHERE Cod_empres = 0");
+      db_->exec("UPDATE USUARI SET UsuaNom = '" + c.user.toStdString() + "'");
+      db_->exec("UPDATE SUCU SET SucuNom = '" + c.branch.toStdString() + "'");
       showing(module, [&](ui::ScreenDialog& d) {
         QApplication::processEvents();
-        for (const char* name : {"userName", "workstation", "branchName", "date"}) {
-          const auto* value = d.findChild<QLabel*>(name);
-          ASSERT_NE(value, nullptr) << name;
-          const QFontMetrics metrics = value->fontMetrics();
-          EXPECT_FALSE(value->text().isEmpty()) << name;
-          // A framed label sets its text in by half an "x".
-          EXPECT_GE(value->contentsRect().width(),
-                    metrics.horizontalAdvance(value->text()) + metrics.horizontalAdvance(QLatin1Char('x')) / 2)
-              << name << " " << value->text().toStdString();
+        // The title takes what the screen's room leaves the values: on the larger screens a
+        // short one shows whole.
+        if (c.ordinary && screenSize().width() >= 1280) {
+          EXPECT_EQ(d.findChild<QLabel*>("title")->text(), c.title) << d.width() << " wide";
         }
-        EXPECT_EQ(d.findChild<QLabel*>("branchName")->text().toStdString(), branch);
+        for (const Item& item : items) {
+          SCOPED_TRACE(item.name);
+          const auto* label = d.findChild<QLabel*>(item.name);
+          ASSERT_NE(label, nullptr);
+          EXPECT_TRUE(d.rect().contains(at(label, d))) << "wholly in its window";
+          if (auto [width, fresh] = widths.try_emplace(item.name, label->width()); !fresh) {
+            EXPECT_EQ(label->width(), width->second) << "as wide whatever it shows";
+          }
+          if (!item.value) continue;
+          const QString value = c.*item.value;
+          if (c.ordinary) {
+            EXPECT_EQ(label->text(), value);
+            EXPECT_EQ(label->toolTip(), QString::fromUtf8(item.tooltip));
+          } else {
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+            EXPECT_TRUE(value.startsWith(label->text().chopped(1))) << label->text().toStdString();
+            EXPECT_EQ(label->toolTip(), QString::fromUtf8(item.tooltip) + "\n" + value);
+          }
+        }
       });
     }
   }

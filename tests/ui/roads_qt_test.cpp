@@ -155,7 +155,8 @@ TEST_F(RoadsQt, TheWheelOverAListBoxScrollsTheRecordAndChoosesNothing) {
 }
 
 // A list's columns keep their designed widths, the last one too: the product list's
-// attribute letters open too narrow to read, and the spare width stays empty.
+// attribute letters open too narrow to read, and the spare width goes to the description,
+// never to the last column.
 TEST_F(RoadsQt, ListColumnsKeepTheirWidthsAndTheLastDoesNotStretch) {
   db_->exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (1, 'LACTEOS')");
   db_->exec("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, ComActua, VenActua) VALUES (1, 1, 'QUESOS', 'S', 'S')");
@@ -178,11 +179,10 @@ TEST_F(RoadsQt, ListColumnsKeepTheirWidthsAndTheLastDoesNotStretch) {
       int widths = 0;
       for (int c = 0; c < header->count(); ++c) widths += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
       EXPECT_LE(widths, view->viewport()->width());
-      // The description is as wide as designed (on a screen too narrow for that, on the lines of
-      // taller rows), wider than the attribute letters by far.
-      if (view->verticalHeader()->defaultSectionSize() < 2 * view->fontMetrics().height()) {
-        EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
-      }
+      // The description, in rows of one line, is as wide as designed, wider than the attribute
+      // letters by far.
+      EXPECT_LT(view->verticalHeader()->defaultSectionSize(), 2 * view->fontMetrics().height());
+      EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
       EXPECT_GT(header->sectionSize(2), 20 * header->sectionSize(last));
       press(Qt::Key_Escape);
     });

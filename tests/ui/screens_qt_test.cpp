@@ -42,28 +42,43 @@ class ScreensQt : public uitest::WindowTest {
               "(1, 'F', 'TREINTA Y SESENTA', 2, 'S', 1), (2, 'F', 'DIEZ', 1, 'S', 1)");
     db_->exec("INSERT INTO PLAZOS (PlazCod, PlazDias, PlazPorcen) VALUES (1, 30, 40), (1, 60, 60), (2, 10, 100)");
   }
-  // The user header: each value after its caption, with its tooltip.
+  // The user header: each value after its caption, with its tooltip; the branch's name, longer
+  // than the fifteen places it is shown in, shows its start and is whole in its tooltip.
   static void expectUserHeader(ui::ScreenDialog& d) {
     struct Item {
       const char *name, *caption, *tooltip, *value;
+      bool cut;
     };
     QString today = QDate::currentDate().toString("dd/MM/yy");
-    for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", "ADMIN"},
-                      Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", "TESTWKST"},
-                      Item{"branchName", "Sucursal", "Sucursal Activa", "SUCURSAL DEL CENTRO NORTE"},
-                      Item{"date", "Fecha", "Fecha del Puesto", nullptr}}) {
+    for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", "ADMIN", false},
+                      Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", "TESTWKST", false},
+                      Item{"branchName", "Sucursal", "Sucursal Activa", "SUCURSAL DEL CENTRO NORTE", true},
+                      Item{"date", "Fecha", "Fecha del Puesto", nullptr, false}}) {
       SCOPED_TRACE(item.name);
       auto* value = d.findChild<QLabel*>(item.name);
       ASSERT_NE(value, nullptr);
-      EXPECT_EQ(value->text(), item.value ? QString(item.value) : today);
-      EXPECT_EQ(value->toolTip(), QString::fromUtf8(item.tooltip));
+      const QString whole = item.value ? QString(item.value) : today;
+      if (item.cut) {
+        EXPECT_TRUE(value->text().endsWith(QChar(0x2026))) << value->text().toStdString();
+        EXPECT_TRUE(whole.startsWith(value->text().chopped(1))) << value->text().toStdString();
+        EXPECT_EQ(value->toolTip(), QString::fromUtf8(item.tooltip) + "\n" + whole);
+      } else {
+        EXPECT_EQ(value->text(), whole);
+        EXPECT_EQ(value->toolTip(), QString::fromUtf8(item.tooltip));
+      }
       bool captioned = false;
       for (auto* label : d.findChildren<QLabel*>())
         if (label->buddy() == value && label->text() == item.caption) captioned = true;
       EXPECT_TRUE(captioned);
     }
+    // The company title, which gives up places for the values on this narrow screen, is whole
+    // in its tooltip where it shows only its start.
     auto* title = d.findChild<QLabel*>("title");
-    EXPECT_EQ(title->toolTip(), "Nombre de la Empresa");
+    const bool cut = title->text() != "QUORVEL";
+    if (cut) {
+      EXPECT_TRUE(QString("QUORVEL").startsWith(title->text().chopped(1))) << title->text().toStdString();
+    }
+    EXPECT_EQ(title->toolTip(), cut ? "Nombre de la Empresa\nQUORVEL" : "Nombre de la Empresa");
   }
   // A cell of a grid as the user reaches it: clicked, then typed into.
   void typeInCell(QTableView* view, int row, int column, const char* text) {

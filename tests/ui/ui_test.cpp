@@ -553,13 +553,16 @@ TEST_F(UiTest, GridColumnsFitTheirFieldsAndCaptions) {
       SCOPED_TRACE(columns[c].caption);
       EXPECT_GT(view->columnWidth(c), captions.horizontalAdvance(QString::fromStdString(columns[c].caption)));
     }
-    // A description of forty places holds them in wide capitals: on one line, or where the
-    // columns do not fit the screen so, on the lines its taller rows have.
-    const int lines = view->verticalHeader()->defaultSectionSize() / cells.lineSpacing();
-    EXPECT_GE(view->columnWidth(1) * std::max(lines, 1), cells.horizontalAdvance(QString(40, 'N')));
-    if (lines <= 1) {
-      EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString(40, 'W')) * 3 / 4);
-    }
+    // A description of forty places holds them in the font's ordinary capitals where the
+    // columns fit the screen so. Here they do not: it gives up places, keeping ten, in a window
+    // as wide as the screen's room, its rows still of one line.
+    const qreal capital = QFontMetricsF(view->font()).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26;
+    EXPECT_LT(view->columnWidth(1), capital * 40);
+    EXPECT_GE(view->columnWidth(1), capital * 10);
+    EXPECT_GE(d.frameGeometry().width() + d.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16,
+              QGuiApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_LT(view->verticalHeader()->defaultSectionSize(), 2 * cells.height());
+    EXPECT_FALSE(view->wordWrap());
     // The columns do not fit this screen as designed: a designed width gives up width toward
     // its field's (ADesignedWidthIsKeptWhereTheWindowHasRoom).
     EXPECT_LT(view->columnWidth(2), ui::designedWidth(view, 150));
