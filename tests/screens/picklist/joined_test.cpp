@@ -297,7 +297,11 @@ TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTh
       p.focusList();
       const std::int64_t read = productRowsRead() - before;
       EXPECT_GE(read, c.fewest) << p.readBy();
-      EXPECT_LE(read, c.most) << p.readBy();
+      // Beside the rows read, the few that a look over an index alone fetches from the table
+      // where its pages are not all-visible, as while another session's snapshot still sees
+      // them as they were before they were filled.
+      constexpr std::int64_t kLooksAtTheTable = 10;
+      EXPECT_LE(read, c.most + kLooksAtTheTable) << p.readBy();
       std::vector<std::int64_t> page = keys(p);
       EXPECT_FALSE(page.empty());
       EXPECT_EQ(page, declared(p, c.typed, " ", page.size()));
