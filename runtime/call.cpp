@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "runtime/field.h"
 #include "runtime/screen.h"
@@ -53,6 +54,9 @@ Pick promptField(Field& field, std::string_view module, std::vector<Ref> before,
       [&](auto value) {
         before.push_back(&value);
         before.insert(before.end(), after.begin(), after.end());
+        // The list is about the field: its window stands clear of it.
+        std::optional<Screen::About> about;
+        if (!openScreens().empty()) about.emplace(*openScreens().back(), &field);
         const Pick p = pick(module, Args(std::move(before)));
         if (p == Pick::Chosen || (p == Pick::Left && !chosenOnly)) field.choose(value);
         return p;

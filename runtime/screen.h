@@ -262,6 +262,8 @@ class Screen {
   // validation names the field that keeps the cursor if it refuses), else the focused one.
   // The view shows it, its page in front and the cursor in it, before the box.
   const Field* subject() const { return subject_ ? subject_ : focused_; }
+  // A step about one field is running (its validation, its list): what it opens is about it.
+  bool subjectNamed() const { return subject_ != nullptr; }
   // Names the subject while it lives.
   class About {
    public:

@@ -127,7 +127,10 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   // being checked, a code whose list it is) and where that one's keyboard is, and where the
   // screen has room, every value in sight beneath it.
   std::optional<ScreenDialog::Clearance> clear;
-  if (!stack_.empty()) clear = clearance(*stack_.back(), stack_.back()->subjectArea(), stack_.back()->keyboardArea());
+  if (!stack_.empty()) {
+    clear = clearance(*stack_.back(), stack_.back()->subjectArea(), stack_.back()->keyboardArea());
+    clear->aboutField = stack_.back()->screen().subjectNamed();
+  }
   // Modal over the screens beneath; the main window's menu bar stays usable.
   if (!stack_.empty()) {
     // Disabling the window takes the keyboard away from it; what had it gets it back later.

@@ -74,6 +74,7 @@ class ScreenDialog : public QDialog {
   struct Clearance {
     std::vector<QRect> keep;
     std::vector<QRect> values;
+    bool aboutField = false;  // keep's first is a field the window is about (its list, its check)
   };
   Clearance clearance(const QRect& about, const QRect& keyboard) const;
   // The values the window shows, on the screen: its fields, its lists' rows and its header's

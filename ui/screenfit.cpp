@@ -494,9 +494,10 @@ void ScreenDialog::placeOver(const QRect& area) {
 
 void ScreenDialog::keepClearOf(const Clearance& clear) {
   QPoint at = clearPlace(frameGeometry(), clear.keep, clear.values, availableRoom());
-  if (!clear.keep.empty() && QRect(at, frameGeometry().size()).intersects(clear.keep.front())) {
+  if (clear.aboutField && !clear.keep.empty() && QRect(at, frameGeometry().size()).intersects(clear.keep.front())) {
     // No place at its size clear of the field it is about: the taller of the parts of the
-    // room above and below that field's row, where the window fits in it.
+    // room above and below that field's row, where the window fits in it. A window opened
+    // by a button (a list's Confirmar) is about no field and keeps its size.
     constexpr int kGap = 8;
     const QRect room = availableRoom(), about = clear.keep.front();
     QRect above(room.topLeft(), QPoint(room.right(), about.top() - 1 - kGap));

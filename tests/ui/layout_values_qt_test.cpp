@@ -164,11 +164,10 @@ int columnOf(const QTableView& view, const QString& caption) {
 }
 
 // The product lists show their rows on one line, on a screen of 800 lines sixteen or more of
-// them, and every product of the shop they list with its name whole.
+// them, and every product of the shop they list with its name whole; also as a user opens
+// one, by "Seleccionar Productos"' Confirmar over the field the keyboard was in there.
 TEST_P(OnTheShop, TheProductListsShowSixteenRowsAndEveryNameWhole) {
-  for (const char* module : {"wselprd2", "wselprd3", "wselprd5", "wselprdacr"}) {
-    SCOPED_TRACE(module);
-    showing(module, [&](ui::ScreenDialog& d) {
+  auto judge = [&](ui::ScreenDialog& d) {
       QApplication::processEvents();
       const QTableView* view = d.viewFor(d.screen().grids().front());
       ASSERT_NE(view, nullptr);
@@ -185,8 +184,22 @@ TEST_P(OnTheShop, TheProductListsShowSixteenRowsAndEveryNameWhole) {
         const QString name = view->model()->index(r, names).data().toString();
         EXPECT_LE(view->fontMetrics().horizontalAdvance(name) + margins, view->columnWidth(names)) << name.toStdString();
       }
-    });
+  };
+  for (const char* module : {"wselprd2", "wselprd3", "wselprd5", "wselprdacr"}) {
+    SCOPED_TRACE(module);
+    showing(module, judge);
   }
+  SCOPED_TRACE("by the selection's Confirmar");
+  bool listed = false;
+  showing("wselprod", [&](ui::ScreenDialog&) {
+    whenShown("wselprd2", [&](ui::ScreenDialog& list) {
+      listed = true;
+      judge(list);
+      press(Qt::Key_Escape);
+    });
+    press(Qt::Key_C, Qt::AltModifier);
+  });
+  EXPECT_TRUE(listed);
 }
 
 // Whatever its header holds, the label list keeps its header's values wholly in its window
