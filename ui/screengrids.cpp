@@ -349,7 +349,7 @@ bool ScreenDialog::pressedInto(GridView& gv, QObject* at, QMouseEvent* event) {
     const auto& e = gv.grid->editing();
     if (row < 0 || row == gv.grid->current() || !e.moveRow) return false;
     bool moved = false;
-    (void)commitFocused();  // a text refused there is the move's to judge
+    commitLeavingRow();
     if (!finished_) {
       InModel busy(inModel_);
       moved = e.moveRow(row);
@@ -445,6 +445,19 @@ bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
   if (auto* line = qobject_cast<QLineEdit*>(from); line && mods == Qt::NoModifier && !line->hasSelectedText()) {
     if (key == Qt::Key_Right && line->text().mid(line->cursorPosition()).trimmed().isEmpty()) forward = true;
     if (key == Qt::Key_Left && line->text().left(line->cursorPosition()).trimmed().isEmpty()) back = true;
+  }
+  // An arrow or a page key to another row: what the cell being typed in holds reaches its
+  // field as that move's, the cell closes, and the view moves as it does.
+  for (auto& gv : grids_) {
+    if (from != gv->view && !gv->view->isAncestorOf(from)) continue;
+    if (!typingCell(*gv) || !leavesRow(*gv, event)) break;
+    commitLeavingRow();
+    if (finished_) return true;
+    if (QWidget* editor = typingCell(*gv))
+      QMetaObject::invokeMethod(gv->view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    if (!typingCell(*gv)) QCoreApplication::sendEvent(gv->view, event);
+    return true;
   }
   if (!forward && !back) return false;
   // A text the cell refused keeps the cursor in it, as in a field; one taken whose change
