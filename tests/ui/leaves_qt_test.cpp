@@ -121,6 +121,30 @@ TEST_P(LeavesQt, AnUnreadableDateGoesWithTheRowItWasTypedOnOrStopsTheMove) {
   }
 }
 
+// After a date its cell refused, a click on another cell of the same row: the cell drawn as
+// current, and the only one selected, is the one the model's cursor is in and the keys go to:
+// the refused date when the cell clicked is after it, the cell clicked when it is before.
+TEST_P(LeavesQt, AClickBesideARefusedCellDrawsAsCurrentTheCellTheKeysGoTo) {
+  for (const Grid& g : grids()) {
+    for (int from : {2, 1}) {
+      SCOPED_TRACE(std::string(g.module) + (from == 2 ? ", the new row" : ", a stored row"));
+      onGrid(g, [&](screens::MaintenanceScreen& s, QTableView* view) {
+        typeUnreadableDate(view, from, g.date);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(boxes_, std::vector<std::string>{"Fecha inválida"});
+        const int clicked = 2;
+        clickCell(view, from, clicked);
+        const QModelIndex cursor = view->model()->index(from, clicked > g.date ? g.date : clicked);
+        EXPECT_EQ(s.focused(), s.grids()[1].editing().cellField(cursor.column()));
+        EXPECT_EQ(view->currentIndex(), cursor);
+        EXPECT_EQ(view->selectionModel()->selectedIndexes(), QModelIndexList{cursor});
+        QWidget* keys = focus();
+        EXPECT_TRUE(keys == view || keys == view->indexWidget(cursor));
+      });
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LeavesQt, ::testing::ValuesIn(testsupport::backends()), testsupport::backendName);
 
 }  // namespace
