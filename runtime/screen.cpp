@@ -493,11 +493,12 @@ bool Screen::type(Field& field, std::string_view text) {
     if (cut) notice(field.roomText());
     return true;
   }
-  // Not a value of the field: said at once, and the text stays for the user to mend it.
+  // Not a value of the field: said at once (unless untold), and the text stays for the user to
+  // mend it.
   if (reason.empty()) reason = "Valor inválido";
   field.refuse(std::string(text), reason);
   setFocus(&field);
-  tellRefusal(field, reason);
+  if (!untold_) tellRefusal(field, reason);
   return false;
 }
 

@@ -243,6 +243,20 @@ class Screen {
   // before its first. None: the buttons go round.
   virtual Field* levelEdge(bool first);
   virtual bool type(Field& field, std::string_view text);
+  // While one lives, a text typed that its field refuses stays refused, its reason untold:
+  // the move it was handed over for tells it if the text still stands then (a row left for
+  // another row drops it, or checks it on the way).
+  class Untold {
+   public:
+    explicit Untold(Screen& screen) : screen_(screen), was_(screen.untold_) { screen.untold_ = true; }
+    ~Untold() { screen_.untold_ = was_; }
+    Untold(const Untold&) = delete;
+    Untold& operator=(const Untold&) = delete;
+
+   private:
+    Screen& screen_;
+    bool was_;
+  };
   // Would typing the text give the field a value? (false: typing it would be refused)
   bool takes(const Field& field, std::string_view text) const;
   // Why typing the text into the field would be refused, as type() tells it ("El texto
@@ -357,6 +371,7 @@ class Screen {
   bool keyBusy_[32] = {};
   Field* focused_ = nullptr;
   const Field* subject_ = nullptr;
+  bool untold_ = false;
   std::uint64_t focusMoves_ = 0;
   std::string shownPage_;
   std::vector<db::Value> params_;

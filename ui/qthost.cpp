@@ -89,9 +89,42 @@ class DrawnAfter : public QObject {
 };
 }  // namespace
 
-QtHost::QtHost(MainWindow& main) : main_(main) {}
+// A click on the main window's menu bar makes it the active window, the window system's
+// answer coming once the menu is gone; where no window manager hands the keyboard on, it then
+// stays there (a bar chosen that shows no box) and reaches no field. The screen at work, or
+// the box over it, takes it back.
+class QtHost::KeysToTheScreen : public QObject {
+ public:
+  KeysToTheScreen(QtHost& host, MainWindow& main) : QObject(&main), host_(host), main_(main) {
+    main.installEventFilter(this);
+    main.menuBar()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == main_.menuBar() && event->type() == QEvent::MouseButtonPress) clicked_ = true;
+    const bool activated = watched == &main_ && event->type() == QEvent::WindowActivate;
+    if (activated && clicked_ && !QApplication::activePopupWidget()) {
+      clicked_ = false;
+      handBack();
+    }
+    return false;
+  }
 
-QtHost::~QtHost() = default;
+ private:
+  void handBack() {
+    runtime::Screen* s = runtime::activeScreen();
+    ScreenDialog* d = s && isOpen(s) ? host_.dialogFor(*s) : nullptr;
+    if (!d || d->finished() || !d->interacting() || !d->isVisible()) return;
+    QWidget* over = QApplication::activeModalWidget();
+    (over ? over : d)->activateWindow();
+  }
+  QtHost& host_;
+  MainWindow& main_;
+  bool clicked_ = false;  // the menu bar was clicked since the main window last became active
+};
+
+QtHost::QtHost(MainWindow& main) : main_(main), keys_(new KeysToTheScreen(*this, main)) {}
+
+QtHost::~QtHost() { delete keys_.data(); }
 
 bool QtHost::isOpen(const runtime::Screen* screen) {
   const auto& open = runtime::openScreens();

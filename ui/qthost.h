@@ -46,10 +46,12 @@ class QtHost : public runtime::Host {
   void setAutoClose(bool on) { autoClose_ = on; }
 
  private:
+  class KeysToTheScreen;
   void installMenu(runtime::Screen& screen);
   static bool isOpen(const runtime::Screen* screen);
 
   MainWindow& main_;
+  QPointer<KeysToTheScreen> keys_;  // with the main window, and gone with this
   std::vector<ScreenDialog*> stack_;
   // Where the keyboard was in each covered window, for when the window above it goes.
   std::vector<QPointer<QWidget>> coveredFocus_;

@@ -241,6 +241,12 @@ class ScreenDialog : public QDialog {
   bool isTabOut(const GridView& gv, const QKeyEvent* event) const;
   bool tabOutOfGrid(GridView& gv);
   bool cellKey(QWidget* from, QKeyEvent* event);
+  // The key takes a sub-grid's cursor to another row (an arrow, a page key, Ctrl+Home,
+  // Ctrl+End), and there is one that way.
+  bool leavesRow(const GridView& gv, const QKeyEvent* event) const;
+  // What the cell being typed in holds reaches its field for a move to another row, which
+  // judges a text the cell cannot read.
+  void commitLeavingRow();
   // A paste into a sub-grid's current cell with no editor open.
   bool pasteIntoCell(GridView& gv, QKeyEvent* event);
   // False when the model refused the typed text (the field keeps the focus).

@@ -341,15 +341,32 @@ bool ScreenDialog::pressedInto(GridView& gv, QObject* at, QMouseEvent* event) {
   const QModelIndex cell = onNumbers ? QModelIndex() : gv.view->indexAt(pos);
   const auto rowAt = [&] { return onNumbers ? numbers->logicalIndexAt(pos) : gv.view->indexAt(pos).row(); };
   const int row = rowAt();
+  const auto& e = gv.grid->editing();
+  // The model's focus onto a cell of the grid's current row, in the column given.
+  const auto toCell = [&](int column) {
+    InModel busy(inModel_);
+    agreedFocus_ = e.cellField(column);
+    e.focusCell(column);
+  };
+  if (gv.inGrid && row >= 0 && row == gv.grid->current()) {
+    // Another cell of the row: the model moves there first, validating the cells on the way.
+    // Refused, the click goes no further, so that the cell drawn as current stays the one
+    // the keys go to (the view would select the cell clicked); taken, it goes on to it.
+    const runtime::Field* clicked = cell.isValid() && e.cellField ? e.cellField(cell.column()) : nullptr;
+    if (!clicked || clicked == screen_.focused() || !e.focusCell || !(gv.model->flags(cell) & Qt::ItemIsEnabled))
+      return false;
+    if (commitFocused() && !finished_) toCell(cell.column());
+    modelCalled();
+    return finished_ || screen_.focused() != clicked;
+  }
   if (gv.inGrid) {
     // Another row of the grid the focus is in: the model moves there first, what the cell
     // being typed in holds reaching it before. Refused (the row left could not be written),
     // the click goes no further, so that the row drawn as current stays the cursor's, the
     // one a delete takes; taken, the click goes on to its cell.
-    const auto& e = gv.grid->editing();
-    if (row < 0 || row == gv.grid->current() || !e.moveRow) return false;
+    if (row < 0 || !e.moveRow) return false;
     bool moved = false;
-    (void)commitFocused();  // a text refused there is the move's to judge
+    commitLeavingRow();
     if (!finished_) {
       InModel busy(inModel_);
       moved = e.moveRow(row);
@@ -365,12 +382,8 @@ bool ScreenDialog::pressedInto(GridView& gv, QObject* at, QMouseEvent* event) {
   if (finished_ || !gv.inGrid) return true;
   if (row < 0 || rowAt() == gv.grid->current()) return false;
   const QModelIndex there = gv.model->index(gv.grid->current(), cell.column());
-  const auto& e = gv.grid->editing();
-  if (cell.isValid() && there.isValid() && (gv.model->flags(there) & Qt::ItemIsEnabled) && e.focusCell) {
-    InModel busy(inModel_);
-    agreedFocus_ = e.cellField(there.column());
-    e.focusCell(there.column());
-  }
+  if (cell.isValid() && there.isValid() && (gv.model->flags(there) & Qt::ItemIsEnabled) && e.focusCell)
+    toCell(there.column());
   modelCalled();
   return true;
 }
@@ -445,6 +458,19 @@ bool ScreenDialog::cellKey(QWidget* from, QKeyEvent* event) {
   if (auto* line = qobject_cast<QLineEdit*>(from); line && mods == Qt::NoModifier && !line->hasSelectedText()) {
     if (key == Qt::Key_Right && line->text().mid(line->cursorPosition()).trimmed().isEmpty()) forward = true;
     if (key == Qt::Key_Left && line->text().left(line->cursorPosition()).trimmed().isEmpty()) back = true;
+  }
+  // An arrow or a page key to another row: what the cell being typed in holds reaches its
+  // field as that move's, the cell closes, and the view moves as it does.
+  for (auto& gv : grids_) {
+    if (from != gv->view && !gv->view->isAncestorOf(from)) continue;
+    if (!typingCell(*gv) || !leavesRow(*gv, event)) break;
+    commitLeavingRow();
+    if (finished_) return true;
+    if (QWidget* editor = typingCell(*gv))
+      QMetaObject::invokeMethod(gv->view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    if (!typingCell(*gv)) QCoreApplication::sendEvent(gv->view, event);
+    return true;
   }
   if (!forward && !back) return false;
   // A text the cell refused keeps the cursor in it, as in a field; one taken whose change

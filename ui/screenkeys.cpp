@@ -99,6 +99,13 @@ bool ScreenDialog::commitFocused(QWidget* target) {
   return ok && screen_.focused() == was;
 }
 
+// A text the cell cannot read is the move's to judge: dropped with a row the move empties or
+// a stored row's key, said as the row left is checked otherwise.
+void ScreenDialog::commitLeavingRow() {
+  runtime::Screen::Untold untold(screen_);
+  (void)commitFocused();
+}
+
 QWidget* ScreenDialog::typingCell(GridView& gv) const {
   const QModelIndex at = gv.view->currentIndex();
   QWidget* editor = at.isValid() ? gv.view->indexWidget(at) : nullptr;
@@ -192,7 +199,12 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
     }
     if (*k == runtime::Key::Esc) dropUntakenCell();
     const runtime::Field* was = screen_.focused();
-    commitFocused(target);
+    // Ctrl+Home and Ctrl+End to another row of a sub-grid: what its cell holds is that move's.
+    const auto leaving = [&](const auto& g) { return typingCell(*g) && leavesRow(*g, event); };
+    if (std::any_of(grids_.begin(), grids_.end(), leaving))
+      commitLeavingRow();
+    else
+      commitFocused(target);
     if (screen_.focused() != was && *k != runtime::Key::Esc) {
       // What was typed sent the cursor elsewhere, with its box: the key goes no further.
       modelCalled();
@@ -288,6 +300,16 @@ bool ScreenDialog::tabIntoLevel(bool forward) {
   }
   modelCalled();
   return true;
+}
+
+bool ScreenDialog::leavesRow(const GridView& gv, const QKeyEvent* event) const {
+  const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  const bool plain = mods == Qt::NoModifier, control = mods == Qt::ControlModifier;
+  const bool up = (plain && (key == Qt::Key_Up || key == Qt::Key_PageUp)) || (control && key == Qt::Key_Home);
+  const bool down = (plain && (key == Qt::Key_Down || key == Qt::Key_PageDown)) || (control && key == Qt::Key_End);
+  const int row = gv.grid->current();
+  return gv.grid->editable() && gv.inGrid && row >= 0 && ((up && row > 0) || (down && row < gv.grid->rowCount() - 1));
 }
 
 bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -325,11 +325,16 @@ bool MaintenanceScreen::holdRow() {
 }
 
 // A changed row the cursor leaves is validated and written; a stored row whose key was
-// typed over is left as stored (the typed key is another row's).
+// typed over is left as stored (the typed key is another row's), and so is one whose key cell
+// holds a text it could not read: that text goes unsaid.
 bool MaintenanceScreen::writeRowLeft(Level& c) {
   if (!rowChanged(c)) return true;
   const int last = c.grid->rowCount() - 1;
-  if (currentRow_ != last && c.keyField()->value() != c.grid->cell(currentRow_, keyColumn(c))) return true;
+  Field* key = c.keyField();
+  if (currentRow_ != last && (key->refused() || key->value() != c.grid->cell(currentRow_, keyColumn(c)))) {
+    key->dropRefused();
+    return true;
+  }
   return runTo(c, static_cast<int>(c.fields.size()));
 }
 

@@ -54,7 +54,19 @@ void MaintenanceScreen::focus(Field& f) {
     level->lastValidated = target - 1;
   }
   setFocus(&f);
-  if (afterWrite_) commitPoint();
+  if (!afterWrite_) return;
+  auto keys = [level] {
+    std::vector<db::Value> out;
+    for (const Field* k : level->keys) out.push_back(k->value());
+    return out;
+  };
+  const std::vector<db::Value> shown = keys();
+  commitPoint();
+  // Its AFTER TRN may read the record shown again: the cursor stays where it went, on that
+  // record, and the fields before it stay validated, as a focus there after the commit would
+  // leave them. Otherwise the next move would read the key again and ask about the changes.
+  if (focused() == &f && current_ == level && keys() == shown)
+    level->lastValidated = std::max(level->lastValidated, target - 1);
 }
 
 bool MaintenanceScreen::runTo(Level& level, int target) {

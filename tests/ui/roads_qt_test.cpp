@@ -461,4 +461,31 @@ TEST_F(RoadsQt, ATaxClassRowLeftByAnyRoadIsWrittenOrRefused) {
   }
 }
 
+// A bar of the menu bar chosen with the mouse that shows no box ("Panel Id On/Off"), the
+// window system then handing the keyboard to the main window whose menu bar was clicked: the
+// keyboard comes back to the record, in the field it was in.
+TEST_F(RoadsQt, ABarChosenWithTheMouseGivesTheKeyboardBackToTheRecord) {
+  open("torigen", [&](ui::ScreenDialog& d) {
+    QWidget* field = focus();
+    ASSERT_NE(field, nullptr);
+    QMenuBar* bar = window_->menuBar();
+    ASSERT_TRUE(uitest::waitFor([bar] { return !bar->actions().isEmpty(); }));
+    QAction* pad = bar->actions().front();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(pad).center());
+    QMenu* menu = pad->menu();
+    ASSERT_TRUE(uitest::waitFor([menu] { return menu->isVisible(); }));
+    QAction* panel = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == "Panel Id On/Off") panel = a;
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(panel).center());
+    window_->activateWindow();
+    uitest::untilIdle();
+    EXPECT_EQ(QApplication::activeWindow(), &d);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 }  // namespace

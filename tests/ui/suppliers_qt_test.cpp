@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabWidget>
 
 #include "geography/register.h"
@@ -163,6 +164,53 @@ TEST_F(SuppliersQt, ClientEditionRecordsDrawEachGridOnItsPage) {
       press(Qt::Key_Escape);
     }, {&number});
   }
+}
+
+// Tab in the window stops where the model's focus goes, from the supplier's number through
+// every page into its notes. Back on "Listas de precios" by its tab once the supplier was
+// written there, the box clicked and Tab go on to the next field, as from any field: the
+// number is not read again and nothing is asked; unticked again, Tab leads into the notes.
+TEST_F(SuppliersQt, TabStopsWhereTheModelsFocusGoesOnEveryPage) {
+  completeSupplier42();
+  std::int64_t number = 0;
+  open("tacreed", [&](ui::ScreenDialog& d) {
+    auto& s = dynamic_cast<screens::MaintenanceScreen&>(d.screen());
+    // The keys go to the model's focused field, or to the grid whose cell it is.
+    auto agree = [&] {
+      const runtime::Field* f = s.focused();
+      QWidget* has = focus();
+      QWidget* shows = f ? d.editorFor(*f) : nullptr;
+      if (!shows && f && s.currentLevel().isChild()) shows = d.viewFor(*s.currentLevel().grid);
+      return has && shows && (has == shows || shows->isAncestorOf(has));
+    };
+    type("42");
+    QSet<QString> pages;
+    for (int i = 0; i < 60 && !s.currentLevel().isChild(); ++i) {
+      press(Qt::Key_Tab);
+      ASSERT_TRUE(agree()) << "Tab " << i << ": the model on " << (s.focused() ? s.focused()->name() : "none");
+      pages << QString::fromStdString(s.shownPage());
+    }
+    EXPECT_EQ(pages.size(), 5);
+    EXPECT_EQ(s.shownPage(), "Observaciones");
+    QTabBar* tabs = d.pages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    ASSERT_EQ(s.focused(), &s.field("ProvApLst"));
+    auto* box = qobject_cast<QCheckBox*>(d.editorFor(s.field("ProvApLst")));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(s.focused(), &s.field("ProvLst1"));
+    EXPECT_TRUE(agree());
+    press(Qt::Key_Backtab);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(s.shownPage(), "Observaciones");
+    EXPECT_TRUE(agree());
+    press(Qt::Key_Escape);  // back to the number: committed
+    press(Qt::Key_Escape);
+  }, {&number});
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 42 AND ProvApLst = 'N' AND ProvLst1 = 0"), 1);
 }
 
 // A mark of neither state, "Proveedor abre listas de precios" left blank by another writer,

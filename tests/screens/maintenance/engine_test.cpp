@@ -48,10 +48,14 @@ class Tmaes : public MaintenanceScreen {
     addLevelField(l, "DetMae", db::integer(4), true, true).hidden();
     addLevelField(l, "DetNro", db::integer(4), true, true).label("Línea");
     addLevelField(l, "DetCan", db::integer(4)).label("Cantidad");
-    onEvent("AFTER TRN", [this] { ++afterTrns; });
+    onEvent("AFTER TRN", [this] {
+      ++afterTrns;
+      if (showsStored && writeMode() == Mode::Update) reloadLevel(header());
+    });
   }
   Level& lines() { return *levels()[1]; }
   int afterTrns = 0;
+  bool showsStored = false;  // an update committed shows the record as stored
 };
 
 // A record that names a group, shown beside its code, and a percentage whose picture has
@@ -390,6 +394,44 @@ TEST_P(EngineTest, ABoxIsAboutTheFieldThatRefuses) {
     dialogs.answer(true);
   });
   EXPECT_EQ(count("TMAE", "MaeDes = 'UNO' AND MaeObs = ''"), 1);
+}
+
+// Back on a header field after the header was written (its commit point reading the record
+// again as stored), a change typed where the cursor stands and Tab go on to the next stop,
+// as from any field: the key is not read again and no discard question comes.
+TEST_P(EngineTest, AChangeAfterTheCommitPointUnderTheCursorGoesOnWithoutAQuestion) {
+  struct Road {
+    const char* name;
+    std::function<void(Tmaes&)> back;
+    const char* field;  // where the cursor then stands, and the change is typed
+    const char* next;   // where Tab takes it
+  };
+  const Road roads[] = {
+      {"the next page's tab", [](Tmaes& s) { s.pageChosen("Notas"); }, "MaeObs", "DetNro"},
+      {"a click on a field", [](Tmaes& s) { s.focus(s.field("MaeDes")); }, "MaeDes", "MaeObs"},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    db().exec("DELETE FROM TMAE");
+    master(1, "UNO");
+    open([&](Tmaes& s) {
+      s.showsStored = true;
+      typeKey(s, "1");
+      s.doEnter();  // written on the way into the lines
+      ASSERT_TRUE(s.currentLevel().isChild());
+      road.back(s);
+      ASSERT_EQ(s.focused(), &s.field(road.field));
+      EXPECT_EQ(s.afterTrns, 1);
+      dialogs.clear();
+      ASSERT_TRUE(s.type(s.field(road.field), "otro"));
+      s.tab();
+      EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+      EXPECT_EQ(s.focused(), &s.field(road.next));
+      if (!s.currentLevel().isChild()) s.doEnter();
+      ASSERT_TRUE(s.leaveGrid());
+    });
+    EXPECT_EQ(count("TMAE", std::string(road.field) + " LIKE 'otro%'"), 1);
+  }
 }
 
 TEST_P(EngineTest, WritesArePendingUntilTheCommitPointThenAfterTrnRunsOnce) {

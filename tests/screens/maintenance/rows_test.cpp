@@ -161,6 +161,50 @@ TEST_P(RowsTest, RowsReadAgainUnderAClickOrAMoveKeepTheRowAimedAt) {
   }
 }
 
+// A text a cell cannot read, handed over untold as its row is left for another row (as the
+// window hands it over): a new row goes with it, a stored row's key too, the row showing its
+// own key again, and nothing is said; a stored row's other cell is checked on the way, its
+// refusal said once, the cursor kept there.
+TEST_P(RowsTest, AnUnreadableTextLeftForAnotherRowGoesWithItsRowOrStopsTheMove) {
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50), (1, 6, 40)");
+  struct Case {
+    const char* name;
+    int row;
+    const char* cell;
+    bool stops;
+  };
+  const Case cases[] = {{"the new row's number", 2, "LinNro", false},
+                        {"the new row's percentage", 2, "LinPct", false},
+                        {"a stored row's number", 1, "LinNro", false},
+                        {"a stored row's percentage", 1, "LinPct", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open<Tlines>("tlines", [&](Tlines& s) {
+      Level& lines = s.lines();
+      ASSERT_TRUE(s.enterGrid(lines, c.row));
+      runtime::Field& cell = s.field(c.cell);
+      s.focus(cell);
+      dialogs.clear();
+      {
+        runtime::Screen::Untold untold(s);
+        EXPECT_FALSE(s.type(cell, "x1"));
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_EQ(s.moveRow(0), !c.stops);
+      EXPECT_EQ(dialogs.messages, c.stops ? std::vector<std::string>{"Valor inválido"} : std::vector<std::string>{});
+      EXPECT_EQ(s.currentRow(), c.stops ? c.row : 0);
+      if (c.stops) {
+        EXPECT_EQ(s.focused(), &cell);
+      }
+      EXPECT_EQ(lines.grid->rowCount(), 3);
+      EXPECT_EQ(keyAt(lines, 1), 6);
+      dialogs.answer(true);  // a refusal left on show: the discard question on closing
+    });
+  }
+  EXPECT_EQ(count("TLIN"), 2);
+  EXPECT_EQ(count("TLIN", "LinNro = 6 AND LinPct = 40"), 1);
+}
+
 // Back from the years by a click on another line than the one left with its changes held:
 // the line held is written, as on any move from a changed row, and the line clicked is current.
 TEST_P(RowsTest, AClickOnAnotherRowThanTheOneHeldWritesItAndGoesThere) {
