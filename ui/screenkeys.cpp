@@ -201,10 +201,17 @@ bool ScreenDialog::handleKey(QWidget* target, QKeyEvent* event) {
     const runtime::Field* was = screen_.focused();
     // Ctrl+Home and Ctrl+End to another row of a sub-grid: what its cell holds is that move's.
     const auto leaving = [&](const auto& g) { return typingCell(*g) && leavesRow(*g, event); };
+    bool handed = true;
     if (std::any_of(grids_.begin(), grids_.end(), leaving))
       commitLeavingRow();
     else
-      commitFocused(target);
+      handed = commitFocused(target);
+    // A text refused as Confirmar hands it over keeps the cursor, said once: Confirmar would
+    // only check it again.
+    if (!handed && *k == runtime::Key::AltC) {
+      modelCalled();
+      return true;
+    }
     if (screen_.focused() != was && *k != runtime::Key::Esc) {
       // What was typed sent the cursor elsewhere, with its box: the key goes no further.
       modelCalled();

@@ -145,6 +145,23 @@ TEST_P(LeavesQt, AClickBesideARefusedCellDrawsAsCurrentTheCellTheKeysGoTo) {
   }
 }
 
+// "35" typed into a date and Alt+C: the cell refuses it once, as Tab does, and the cursor
+// stays in it; Confirmar goes no further, so that nothing asks about the text again.
+TEST_P(LeavesQt, ConfirmOnAnUnreadableDateSaysItOnceAndKeepsTheCursorThere) {
+  for (const Grid& g : grids()) {
+    for (int from : {2, 1}) {
+      SCOPED_TRACE(std::string(g.module) + (from == 2 ? ", the new row" : ", a stored row"));
+      onGrid(g, [&](screens::MaintenanceScreen& s, QTableView* view) {
+        typeUnreadableDate(view, from, g.date);
+        press(Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(boxes_, std::vector<std::string>{"Fecha inválida"});
+        EXPECT_EQ(s.grids()[1].current(), from);
+        EXPECT_EQ(s.focused(), s.grids()[1].editing().cellField(g.date));
+      });
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LeavesQt, ::testing::ValuesIn(testsupport::backends()), testsupport::backendName);
 
 }  // namespace
