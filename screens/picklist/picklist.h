@@ -183,8 +183,9 @@ void registerPickList(PickListSpec spec);
 void pageByKey(PickListSpec& spec, std::string key);
 
 // The escape clause of every LIKE, and the pattern a text filter sends: the text without
-// its trailing blanks, filled with "%" to `width` characters (cut to them when longer),
-// the escape character doubled so that it stands for itself.
+// its trailing blanks, filled with "%" to `width` characters (cut to them when longer), each
+// run of "%" sent as one (it matches the same texts), the escape character doubled so that it
+// stands for itself.
 inline constexpr const char* kLikeEscape = "ESCAPE '!'";
 std::string likePattern(std::string_view text, int width);
 // What every text a pattern matches begins with: its characters up to the first wildcard,

@@ -75,10 +75,13 @@ std::string likePattern(std::string_view typed, int width) {
   if (n >= static_cast<std::size_t>(width))
     text = db::fit(text, width);
   else
-    text.append(width - n, '%');
+    text += '%';
   std::string out;
   out.reserve(text.size() + 4);
   for (char c : text) {
+    // A run of "%" matches what one does; PostgreSQL estimates each of them as five times the
+    // rows, so that one filled to the field's width reads as every row of the table.
+    if (c == '%' && !out.empty() && out.back() == '%') continue;
     if (c == '!') out += '!';
     out += c;
   }

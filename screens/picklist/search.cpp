@@ -376,7 +376,9 @@ bool PickList::soonInTheWalk(Search& q) {
   if (!spec_.paging || !sameName(q.table, spec_.table)) return false;
   const std::size_t lead = pagingColumns_.size();
   // The column as it is, which the LIKE reads the fastest: a "_" it takes for a trailing blank
-  // only makes the text look more common, and the walk still lists what its LIKE matches.
+  // only makes the text look more common, and the walk still lists what its LIKE matches. The
+  // LIKE unestimated: taken for a rare one, it would have the walk's rows read whole and
+  // sorted instead of walked up to the first chunk's matches.
   if (!q.soon) {
     std::string columns, marks;
     for (const auto& name : spec_.paging->after) {
@@ -392,8 +394,8 @@ bool PickList::soonInTheWalk(Search& q) {
     q.soon = &db::conn().declare(
         {spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %<"},
         db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM (SELECT " + q.column + " FROM " + q.table + " WHERE (" + columns +
-                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT ?) w WHERE " + q.column + " like ? " +
-                kLikeEscape + " LIMIT ?) r"),
+                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT ?) w WHERE " +
+                db::unestimated(q.column + " like ? " + kLikeEscape, db::Backend::Postgres) + " LIMIT ?) r"),
         db::Write::No, std::move(shape));
   }
   const std::int64_t chunk = 2 * pageRows();

@@ -99,6 +99,16 @@ class JoinedListOnAServer : public PickListDb {
     }
   }
 
+  // The products made again and filled as a bulk load leaves them, never analyzed nor
+  // vacuumed, product i named by `name` over i.
+  void loadedAnew(const std::string& name) {
+    db().exec("DROP TABLE PRODUC");
+    ASSERT_TRUE(db::createSchema(conn(), db::schema()).ok());
+    db().exec("ALTER TABLE PRODUC SET (autovacuum_enabled = false)");
+    db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, " + name +
+              ", 7 + i % 2, 1 + i / 2 % 5 FROM generate_series(1, " + std::to_string(kProducts) + ") i");
+  }
+
   std::int64_t walksOfOtherOrders();
   std::int64_t trigramReads();
 
@@ -244,11 +254,7 @@ TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSor
 // count walks the name's index in its order up to its bound, not every row of the range to
 // sort them. The list lists its statement's rows.
 TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded) {
-  db().exec("DROP TABLE PRODUC");
-  ASSERT_TRUE(db::createSchema(conn(), db::schema()).ok());
-  db().exec("ALTER TABLE PRODUC SET (autovacuum_enabled = false)");
-  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, " + names("i") +
-            ", 7 + i % 2, 1 + i / 2 % 5 FROM generate_series(1, " + std::to_string(kProducts) + ") i");
+  loadedAnew(names("i"));
   ASSERT_TRUE(conn().commit().ok());
   // The entries read so far of the products' indexes but the key's and the trigrams'.
   auto entriesRead = [this] {
@@ -272,11 +278,10 @@ TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded)
 // A text after a wildcard is looked for in the walk's first thousand rows before its trigram
 // index is read: one they hold at most once, as most texts typed, is read over that index at
 // once, the further rows of the walk never looked at; one they hold a chunk's worth of is
-// walked at once; one between is looked for further. Each lists its statement's rows.
+// walked at once; one between is looked for further. Those rows are walked, also on a table
+// just loaded, whose planner would read every row and sort them for a text it takes for rare.
+// Each lists its statement's rows.
 TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTheyDoNotTell) {
-  // One product in two hundred holds PIZCA: five of the first thousand, twenty of 4,000.
-  db().exec("UPDATE PRODUC SET Des_prod = 'PIZCA ' || Cod_prod WHERE Cod_prod % 200 = 0");
-  db().exec("VACUUM ANALYZE PRODUC");
   struct Case {
     const char* typed;
     std::int64_t fewest, most;  // the product rows read, the rows found included
@@ -286,22 +291,32 @@ TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTh
       {"%ENTENAR", 0, screens::kSoonFirstRows + 100},   // a hundred, one of them
       {"%ONTEVAL", 0, screens::kSoonRows},               // 3,000, thirty-one of them: walked
       // Five of them, twenty of 4,000: looked for further, then walked.
-      {"%IZCA", screens::kSoonFirstRows + screens::kSoonRows, 3 * screens::kSoonRows},
+      {"%PIZCA", screens::kSoonFirstRows + screens::kSoonRows, 3 * screens::kSoonRows},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    open("wselartic", 0, [&](PickList& p) {
-      p.setFilter("Des_prod", c.typed);
-      p.setFilter("Atributo", " ");
-      const std::int64_t before = productRowsRead();
-      p.focusList();
-      const std::int64_t read = productRowsRead() - before;
-      EXPECT_GE(read, c.fewest) << p.readBy();
-      EXPECT_LE(read, c.most) << p.readBy();
-      std::vector<std::int64_t> page = keys(p);
-      EXPECT_FALSE(page.empty());
-      EXPECT_EQ(page, declared(p, c.typed, " ", page.size()));
-    });
+  for (const bool justLoaded : {false, true}) {
+    // One product in two hundred holds PIZCA: five of the first thousand, twenty of 4,000.
+    if (justLoaded) {
+      loadedAnew("CASE WHEN i % 200 = 0 THEN 'PIZCA ' || i ELSE " + names("i") + " END");
+      ASSERT_TRUE(conn().commit().ok());
+    } else {
+      db().exec("UPDATE PRODUC SET Des_prod = 'PIZCA ' || Cod_prod WHERE Cod_prod % 200 = 0");
+      db().exec("VACUUM ANALYZE PRODUC");
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(justLoaded ? "just loaded " : "analyzed ") + c.typed);
+      open("wselartic", 0, [&](PickList& p) {
+        p.setFilter("Des_prod", c.typed);
+        p.setFilter("Atributo", " ");
+        const std::int64_t before = productRowsRead();
+        p.focusList();
+        const std::int64_t read = productRowsRead() - before;
+        EXPECT_GE(read, c.fewest) << p.readBy();
+        EXPECT_LE(read, c.most) << p.readBy();
+        std::vector<std::int64_t> page = keys(p);
+        EXPECT_FALSE(page.empty());
+        EXPECT_EQ(page, declared(p, c.typed, " ", page.size()));
+      });
+    }
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
