@@ -2,6 +2,7 @@
 // missing (never analyzed), stale (rows added and names changed since) and fresh: each
 // filter's first page reads the rows the list chose, found or in its order, never the whole
 // large table, and lists the rows of its statement as declared.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,12 +250,17 @@ TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSor
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
-// A name that more rows have than a narrow range holds, on a table just loaded (never
-// analyzed nor vacuumed, as after a bulk load), whose planner takes the range for narrow: its
-// count walks the name's index in its order up to its bound, not every row of the range to
-// sort them. The list lists its statement's rows.
-TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded) {
+// A name on a table just loaded (never analyzed nor vacuumed, as after a bulk load), whose
+// planner takes a range for narrow: its count walks the name's index in its order, up to the
+// end of its range or its bound, not every row of a wide range to sort them, nor past the end
+// of a narrow one (each entry walked is a row read from a table not vacuumed). A name of more
+// than a few that the walk meets at once is counted no further. The list lists its
+// statement's rows.
+TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATableJustLoaded) {
   loadedAnew(names("i"));
+  // More than a narrow range holds, none of them where the walk begins.
+  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, 'TARDIO ' || i, 7, 1 FROM "
+            "generate_series(200001, 203000) i");
   ASSERT_TRUE(conn().commit().ok());
   // The entries read so far of the products' indexes but the key's and the trigrams'.
   auto entriesRead = [this] {
@@ -263,15 +269,35 @@ TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded)
                        "to_regclass('PRODUC') AND indexrelid <> to_regclass('PRODUC_pkey') AND indexrelid <> "
                        "to_regclass('" + db::trigramName("PRODUC", "Des_prod") + "')");
   };
-  open("wselartic", 0, [&](PickList& p) {
-    p.setFilter("Des_prod", "AMPLIO");
-    const std::int64_t before = entriesRead();
-    p.focusList();
-    EXPECT_LE(entriesRead() - before, screens::kNarrowRows + 1) << p.readBy();
-    std::vector<std::int64_t> page = keys(p);
-    EXPECT_FALSE(page.empty());
-    EXPECT_EQ(page, declared(p, "AMPLIO", "V", page.size()));
-  });
+  // The entries of the name's index and the product rows read at most.
+  struct Case {
+    const char* typed;
+    std::int64_t entries;
+    std::optional<std::int64_t> rows;
+  };
+  const Case cases[] = {
+      // 3,000 the walk meets at once: a few counted, the walk's first rows looked at, walked.
+      {"AMPLIO", screens::kFewRows, screens::kFewRows + 2 * screens::kSoonFirstRows},
+      // 3,000 past the walk's start: counted up to the bound, then walked past every other.
+      {"TARDIO", screens::kFewRows + screens::kNarrowRows, std::nullopt},
+      // A hundred: counted and read, the walk never looked at.
+      {"CENTENAR", 2 * 100, 2 * 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open("wselartic", 0, [&](PickList& p) {
+      p.setFilter("Des_prod", c.typed);
+      const std::int64_t before = entriesRead(), rowsBefore = productRowsRead();
+      p.focusList();
+      EXPECT_LE(entriesRead() - before, c.entries) << p.readBy();
+      if (c.rows) {
+        EXPECT_LE(productRowsRead() - rowsBefore, *c.rows) << p.readBy();
+      }
+      std::vector<std::int64_t> page = keys(p);
+      EXPECT_FALSE(page.empty());
+      EXPECT_EQ(page, declared(p, c.typed, "V", page.size()));
+    });
+  }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 

@@ -101,7 +101,8 @@ struct FilterCase {
   std::string typed;
   Reads onSqlite;
   // Where it differs: a server walks a text that a first chunk's rows of the walk's first
-  // kSoonRows contain, which in so small a table is every row.
+  // kSoonRows contain, which in so small a table is every row, and a name of more than
+  // kFewRows that those of its first kSoonFirstRows do.
   std::optional<Reads> onServer{};
 };
 
@@ -119,7 +120,7 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
       {"LeadingBlanks", 0, " X", Reads::Range},
       {"TheWholeField", 0, std::string(30, 'W'), Reads::Range},
       {"FromACode", 100100, "AB", Reads::Range},
-      {"FewerThanANarrowRangeHolds", 0, "AMPLIO 1", Reads::Range},
+      {"FewerThanANarrowRangeHolds", 0, "AMPLIO 1", Reads::Range, Reads::Walk},
       {"WildcardsTyped", 0, "AB%%%", Reads::Range},
       {"WiderThanANarrowRange", 0, "AMPLIO", Reads::Walk},
       {"WideButNoneFromTheCode", 150000, "AMPLIO", Reads::Walk},
