@@ -240,14 +240,16 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
     shape.unprepared = true;
     return shape;
   };
+  // Without parameters, each way's text goes as one simple query.
+  const bool order = scans == Scans::IndexOrder;
   auto& off = connection.declare(
-      {"DB", "WALKS OFF"},
-      Sql("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
-          "current_setting('enable_bitmapscan'), set_config('enable_seqscan', 'off', false), "
-          "set_config('enable_indexscan', ?, false), set_config('enable_bitmapscan', ?, false)"),
-      Write::No, sent({text(0), text(0)}, std::vector<Spec>(6, text(0))));
-  off.set(1, std::string_view(scans == Scans::IndexOrder ? "on" : "off"));
-  off.set(2, std::string_view(scans == Scans::IndexAlone ? "on" : "off"));
+      {"DB", order ? "WALKS OFF IN ORDER" : "WALKS OFF"},
+      Sql(std::string("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
+                      "current_setting('enable_bitmapscan'), set_config('enable_seqscan', 'off', false), "
+                      "set_config('enable_indexscan', '") +
+          (order ? "on" : "off") + "', false), set_config('enable_bitmapscan', '" + (order ? "off" : "on") +
+          "', false)"),
+      Write::No, sent({}, std::vector<Spec>(6, text(0))));
   if (!firstRow(off)) return false;
   const std::string seqscan = off.text(1), indexscan = off.text(2), bitmapscan = off.text(3);
   const std::optional<Under> outer = under;
