@@ -23,11 +23,11 @@ struct NameFilter {
 };
 
 // The filters timed on a table whose rows are named after `word` ("PRODUCTO"): names by the
-// share of the rows that have them, then a text inside ten names, one inside nearly all, and
-// one inside about 30% of them, none near the start of the name order.
+// share of the rows that have them, then a text inside ten names, one inside none, one inside
+// nearly all, and one inside about 30% of them, none near the start of the name order.
 inline std::vector<NameFilter> nameFilters(const std::string& word) {
   return {{"Rare", "ZZZ"},         {"Ten", "ESTRECHO"},   {"FortyTwo", "CUARENTA"}, {"Hundred", "CENTENAR"},
-          {"Thousand", "MILLAR"},  {"Wide", "AMPLIO"},    {"ContainedByTen", "%QXJ"},
+          {"Thousand", "MILLAR"},  {"Wide", "AMPLIO"},    {"ContainedByTen", "%QXJ"}, {"ContainedByNone", "%XUMPI"},
           {"ContainedByMany", "%" + word.substr(1)},     {"ContainedLateByAThird", "%MARCA"}};
 }
 

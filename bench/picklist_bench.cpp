@@ -7,7 +7,8 @@
 //
 // The supplier list on 10,000, 100,000 and 1,000,000 suppliers, a name typed that no supplier
 // has ("ZZZ", Rare), that 10, 42, 100 and 1,000 have, or one in twenty ("AMPLIO", Wide), or a
-// text inside the names that ten have ("%QXJ") or nearly all ("%ROVEEDOR"), each after eight
+// text inside the names that ten have ("%QXJ"), none ("%XUMPI"; a table just loaded has no
+// statistics of it), nearly all ("%ROVEEDOR") or 29% late in name order ("%MARCA"), each after eight
 // searches of other names in the same session (bench/names.h), and the list then read as the
 // focus entering it reads it: beside the bare driver running the best statement for that
 // filter (the fastest of those that read its rows: the walk in number order, the name's range

@@ -10,8 +10,9 @@
 // Name filters on 10,000, 100,000 and 1,000,000 products, the lists by code and by alternate
 // code opened on a name that no product has ("ZZZ", Rare), that 10, 42, 100 and 1,000 have
 // (Ten, FortyTwo, Hundred, Thousand) or one in twenty ("AMPLIO", Wide), and on a text inside
-// the names that ten have ("%QXJ", ContainedByTen) or nearly all ("%RODUCTO",
-// ContainedByMany), each after eight searches of other names on the same list in the same
+// the names that ten have ("%QXJ", ContainedByTen), none ("%XUMPI", ContainedByNone), nearly
+// all ("%RODUCTO", ContainedByMany) or 29% late in name order ("%MARCA",
+// ContainedLateByAThird), each after eight searches of other names on the same list in the same
 // session (bench/names.h): the opening to its first page beside the bare driver running the
 // best statement for that filter (the fastest of those that read its rows: the walk in the
 // list's order, the name's range of its index, the rowids of that range or of the trigram

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "db/capitals.h"
@@ -215,10 +216,22 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
   return out + outer;
 }
 
-bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
-  // Within another such read on the same connection the settings are off already.
-  static thread_local const Connection* walksOff = nullptr;
-  if (connection.backend() != Backend::Postgres || walksOff == &connection) return read();
+namespace {
+
+// The planner's ways of reading that a read is left: the sequential scan is off for both; an
+// index alone is read as a bitmap (index scans off), an index in its order by an index scan
+// (bitmap scans off).
+enum class Scans { IndexAlone, IndexOrder };
+
+bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>& read) {
+  // Within another such read of the same way on the same connection the settings are so already.
+  struct Under {
+    const Connection* connection;
+    Scans scans;
+  };
+  static thread_local std::optional<Under> under;
+  if (connection.backend() != Backend::Postgres || (under && under->connection == &connection && under->scans == scans))
+    return read();
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were. Sent as they are, with the
   // read they stand around: nothing is prepared on the server for them.
@@ -227,29 +240,47 @@ bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
     shape.unprepared = true;
     return shape;
   };
+  // Without parameters, each way's text goes as one simple query.
+  const bool order = scans == Scans::IndexOrder;
   auto& off = connection.declare(
-      {"DB", "WALKS OFF"},
-      Sql("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
-          "set_config('enable_seqscan', 'off', false), set_config('enable_indexscan', 'off', false)"),
-      Write::No, sent({}, {text(0), text(0), text(0), text(0)}));
+      {"DB", order ? "WALKS OFF IN ORDER" : "WALKS OFF"},
+      Sql(std::string("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
+                      "current_setting('enable_bitmapscan'), set_config('enable_seqscan', 'off', false), "
+                      "set_config('enable_indexscan', '") +
+          (order ? "on" : "off") + "', false), set_config('enable_bitmapscan', '" + (order ? "off" : "on") +
+          "', false)"),
+      Write::No, sent({}, std::vector<Spec>(6, text(0))));
   if (!firstRow(off)) return false;
-  const std::string seqscan = off.text(1), indexscan = off.text(2);
-  walksOff = &connection;
+  const std::string seqscan = off.text(1), indexscan = off.text(2), bitmapscan = off.text(3);
+  const std::optional<Under> outer = under;
+  under = Under{&connection, scans};
   bool done = false;
   try {
     done = read();
   } catch (...) {
-    walksOff = nullptr;
+    under = outer;
     throw;
   }
-  walksOff = nullptr;
+  under = outer;
   auto& back = connection.declare(
       {"DB", "WALKS BACK"},
-      Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false)"), Write::No,
-      sent({text(0), text(0)}, {text(0), text(0)}));
+      Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false), "
+          "set_config('enable_bitmapscan', ?, false)"),
+      Write::No, sent({text(0), text(0), text(0)}, {text(0), text(0), text(0)}));
   back.set(1, std::string_view(seqscan));
   back.set(2, std::string_view(indexscan));
+  back.set(3, std::string_view(bitmapscan));
   return firstRow(back) && done;
+}
+
+}  // namespace
+
+bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
+  return plannedFor(connection, Scans::IndexAlone, read);
+}
+
+bool inIndexOrder(Connection& connection, const std::function<bool()>& read) {
+  return plannedFor(connection, Scans::IndexOrder, read);
 }
 
 std::string trigramQuery(std::string_view pattern) {

@@ -88,6 +88,12 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
 // its execute has planned it by then; such a read within `read` is planned under the same
 // settings, with no further round trip. Elsewhere the read as it is.
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read);
+// The same for a read whose rows are found by walking an index in its order (a name's range up
+// to its end, a list's key), never by a bitmap of it nor by the whole table: on PostgreSQL
+// planned with sequential and bitmap scans off, so that a range that a table never analyzed
+// reads as narrow is not read whole to be sorted, nor one taken for wide walked past its end.
+// A read of the other way within one of these has its own settings, and the outer's after it.
+bool inIndexOrder(Connection& connection, const std::function<bool()>& read);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

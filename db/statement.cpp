@@ -15,6 +15,9 @@
 namespace db {
 namespace {
 
+// The column size a text of no declared width is bound with at least (see bindParams).
+constexpr std::size_t kLeastTextWidth = 8;
+
 // Numbers as drivers render them, exponent included (SQLite may print REALs as 1.5e+15).
 std::optional<Decimal> parseNumber(std::string_view text) {
   auto e = text.find_first_of("eE");
@@ -421,8 +424,10 @@ Status bindParams(Backend backend, StatementImpl& impl) {
         sqlType = SQL_TYPE_TIMESTAMP;
         size = 19;
       } else if (spec.width == 0) {
+        // psqlODBC (13.02) asks the server for the types of a statement's parameters first, a
+        // round trip more, when one of them is a text bound five wide: a pattern's "%QXJ%".
         sqlType = SQL_VARCHAR;
-        size = std::max<std::size_t>(1, p.text.size());
+        size = std::max<std::size_t>(kLeastTextWidth, p.text.size());
       }
       p.ind = static_cast<SQLLEN>(p.text.size());
       r = SQLBindParameter(impl.stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, digits,

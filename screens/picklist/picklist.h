@@ -183,8 +183,9 @@ void registerPickList(PickListSpec spec);
 void pageByKey(PickListSpec& spec, std::string key);
 
 // The escape clause of every LIKE, and the pattern a text filter sends: the text without
-// its trailing blanks, filled with "%" to `width` characters (cut to them when longer),
-// the escape character doubled so that it stands for itself.
+// its trailing blanks, filled with "%" to `width` characters (cut to them when longer), each
+// run of "%" sent as one (it matches the same texts), the escape character doubled so that it
+// stands for itself.
 inline constexpr const char* kLikeEscape = "ESCAPE '!'";
 std::string likePattern(std::string_view text, int width);
 // What every text a pattern matches begins with: its characters up to the first wildcard,
@@ -230,6 +231,10 @@ inline constexpr int kSoonRows = 4000;
 // quarter of the cost of looking further (a text common enough for the walk is taken for rare
 // so four times in a hundred, and its read in one pass then stops at its bound).
 inline constexpr int kSoonFirstRows = 1000;
+// A name's range on PostgreSQL is counted up to this many first: one of fewer is read at once,
+// its count as cheap as its rows; one of more is looked for in the walk's first rows before it
+// is counted up to kNarrowRows (PickList::soonInTheWalk).
+inline constexpr int kFewRows = 200;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
 // On the status bar while a load walks the whole list for a text too short for its trigrams.
@@ -404,12 +409,14 @@ class PickList : public runtime::Screen {
   void tellCap();
   void goTo(int row);
   void findSearches();
-  // The plan a reload reads by: on PostgreSQL the statement as declared, its LIKEs as the
-  // patterns need them; on SQLite the rows of the search with the longest text typed (its
-  // prefix's range, or what its trigrams hold when it begins with a wildcard) when fewer than
-  // kNarrowRows, else the walk, bounded by the range of the search that leads the order when
-  // it has one.
-  std::size_t choosePlan();
+  // The form a reload reads by before anything is counted: the search with the longest text
+  // typed, if any, and how its rows are found (its prefix's range, or what its trigrams hold
+  // when it begins with a wildcard).
+  Form searchedForm();
+  // The plan a reload reads by: the rows of that form's search when fewer than kNarrowRows
+  // (SQLite by their rowids), else the walk, bounded by the range of the search that leads
+  // the order when it has one; PostgreSQL's LIKEs as the patterns need them.
+  std::size_t choosePlan(Form form);
   // Whether the form walks the whole list for want of an index: a search's text after a
   // wildcard too short for its trigram index, and no range that bounds the walk.
   bool walksWhole(const Form& form);
@@ -420,16 +427,20 @@ class PickList : public runtime::Screen {
   std::string pattern(const Search& search);
   // SQLite: whether the search's trigram index is there to read.
   bool trigramsThere(Search& search);
-  // The rows a search finds, counted up to kNarrowRows.
-  std::int64_t rowsFound(Search& search, Find find);
+  // The rows a search finds, counted up to `most` (a text's up to kNarrowRows).
+  std::int64_t rowsFound(Search& search, Find find, int most);
+  // Whether the list's walk can be looked into for the search: a list paged by its own table.
+  bool walkable(const Search& search) const;
   // PostgreSQL, a search of the list's own table whose rows its trigram index finds: read in one
   // pass (Plan::bounded) rather than counted first.
   bool inOnePass(Search& search, Find find);
-  // PostgreSQL, a list paged by its own table's columns: whether a text after a wildcard is in
-  // a first chunk's rows of the walk's first kSoonRows, which the walk then reads at once.
-  // Asked before the text is counted over its trigram index, whose bitmap and rows, for a
-  // text that many rows contain, cost several times the walk itself.
-  bool soonInTheWalk(Search& search);
+  // PostgreSQL, a list paged by its own table's columns: whether a text after a wildcard, or a
+  // name, is in a first chunk's rows of the walk's first kSoonFirstRows (`further`: of its
+  // first kSoonRows when those hold it a few times), which the walk then reads at once. Asked
+  // before the text is counted over its trigram index, whose bitmap and rows, for a text that
+  // many rows contain, cost several times the walk itself; and before a name's range is
+  // counted, which reads a row from the table for each entry of a table not vacuumed.
+  bool soonInTheWalk(Search& search, bool further);
   // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
   // unestimated: a read of that many rows is the planner's to weigh; bounded, its search's
   // rows found in one pass (Plan::bounded).

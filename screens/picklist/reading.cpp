@@ -75,10 +75,13 @@ std::string likePattern(std::string_view typed, int width) {
   if (n >= static_cast<std::size_t>(width))
     text = db::fit(text, width);
   else
-    text.append(width - n, '%');
+    text += '%';
   std::string out;
   out.reserve(text.size() + 4);
   for (char c : text) {
+    // A run of "%" matches what one does; PostgreSQL estimates each of them as five times the
+    // rows, so that one filled to the field's width reads as every row of the table.
+    if (c == '%' && !out.empty() && out.back() == '%') continue;
     if (c == '!') out += '!';
     out += c;
   }
@@ -162,7 +165,7 @@ bool PickList::tookOnePass(db::Statement& s) {
   }
   // No row of the text passes the list's other conditions: of its rows, counted, too many
   // may have been left unread.
-  return st.code != db::kNotFound || rowsFound(searches_[plan().form.search], Find::Trigrams) < kNarrowRows;
+  return st.code != db::kNotFound || rowsFound(searches_[plan().form.search], Find::Trigrams, kNarrowRows) < kNarrowRows;
 }
 
 bool likeMatches(std::string_view text, std::string_view pattern) {
@@ -203,27 +206,38 @@ void PickList::reload(int keepRow) {
   grid.clear();
   rowsLoaded_ = 0;
   allLoaded_ = false;
-  plan_ = choosePlan();
+  const Form form = searchedForm();
   auto& bar = runtime::statusBar();
-  // Said before the read, which may take long, and painted at once.
-  if (walksWhole(plan().form)) {
-    bar.setMessage(kPickListShortTextMessage);
-    runtime::dialogs().processEvents();
-  }
-  // A text found over its trigram index is read in one pass up to its bound, which tells
-  // whether more rows hold it; then the list walks its order instead.
-  if (walkInstead_) {
-    db::Statement& s = boundedChunk();
-    bool onePass = false;
-    if (!openRead(s, &onePass)) {
-      allLoaded_ = true;
-    } else if (!onePass) {
-      s.release();
-      plan_ = *walkInstead_;
+  auto read = [&] {
+    plan_ = choosePlan(form);
+    // Said before the read, which may take long, and painted at once.
+    if (walksWhole(plan().form)) {
+      bar.setMessage(kPickListShortTextMessage);
+      runtime::dialogs().processEvents();
     }
-  }
-  if (!walkInstead_ || plan_ == *walkInstead_)
-    if (!openRead(statement())) allLoaded_ = true;
+    // A text found over its trigram index is read in one pass up to its bound, which tells
+    // whether more rows hold it; then the list walks its order instead.
+    if (walkInstead_) {
+      db::Statement& s = boundedChunk();
+      bool onePass = false;
+      if (!openRead(s, &onePass)) {
+        allLoaded_ = true;
+      } else if (!onePass) {
+        s.release();
+        plan_ = *walkInstead_;
+      }
+    }
+    if (!walkInstead_ || plan_ == *walkInstead_)
+      if (!openRead(statement())) allLoaded_ = true;
+    return true;
+  };
+  // A name's range is counted walking its index in its order, and the rows that count chooses,
+  // the range's or the walk's, are read the same way under the same settings: none of them
+  // then turns on the statistics the table may not have yet.
+  if (form.search >= 0 && form.find == Find::Range)
+    db::inIndexOrder(db::conn(), read);
+  else
+    read();
   loadRows(pageRows());
   while (!allLoaded_ && grid.rowCount() <= keepRow) loadRows(pageRows());
   setCurrent(std::min(keepRow, grid.rowCount() - 1));

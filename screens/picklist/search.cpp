@@ -372,11 +372,15 @@ bool PickList::trigramsThere(Search& q) {
   return q.trigramsThere == 1;
 }
 
-bool PickList::soonInTheWalk(Search& q) {
-  if (!spec_.paging || !sameName(q.table, spec_.table)) return false;
+bool PickList::walkable(const Search& q) const { return spec_.paging && sameName(q.table, spec_.table); }
+
+bool PickList::soonInTheWalk(Search& q, bool further) {
+  if (!walkable(q)) return false;
   const std::size_t lead = pagingColumns_.size();
   // The column as it is, which the LIKE reads the fastest: a "_" it takes for a trailing blank
-  // only makes the text look more common, and the walk still lists what its LIKE matches.
+  // only makes the text look more common, and the walk still lists what its LIKE matches. The
+  // LIKE unestimated: taken for a rare one, it would have the walk's rows read whole and
+  // sorted instead of walked up to the first chunk's matches.
   if (!q.soon) {
     std::string columns, marks;
     for (const auto& name : spec_.paging->after) {
@@ -392,8 +396,8 @@ bool PickList::soonInTheWalk(Search& q) {
     q.soon = &db::conn().declare(
         {spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %<"},
         db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM (SELECT " + q.column + " FROM " + q.table + " WHERE (" + columns +
-                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT ?) w WHERE " + q.column + " like ? " +
-                kLikeEscape + " LIMIT ?) r"),
+                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT ?) w WHERE " +
+                db::unestimated(q.column + " like ? " + kLikeEscape, db::Backend::Postgres) + " LIMIT ?) r"),
         db::Write::No, std::move(shape));
   }
   const std::int64_t chunk = 2 * pageRows();
@@ -408,11 +412,11 @@ bool PickList::soonInTheWalk(Search& q) {
   };
   const std::int64_t first = held(kSoonFirstRows);
   if (first >= chunk) return true;
-  if (first * 8 <= pageRows()) return false;
+  if (!further || first * 8 <= pageRows()) return false;
   return held(kSoonRows) >= chunk;
 }
 
-std::int64_t PickList::rowsFound(Search& q, Find find) {
+std::int64_t PickList::rowsFound(Search& q, Find find, int most) {
   db::Statement*& count = find == Find::Range ? q.count : q.trigramCount;
   if (!count) {
     const std::string bound = " LIMIT " + std::to_string(kNarrowRows) + ") r";
@@ -425,15 +429,14 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
       shape.unprepared = true;
       return shape;
     };
-    // In the index's order from the range's start, its end told apart from the rows walked:
-    // so that no planner reads the table instead for a wide range, nor, taking the range for
-    // narrow (a table never analyzed), every row of it to sort them.
+    // In the index's order over the range, its end within the walk so that a narrow range
+    // stops there (db::inIndexOrder: no planner reads the table instead for a wide range, nor,
+    // taking the range for narrow on a table never analyzed, every row of it to sort them).
     if (find == Find::Range)
       count = &db::conn().declare({spec_.statement.module, name + " #"},
-                                  db::Sql("SELECT COUNT(*) FROM (SELECT " + column + " AS QKEY FROM " + q.table +
-                                          " WHERE " + column + " >= ? ORDER BY " + column + " LIMIT " +
-                                          std::to_string(kNarrowRows) + ") r WHERE QKEY < ?"),
-                                  db::Write::No, perRun({db::text(q.width), db::text(q.width)}));
+                                  db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.table + " WHERE " + column +
+                                          " >= ? AND " + column + " < ? ORDER BY " + column + " LIMIT ?) r"),
+                                  db::Write::No, perRun({db::text(q.width), db::text(q.width), db::integer(9)}));
     else if (db::conn().backend() == db::Backend::Sqlite)
       count = &db::conn().declare({spec_.statement.module, name + " %#"},
                                   db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM " + q.trigrams + " WHERE " +
@@ -449,9 +452,11 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   }
   if (find == Find::Range) {
     const auto bounds = range(q);
-    if (!bounds) return kNarrowRows;
+    if (!bounds) return most;
     count->set(1, std::string_view(bounds->first));
     count->set(2, std::string_view(bounds->second));
+    count->set(3, std::int64_t{most});
+    return db::inIndexOrder(db::conn(), [count] { return db::firstRow(*count); }) ? count->integer(1) : most;
   } else if (db::conn().backend() == db::Backend::Sqlite) {
     count->set(1, db::trigramQuery(pattern(q)));
   } else {
@@ -464,7 +469,7 @@ std::int64_t PickList::rowsFound(Search& q, Find find) {
   return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
 }
 
-std::size_t PickList::choosePlan() {
+PickList::Form PickList::searchedForm() {
   const bool pg = db::conn().backend() == db::Backend::Postgres;
   // A text after a wildcard that the search's trigram index can find.
   auto contained = [](const Search& q, const std::string& typed) {
@@ -505,6 +510,11 @@ std::size_t PickList::choosePlan() {
       longest = length;
     }
   }
+  return form;
+}
+
+std::size_t PickList::choosePlan(Form form) {
+  const bool pg = db::conn().backend() == db::Backend::Postgres;
   walkInstead_.reset();
   if (form.search >= 0) {
     const std::size_t i = static_cast<std::size_t>(form.search);
@@ -519,8 +529,19 @@ std::size_t PickList::choosePlan() {
     walk.unestimated[q.like] = pg;
     // A text that many rows hold is looked for where the walk begins first, which costs less
     // than reading it over its trigram index: the bitmap alone is as long as its rows are many.
+    // So is a name on a server that more than a few rows have: its range's count reads a row
+    // from the table for each of its entries until the table is vacuumed, each from its own
+    // page, where the walk's rows share theirs.
     const bool onePass = inOnePass(q, form.find);
-    if (onePass ? soonInTheWalk(q) : rowsFound(q, form.find) >= kNarrowRows) return planFor(walk);
+    bool walked = false;
+    if (onePass)
+      walked = soonInTheWalk(q, true);
+    else if (pg && form.find == Find::Range && walkable(q))
+      walked = rowsFound(q, form.find, kFewRows) >= kFewRows &&
+               (soonInTheWalk(q, false) || rowsFound(q, form.find, kNarrowRows) >= kNarrowRows);
+    else
+      walked = rowsFound(q, form.find, kNarrowRows) >= kNarrowRows;
+    if (walked) return planFor(walk);
     // PostgreSQL's trigram index is over the text without its blanks.
     if (pg && form.find == Find::Trigrams) form.trimmed[q.like] = true;
     if (onePass) walkInstead_ = planFor(walk);

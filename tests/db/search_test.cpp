@@ -454,3 +454,34 @@ TEST_P(UnestimatedPlans, TheUnestimatedConditionIsTakenForHalfTheRowsAndRangesNo
 }
 
 QUORVEL_ON_POSTGRES(UnestimatedPlans);
+
+// A read over an index alone, or in an index's order, is planned with only that way of
+// reading open (the sequential scan off for both), one of the other way within it with its
+// own; and the settings before each come back after it, the session's own at the end.
+class PlannedReads : public dbtest::DatabaseTest {};
+
+TEST_P(PlannedReads, EachWayOfReadingHasItsScansAndTheSettingsBeforeItComeBack) {
+  ASSERT_TRUE(conn().executeDirect("SET enable_bitmapscan = off").ok());  // the session's own
+  auto& s = conn().declare({"TEST", "SCANS"},
+                           db::Sql("SELECT current_setting('enable_seqscan') || ' ' || current_setting('enable_indexscan') "
+                                   "|| ' ' || current_setting('enable_bitmapscan')"),
+                           db::Write::No, {{}, {db::text(0)}});
+  std::vector<std::string> seen;
+  auto scans = [&] {
+    seen.push_back(db::firstRow(s) ? std::string(s.text(1)) : std::string("?"));
+    return true;
+  };
+  EXPECT_TRUE(db::overIndexAlone(conn(), [&] {
+    scans();
+    EXPECT_TRUE(db::inIndexOrder(conn(), [&] {
+      scans();
+      return db::overIndexAlone(conn(), scans) && scans();
+    }));
+    return db::overIndexAlone(conn(), scans) && scans();
+  }));
+  scans();
+  EXPECT_EQ(seen, (std::vector<std::string>{"off off on", "off on off", "off off on", "off on off", "off off on",
+                                            "off off on", "on on off"}));
+}
+
+QUORVEL_ON_POSTGRES(PlannedReads);

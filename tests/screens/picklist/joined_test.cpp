@@ -2,6 +2,7 @@
 // missing (never analyzed), stale (rows added and names changed since) and fresh: each
 // filter's first page reads the rows the list chose, found or in its order, never the whole
 // large table, and lists the rows of its statement as declared.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,16 @@ class JoinedListOnAServer : public PickListDb {
     } else if (state == Statistics::Fresh) {
       for (const char* table : {"FAMILI", "SUBFAM", "PRODUC"}) db().exec(std::string("ANALYZE ") + table);
     }
+  }
+
+  // The products made again and filled as a bulk load leaves them, never analyzed nor
+  // vacuumed, product i named by `name` over i.
+  void loadedAnew(const std::string& name) {
+    db().exec("DROP TABLE PRODUC");
+    ASSERT_TRUE(db::createSchema(conn(), db::schema()).ok());
+    db().exec("ALTER TABLE PRODUC SET (autovacuum_enabled = false)");
+    db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, " + name +
+              ", 7 + i % 2, 1 + i / 2 % 5 FROM generate_series(1, " + std::to_string(kProducts) + ") i");
   }
 
   std::int64_t walksOfOtherOrders();
@@ -239,16 +250,17 @@ TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSor
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
-// A name that more rows have than a narrow range holds, on a table just loaded (never
-// analyzed nor vacuumed, as after a bulk load), whose planner takes the range for narrow: its
-// count walks the name's index in its order up to its bound, not every row of the range to
-// sort them. The list lists its statement's rows.
-TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded) {
-  db().exec("DROP TABLE PRODUC");
-  ASSERT_TRUE(db::createSchema(conn(), db::schema()).ok());
-  db().exec("ALTER TABLE PRODUC SET (autovacuum_enabled = false)");
-  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, " + names("i") +
-            ", 7 + i % 2, 1 + i / 2 % 5 FROM generate_series(1, " + std::to_string(kProducts) + ") i");
+// A name on a table just loaded (never analyzed nor vacuumed, as after a bulk load), whose
+// planner takes a range for narrow: its count walks the name's index in its order, up to the
+// end of its range or its bound, not every row of a wide range to sort them, nor past the end
+// of a narrow one (each entry walked is a row read from a table not vacuumed). A name of more
+// than a few that the walk meets at once is counted no further. The list lists its
+// statement's rows.
+TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATableJustLoaded) {
+  loadedAnew(names("i"));
+  // More than a narrow range holds, none of them where the walk begins.
+  db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, 'TARDIO ' || i, 7, 1 FROM "
+            "generate_series(200001, 203000) i");
   ASSERT_TRUE(conn().commit().ok());
   // The entries read so far of the products' indexes but the key's and the trigrams'.
   auto entriesRead = [this] {
@@ -257,26 +269,45 @@ TEST_P(JoinedListOnAServer, AWideNameIsCountedInItsIndexOrderOnATableJustLoaded)
                        "to_regclass('PRODUC') AND indexrelid <> to_regclass('PRODUC_pkey') AND indexrelid <> "
                        "to_regclass('" + db::trigramName("PRODUC", "Des_prod") + "')");
   };
-  open("wselartic", 0, [&](PickList& p) {
-    p.setFilter("Des_prod", "AMPLIO");
-    const std::int64_t before = entriesRead();
-    p.focusList();
-    EXPECT_LE(entriesRead() - before, screens::kNarrowRows + 1) << p.readBy();
-    std::vector<std::int64_t> page = keys(p);
-    EXPECT_FALSE(page.empty());
-    EXPECT_EQ(page, declared(p, "AMPLIO", "V", page.size()));
-  });
+  // The entries of the name's index and the product rows read at most.
+  struct Case {
+    const char* typed;
+    std::int64_t entries;
+    std::optional<std::int64_t> rows;
+  };
+  const Case cases[] = {
+      // 3,000 the walk meets at once: a few counted, the walk's first rows looked at, walked.
+      {"AMPLIO", screens::kFewRows, screens::kFewRows + 2 * screens::kSoonFirstRows},
+      // 3,000 past the walk's start: counted up to the bound, then walked past every other.
+      {"TARDIO", screens::kFewRows + screens::kNarrowRows, std::nullopt},
+      // A hundred: counted and read, the walk never looked at.
+      {"CENTENAR", 2 * 100, 2 * 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open("wselartic", 0, [&](PickList& p) {
+      p.setFilter("Des_prod", c.typed);
+      const std::int64_t before = entriesRead(), rowsBefore = productRowsRead();
+      p.focusList();
+      EXPECT_LE(entriesRead() - before, c.entries) << p.readBy();
+      if (c.rows) {
+        EXPECT_LE(productRowsRead() - rowsBefore, *c.rows) << p.readBy();
+      }
+      std::vector<std::int64_t> page = keys(p);
+      EXPECT_FALSE(page.empty());
+      EXPECT_EQ(page, declared(p, c.typed, "V", page.size()));
+    });
+  }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
 // A text after a wildcard is looked for in the walk's first thousand rows before its trigram
 // index is read: one they hold at most once, as most texts typed, is read over that index at
 // once, the further rows of the walk never looked at; one they hold a chunk's worth of is
-// walked at once; one between is looked for further. Each lists its statement's rows.
+// walked at once; one between is looked for further. Those rows are walked, also on a table
+// just loaded, whose planner would read every row and sort them for a text it takes for rare.
+// Each lists its statement's rows.
 TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTheyDoNotTell) {
-  // One product in two hundred holds PIZCA: five of the first thousand, twenty of 4,000.
-  db().exec("UPDATE PRODUC SET Des_prod = 'PIZCA ' || Cod_prod WHERE Cod_prod % 200 = 0");
-  db().exec("VACUUM ANALYZE PRODUC");
   struct Case {
     const char* typed;
     std::int64_t fewest, most;  // the product rows read, the rows found included
@@ -286,26 +317,36 @@ TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTh
       {"%ENTENAR", 0, screens::kSoonFirstRows + 100},   // a hundred, one of them
       {"%ONTEVAL", 0, screens::kSoonRows},               // 3,000, thirty-one of them: walked
       // Five of them, twenty of 4,000: looked for further, then walked.
-      {"%IZCA", screens::kSoonFirstRows + screens::kSoonRows, 3 * screens::kSoonRows},
+      {"%PIZCA", screens::kSoonFirstRows + screens::kSoonRows, 3 * screens::kSoonRows},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    open("wselartic", 0, [&](PickList& p) {
-      p.setFilter("Des_prod", c.typed);
-      p.setFilter("Atributo", " ");
-      const std::int64_t before = productRowsRead();
-      p.focusList();
-      const std::int64_t read = productRowsRead() - before;
-      EXPECT_GE(read, c.fewest) << p.readBy();
-      // Beside the rows read, the few that a look over an index alone fetches from the table
-      // where its pages are not all-visible, as while another session's snapshot still sees
-      // them as they were before they were filled.
-      constexpr std::int64_t kLooksAtTheTable = 10;
-      EXPECT_LE(read, c.most + kLooksAtTheTable) << p.readBy();
-      std::vector<std::int64_t> page = keys(p);
-      EXPECT_FALSE(page.empty());
-      EXPECT_EQ(page, declared(p, c.typed, " ", page.size()));
-    });
+  for (const bool justLoaded : {false, true}) {
+    // One product in two hundred holds PIZCA: five of the first thousand, twenty of 4,000.
+    if (justLoaded) {
+      loadedAnew("CASE WHEN i % 200 = 0 THEN 'PIZCA ' || i ELSE " + names("i") + " END");
+      ASSERT_TRUE(conn().commit().ok());
+    } else {
+      db().exec("UPDATE PRODUC SET Des_prod = 'PIZCA ' || Cod_prod WHERE Cod_prod % 200 = 0");
+      db().exec("VACUUM ANALYZE PRODUC");
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(justLoaded ? "just loaded " : "analyzed ") + c.typed);
+      open("wselartic", 0, [&](PickList& p) {
+        p.setFilter("Des_prod", c.typed);
+        p.setFilter("Atributo", " ");
+        const std::int64_t before = productRowsRead();
+        p.focusList();
+        const std::int64_t read = productRowsRead() - before;
+        EXPECT_GE(read, c.fewest) << p.readBy();
+        // Beside the rows read, the few that a look over an index alone fetches from the table
+        // where its pages are not all-visible, as while another session's snapshot still sees
+        // them as they were before they were filled.
+        constexpr std::int64_t kLooksAtTheTable = 10;
+        EXPECT_LE(read, c.most + kLooksAtTheTable) << p.readBy();
+        std::vector<std::int64_t> page = keys(p);
+        EXPECT_FALSE(page.empty());
+        EXPECT_EQ(page, declared(p, c.typed, " ", page.size()));
+      });
+    }
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }

@@ -337,13 +337,14 @@ TEST_P(RowsListOnPostgres, NoStatementOfAListStaysPreparedOnTheServer) {
   EXPECT_EQ(prepared("FILAS WHERE NRO"), 1);
 }
 
-TEST(LikePattern, FilledToTheWidthWithTheEscapeDoubled) {
-  EXPECT_EQ(screens::likePattern("AB  ", 4), "AB%%");
-  EXPECT_EQ(screens::likePattern(" A", 3), " A%");
-  EXPECT_EQ(screens::likePattern("A!", 3), "A!!%");
-  EXPECT_EQ(screens::likePattern("ÑANDÚ", 5), "ÑANDÚ");
-  EXPECT_EQ(screens::likePattern("ABC!", 3), "ABC");
-  EXPECT_EQ(screens::likePattern("", 2), "%%");
+// What fills the field's width is one "%", and any run of them typed is sent as one.
+TEST(LikePattern, FilledToTheWidthByOneWildcardWithTheEscapeDoubled) {
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"AB  ", 4, "AB%"},      {" A", 3, " A%"},         {"A!", 3, "A!!%"},        {"ÑANDÚ", 5, "ÑANDÚ"},
+      {"ABC!", 3, "ABC"},      {"", 2, "%"},             {"%XUMPI", 30, "%XUMPI%"}, {"AB%%", 30, "AB%"},
+      {"A%%%B", 30, "A%B%"},   {"AB%", 3, "AB%"},        {"A!%", 30, "A!!%"},      {"%_%", 30, "%_%"},
+  };
+  for (const auto& [typed, width, pattern] : cases) EXPECT_EQ(screens::likePattern(typed, width), pattern) << typed;
 }
 
 // A row tested in memory as the server would test it: LIKE from the first character.

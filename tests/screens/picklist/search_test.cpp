@@ -69,7 +69,8 @@ class SearchedList : public PickListDb {
   }
 
   // The rows of the statement as declared for the filter, its LIKE over the text without its
-  // trailing blanks: what the list reads when it ranges no index.
+  // trailing blanks: what the list reads when it ranges no index. The pattern is the typed
+  // text filled with "%" to the field's 30 places, one for each, as the list once sent it.
   std::vector<std::string> declared(Order order, std::int64_t from, const std::string& typed) {
     PickListSpec s = mapsList(order);
     const std::string like = "MapaDes like";
@@ -78,7 +79,10 @@ class SearchedList : public PickListDb {
                              {{db::integer(6), db::text(0)}, {db::text(30), db::integer(6)},
                               screens::kPickListCap + 1});
     q.set(1, from);
-    q.set(2, std::string_view(screens::likePattern(typed, 30)));
+    std::string pattern;
+    for (char c : std::string(db::rtrim(typed))) pattern += c == '!' ? "!!" : std::string(1, c);
+    if (const std::size_t places = db::characters(db::rtrim(typed)); places < 30) pattern.append(30 - places, '%');
+    q.set(2, std::string_view(pattern));
     std::vector<std::string> rows;
     db::Cursor cursor(q);
     for (const db::Status* st = &cursor.first(); st->ok(); st = &cursor.fetch())
@@ -97,7 +101,8 @@ struct FilterCase {
   std::string typed;
   Reads onSqlite;
   // Where it differs: a server walks a text that a first chunk's rows of the walk's first
-  // kSoonRows contain, which in so small a table is every row.
+  // kSoonRows contain, which in so small a table is every row, and a name of more than
+  // kFewRows that those of its first kSoonFirstRows do.
   std::optional<Reads> onServer{};
 };
 
@@ -115,7 +120,8 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
       {"LeadingBlanks", 0, " X", Reads::Range},
       {"TheWholeField", 0, std::string(30, 'W'), Reads::Range},
       {"FromACode", 100100, "AB", Reads::Range},
-      {"FewerThanANarrowRangeHolds", 0, "AMPLIO 1", Reads::Range},
+      {"FewerThanANarrowRangeHolds", 0, "AMPLIO 1", Reads::Range, Reads::Walk},
+      {"WildcardsTyped", 0, "AB%%%", Reads::Range},
       {"WiderThanANarrowRange", 0, "AMPLIO", Reads::Walk},
       {"WideButNoneFromTheCode", 150000, "AMPLIO", Reads::Walk},
       {"ContainedByAFew", 0, "%ANDU", Reads::Contained},
