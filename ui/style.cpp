@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
+#include <QImage>
+#include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -99,11 +103,38 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
                            widget);
 }
 
+namespace {
+// Fewer lines than Qt spreads a fill of over threads (96 and more).
+constexpr int kBandLines = 64;
+}  // namespace
+
 void Style::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                const QWidget* widget) const {
   QStyleOptionComboBox box;
   const QStyleOption* drawn = control == CC_ComboBox ? kept(option, box) : option;
-  QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn), painter, widget);
+  const auto draw = [&] {
+    QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn), painter, widget);
+  };
+  // A list's scroll bar is as tall as its rows: Qt spreads a fill over that many lines over a
+  // pool of threads, which the paint then waits for (dozens of hand-overs for one bar, worse
+  // on a busy machine). Drawn a band of lines at a time, each into a picture of its own that
+  // is then laid over the bar, every fill stays on this thread, and the bar looks the same.
+  const QPaintDevice* device = painter->device();
+  const qreal ratio = device ? device->devicePixelRatioF() : 1;
+  const int band = std::max(1, kBandLines / static_cast<int>(std::ceil(ratio)));
+  const QRect area = option->rect;
+  if (control != CC_ScrollBar || area.height() <= band || !painter->transform().isIdentity()) return draw();
+  for (int y = area.top(); y <= area.bottom(); y += band) {
+    QImage lines(QSize(area.width(), std::min(band, area.bottom() + 1 - y)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    lines.setDevicePixelRatio(ratio);
+    lines.fill(Qt::transparent);
+    {
+      QPainter into(&lines);
+      into.translate(-area.left(), -y);
+      QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn), &into, widget);
+    }
+    painter->drawImage(area.left(), y, lines);
+  }
 }
 
 QIcon Style::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {

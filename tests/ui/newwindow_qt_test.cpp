@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTableView>
 #include <QTest>
@@ -420,6 +421,53 @@ TEST(Style, AControlIsDrawnWithThePaletteKeptForItsColours) {
       EXPECT_EQ(keys[1], second.cacheKey());
     }
   }
+}
+
+// A base style that records the lines of the picture each drawing of a control paints on.
+class LinesRecording : public QCommonStyle {
+ public:
+  void drawComplexControl(ComplexControl, const QStyleOptionComplex*, QPainter* painter, const QWidget*) const override {
+    lines.push_back(painter->device()->height());
+  }
+  mutable std::vector<int> lines;
+};
+
+// Qt spreads a fill of 96 lines or more over a pool of threads and waits for them all, dozens
+// of hand-overs for a list's scroll bar: a tall one is drawn a band of fewer lines at a time,
+// the bands covering it, and it looks as drawn whole.
+TEST(Style, ATallScrollBarIsDrawnInBandsOfFewLinesThatLookAsDrawnWhole) {
+  application();
+  QStyleOptionSlider o;
+  o.rect = QRect(0, 0, 16, 500);
+  o.orientation = Qt::Vertical;
+  o.maximum = 100;
+  o.sliderPosition = o.sliderValue = 30;
+  o.pageStep = 10;
+  o.subControls = QStyle::SC_All;
+  o.state = QStyle::State_Enabled;
+  o.palette = QApplication::palette();
+  auto drawn = [&](const QStyle& by) {
+    QImage image(o.rect.size(), QImage::Format_RGB32);
+    image.fill(QColor(106, 134, 107));
+    QPainter painter(&image);
+    by.drawComplexControl(QStyle::CC_ScrollBar, &o, &painter);
+    return image;
+  };
+  {
+    ui::Style style;
+    auto* base = new LinesRecording;
+    style.setBaseStyle(base);
+    drawn(style);
+    int covered = 0;
+    for (int lines : base->lines) {
+      EXPECT_LT(lines, 96);
+      covered += lines;
+    }
+    EXPECT_EQ(covered, o.rect.height());
+  }
+  ui::Style style;
+  style.setBaseStyle(QStyleFactory::create("Fusion"));
+  EXPECT_EQ(drawn(style), drawn(*style.baseStyle()));
 }
 
 }  // namespace
