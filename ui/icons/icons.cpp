@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QStyle>
@@ -419,21 +420,42 @@ QIcon icon(std::string_view key) {
   return icons->emplace(std::string(key), QIcon(new DrawnIcon(it->second))).first->second;
 }
 
+namespace {
+
+// One faint shelf label of the wallpaper at the device's pixel ratio, drawn once: each of its
+// copies is a blend of these pixels, not a rounded outline filled again.
+const QImage& shelfLabel(qreal ratio) {
+  static QImage label;
+  if (label.isNull() || label.devicePixelRatio() != ratio) {
+    label = QImage(QSize(80, 44) * ratio, QImage::Format_ARGB32_Premultiplied);
+    label.setDevicePixelRatio(ratio);
+    label.fill(Qt::transparent);
+    QPainter p(&label);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 18));
+    p.drawRoundedRect(QRectF(0, 0, 80, 44), 6, 6);
+  }
+  return label;
+}
+
+}  // namespace
+
 void paintWallpaper(QPainter& p, const QRect& area) {
-  QLinearGradient sky(area.topLeft(), area.bottomRight());
+  // Top to bottom, each line of one colour: filled as a plain colour is, where a slanted
+  // gradient is worked out pixel by pixel (a third of the start's first paint).
+  QLinearGradient sky(area.topLeft(), area.bottomLeft());
   sky.setColorAt(0, QColor(112, 96, 104));
   sky.setColorAt(1, QColor(60, 52, 58));
   // Band by band: Qt spreads a taller gradient fill over a pool of threads, and starting
   // them costs more than the fill.
   for (int y = area.top(); y <= area.bottom(); y += 64)
     p.fillRect(QRect(area.left(), y, area.width(), std::min(64, area.bottom() + 1 - y)), sky);
-  p.setRenderHint(QPainter::Antialiasing);
   // Rows of faint shelf labels, and the program's name.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 18));
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
   for (int y = area.top() + 40; y < area.bottom(); y += 90)
-    for (int x = area.left() + ((y / 90) % 2) * 60; x < area.right(); x += 120)
-      p.drawRoundedRect(QRectF(x, y, 80, 44), 6, 6);
+    for (int x = area.left() + ((y / 90) % 2) * 60; x < area.right(); x += 120) p.drawImage(x, y, shelfLabel(ratio));
+  p.setRenderHint(QPainter::Antialiasing);
   QFont f = p.font();
   // At most the largest size drawn from the glyph cache: a larger name is filled as a path,
   // over a pool of threads that take longer to start than the fill.
