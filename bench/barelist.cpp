@@ -1,7 +1,7 @@
 // A bare Qt dialog over a bare main window, the list paint benchmark's baseline: Alt+C reads
 // the first page of a statement through the bare ODBC driver and shows it in a QTableWidget
-// of the columns, place and size it is given; Esc closes it. The main window shows an empty
-// table of its own beneath, as the program's screens do before a list opens. With --later the dialog opens
+// of the columns, place and size it is given; Esc closes it. The main window shows a line and
+// a table of its own with texts beneath, as the program's screens do before a list opens. With --later the dialog opens
 // with its table empty under a line that has the keyboard, and Tab into the table reads and
 // shows the page, as a list read when the focus enters it is. Each read writes the codes of
 // the rows it read to standard output, one line. The connection string comes in
@@ -243,12 +243,17 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle("Bare");
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    // A grid of its own shown before any list, as the program's screens show theirs before
-    // the first list is opened: the first opening is not the process's first table.
-    auto* grid = new QTableWidget(3, static_cast<int>(options.columns.size()), &window);
-    grid->setGeometry(options.table.translated(0, -options.table.y() + 40));
+    // A line and a grid of its own, with texts, shown before any list, as the program's
+    // screens show theirs before the first list is opened: the first opening is not the
+    // process's first table, line or text drawn.
+    auto* line = new QLineEdit("QUORVEL 0123456789", &window);
+    line->setGeometry(options.table.x(), 40, 300, 30);
+    line->setFocusPolicy(Qt::NoFocus);
+    auto* grid = new QTableWidget(1, static_cast<int>(options.columns.size()), &window);
+    grid->setGeometry(options.table.x(), 80, options.table.width(), 4 * options.row);
     grid->setFocusPolicy(Qt::NoFocus);
-    window.setCentralWidget(nullptr);
+    for (int c = 0; c < grid->columnCount(); ++c)
+      grid->setItem(0, c, new QTableWidgetItem(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789")));
     QPointer<List> shown;
     auto* open = new QShortcut(QKeySequence("Alt+C"), &window);
     QObject::connect(open, &QShortcut::activated, &window, [&] {
