@@ -254,22 +254,27 @@ void showStart(QLineEdit* e) {
 
 int widestCapitals(const QFont& font, int places) {
   if (places <= 0) return 0;
+  // Measured once for each font and number of places: every window of the run asks again.
+  static std::map<std::pair<QFont, int>, int> measured;
+  const auto key = std::make_pair(font, places);
+  if (auto known = measured.find(key); known != measured.end()) return known->second;
   const QFontMetrics m(font);
-  if (places <= kShortText)
-    return std::max(m.horizontalAdvance(QString(places, 'W')), m.horizontalAdvance(QString(places, 'M')));
-  // The font's widest capitals, the widest first, measured once for each font.
-  static std::map<QString, QString> widest;
-  auto known = widest.find(font.key());
-  if (known == widest.end()) {
+  int width = 0;
+  if (places <= kShortText) {
+    width = std::max(m.horizontalAdvance(QString(places, 'W')), m.horizontalAdvance(QString(places, 'M')));
+  } else {
+    // The font's widest capitals, the widest first.
     QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     std::stable_sort(letters.begin(), letters.end(),
                      [&](QChar a, QChar b) { return m.horizontalAdvance(a) > m.horizontalAdvance(b); });
-    known = widest.emplace(font.key(), letters.left(kShortText)).first;
+    letters.truncate(kShortText);
+    QString text;
+    while (text.size() < places) text += letters;
+    text.truncate(places);
+    width = m.horizontalAdvance(text);
   }
-  QString text;
-  while (text.size() < places) text += known->second;
-  text.truncate(places);
-  return m.horizontalAdvance(text);
+  measured.emplace(key, width);
+  return width;
 }
 
 int widestShown(const Field& f, const QFont& font) {
