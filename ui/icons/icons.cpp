@@ -115,12 +115,17 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.setPen(pen(QColor(30, 70, 150), 1.5));
          p.setBrush(QColor(220, 232, 250));
          p.drawEllipse(QRectF(3, 3, 26, 26));
-         QFont f = p.font();
-         f.setPixelSize(20);
-         f.setBold(true);
-         p.setFont(f);
-         p.setPen(QColor(30, 70, 150));
-         p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, "?");
+         // The question mark drawn, not a font's: the start loads no bold face for it.
+         QPainterPath hook;
+         hook.moveTo(11.5, 12.5);
+         hook.cubicTo(11.5, 7.5, 20.5, 7.5, 20.5, 12.5);
+         hook.cubicTo(20.5, 15.5, 16, 15.5, 16, 19.5);
+         p.setPen(pen(QColor(30, 70, 150), 3.2));
+         p.setBrush(Qt::NoBrush);
+         p.drawPath(hook);
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(30, 70, 150));
+         p.drawEllipse(QPointF(16, 24.2), 1.9, 1.9);
        }},
       {"agregar",
        [](QPainter& p) {
@@ -203,12 +208,11 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.drawPolygon(tag);
          p.setBrush(Qt::white);
          p.drawEllipse(QPointF(9, 16), 2.2, 2.2);
-         QFont f = p.font();
-         f.setPixelSize(15);
-         f.setBold(true);
-         p.setFont(f);
-         p.setPen(QColor(90, 40, 60));
-         p.drawText(QRectF(12, 4, 17, 24), Qt::AlignCenter, "Q");
+         // The letter drawn, not a font's: the window's icon loads no bold face at the start.
+         p.setPen(pen(QColor(90, 40, 60), 2.6));
+         p.setBrush(Qt::NoBrush);
+         p.drawEllipse(QRectF(14.5, 9, 11, 13));
+         p.drawLine(QPointF(21.5, 19), QPointF(25.5, 24));
        }},
       {"elegir",
        [](QPainter& p) {
