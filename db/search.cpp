@@ -220,12 +220,9 @@ bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
   static thread_local const Connection* walksOff = nullptr;
   if (connection.backend() != Backend::Postgres || walksOff == &connection) return read();
   // The session's settings (not a transaction's: a read outside one runs on its own), told
-  // before they change so that they are put back as they were. Sent as they are, with the
-  // read they stand around: nothing is prepared on the server for them.
+  // before they change so that they are put back as they were.
   auto sent = [](std::vector<Spec> params, std::vector<Spec> columns) {
-    Shape shape{std::move(params), std::move(columns)};
-    shape.unprepared = true;
-    return shape;
+    return Shape{std::move(params), std::move(columns)};
   };
   auto& off = connection.declare(
       {"DB", "WALKS OFF"},
