@@ -468,6 +468,36 @@ TEST(Style, ATallScrollBarIsDrawnInBandsOfFewLinesThatLookAsDrawnWhole) {
   ui::Style style;
   style.setBaseStyle(QStyleFactory::create("Fusion"));
   EXPECT_EQ(drawn(style), drawn(*style.baseStyle()));
+  EXPECT_EQ(drawn(style), drawn(*style.baseStyle())) << "laid again from its pictures";
+}
+
+// Every list's window draws its scroll bar as the last list's did: a bar drawn as one before
+// is laid from its pictures, and one that differs in anything drawn is drawn anew.
+TEST(Style, AScrollBarDrawnAsOneBeforeIsLaidFromItsPictures) {
+  application();
+  ui::Style style;
+  auto* base = new LinesRecording;
+  style.setBaseStyle(base);
+  QStyleOptionSlider o;
+  o.rect = QRect(0, 0, 16, 500);
+  o.orientation = Qt::Vertical;
+  o.maximum = 100;
+  o.pageStep = 10;
+  o.subControls = QStyle::SC_All;
+  o.state = QStyle::State_Enabled;
+  QImage image(o.rect.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  auto drawings = [&] {
+    base->lines.clear();
+    style.drawComplexControl(QStyle::CC_ScrollBar, &o, &painter);
+    return base->lines.size();
+  };
+  ASSERT_GT(drawings(), 0u);
+  EXPECT_EQ(drawings(), 0u) << "the same bar again";
+  o.sliderPosition = o.sliderValue = 30;
+  EXPECT_GT(drawings(), 0u) << "its slider moved";
+  o.palette.setColor(QPalette::Button, Qt::red);
+  EXPECT_GT(drawings(), 0u) << "other colours";
 }
 
 }  // namespace
