@@ -329,6 +329,19 @@ TEST(Surface, AWindowOfAKindSeenBeforeHasItsSurfaceAtThatSizeBeforeItIsShown) {
   EXPECT_FALSE(unseen.testAttribute(Qt::WA_WState_Created)) << "a window of an unknown kind made ahead";
 }
 
+// The main window taking the screen's room for its wallpaper has its surface at that size at
+// once, read in while the first screen is built, not made at its first paint.
+TEST(Surface, TheMainWindowTakingTheScreensRoomHasItsSurfaceAtThatSizeBeforeItsPaint) {
+  application();
+  ui::MainWindow window;
+  window.resize(400, 300);
+  window.show();
+  window.showWallpaper(true);
+  ASSERT_NE(window.backingStore(), nullptr);
+  EXPECT_GT(window.width(), 400);
+  EXPECT_EQ(window.backingStore()->size(), window.size());
+}
+
 // A large surface is still being read when its window goes, or when the surface is made
 // again at another size: its memory is gone only once the reading has ended.
 TEST(Surface, ItsMemoryGoesOnlyOnceItIsNoLongerRead) {
