@@ -1,21 +1,28 @@
 // A bare Qt dialog over a bare main window, the list paint benchmark's baseline: Alt+C reads
 // the first page of a statement through the bare ODBC driver and shows it in a QTableWidget
-// of the columns, place and size it is given; Esc closes it. Each opening writes the codes
-// of the rows it read to standard output, one line. The connection string comes in
+// of the columns, place and size it is given; Esc closes it. The main window shows a line and
+// a table of its own with texts beneath, as the program's screens do before a list opens. With --later the dialog opens
+// with its table empty under a line that has the keyboard, and Tab into the table reads and
+// shows the page, as a list read when the focus enters it is. Each read writes the codes of
+// the rows it read to standard output, one line. The connection string comes in
 // BARELIST_ODBC (it may hold a password); everything else on the command line:
 //   barelist --window X,Y,W,H --table X,Y,W,H --numbers W --header H --row H --page N
 //            --sql TEXT [--int V | --text V]... [--column CAPTION:WIDTH:COLUMN]...
-//            [--letters CAPTION:WIDTH:C,V,S,P,T] --code COLUMN
-// COLUMN counts the statement's columns from 1; --letters shows a letter for each of the
-// five columns named whose value is S, as the product lists show a subfamily's flags.
+//            [--letters CAPTION:WIDTH:C,V,S,P,T] --code COLUMN [--later 1]
+// COLUMN counts the statement's columns from 1 (0: a column left blank); --letters shows a
+// letter for each of the five columns named whose value is S, as the product lists show a
+// subfamily's flags.
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +121,7 @@ class Page {
 struct Options {
   QRect window, table;
   int numbers = 0, header = 0, row = 0, page = 0, code = 0;
+  bool later = false;
   std::string sql;
   std::vector<std::pair<bool, std::string>> params;
   std::vector<Column> columns;
@@ -137,6 +145,7 @@ Options parse(const QStringList& args) {
     else if (name == "--row") o.row = value.toInt();
     else if (name == "--page") o.page = value.toInt();
     else if (name == "--code") o.code = value.toInt();
+    else if (name == "--later") o.later = value.toInt() != 0;
     else if (name == "--sql") o.sql = value.toStdString();
     else if (name == "--int") o.params.emplace_back(true, value.toStdString());
     else if (name == "--text") o.params.emplace_back(false, value.toStdString());
@@ -157,46 +166,69 @@ Options parse(const QStringList& args) {
 
 class List : public QDialog {
  public:
-  List(const Options& o, Page& page, QWidget* main) : QDialog(main) {
+  List(const Options& o, Page& page, QWidget* main) : QDialog(main), options_(o), page_(page) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Lista");
-    auto* table = new QTableWidget(this);
-    table->setGeometry(o.table.translated(-o.window.topLeft()));
-    table->setColumnCount(static_cast<int>(o.columns.size()));
+    table_ = new QTableWidget(this);
+    table_->setGeometry(o.table.translated(-o.window.topLeft()));
+    table_->setColumnCount(static_cast<int>(o.columns.size()));
     QStringList captions;
     for (const auto& c : o.columns) captions << c.caption;
-    table->setHorizontalHeaderLabels(captions);
-    table->horizontalHeader()->setFixedHeight(o.header);
-    table->verticalHeader()->setFixedWidth(o.numbers);
-    table->verticalHeader()->setDefaultSectionSize(o.row);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c = 0; c < static_cast<int>(o.columns.size()); ++c) table->setColumnWidth(c, o.columns[c].width);
+    table_->setHorizontalHeaderLabels(captions);
+    table_->horizontalHeader()->setFixedHeight(o.header);
+    table_->verticalHeader()->setFixedWidth(o.numbers);
+    table_->verticalHeader()->setDefaultSectionSize(o.row);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // as the list's grid, which shows none
+    for (int c = 0; c < static_cast<int>(o.columns.size()); ++c) table_->setColumnWidth(c, o.columns[c].width);
+    if (o.later) {
+      // Above the table, where a list's filters stand: the keyboard is there until Tab.
+      auto* line = new QLineEdit(this);
+      line->setGeometry(table_->x(), std::max(0, table_->y() - 40), 200, 30);
+      line->setFocus();
+      table_->installEventFilter(this);
+    } else {
+      fill();
+    }
+    setGeometry(o.window);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == table_ && event->type() == QEvent::FocusIn && table_->rowCount() == 0) fill();
+    return QDialog::eventFilter(watched, event);
+  }
+
+ private:
+  void fill() {
     std::string codes;
     int r = 0;
-    page.read(o.page, [&](const auto& text) {
-      table->insertRow(r);
-      for (int c = 0; c < static_cast<int>(o.columns.size()); ++c) {
-        const Column& column = o.columns[c];
+    page_.read(options_.page, [&](const auto& text) {
+      table_->insertRow(r);
+      for (int c = 0; c < static_cast<int>(options_.columns.size()); ++c) {
+        const Column& column = options_.columns[c];
         QString shown;
         if (column.letters) {
           const char letters[] = {'C', 'V', 'S', 'P', 'T'};
           for (std::size_t f = 0; f < column.from.size() && f < 5; ++f)
             shown += text(column.from[f]) == "S" ? QChar(letters[f]) : QChar(' ');
-        } else {
+        } else if (column.from.front() > 0) {
           shown = text(column.from.front());
         }
-        table->setItem(r, c, new QTableWidgetItem(shown));
+        table_->setItem(r, c, new QTableWidgetItem(shown));
       }
-      codes += (codes.empty() ? "" : " ") + text(o.code).toStdString();
+      codes += (codes.empty() ? "" : " ") + text(options_.code).toStdString();
       ++r;
     });
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // as the list's grid, which shows none
-    table->setCurrentCell(0, 0);
-    setGeometry(o.window);
+    table_->setCurrentCell(0, 0);
     std::printf("%s\n", codes.c_str());
     std::fflush(stdout);
   }
+
+  const Options& options_;
+  Page& page_;
+  QTableWidget* table_ = nullptr;
 };
 
 }  // namespace
@@ -211,6 +243,17 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle("Bare");
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    // A line and a grid of its own, with texts, shown before any list, as the program's
+    // screens show theirs before the first list is opened: the first opening is not the
+    // process's first table, line or text drawn.
+    auto* line = new QLineEdit("QUORVEL 0123456789", &window);
+    line->setGeometry(options.table.x(), 40, 300, 30);
+    line->setFocusPolicy(Qt::NoFocus);
+    auto* grid = new QTableWidget(1, static_cast<int>(options.columns.size()), &window);
+    grid->setGeometry(options.table.x(), 80, options.table.width(), 4 * options.row);
+    grid->setFocusPolicy(Qt::NoFocus);
+    for (int c = 0; c < grid->columnCount(); ++c)
+      grid->setItem(0, c, new QTableWidgetItem(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789")));
     QPointer<List> shown;
     auto* open = new QShortcut(QKeySequence("Alt+C"), &window);
     QObject::connect(open, &QShortcut::activated, &window, [&] {

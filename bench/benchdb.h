@@ -33,13 +33,15 @@ inline std::string series(db::Backend kind, const std::string& n) {
 
 class BenchDatabase {
  public:
-  // name (letters, digits, _) tells the file or schema apart from other benchmarks'.
-  BenchDatabase(db::Backend kind, const std::string& name, const db::Schema& schema = db::schema())
+  // name (letters, digits, _) tells the file or schema apart from other benchmarks'. On SQLite
+  // `file`, when given, is the database (one that the program made), else one of its own.
+  BenchDatabase(db::Backend kind, const std::string& name, const db::Schema& schema = db::schema(),
+                const std::string& file = {})
       : kind_(kind) {
     db::Status status;
     if (kind == db::Backend::Sqlite) {
       std::string dir = env("TMPDIR").empty() ? "/tmp" : env("TMPDIR");
-      file_ = dir + "/quorvel-" + name + "-" + std::to_string(getpid()) + ".db";
+      file_ = !file.empty() ? file : dir + "/quorvel-" + name + "-" + std::to_string(getpid()) + ".db";
       settings_ = db::embeddedSettings(file_);
     } else {
       settings_.dataSource = env("QUORVEL_TEST_PG_DSN");

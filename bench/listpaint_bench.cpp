@@ -1,22 +1,29 @@
-// The product picker's list in the program's own window, timed as a user sees it: the program
+// A list's first page in the program's own window, timed as a user sees it: the program
 // (build/quorvel, a process of its own on the X display named by DISPLAY, an Xvfb server:
 // `xvfb-run -a`) is taken from its label screen to "Lista para Etiquetas" and F4's "Seleccionar
-// Productos", and from there Alt+C, nothing typed, opens "Selecc.Producto x Código" on its first
-// page. From the key, sent through XTest, the region of the screen the list's grid takes is
-// read back every 0.3 ms until it has not changed for a second: the time is that of its last
-// change. Beside it, by turns, a bare Qt dialog (bench/barelist.cpp, a process of its own)
-// whose Alt+C reads the same first page with the list's statement through the bare ODBC driver
-// and shows it in a QTableWidget of the same columns, at the grid's place and size, timed the
-// same way. The grid's place, its columns' widths and its rows' height are read off the
-// program's window at its first opening (untimed, as is each closing). On SQLite (the
-// program's embedded database in a folder of its own) and on PostgreSQL (QUORVEL_TEST_PG_DSN:
-// a schema of its own, the data source `norv2` pointed at it), each with 1,000,000 products
-// and 100,000 suppliers. Every opening must paint what the first one painted, and the bare
-// dialog must have read the list's first page (the codes from 1 on). Goal: 1.3x. Also shown:
-// when each first changed (`first_ms`, `bare_first_ms`) and how many of the reads found the
-// grid changed (`changes`, `bare_changes`), medians. With LISTPAINT_SHOTS=DIR, the grids'
-// pictures are written there (PPM), and those of each change of an untimed opening of each;
-// LISTPAINT_TURNS=N times N turns of each instead of 24.
+// Productos". The product picker's list: Alt+C there, nothing typed, opens "Selecc.Producto x
+// Código" on its first page. The supplier list: F4 in its "Proveedor =" opens "Seleccionar
+// Acreedores" (untimed), and the Tab from its last filter into the list reads its first page.
+// From the key, sent through XTest, the region of the screen the list's grid takes is read back
+// every 0.3 ms until it has not changed for a second: the time is that of its last change.
+// Each turn is a process of the program and one of the bare dialog, by turns, each opening its
+// list three times: the first opening of a process (cold), then the second and third (warm).
+// The bare dialog (bench/barelist.cpp) reads the same first page through the bare ODBC driver
+// with the best statement written by hand for it on that backend, in that state of the
+// statistics (the fastest of a few, each checked to read the rows of the list's statement as
+// declared; counter `best`), prepared once at its start, and shows it in a QTableWidget of the
+// same columns at the grid's place and size, opened by Alt+C (the product list) or filled by
+// the Tab into it (the supplier list). The grid's place, its columns' widths and its rows'
+// height are read off the program's window at an untimed opening of a process of its own. On
+// SQLite (the program's embedded database in a folder of its own) and on PostgreSQL
+// (QUORVEL_TEST_PG_DSN: a schema of its own, the data source `norv2` pointed at it), each with
+// 1,000,000 products and 100,000 suppliers, with the statistics of the tables the lists read
+// missing, stale and fresh (bench/statistics.h). Every opening must paint what the first one
+// painted, and the bare dialog must have read the rows the list's statement reads. Goal: 1.3x,
+// cold and warm. Also shown: when each first changed (`first_ms`, `bare_first_ms`, warm), how
+// many of the reads found the grid changed (`changes`, `bare_changes`), medians. With
+// LISTPAINT_SHOTS=DIR, the grids' pictures are written there (PPM), and those of each change
+// of a warm opening of each; LISTPAINT_TURNS=N runs N turns instead of 10.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,14 +41,18 @@
 #include "bench/benchdb.h"
 #include "bench/program.h"
 #include "bench/ratio.h"
+#include "bench/rawodbc.h"
 #include "bench/shop.h"
+#include "bench/statistics.h"
 #include "bench/xscreen.h"
 #include "db/connection.h"
+#include "db/schema.h"
 #include "frame/services/services.h"
 #include "products/selection/register.h"
 #include "runtime/call.h"
 #include "runtime/screen.h"
 #include "screens/picklist/picklist.h"
+#include "suppliers/register.h"
 
 namespace {
 
@@ -51,11 +62,11 @@ constexpr const char* kLabels = "Etiquetas para Ventas";
 constexpr const char* kHandMade = "Lista para Etiquetas";
 constexpr const char* kPicker = "Seleccionar Productos";
 constexpr const char* kList = "Selecc.Producto x Código";
-constexpr const char* kListModule = "wselprd2";
+constexpr const char* kSuppliers = "Seleccionar Acreedores";
 constexpr const char* kBareMain = "Bare";
 constexpr const char* kBareList = "Lista";
-constexpr const char* kOpen = "alt+c";
-constexpr int kTurns = 24;
+constexpr int kTurns = 10;
+constexpr int kOpenings = 3;  // of each process: the first cold, the others warm
 
 std::string shots() { return bench::env("LISTPAINT_SHOTS"); }
 
@@ -137,48 +148,96 @@ GridShape gridOf(const bench::Picture& p, const Rect& at) {
   return g;
 }
 
-// The list's statement and its first page as the list reads it from the picker with nothing
-// typed (the code from 0, every alternate code and name, the sales attribute from the label
-// screen's module, every family), and the columns its grid shows.
-struct ListRead {
-  std::string sql;
-  std::vector<std::string> params;  // barelist's --int and --text options, in turn
-  int page = 0, code = 0;
-  std::vector<std::string> columns;  // barelist's --column and --letters options, in turn; widths to come
+
+// A list a case times: its module, its window, how its first page is reached, and the
+// statements written by hand that read that page (their columns `columns`, by name).
+struct ListCase {
+  std::string name;                  // "Products"
+  const char* module;                // "wselprd2"
+  const char* title;                 // its window
+  bool later = false;                // read when the focus enters its grid, not as it opens
+  std::vector<std::string> columns;  // the hand-written statements' columns, the code first
 };
 
-ListRead listRead() {
+const ListCase& productList() {
+  static const ListCase c{"Products", "wselprd2", kList, false,
+                          {"Cod_prod", "ProdCodAlt", "Des_prod", "Des_medida", "DSTK_COD_P"}};
+  return c;
+}
+const ListCase& supplierList() {
+  static const ListCase c{"Suppliers", "wselacre", kSuppliers, true, {"Nro_acreed", "Nom_acreed", "Ruc_acreed"}};
+  return c;
+}
+
+// The first page's statements written by hand for the backend, as a developer who knows the
+// data would write them for the values the list is opened with (the code from 0, no name, the
+// sales attribute, every family): only the conditions that these values leave standing.
+std::vector<std::string> handWritten(const ListCase& c, db::Backend kind, int bound) {
+  const std::string limit = " LIMIT " + std::to_string(bound);
+  if (&c == &supplierList())
+    return {"SELECT Nro_acreed, Nom_acreed, Ruc_acreed FROM ACREED WHERE Nro_acreed >= 0 ORDER BY Nro_acreed" + limit};
+  const std::string columns = "SELECT p.Cod_prod, p.ProdCodAlt, p.Des_prod, m.Des_medida, p.DSTK_COD_P FROM PRODUC p ";
+  const std::string sells = "s.Cod_famili = p.Cod_famili AND s.SFamCod = p.SFamCod AND s.VenActua = 'S'";
+  const std::string where = " WHERE p.Cod_prod >= 0 AND p.DSTK_BAJA_ <> 'S'";
+  const std::string order = " ORDER BY p.Cod_prod" + limit;
+  std::vector<std::string> out = {
+      columns + "JOIN SUBFAM s ON " + sells + " LEFT JOIN MEDIDA m ON m.Cod_medida = s.Cod_medida" + where + order,
+      "SELECT p.Cod_prod, p.ProdCodAlt, p.Des_prod, (SELECT m.Des_medida FROM SUBFAM s JOIN MEDIDA m ON "
+      "m.Cod_medida = s.Cod_medida WHERE s.Cod_famili = p.Cod_famili AND s.SFamCod = p.SFamCod), p.DSTK_COD_P "
+      "FROM PRODUC p" + where + " AND EXISTS (SELECT 1 FROM SUBFAM s WHERE " + sells + ")" + order};
+  // A join per row of the walk, whatever the planner makes of the small tables' statistics.
+  if (kind == db::Backend::Postgres)
+    out.push_back(columns + "JOIN LATERAL (SELECT s.Cod_medida FROM SUBFAM s WHERE " + sells +
+                  " OFFSET 0) s ON TRUE LEFT JOIN LATERAL (SELECT m.Des_medida FROM MEDIDA m WHERE m.Cod_medida = "
+                  "s.Cod_medida OFFSET 0) m ON TRUE" + where + order);
+  return out;
+}
+
+// The list's statement as declared and the values it is sent when nothing is typed, its
+// first chunk, and the grid's shown columns.
+struct ListRead {
+  std::string declared;
+  std::vector<bench::BareRead::Param> values;
+  int page = 0, code = 0;  // rows of a page; the declared statement's column of the code (from 1)
+  struct Shown {
+    std::string caption;
+    int column = 0;  // of the hand-written statements (from 1); 0: none (the letters)
+  };
+  std::vector<Shown> shown;
+};
+
+ListRead listRead(const ListCase& c) {
   static bool registered = false;
   if (!registered) {
     frame::registerServices();
     products::registerSelectionModules();
+    suppliers::registerWselacre();
     registered = true;
   }
-  auto screen = runtime::makeScreen(kListModule);
+  auto screen = runtime::makeScreen(c.module);
   const auto& list = dynamic_cast<const screens::PickList&>(*screen);
   ListRead r;
   r.page = list.pageRows();
-  r.sql = list.spec().sql + " LIMIT " + std::to_string(2 * r.page);
-  r.params = {"--int",  "0", "--text", std::string(15, ' '), "--text", screens::likePattern("", 40)};
-  for (int i = 0; i < 5; ++i) r.params.insert(r.params.end(), {"--text", "V"});
-  r.params.insert(r.params.end(), {"--int", "0", "--int", "0"});
+  r.declared = list.spec().sql + " LIMIT " + std::to_string(2 * r.page);
+  auto width = [](const char* table, const char* column) { return db::schema().table(table)->column(column)->spec.width; };
+  if (&c == &productList()) {
+    // The code from 0, the alternate from blank, any name, the sales attribute, every family.
+    r.values = {std::int64_t{0}, std::string(15, ' '), screens::likePattern("", 40)};
+    for (int i = 0; i < 5; ++i) r.values.emplace_back(std::string("V"));
+    r.values.insert(r.values.end(), {std::int64_t{0}, std::int64_t{0}});
+  } else {
+    r.values = {std::int64_t{0}, screens::likePattern("", width("ACREED", "Nom_acreed")),
+                screens::likePattern("", width("ACREED", "Ruc_acreed"))};
+  }
   const auto& columns = list.spec().columns;
-  auto statementColumn = [&](const std::string& name) {
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      if (columns[c].name == name || columns[c].name.ends_with("." + name)) return std::to_string(c + 1);
-    throw std::runtime_error("the list reads no " + name);
-  };
-  r.code = std::stoi(statementColumn("Cod_prod"));
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].name == c.columns.front()) r.code = static_cast<int>(i) + 1;
+  if (r.code == 0) throw std::runtime_error(std::string(c.module) + " reads no " + c.columns.front());
   for (const auto& g : list.spec().grid) {
     if (g.hidden) continue;
-    if (g.column.empty()) {
-      std::string flags;
-      for (const char* f : {"ComActua", "VenActua", "StkActua", "PdxActua", "CstActua"})
-        flags += (flags.empty() ? "" : ",") + statementColumn(f);
-      r.columns.insert(r.columns.end(), {"--letters", g.caption + ":", flags});
-    } else {
-      r.columns.insert(r.columns.end(), {"--column", g.caption + ":", statementColumn(g.column)});
-    }
+    const auto at = std::find(c.columns.begin(), c.columns.end(), g.column);
+    if (!g.column.empty() && at == c.columns.end()) throw std::runtime_error("no hand-written column " + g.column);
+    r.shown.push_back({g.caption, g.column.empty() ? 0 : static_cast<int>(at - c.columns.begin()) + 1});
   }
   return r;
 }
@@ -187,40 +246,42 @@ std::string placeText(const Rect& r) {
   return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," + std::to_string(r.height);
 }
 
-// The expected first page: the codes from 1 on, as the fill numbers the products.
-std::string firstCodes(int page) {
+std::string trimmed(const char* text) {
+  std::string t = text;
+  t.erase(0, t.find_first_not_of(' '));
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t;
+}
+
+// The codes a statement reads, up to a page, through the bare driver.
+std::string codesOf(bench::BareRead& read, int code, int page) {
+  bench::check(SQLExecute(read.handle()), SQL_HANDLE_STMT, read.handle(), "execute");
   std::string codes;
-  for (int c = 1; c <= page; ++c) codes += (c > 1 ? " " : "") + std::to_string(c);
+  for (int n = 0; n < page && SQL_SUCCEEDED(SQLFetch(read.handle())); ++n)
+    codes += (n ? " " : "") + trimmed(read.text(code));
+  SQLFreeStmt(read.handle(), SQL_CLOSE);
   return codes;
 }
 
-// One backend's database and the program's place on it.
+// One backend's database, the program's place on it, and the state of its statistics.
 class Shop {
  public:
   explicit Shop(db::Backend kind) : kind_(kind), place_(kind == db::Backend::Postgres ? "listpaint-pg" : "listpaint") {
     if (kind == db::Backend::Sqlite) {
       runToEnd(true);  // the first start makes the database
-      db::Status status;
-      auto c = db::Connection::open(db::embeddedSettings(place_.database()), status);
-      if (!c) throw std::runtime_error(db::errorText(status));
-      bench::fillAsAUsers(*c, kind);
+      db_ = std::make_unique<bench::BenchDatabase>(kind, "listpaint", db::schema(), place_.database());
+      bench::fillAsAUsers(db_->conn(), kind);
       odbc_ = db::embeddedSettings(place_.database()).connectionString;
     } else {
       makeServerSchema();
     }
     runToEnd(true);  // a start on it, as every day's is not the first
     ::sync();
-  }
-  ~Shop() {
-    if (!schema_.empty()) {
-      db::Status status;
-      if (auto c = db::Connection::open(server(), status)) {
-        status = c->executeDirect("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        if (status.ok()) (void)c->commit();
-      }
-    }
+    // The fill leaves a server's statistics fresh, and the embedded file without any.
+    planted_ = kind == db::Backend::Postgres ? bench::Statistics::Fresh : bench::Statistics::None;
   }
   const bench::Place& place() const { return place_; }
+  bench::BenchDatabase& db() { return *db_; }
   // The program's environment, and how the bare dialog connects (it may hold a password).
   std::vector<std::string> environment(bool autoclose = false) const {
     std::vector<std::string> env = place_.environment({"LANG=C.UTF-8"});
@@ -229,53 +290,52 @@ class Shop {
     return env;
   }
   const std::string& odbc() const { return odbc_; }
+  // The statistics of the tables the lists read as a state has them: the small tables' and
+  // the suppliers', and in the stale and fresh states the products' too (a server keeps
+  // those, which the fill made).
+  void plant(bench::Statistics state) {
+    if (state == planted_) return;
+    std::vector<bench::Planted> tables = {{"FAMILI", "Cod_famili <= 10"}, {"SUBFAM", "Cod_famili <= 10"},
+                                          {"MEDIDA", "Cod_medida = 1"}, {"ACREED", "Nro_acreed > 50000"}};
+    if (state != bench::Statistics::None) tables.push_back({"PRODUC", "Cod_prod > 500000"});
+    bench::plantStatistics(*db_, state, tables);
+    planted_ = state;
+    runToEnd(true);  // the start that completes a file whose tables were made again
+  }
 
  private:
   void runToEnd(bool autoclose) { bench::runToEnd(QUORVEL_PROGRAM, environment(autoclose)); }
-  static db::ConnectionSettings server() {
-    db::ConnectionSettings s;
-    s.dataSource = bench::env("QUORVEL_TEST_PG_DSN");
-    s.user = bench::env("QUORVEL_TEST_PG_USER");
-    s.password = bench::env("QUORVEL_TEST_PG_PASSWORD");
-    return s;
-  }
-  // A schema of its own on the tests' server, made and registered by the init tool and filled;
-  // the data source `norv2` of the place is the tests' one with that schema first in its path.
+  // A schema of its own on the tests' server, registered by the init tool and filled; the
+  // data source `norv2` of the place is the tests' one with that schema first in its path.
   void makeServerSchema() {
-    db::Status status;
-    auto admin = db::Connection::open(server(), status);
-    if (!admin) throw std::runtime_error("PostgreSQL: " + db::errorText(status));
-    schema_ = "listpaint_" + std::to_string(getpid());
-    if ((status = admin->executeDirect("CREATE SCHEMA " + schema_)).ok()) status = admin->commit();
-    if (!status.ok()) throw std::runtime_error(db::errorText(status));
+    db_ = std::make_unique<bench::BenchDatabase>(kind_, "listpaint");
+    const db::ConnectionSettings& server = db_->settings();
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     bench::runToEnd(QUORVEL_DBINIT, env,
-                    {"--dsn", server().dataSource, "--user", server().user, "--password-env", "QUORVEL_TEST_PG_PASSWORD",
-                     "--schema", schema_});
-    db::ConnectionSettings own = server();
-    own.searchPath = schema_;
-    auto c = db::Connection::open(own, status);
-    if (!c) throw std::runtime_error(db::errorText(status));
-    bench::fillAsAUsers(*c, kind_);
+                    {"--dsn", server.dataSource, "--user", server.user, "--password-env", "QUORVEL_TEST_PG_PASSWORD",
+                     "--schema", db_->schemaName()});
+    bench::fillAsAUsers(db_->conn(), kind_);
     // The tests' data source, as the tests' ODBC configuration names it, under the program's name.
     std::ifstream tests(bench::env("ODBCINI"));
     std::ostringstream source;
     bool in = false;
     for (std::string line; std::getline(tests, line);) {
-      if (line.starts_with("[")) in = line == "[" + server().dataSource + "]";
+      if (line.starts_with("[")) in = line == "[" + server.dataSource + "]";
       else if (in && !line.empty()) source << line << "\n";
     }
-    if (source.str().empty()) throw std::runtime_error("no data source " + server().dataSource + " in ODBCINI");
-    std::ofstream(place_.odbcIni()) << "[norv2]\n" << source.str() << "ConnSettings=SET search_path TO " << schema_
-                                    << ", public\n";
-    std::ofstream(place_.settings()) << "user=" << server().user << "\n";
-    odbc_ = "DSN=norv2;UID=" + server().user + ";PWD=" + server().password + ";";
+    if (source.str().empty()) throw std::runtime_error("no data source " + server.dataSource + " in ODBCINI");
+    std::ofstream(place_.odbcIni()) << "[norv2]\n" << source.str() << "ConnSettings=SET search_path TO "
+                                    << db_->schemaName() << ", public\n";
+    std::ofstream(place_.settings()) << "user=" << server.user << "\n";
+    odbc_ = "DSN=norv2;UID=" + server.user + ";PWD=" + server.password + ";";
   }
 
   db::Backend kind_;
   bench::Place place_;
-  std::string schema_, odbc_;
+  std::unique_ptr<bench::BenchDatabase> db_;
+  std::string odbc_;
+  bench::Statistics planted_;
 };
 
 // A window brought to the front with the keyboard, as a click on it would, and what it does
@@ -309,25 +369,67 @@ std::unique_ptr<bench::Process> programOnPicker(bench::XScreen& x, const Shop& s
   return program;
 }
 
+// How a list's first page comes: the window that has the keyboard, the keys there that open
+// the list's window before the timed one (none: the timed key opens it), the keys in the
+// list's window before it, the timed key, and the list's window.
+struct Route {
+  const char* from;
+  std::vector<std::string> opening;
+  std::vector<std::string> within;
+  std::string key;
+  const char* opened;
+};
+
+Route programRoute(const ListCase& c) {
+  if (c.later) return {kPicker, {"F4"}, {"Tab", "Tab"}, "Tab", c.title};  // from "Proveedor ="
+  return {kPicker, {}, {}, "alt+c", c.title};
+}
+Route bareRoute(const ListCase& c) {
+  if (c.later) return {kBareMain, {"alt+c"}, {}, "Tab", kBareList};
+  return {kBareMain, {}, {}, "alt+c", kBareList};
+}
+
+// What the program does once up on the picker before its list's first opening: for the
+// supplier list, the keyboard taken to "Proveedor =", whose F4 opens it.
+void beforeOpenings(bench::XScreen& x, const ListCase& c) {
+  if (!c.later) return;
+  focus(x, kPicker);
+  for (int i = 0; i < 4; ++i) press(x, "Tab");
+}
+
+// The route up to its timed key, untimed.
+void upToKey(bench::XScreen& x, const Route& r) {
+  focus(x, r.from);
+  for (const auto& k : r.opening) press(x, k);
+  if (!r.opening.empty()) focus(x, r.opened);
+  for (const auto& k : r.within) press(x, k);
+}
+
+// Closes the list's window again (untimed).
+void closeList(bench::XScreen& x, const Route& r) {
+  if (!x.window(r.opened)) throw std::runtime_error(std::string("no window \"") + r.opened + "\" after the key");
+  x.key("Escape");
+  x.awaitGone(r.opened);
+}
+
 struct Turn {
   bench::Changes seen;
   bench::Picture shown;
 };
 
-// One opening: the key in the window that has the keyboard, the grid's region watched, the
-// window closed again by Esc (untimed).
-Turn opening(bench::XScreen& x, const Rect& grid, const char* from, const char* opened,
-             const std::string& trace = {}) {
-  focus(x, from);
+// One opening: the route to its key, the key with the grid's region watched, the window
+// closed again; `trace`, when given, names the pictures of each change.
+Turn opening(bench::XScreen& x, const Rect& grid, const Route& r, const std::string& trace = {}) {
+  upToKey(x, r);
   bench::RegionWatch watch(x, grid);
   Turn t;
   std::vector<std::pair<double, bench::Picture>> seen;
   try {
-    t.seen = bench::watchAfterKey(x, watch, kOpen, [&](double at, const bench::Picture& p) {
+    t.seen = bench::watchAfterKey(x, watch, r.key, [&](double at, const bench::Picture& p) {
       if (!trace.empty()) seen.emplace_back(at, p);
     });
   } catch (const std::exception& e) {
-    throw std::runtime_error(std::string(from) + ": " + e.what());
+    throw std::runtime_error(std::string(r.from) + ": " + e.what());
   }
   t.shown = watch.picture();
   for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -335,85 +437,149 @@ Turn opening(bench::XScreen& x, const Rect& grid, const char* from, const char* 
     std::snprintf(file, sizeof file, "-%zu-%.1fms.ppm", i + 1, seen[i].first * 1e3);
     seen[i].second.save(trace + file);
   }
-  if (!x.window(opened)) throw std::runtime_error(std::string("no window \"") + opened + "\" after the key");
-  x.key("Escape");
-  x.awaitGone(opened);
+  closeList(x, r);
   return t;
 }
 
-void listBesideBareDialog(benchmark::State& state, db::Backend kind) {
+// The list's grid as the program shows it, read off an untimed first opening in a process of
+// its own: its window's place, its shape and its picture.
+struct Probe {
+  Rect window;
+  GridShape shape;
+  bench::Picture grid;
+};
+
+Probe probe(bench::XScreen& x, const Shop& shop, const ListCase& c, const std::string& backend) {
+  auto program = programOnPicker(x, shop);
+  beforeOpenings(x, c);
+  const Route r = programRoute(c);
+  upToKey(x, r);
+  press(x, r.key);
+  Probe p;
+  p.window = x.awaitWindow(r.opened);
+  bench::RegionWatch whole(x, p.window);
+  whole.read();
+  if (!shots().empty()) whole.picture().save(shots() + "/list-" + c.name + "-" + backend + ".ppm");
+  p.shape = gridOf(whole.picture(), p.window);
+  bench::RegionWatch grid(x, p.shape.frame);
+  grid.read();
+  p.grid = grid.picture();
+  closeList(x, r);
+  program.reset();
+  x.awaitGone(kLabels);
+  return p;
+}
+
+// Of the statements written by hand, the fastest to read the page on a connection of its
+// own, each run here a few times to tell (one far slower at its first run is not run again);
+// each must read the page the list's statement as declared reads. `state` shows which.
+std::string bestStatement(benchmark::State& state, Shop& shop, const ListCase& c, const ListRead& read) {
+  const db::Backend kind = shop.db().kind();
+  // The page as declared, on a session that joins by nested loops (every plan walks the key).
+  bench::BareConnection reference(shop.db());
+  for (const std::string& setting : bench::referenceSession(kind)) reference.execute(setting);
+  bench::BareRead declared(reference, read.declared, read.values, read.code);
+  const std::string expected = codesOf(declared, read.code, read.page);
+  const std::vector<std::string> candidates = handWritten(c, kind, 2 * read.page);
+  std::size_t best = 0;
+  double least = -1;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    bench::BareConnection own(shop.db());
+    bench::BareRead page(own, candidates[i], {}, static_cast<int>(c.columns.size()));
+    if (const std::string codes = codesOf(page, 1, read.page); codes != expected)
+      throw std::runtime_error("hand-written statement " + std::to_string(i) + " read " + codes + ", not " + expected);
+    std::vector<double> t = {bench::seconds([&] { codesOf(page, 1, read.page); })};
+    if (t.front() > 0.2) continue;
+    for (int run = 0; run < 7; ++run) t.push_back(bench::seconds([&] { codesOf(page, 1, read.page); }));
+    const double m = bench::median(t);
+    if (least < 0 || m < least) best = i, least = m;
+  }
+  if (least < 0) throw std::runtime_error("no hand-written statement reads the page within 0.2 s");
+  state.counters["best"] = static_cast<double>(best);
+  return candidates[best];
+}
+
+void listBesideBareDialog(benchmark::State& state, db::Backend kind, bench::Statistics statistics, const ListCase* c) {
   const std::string backend = kind == db::Backend::Postgres ? "Postgres" : "Sqlite";
-  const std::string name = "ListPaint/" + backend;
+  const std::string name = "ListPaint/" + c->name + "/" + backend + "/" + bench::statisticsName(statistics);
   try {
     bench::XScreen x;
     static std::map<db::Backend, std::unique_ptr<Shop>> shops;
     auto& shop = shops[kind];
     if (!shop) shop = std::make_unique<Shop>(kind);
-    auto program = programOnPicker(x, *shop);
-    // The first opening, untimed: the list's statements prepared, the grid's shape read.
-    press(x, kOpen);
-    const Rect window = x.awaitWindow(kList);
-    bench::RegionWatch whole(x, window);
-    whole.read();
-    if (!shots().empty()) whole.picture().save(shots() + "/list-" + backend + ".ppm");
-    const GridShape shape = gridOf(whole.picture(), window);
-    press(x, "Escape");
-    x.awaitGone(kList);
-
-    ListRead read = listRead();
+    shop->plant(statistics);
+    const Probe p = probe(x, *shop, *c, backend);
+    const ListRead read = listRead(*c);
     // The white beyond the last column, before the scroll bar, reads as one more.
-    const std::size_t shown = read.columns.size() / 3;
-    if (shape.columns.size() != shown && shape.columns.size() != shown + 1)
-      throw std::runtime_error("the grid shows " + std::to_string(shape.columns.size()) + " columns, the list " +
+    const std::size_t shown = read.shown.size();
+    if (p.shape.columns.size() != shown && p.shape.columns.size() != shown + 1)
+      throw std::runtime_error("the grid shows " + std::to_string(p.shape.columns.size()) + " columns, the list " +
                                std::to_string(shown));
-    std::vector<std::string> args = {"--window", placeText(window), "--table",  placeText(shape.frame),
-                                     "--numbers", std::to_string(shape.numbers), "--header", std::to_string(shape.header),
-                                     "--row", std::to_string(shape.row), "--page", std::to_string(read.page),
-                                     "--code", std::to_string(read.code), "--sql", read.sql};
-    args.insert(args.end(), read.params.begin(), read.params.end());
-    for (std::size_t c = 0; c < shown; ++c) {
-      read.columns[3 * c + 1] += std::to_string(shape.columns[c]) + ":" + read.columns[3 * c + 2];
-      args.insert(args.end(), {read.columns[3 * c], read.columns[3 * c + 1]});
-    }
-    std::vector<std::string> env = shop->place().environment({"BARELIST_ODBC=" + shop->odbc()});
-    bench::Process bare(BARE_LIST, args, env, true);
-    const std::string expected = firstCodes(read.page);
-    auto bareRead = [&] {
-      if (const std::string codes = bare.line(); codes != expected)
-        throw std::runtime_error("the bare dialog read " + codes + ", not " + expected);
+    const std::string sql = bestStatement(state, *shop, *c, read);
+    std::vector<std::string> args = {"--window", placeText(p.window), "--table", placeText(p.shape.frame),
+                                     "--numbers", std::to_string(p.shape.numbers), "--header",
+                                     std::to_string(p.shape.header), "--row", std::to_string(p.shape.row), "--page",
+                                     std::to_string(read.page), "--code", "1", "--sql", sql, "--later",
+                                     c->later ? "1" : "0"};
+    for (std::size_t col = 0; col < shown; ++col)
+      args.insert(args.end(), {"--column", read.shown[col].caption + ":" + std::to_string(p.shape.columns[col]) + ":" +
+                                               std::to_string(read.shown[col].column)});
+    std::string expected;
+    for (int code = 1; code <= read.page; ++code) expected += (code > 1 ? " " : "") + std::to_string(code);
+    const Route programs = programRoute(*c), bares = bareRoute(*c);
+    // By opening: the first of each process, then the others; and of the warm ones, when the
+    // grid first changed and how many reads found it changed.
+    std::vector<double> work[2], bare[2], first, bareFirst, changes, bareChanges;
+    bench::Picture bareShown;
+    bool programFirst = true;
+    int turn = 0;
+    const std::string shotsOf = shots().empty() ? "" : shots() + "/changes-" + c->name + "-" + backend;
+    auto programTurn = [&] {
+      auto program = programOnPicker(x, *shop);
+      beforeOpenings(x, *c);
+      for (int k = 0; k < kOpenings; ++k) {
+        Turn t = opening(x, p.shape.frame, programs, turn == 0 && k == 1 && !shotsOf.empty() ? shotsOf + "-grid" : "");
+        if (!(t.shown == p.grid)) throw std::runtime_error("the list painted another grid than at its first opening");
+        work[k > 0].push_back(t.seen.last);
+        if (k > 0) first.push_back(t.seen.first * 1e3), changes.push_back(t.seen.changes);
+      }
+      program.reset();
+      x.awaitGone(kLabels);
     };
-    // Its first opening, untimed too.
-    const Turn firstBare = opening(x, shape.frame, kBareMain, kBareList);
-    bareRead();
-    const Turn firstList = opening(x, shape.frame, kPicker, kList);
-    if (!shots().empty()) {
-      firstBare.shown.save(shots() + "/bare-" + backend + ".ppm");
-      firstList.shown.save(shots() + "/grid-" + backend + ".ppm");
+    auto bareTurn = [&] {
+      auto process = std::make_unique<bench::Process>(BARE_LIST, args,
+                                                      shop->place().environment({"BARELIST_ODBC=" + shop->odbc()}), true);
+      for (int k = 0; k < kOpenings; ++k) {
+        Turn t = opening(x, p.shape.frame, bares, turn == 0 && k == 1 && !shotsOf.empty() ? shotsOf + "-bare" : "");
+        if (const std::string codes = process->line(); codes != expected)
+          throw std::runtime_error("the bare dialog read " + codes + ", not " + expected);
+        if (bareShown.pixels.empty()) {
+          bareShown = t.shown;
+          if (!shots().empty()) bareShown.save(shots() + "/bare-" + c->name + "-" + backend + ".ppm");
+        } else if (!(t.shown == bareShown)) {
+          throw std::runtime_error("the bare dialog painted another grid than before");
+        }
+        bare[k > 0].push_back(t.seen.last);
+        if (k > 0) bareFirst.push_back(t.seen.first * 1e3), bareChanges.push_back(t.seen.changes);
+      }
+      process.reset();
+      x.awaitGone(kBareMain);
+    };
+    if (!shots().empty()) p.grid.save(shots() + "/grid-" + c->name + "-" + backend + ".ppm");
+    for (auto _ : state) {
+      if (programFirst) programTurn(), bareTurn();
+      else bareTurn(), programTurn();
+      programFirst = !programFirst;
+      state.SetIterationTime(work[0].back());
+      ++turn;
     }
-    // The second opening of each, traced: each change of the grid's picture, and when.
-    if (!shots().empty()) {
-      opening(x, shape.frame, kPicker, kList, shots() + "/changes-grid-" + backend);
-      opening(x, shape.frame, kBareMain, kBareList, shots() + "/changes-bare-" + backend);
-      bareRead();
-    }
-    std::vector<double> first, bareFirst, changes, bareChanges;
-    bench::compareTimed(
-        state, name, {1.3, 0},
-        [&] {
-          Turn t = opening(x, shape.frame, kPicker, kList);
-          if (!(t.shown == firstList.shown)) throw std::runtime_error("the list painted another grid than before");
-          first.push_back(t.seen.first * 1e3);
-          changes.push_back(t.seen.changes);
-          return t.seen.last;
-        },
-        [&] {
-          Turn t = opening(x, shape.frame, kBareMain, kBareList);
-          bareRead();
-          if (!(t.shown == firstBare.shown)) throw std::runtime_error("the bare dialog painted another grid than before");
-          bareFirst.push_back(t.seen.first * 1e3);
-          bareChanges.push_back(t.seen.changes);
-          return t.seen.last;
-        });
+    const bench::Outcome cold = bench::recordOutcome(name + "/Cold", {1.3, 0}, work[0], bare[0]);
+    const bench::Outcome warm = bench::recordOutcome(name + "/Warm", {1.3, 0}, work[1], bare[1]);
+    state.counters["cold_ratio"] = cold.ratio;
+    state.counters["bare_cold_ms"] = cold.baselineMs;
+    state.counters["warm_ms"] = warm.workMs;
+    state.counters["bare_warm_ms"] = warm.baselineMs;
+    state.counters["warm_ratio"] = warm.ratio;
     state.counters["first_ms"] = bench::median(first);
     state.counters["bare_first_ms"] = bench::median(bareFirst);
     state.counters["changes"] = bench::median(changes);
@@ -433,12 +599,17 @@ int main(int argc, char** argv) {
   }
   std::vector<db::Backend> backends = {db::Backend::Sqlite};
   if (!bench::env("QUORVEL_TEST_PG_DSN").empty()) backends.push_back(db::Backend::Postgres);
+  const int turns = bench::env("LISTPAINT_TURNS").empty() ? kTurns : std::stoi(bench::env("LISTPAINT_TURNS"));
   for (db::Backend kind : backends)
-    benchmark::RegisterBenchmark(kind == db::Backend::Postgres ? "ListPaint/Postgres" : "ListPaint/Sqlite",
-                                 listBesideBareDialog, kind)
-        ->Iterations(bench::env("LISTPAINT_TURNS").empty() ? kTurns : std::stoi(bench::env("LISTPAINT_TURNS")))
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    for (bench::Statistics statistics : bench::kStatistics)
+      for (const ListCase* c : {&productList(), &supplierList()}) {
+        const std::string name = "ListPaint/" + c->name + "/" + (kind == db::Backend::Postgres ? "Postgres" : "Sqlite") +
+                                 "/" + bench::statisticsName(statistics);
+        benchmark::RegisterBenchmark(name.c_str(), listBesideBareDialog, kind, statistics, c)
+            ->Iterations(turns)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+      }
   bench::runBenchmarks();
   benchmark::Shutdown();
   bench::printGoals();

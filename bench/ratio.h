@@ -124,10 +124,28 @@ inline double timedAndChecked(const Work& work, const Check& check, const Work& 
 // A work or baseline that times itself (from an event of its own to another), in seconds.
 using Timed = std::function<double()>;
 
+// A goal's outcome from its work's and baseline's times (seconds), taken pair by pair: the
+// ratio is the median of the pairs' ratios. Kept under its name for the closing table, a later
+// one replacing an earlier (the library runs a benchmark again while it settles its count).
+inline Outcome recordOutcome(const std::string& name, Goal goal, const std::vector<double>& work,
+                             const std::vector<double>& baseline) {
+  std::vector<double> r;
+  for (std::size_t i = 0; i < work.size() && i < baseline.size(); ++i)
+    r.push_back(baseline[i] > 0 ? work[i] / baseline[i] : 0);
+  Outcome o{median(r), median(work) * 1e3, median(baseline) * 1e3, goal};
+  auto& all = outcomes();
+  auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == name; });
+  if (it == all.end())
+    all.emplace_back(name, o);
+  else
+    it->second = o;
+  return o;
+}
+
 // By turns, each iteration timing the work and then the baseline, or the other way round.
 inline void compareTimed(benchmark::State& state, const std::string& name, Goal goal, const Timed& work,
                          const Timed& baseline) {
-  std::vector<double> w, b, r;
+  std::vector<double> w, b;
   bool workFirst = true;
   for (auto _ : state) {
     double tw, tb;
@@ -142,18 +160,11 @@ inline void compareTimed(benchmark::State& state, const std::string& name, Goal 
     state.SetIterationTime(tw);
     w.push_back(tw);
     b.push_back(tb);
-    r.push_back(tb > 0 ? tw / tb : 0);
   }
-  Outcome o{median(r), median(w) * 1e3, median(b) * 1e3, goal};
+  const Outcome o = recordOutcome(name, goal, w, b);
   state.counters["baseline_ms"] = o.baselineMs;
   state.counters["ratio"] = o.ratio;
   if (goal.ratio > 0) state.counters["goal"] = goal.ratio;
-  auto& all = outcomes();
-  auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == name; });
-  if (it == all.end())
-    all.emplace_back(name, o);
-  else
-    it->second = o;
 }
 
 // check, when given, tells after each work whether it read the right rows; afterWork, when

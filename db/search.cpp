@@ -233,12 +233,9 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
   if (connection.backend() != Backend::Postgres || (under && under->connection == &connection && under->scans == scans))
     return read();
   // The session's settings (not a transaction's: a read outside one runs on its own), told
-  // before they change so that they are put back as they were. Sent as they are, with the
-  // read they stand around: nothing is prepared on the server for them.
+  // before they change so that they are put back as they were.
   auto sent = [](std::vector<Spec> params, std::vector<Spec> columns) {
-    Shape shape{std::move(params), std::move(columns)};
-    shape.unprepared = true;
-    return shape;
+    return Shape{std::move(params), std::move(columns)};
   };
   // Without parameters, each way's text goes as one simple query.
   const bool order = scans == Scans::IndexOrder;

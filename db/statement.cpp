@@ -286,7 +286,8 @@ struct StatementImpl {
 
   StatementName id;
   bool rowsOnly = false;
-  bool direct = false;  // run unprepared, planned for each run's values
+  bool perRun = false;  // planned for each run's values: prepared again before a server keeps one plan
+  int runs = 0;         // since it was last prepared
 
   // A wrong index is a mistake in the program, not in the data: it must not pass unseen.
   [[noreturn]] void outOfRange(const char* what, int index, std::size_t count) const {
@@ -327,7 +328,7 @@ Statement::Statement(Connection& connection, StatementName id, Sql sql, Write wr
   impl_->id = id_;
   impl_->rowsOnly = shape_.rowsOnly;
   // Only the server may settle on one plan for any values after a few runs.
-  impl_->direct = shape_.unprepared && connection_.backend() == Backend::Postgres;
+  impl_->perRun = shape_.unprepared && connection_.backend() == Backend::Postgres;
   impl_->sql = render(connection_.backend(), sql_.text(), write_, shape_);
   for (const Spec& spec : shape_.params) {
     impl_->params.emplace_back().spec = spec;
@@ -354,6 +355,11 @@ void Statement::set(int index, const Value& value) { impl_->store(index, value);
 
 namespace {
 
+// A server plans each of a prepared statement's first five runs for its values, and at the
+// sixth may keep one plan for any values from then on: a statement planned per run is
+// prepared again after five.
+constexpr int kRunsPerPrepare = 5;
+
 Status bindColumns(Backend backend, StatementImpl& impl) {
   SQLUSMALLINT n = 1;
   for (StatementImpl::Column& c : impl.columns) {
@@ -374,8 +380,6 @@ Status prepare(Connection& connection, StatementImpl& impl) {
     impl.stmt = SQL_NULL_HSTMT;
     return odbc::diagnose(backend, SQL_HANDLE_DBC, dbc);
   }
-  // Preparing and then running a text directly on one handle hangs the PostgreSQL driver.
-  if (impl.direct) return bindColumns(backend, impl);
   connection.notePrepared();
   if (!SQL_SUCCEEDED(SQLPrepare(impl.stmt, (SQLCHAR*)impl.sql.c_str(), SQL_NTS)))
     return odbc::diagnose(backend, SQL_HANDLE_STMT, impl.stmt, dbc);
@@ -396,6 +400,16 @@ Status prepare(Connection& connection, StatementImpl& impl) {
                     : static_cast<std::size_t>(columns) != impl.columns.size())
     return mismatch("columnas", columns, impl.columns.size());
   return bindColumns(backend, impl);
+}
+
+// The text prepared anew on its handle, as checked and bound before: the server's plans for it
+// start again, each for its run's values.
+Status prepareAgain(Connection& connection, StatementImpl& impl) {
+  connection.notePrepared();
+  impl.runs = 0;
+  if (!SQL_SUCCEEDED(SQLPrepare(impl.stmt, (SQLCHAR*)impl.sql.c_str(), SQL_NTS)))
+    return odbc::diagnose(connection.backend(), SQL_HANDLE_STMT, impl.stmt, static_cast<SQLHDBC>(connection.handle()));
+  return {};
 }
 
 // Parameters are bound before every execute: a text's buffer may have moved since.
@@ -472,14 +486,14 @@ const Status& Statement::execute(Lock action) {
       Status s = connection_.beginWrite();
       if (!s.ok()) return s;
     }
-    if (!impl_->prepared) {
-      Status s = prepare(connection_, *impl_);
+    if (!impl_->prepared || (impl_->perRun && impl_->runs >= kRunsPerPrepare)) {
+      Status s = impl_->prepared ? prepareAgain(connection_, *impl_) : prepare(connection_, *impl_);
       if (!s.ok()) return s;
     }
     Status s = bindParams(connection_.backend(), *impl_);
     if (!s.ok()) return s;
-    SQLRETURN r = impl_->direct ? SQLExecDirect(impl_->stmt, (SQLCHAR*)impl_->sql.c_str(), SQL_NTS)
-                                : SQLExecute(impl_->stmt);
+    ++impl_->runs;
+    SQLRETURN r = SQLExecute(impl_->stmt);
     impl_->rows = 0;
     if (r == SQL_NO_DATA) return {};  // a searched UPDATE or DELETE that matched nothing
     if (!SQL_SUCCEEDED(r))

@@ -48,9 +48,9 @@ struct Shape {
   // In place of limit, the bound comes with each run: the last parameter (a whole number),
   // for a statement read a chunk at a time.
   bool limitParameter = false;
-  // On a server, run unprepared, so that each run is planned for its own values: a
-  // prepared statement may fall to one plan for any values after a few runs. Its text is
-  // not checked against the declaration (declare it also prepared to have that check).
+  // On a server, never kept prepared long enough to fall to one plan for any values, as a
+  // prepared statement may after a few runs: each run is planned for its own values, the
+  // text parsed once for every five runs.
   bool unprepared = false;
   friend bool operator==(const Shape&, const Shape&) = default;
 };

@@ -11,6 +11,7 @@
 
 #include "runtime/statusbar.h"
 #include "ui/icons/icons.h"
+#include "ui/surface.h"
 
 namespace ui {
 namespace {
@@ -217,6 +218,9 @@ void MainWindow::showWallpaper(bool on) {
     if (frameGeometry().width() < room.width() || frameGeometry().height() < room.height())
       setGeometry(room);
   }
+  // Its surface the size of the screen, read in while the first screen is built: its first
+  // paint would otherwise take it in a page at a time.
+  readInSurface(*this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
+#include <QImage>
+#include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -99,11 +103,101 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
                            widget);
 }
 
+namespace {
+
+// Fewer lines than Qt spreads a fill of over threads (96 and more).
+constexpr int kBandLines = 64;
+
+// What a scroll bar's picture is drawn from: its option's every field that the base style
+// reads, the device's pixel ratio, and the ground of the list it scrolls.
+struct BarDrawn {
+  const QStyle* base = nullptr;
+  QSize size;
+  qreal ratio = 1;
+  int orientation = 0, minimum = 0, maximum = 0, position = 0, value = 0, singleStep = 0, pageStep = 0;
+  bool upsideDown = false;
+  int state = 0, subControls = 0, activeSubControls = 0, direction = 0;
+  QPalette palette;
+  QColor ground;
+  bool operator==(const BarDrawn&) const = default;
+};
+
+BarDrawn barDrawn(const QStyle* base, const QStyleOptionSlider& bar, qreal ratio, const QWidget* widget) {
+  const QWidget* area = widget && widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
+  return {base,
+          bar.rect.size(),
+          ratio,
+          bar.orientation,
+          bar.minimum,
+          bar.maximum,
+          bar.sliderPosition,
+          bar.sliderValue,
+          bar.singleStep,
+          bar.pageStep,
+          bar.upsideDown,
+          static_cast<int>(bar.state),
+          static_cast<int>(bar.subControls),
+          static_cast<int>(bar.activeSubControls),
+          bar.direction,
+          bar.palette,
+          area ? area->palette().color(QPalette::Base) : QColor()};
+}
+
+}  // namespace
+
+// The bands of the last scroll bars drawn: every list's window draws its bar as the last one
+// of its kind did.
+struct Style::Bars {
+  std::vector<std::pair<BarDrawn, std::vector<QImage>>> drawn;
+};
+
+Style::Style() : bars_(std::make_unique<Bars>()) {}
+Style::~Style() = default;
+
 void Style::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                const QWidget* widget) const {
   QStyleOptionComboBox box;
   const QStyleOption* drawn = control == CC_ComboBox ? kept(option, box) : option;
-  QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn), painter, widget);
+  const auto draw = [&](QPainter* on) {
+    QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn), on, widget);
+  };
+  // A list's scroll bar is as tall as its rows: Qt spreads a fill over that many lines over a
+  // pool of threads, which the paint then waits for (dozens of hand-overs for one bar, worse
+  // on a busy machine). Drawn a band of lines at a time, each into a picture of its own that
+  // is then laid over the bar, every fill stays on this thread, and the bar looks the same;
+  // a bar drawn as one before is laid from its pictures.
+  const QPaintDevice* device = painter->device();
+  const qreal ratio = device ? device->devicePixelRatioF() : 1;
+  const int band = std::max(1, kBandLines / static_cast<int>(std::ceil(ratio)));
+  const QRect area = option->rect;
+  const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+  if (control != CC_ScrollBar || !bar || area.height() <= band || !painter->transform().isIdentity())
+    return draw(painter);
+  auto& all = bars_->drawn;
+  const BarDrawn key = barDrawn(baseStyle(), *bar, ratio, widget);
+  auto known = std::find_if(all.begin(), all.end(), [&](const auto& b) { return b.first == key; });
+  if (known == all.end()) {
+    constexpr std::size_t kMostKept = 8;
+    if (all.size() >= kMostKept) all.erase(all.begin());
+    std::vector<QImage> bands;
+    for (int y = area.top(); y <= area.bottom(); y += band) {
+      QImage lines(QSize(area.width(), std::min(band, area.bottom() + 1 - y)) * ratio,
+                   QImage::Format_ARGB32_Premultiplied);
+      lines.setDevicePixelRatio(ratio);
+      lines.fill(Qt::transparent);
+      QPainter into(&lines);
+      into.translate(-area.left(), -y);
+      draw(&into);
+      into.end();
+      bands.push_back(std::move(lines));
+    }
+    known = all.insert(all.end(), {key, std::move(bands)});
+  }
+  int y = area.top();
+  for (const QImage& lines : known->second) {
+    painter->drawImage(area.left(), y, lines);
+    y += band;
+  }
 }
 
 QIcon Style::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {

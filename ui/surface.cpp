@@ -80,6 +80,20 @@ void prepareSurface(QWidget& window, const std::string& kind) {
   }
 }
 
+void readInSurface(QWidget& window) {
+  QBackingStore* surface = window.isWindow() ? window.backingStore() : nullptr;
+  if (!surface) return;
+  settleSurface(window);
+  if (surface->size() != window.size()) surface->resize(window.size());
+  auto* image = dynamic_cast<QImage*>(surface->paintDevice());
+  if (!image || image->isNull() || image->sizeInBytes() < kLeastRead) return;
+  try {
+    new SurfaceReader(window, image->constBits(), image->sizeInBytes());
+  } catch (const std::system_error&) {
+    // No thread to spare: the first paint reads it in.
+  }
+}
+
 void rememberSurface(const QWidget& window, const std::string& kind) { sizes()[kind] = window.size(); }
 
 void settleSurface(QWidget& window) {

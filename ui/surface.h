@@ -12,6 +12,10 @@ namespace ui {
 // reads its memory in while the window is built and shown; nothing where no size is known
 // yet. The reading ends before the window's first paint, when it is hidden or destroyed.
 void prepareSurface(QWidget& window, const std::string& kind);
+// Makes the surface of a window already shown at the size it has now and reads its memory in
+// until its next paint (a window that has just taken the whole screen, painted only after the
+// first screen is built).
+void readInSurface(QWidget& window);
 // The size the window came to, for the next window of its kind.
 void rememberSurface(const QWidget& window, const std::string& kind);
 // Ends any reading of the window's surface at once (before the surface is made again).

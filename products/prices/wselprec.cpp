@@ -6,6 +6,7 @@
 
 #include "db/capitals.h"
 #include "products/prices/prices.h"
+#include "products/selection/pricebehaviour.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
 #include "screens/picklist/picklist.h"
@@ -40,15 +41,12 @@ screens::PickListSpec wselprecSpec() {
     if (auto* text = std::get_if<std::string>(&row[1])) *text = db::toCapitals(*text);
     return true;
   };
-  // The price behaviour is read once, when the list opens.
-  auto behaviour = std::make_shared<std::string>(" ");
-  s.onStart = [behaviour] {
-    *behaviour = " ";
-    runtime::call("pvprepre", {behaviour.get()});
-  };
+  // The price behaviour is read once an opening, when its Agregar first asks.
+  auto behaviour = std::make_shared<PriceBehaviour>();
+  s.onStart = [behaviour] { behaviour->reset(); };
   // No screen keeps price lists: Agregar only refuses in forced-price mode.
   s.add = [behaviour] {
-    if (*behaviour == "F") runtime::message("No Permite Igresar Precio si es Forzado");
+    if (behaviour->forced()) runtime::message("No Permite Igresar Precio si es Forzado");
   };
   s.addReloads = false;
   return s;

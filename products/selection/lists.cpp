@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "db/capitals.h"
+#include "products/selection/pricebehaviour.h"
 #include "products/selection/register.h"
 #include "runtime/call.h"
 #include "screens/picklist/picklist.h"
@@ -266,8 +267,7 @@ class ProductList : public screens::PickList {
 
  protected:
   void started() override {
-    behaviour_ = " ";
-    runtime::call("pvprepre", {&behaviour_});
+    behaviour_.reset();
     if (static_cast<std::size_t>(moduleArgument_) < paramCount())
       if (const auto* text = std::get_if<std::string>(&param(moduleArgument_))) module_ = db::fit(*text, 3);
     if (auto letter = attributeOf(module_)) filter("Atributo").set(*letter);
@@ -299,7 +299,7 @@ class ProductList : public screens::PickList {
   }
 
   std::string addRefusal() const override {
-    if (behaviour_ == "F" && module_ == "VEN") return "No Permite Agregar Producto si Precio es Forzado";
+    if (module_ == "VEN" && behaviour_.forced()) return "No Permite Agregar Producto si Precio es Forzado";
     return {};
   }
 
@@ -312,7 +312,7 @@ class ProductList : public screens::PickList {
   int letters_ = 0, family_ = 0, subfamily_ = 0, assigned_ = 0;
   std::vector<int> capitals_;
   std::string module_ = std::string(3, ' ');
-  std::string behaviour_ = " ";
+  mutable PriceBehaviour behaviour_;  // read when Agregar first asks
   std::int64_t kodal_ = 0;
   std::string pattern_ = "%";
   std::string assignedCapitals_;  // the row's assigned code under test, its room kept

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "db/capitals.h"
+#include "products/selection/pricebehaviour.h"
 #include "products/selection/register.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
@@ -50,8 +51,7 @@ class Wselprod : public screens::ConfirmingDialog {
 
  private:
   void start() {
-    behaviour_ = " ";
-    runtime::call("pvprepre", {&behaviour_});
+    behaviour_.reset();
     loadTitle();
     field("titulo").load(title);
     field("titulo").setTooltip("Nombre de la Empresa");
@@ -102,7 +102,7 @@ class Wselprod : public screens::ConfirmingDialog {
   }
 
   void agregar() {
-    if (behaviour_ == "F" && module_->str() == "VEN") {
+    if (module_->str() == "VEN" && behaviour_.forced()) {
       refresh();
       runtime::message(kRefusal);
       return;
@@ -129,7 +129,7 @@ class Wselprod : public screens::ConfirmingDialog {
   Field* assigned_ = nullptr;
   Field* supplier_ = nullptr;
   Field* module_ = nullptr;
-  std::string behaviour_ = " ";
+  PriceBehaviour behaviour_;  // read when Agregar first asks
   std::int64_t kodal_ = 0;
 };
 

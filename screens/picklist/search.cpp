@@ -361,9 +361,7 @@ bool PickList::trigramsThere(Search& q) {
                           ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = ?"
                           : "SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                             "WHERE n.nspname = current_schema() AND UPPER(c.relname) = ?";
-    // Asked once: not worth a prepare on a server.
     db::Shape once{{db::text(0)}, {db::integer(9)}};
-    once.unprepared = true;
     auto& s = db::conn().declare({spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %?"},
                                  db::Sql(sql), db::Write::No, std::move(once));
     s.set(1, std::string_view(q.trigrams));

@@ -354,6 +354,32 @@ TEST_P(ServerSessions, OnlyWritesLocksAndDirectStatementsHoldATransactionOpen) {
   EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM USUARI WHERE UsuaCod = 9"), 1);
 }
 
+// A statement planned per run is planned for each run's values, never run on the one plan for
+// any value that the server keeps for a prepared statement after a few runs where that plan
+// looks no dearer, and its text is parsed once for five runs, not again at each.
+TEST_P(ServerSessions, AStatementPlannedPerRunIsParsedOnceForFiveRunsAndNeverPlannedForAnyValue) {
+  db::Shape shape{{db::integer(3)}, {db::text(30)}};
+  shape.unprepared = true;
+  auto& s = conn().declare({"TEST", "PER RUN"}, Sql("SELECT ProdGrupDe AS PER_RUN FROM GRUPOS WHERE ProdGrupCo = ?"),
+                           Write::No, shape);
+  // Its row on the server, whose own text names it with the escape between.
+  auto prepared = [&](const std::string& condition) {
+    return db().scalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE '%AS PER!_RUN%' ESCAPE '!' AND " +
+                       condition);
+  };
+  const char* names[] = {"UNO", "DOS", "TRES"};
+  for (int run = 1; run <= 12; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    s.set(1, std::int64_t{run % 3 + 1});
+    ASSERT_TRUE(s.firstOnly().ok()) << db::errorText(s.status());
+    EXPECT_EQ(db::rtrim(s.text(1)), names[run % 3]);
+    if (run == 5) {
+      EXPECT_EQ(prepared("custom_plans = 5"), 1) << "one text parsed for the first five runs";
+    }
+    EXPECT_EQ(prepared("generic_plans > 0"), 0);
+  }
+}
+
 TEST_P(Statements, CommitMakesWritesVisibleToOthers) {
   auto other = db().second();
   ASSERT_TRUE(other);

@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTableView>
 #include <QTest>
@@ -327,6 +328,19 @@ TEST(Surface, AWindowOfAKindSeenBeforeHasItsSurfaceAtThatSizeBeforeItIsShown) {
   EXPECT_FALSE(unseen.testAttribute(Qt::WA_WState_Created)) << "a window of an unknown kind made ahead";
 }
 
+// The main window taking the screen's room for its wallpaper has its surface at that size at
+// once, read in while the first screen is built, not made at its first paint.
+TEST(Surface, TheMainWindowTakingTheScreensRoomHasItsSurfaceAtThatSizeBeforeItsPaint) {
+  application();
+  ui::MainWindow window;
+  window.resize(400, 300);
+  window.show();
+  window.showWallpaper(true);
+  ASSERT_NE(window.backingStore(), nullptr);
+  EXPECT_GT(window.width(), 400);
+  EXPECT_EQ(window.backingStore()->size(), window.size());
+}
+
 // A large surface is still being read when its window goes, or when the surface is made
 // again at another size: its memory is gone only once the reading has ended.
 TEST(Surface, ItsMemoryGoesOnlyOnceItIsNoLongerRead) {
@@ -419,6 +433,83 @@ TEST(Style, AControlIsDrawnWithThePaletteKeptForItsColours) {
       EXPECT_EQ(keys[1], second.cacheKey());
     }
   }
+}
+
+// A base style that records the lines of the picture each drawing of a control paints on.
+class LinesRecording : public QCommonStyle {
+ public:
+  void drawComplexControl(ComplexControl, const QStyleOptionComplex*, QPainter* painter, const QWidget*) const override {
+    lines.push_back(painter->device()->height());
+  }
+  mutable std::vector<int> lines;
+};
+
+// Qt spreads a fill of 96 lines or more over a pool of threads and waits for them all, dozens
+// of hand-overs for a list's scroll bar: a tall one is drawn a band of fewer lines at a time,
+// the bands covering it, and it looks as drawn whole.
+TEST(Style, ATallScrollBarIsDrawnInBandsOfFewLinesThatLookAsDrawnWhole) {
+  application();
+  QStyleOptionSlider o;
+  o.rect = QRect(0, 0, 16, 500);
+  o.orientation = Qt::Vertical;
+  o.maximum = 100;
+  o.sliderPosition = o.sliderValue = 30;
+  o.pageStep = 10;
+  o.subControls = QStyle::SC_All;
+  o.state = QStyle::State_Enabled;
+  o.palette = QApplication::palette();
+  auto drawn = [&](const QStyle& by) {
+    QImage image(o.rect.size(), QImage::Format_RGB32);
+    image.fill(QColor(106, 134, 107));
+    QPainter painter(&image);
+    by.drawComplexControl(QStyle::CC_ScrollBar, &o, &painter);
+    return image;
+  };
+  {
+    ui::Style style;
+    auto* base = new LinesRecording;
+    style.setBaseStyle(base);
+    drawn(style);
+    int covered = 0;
+    for (int lines : base->lines) {
+      EXPECT_LT(lines, 96);
+      covered += lines;
+    }
+    EXPECT_EQ(covered, o.rect.height());
+  }
+  ui::Style style;
+  style.setBaseStyle(QStyleFactory::create("Fusion"));
+  EXPECT_EQ(drawn(style), drawn(*style.baseStyle()));
+  EXPECT_EQ(drawn(style), drawn(*style.baseStyle())) << "laid again from its pictures";
+}
+
+// Every list's window draws its scroll bar as the last list's did: a bar drawn as one before
+// is laid from its pictures, and one that differs in anything drawn is drawn anew.
+TEST(Style, AScrollBarDrawnAsOneBeforeIsLaidFromItsPictures) {
+  application();
+  ui::Style style;
+  auto* base = new LinesRecording;
+  style.setBaseStyle(base);
+  QStyleOptionSlider o;
+  o.rect = QRect(0, 0, 16, 500);
+  o.orientation = Qt::Vertical;
+  o.maximum = 100;
+  o.pageStep = 10;
+  o.subControls = QStyle::SC_All;
+  o.state = QStyle::State_Enabled;
+  QImage image(o.rect.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  auto drawings = [&] {
+    base->lines.clear();
+    style.drawComplexControl(QStyle::CC_ScrollBar, &o, &painter);
+    return base->lines.size();
+  };
+  ASSERT_GT(drawings(), 0u);
+  EXPECT_EQ(drawings(), 0u) << "the same bar again";
+  o.sliderPosition = o.sliderValue = 30;
+  EXPECT_GT(drawings(), 0u) << "its slider moved";
+  o.palette.setColor(QPalette::Button, Qt::red);
+  EXPECT_GT(drawings(), 0u) << "other colours";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QStyle>
@@ -114,12 +115,17 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.setPen(pen(QColor(30, 70, 150), 1.5));
          p.setBrush(QColor(220, 232, 250));
          p.drawEllipse(QRectF(3, 3, 26, 26));
-         QFont f = p.font();
-         f.setPixelSize(20);
-         f.setBold(true);
-         p.setFont(f);
-         p.setPen(QColor(30, 70, 150));
-         p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, "?");
+         // The question mark drawn, not a font's: the start loads no bold face for it.
+         QPainterPath hook;
+         hook.moveTo(11.5, 12.5);
+         hook.cubicTo(11.5, 7.5, 20.5, 7.5, 20.5, 12.5);
+         hook.cubicTo(20.5, 15.5, 16, 15.5, 16, 19.5);
+         p.setPen(pen(QColor(30, 70, 150), 3.2));
+         p.setBrush(Qt::NoBrush);
+         p.drawPath(hook);
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(30, 70, 150));
+         p.drawEllipse(QPointF(16, 24.2), 1.9, 1.9);
        }},
       {"agregar",
        [](QPainter& p) {
@@ -202,12 +208,11 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          p.drawPolygon(tag);
          p.setBrush(Qt::white);
          p.drawEllipse(QPointF(9, 16), 2.2, 2.2);
-         QFont f = p.font();
-         f.setPixelSize(15);
-         f.setBold(true);
-         p.setFont(f);
-         p.setPen(QColor(90, 40, 60));
-         p.drawText(QRectF(12, 4, 17, 24), Qt::AlignCenter, "Q");
+         // The letter drawn, not a font's: the window's icon loads no bold face at the start.
+         p.setPen(pen(QColor(90, 40, 60), 2.6));
+         p.setBrush(Qt::NoBrush);
+         p.drawEllipse(QRectF(14.5, 9, 11, 13));
+         p.drawLine(QPointF(21.5, 19), QPointF(25.5, 24));
        }},
       {"elegir",
        [](QPainter& p) {
@@ -419,21 +424,42 @@ QIcon icon(std::string_view key) {
   return icons->emplace(std::string(key), QIcon(new DrawnIcon(it->second))).first->second;
 }
 
+namespace {
+
+// One faint shelf label of the wallpaper at the device's pixel ratio, drawn once: each of its
+// copies is a blend of these pixels, not a rounded outline filled again.
+const QImage& shelfLabel(qreal ratio) {
+  static QImage label;
+  if (label.isNull() || label.devicePixelRatio() != ratio) {
+    label = QImage(QSize(80, 44) * ratio, QImage::Format_ARGB32_Premultiplied);
+    label.setDevicePixelRatio(ratio);
+    label.fill(Qt::transparent);
+    QPainter p(&label);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 18));
+    p.drawRoundedRect(QRectF(0, 0, 80, 44), 6, 6);
+  }
+  return label;
+}
+
+}  // namespace
+
 void paintWallpaper(QPainter& p, const QRect& area) {
-  QLinearGradient sky(area.topLeft(), area.bottomRight());
+  // Top to bottom, each line of one colour: filled as a plain colour is, where a slanted
+  // gradient is worked out pixel by pixel (a third of the start's first paint).
+  QLinearGradient sky(area.topLeft(), area.bottomLeft());
   sky.setColorAt(0, QColor(112, 96, 104));
   sky.setColorAt(1, QColor(60, 52, 58));
   // Band by band: Qt spreads a taller gradient fill over a pool of threads, and starting
   // them costs more than the fill.
   for (int y = area.top(); y <= area.bottom(); y += 64)
     p.fillRect(QRect(area.left(), y, area.width(), std::min(64, area.bottom() + 1 - y)), sky);
-  p.setRenderHint(QPainter::Antialiasing);
   // Rows of faint shelf labels, and the program's name.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 18));
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
   for (int y = area.top() + 40; y < area.bottom(); y += 90)
-    for (int x = area.left() + ((y / 90) % 2) * 60; x < area.right(); x += 120)
-      p.drawRoundedRect(QRectF(x, y, 80, 44), 6, 6);
+    for (int x = area.left() + ((y / 90) % 2) * 60; x < area.right(); x += 120) p.drawImage(x, y, shelfLabel(ratio));
+  p.setRenderHint(QPainter::Antialiasing);
   QFont f = p.font();
   // At most the largest size drawn from the glyph cache: a larger name is filled as a path,
   // over a pool of threads that take longer to start than the fill.

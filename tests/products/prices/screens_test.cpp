@@ -518,6 +518,10 @@ TEST_P(ListPicker, SaleListsOrSupplierListsWithTheirSymbol) {
 TEST_P(ListPicker, AgregarRefusesInForcedPriceModeAndOpensNothing) {
   behaviour = "F";
   std::int64_t list = 0;
+  // The behaviour is read when Agregar asks: an opening that adds nothing reads nothing.
+  open<screens::PickList>("wselprec", [](screens::PickList& p) { p.key(Key::Esc); }, {&list});
+  EXPECT_EQ(behaviourReads, 0);
+  host.shown.clear();
   open<screens::PickList>("wselprec", [&](screens::PickList& p) {
     p.moveRow(1);
     dialogs.clear();

@@ -257,6 +257,34 @@ TEST_P(ProductLists, AgregarOpensTheEditionsRecordUnlessPricesAreForcedForSales)
   }
 }
 
+// Another program keeps the price behaviour and may change it at any time: a list reads it
+// when its Agregar first asks, once an opening, and an opening that adds nothing reads nothing.
+TEST_P(ProductLists, ThePriceBehaviourIsReadWhenAgregarFirstAsksInEachOpening) {
+  int reads = 0;
+  runtime::registerProcedure("pvprepre", [&reads](const runtime::Args& a) {
+    ++reads;
+    products::pvprepre(a.text(0));
+  });
+  for (const char* module : {"tprdnew", "tkdlprdnew"})
+    runtime::registerProcedure(module, [this, module](const runtime::Args&) { host.shown.push_back(module); });
+  priceBehaviour(" ");
+  openList("wselprd2", 0, "", "QUESO", "VEN", [](PickList&) {});
+  EXPECT_EQ(reads, 0) << "an opening without Agregar";
+  dialogs.clear();
+  openList("wselprd2", 0, "", "QUESO", "VEN", [&](PickList& p) {
+    priceBehaviour("F");  // changed after the opening
+    p.key(Key::F6);
+    priceBehaviour(" ");
+    p.key(Key::F6);  // the opening keeps what it read
+  });
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, kRefusal));
+  EXPECT_EQ(reads, 1);
+  host.shown.clear();
+  openList("wselprd2", 0, "", "QUESO", "VEN", [&](PickList& p) { p.key(Key::F6); });
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"wselprd2", "tprdnew"})) << "a new opening reads it again";
+  EXPECT_EQ(reads, 2);
+}
+
 // Each list reads its statement a chunk at a time: rows tied in the list's order are
 // neither lost nor read twice where a chunk ends, and the cap holds as over one read.
 TEST_P(ProductLists, ChunksKeepTiedRowsAndTheCap) {

@@ -189,6 +189,27 @@ TEST_P(PickDialog, AgregarOpensTheEditionsRecordUnlessPricesAreForcedForSales) {
   }
 }
 
+// The price behaviour, which another program keeps, is read when Agregar asks: an opening
+// that adds nothing reads nothing, and a change made after the opening is the one in force.
+TEST_P(PickDialog, ThePriceBehaviourIsReadWhenAgregarAsks) {
+  int reads = 0;
+  runtime::registerProcedure("pvprepre", [&reads](const runtime::Args& a) {
+    ++reads;
+    products::pvprepre(a.text(0));
+  });
+  priceBehaviour(" ");
+  openDialog(std::int64_t{42}, "VEN", [](Screen& d) { d.key(Key::Esc); });
+  EXPECT_EQ(reads, 0);
+  dialogs.clear();
+  openDialog(std::int64_t{42}, "VEN", [&](Screen& d) {
+    priceBehaviour("F");
+    d.key(Key::F6);
+    d.key(Key::Esc);
+  });
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No Permite Agregar Producto si Precio es Forzado"});
+  EXPECT_EQ(reads, 1);
+}
+
 QUORVEL_ON_BACKENDS(PickDialog);
 
 }  // namespace

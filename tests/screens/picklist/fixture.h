@@ -84,6 +84,14 @@ class PickListDb : public testsupport::ScreenTest {
 
   static void registerList(PickListSpec spec) { screens::registerPickList(std::move(spec)); }
 
+  // On PostgreSQL, how many of the statements this connection keeps prepared on the server
+  // read `table` (from ... FROM <table>, in capitals) and meet `condition`, a condition over
+  // pg_prepared_statements' columns (custom_plans, generic_plans).
+  std::int64_t preparedReading(const std::string& table, const std::string& condition) {
+    return db().scalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE UPPER(statement) LIKE '%FROM " + table +
+                       "%' AND statement NOT LIKE '%pg!_prepared!_statements%' ESCAPE '!' AND " + condition);
+  }
+
   // Rows 1..n of FILAS, named "FILA <n>".
   void fillRows(int n) {
     db().exec("INSERT INTO FILAS (Nro, Nom) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "

@@ -312,29 +312,23 @@ TEST_P(RowsList, TrailingBlanksAreNoCharacters) {
   });
 }
 
-// On PostgreSQL a list's statement is planned for each run's values: none of its statements
-// stays prepared on the server, where after a few runs one plan may serve every value, one
-// that walks the whole table for a value that its first runs found over an index.
-TEST_P(RowsListOnPostgres, NoStatementOfAListStaysPreparedOnTheServer) {
+// On PostgreSQL a list's reads are planned for each run's values, never by the one plan for
+// every value that the server may keep for a statement after a few runs (one that walks the
+// whole table for a value that its first runs found over an index), and its statement is
+// parsed once for several openings, not again at each.
+TEST_P(RowsListOnPostgres, ReadsArePlannedForTheirValuesAndParsedOnceForSeveralOpenings) {
   fillRows(30);
-  auto prepared = [&](const char* table) {
-    return db().scalar(std::string("SELECT COUNT(*) FROM pg_prepared_statements WHERE UPPER(statement) LIKE '%FROM ") +
-                       table + "%' AND statement NOT LIKE '%pg!_prepared!_statements%' ESCAPE '!'");
-  };
+  for (int opening = 0; opening < 3; ++opening) open("wselfilas", 0, [](PickList& p) { EXPECT_EQ(keys(p).size(), 9u); });
+  EXPECT_EQ(preparedReading("FILAS WHERE (NRO", "custom_plans = 3"), 1) << "one statement served the three openings";
   open("wselfilas", 0, [&](PickList& p) {
-    for (const char* typed : {"FILA 1", "%ILA", "FILA 2", "%LA 2", "F", "FILA", "FILA 3", "FILA 11", "FILA 1"}) {
-      p.setFilter("Nom", typed);
-      p.focusList();
-      p.doLast();
-    }
+    for (int round = 0; round < 4; ++round)
+      for (const char* typed : {"FILA 1", "%ILA", "FILA 2", "%LA 2", "F", "FILA 11"}) {
+        p.setFilter("Nom", typed);
+        p.focusList();
+        p.doLast();
+      }
   });
-  // What a statement the layer prepares leaves there: the count sees the server's.
-  auto& plain = conn().declare({"TEST", "FILAS COUNT"}, db::Sql("SELECT COUNT(*) FROM FILAS WHERE Nro >= ?"),
-                               db::Write::No, {{db::integer(6)}, {db::integer(9)}});
-  plain.set(1, std::int64_t{0});
-  ASSERT_TRUE(db::firstRow(plain));
-  EXPECT_EQ(prepared("FILAS WHERE (NRO"), 0);
-  EXPECT_EQ(prepared("FILAS WHERE NRO"), 1);
+  EXPECT_EQ(preparedReading("FILAS", "generic_plans > 0"), 0);
 }
 
 // What fills the field's width is one "%", and any run of them typed is sent as one.

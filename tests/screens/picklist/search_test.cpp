@@ -181,18 +181,18 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
 // A server's own: SQLite plans a statement when it prepares it, whatever is bound later.
 class SearchedListOnAServer : public SearchedList {};
 
-// On a server no read of a filtered load is prepared, the counts that choose its reading
-// included: a statement prepared there may fall, after a few runs, to one plan for any text,
-// which reads no trigram index and so the whole table for a text that few rows contain.
+// On a server no read of a filtered load runs on a plan kept for any value, the counts that
+// choose its reading included: a statement's plan for any text reads no trigram index, and so
+// the whole table for a text that few rows contain.
 TEST_P(SearchedListOnAServer, EveryReadOfAFilterIsPlannedForItsOwnValues) {
   open("wselmapas", 0, [&](PickList& p) {
-    for (const char* typed : {"%ANDU", "%MPLIO", "%QQQ", "AMPLIO 1", "AMPLIO", "%BC 2", "ÑAND", "%LIO 12"}) {
-      SCOPED_TRACE(typed);
-      const std::uint64_t before = conn().activity().prepared;
-      p.setFilter("MapaDes", typed);
-      p.focusList();
-      EXPECT_EQ(conn().activity().prepared, before) << p.readBy();
-    }
+    for (int round = 0; round < 3; ++round)
+      for (const char* typed : {"%ANDU", "%MPLIO", "%QQQ", "AMPLIO 1", "AMPLIO", "%BC 2", "ÑAND", "%LIO 12"}) {
+        SCOPED_TRACE(typed);
+        p.setFilter("MapaDes", typed);
+        p.focusList();
+        EXPECT_EQ(preparedReading("MAPA", "generic_plans > 0"), 0) << p.readBy();
+      }
   });
 }
 
