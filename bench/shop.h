@@ -12,9 +12,12 @@ namespace bench {
 constexpr long kShopProducts = 1'000'000, kShopSuppliers = 100'000;
 
 // Ten families of five subfamilies (every flag set), 1,000,000 products (named as the list
-// benchmarks name them, with alternate and assigned codes and suppliers) and 100,000
-// suppliers with tax ids, into a database the program has made; committed.
-inline void fillAsAUsers(db::Connection& c, db::Backend kind) {
+// benchmarks name them, with alternate and assigned codes and suppliers among the first
+// 100,000) and `suppliers` suppliers with tax ids (named by `supplierNames`, an expression over
+// the series column i; none: as the list benchmarks name them), into a database the program
+// has made; committed.
+inline void fillAsAUsers(db::Connection& c, db::Backend kind, long suppliers = kShopSuppliers,
+                         const std::string& supplierNames = {}) {
   auto run = [&](const std::string& sql) {
     if (db::Status status = c.executeDirect(sql); !status.ok())
       throw std::runtime_error(db::errorText(status) + " in " + sql);
@@ -29,8 +32,8 @@ inline void fillAsAUsers(db::Connection& c, db::Backend kind) {
       "'A' || CAST(1000000 + i AS VARCHAR(10)), 'X' || CAST(1000000 + i AS VARCHAR(10)), 1 + i % " +
       std::to_string(kShopSuppliers) + " FROM " + series(kind, std::to_string(kShopProducts)));
   run("INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed) SELECT i, " +
-      namedRow(kind, kShopSuppliers, "PROVEEDOR") + ", CAST(210000000000 + i AS VARCHAR(14)) FROM " +
-      series(kind, std::to_string(kShopSuppliers)));
+      (supplierNames.empty() ? namedRow(kind, suppliers, "PROVEEDOR") : supplierNames) +
+      ", CAST(210000000000 + i AS VARCHAR(14)) FROM " + series(kind, std::to_string(suppliers)));
   if (kind == db::Backend::Postgres)
     for (const char* table : {"PRODUC", "ACREED", "FAMILI", "SUBFAM", "MEDIDA"}) run(std::string("ANALYZE ") + table);
   if (db::Status st = c.commit(); !st.ok()) throw std::runtime_error(db::errorText(st));
