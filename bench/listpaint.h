@@ -368,6 +368,30 @@ inline Route programRoute(const ListCase& c) {
   return {kPicker, {}, {}, "alt+c", c.title};
 }
 
+// The keys that type a text, one after the other ("%XUMPI": shift+percent shift+x ...).
+inline std::string typedKeys(const std::string& text) {
+  std::string keys;
+  for (char ch : text) {
+    std::string key = ch == '%' ? "shift+percent" : ch == ' ' ? "space" : std::string(1, ch);
+    if (ch >= 'A' && ch <= 'Z') key = std::string("shift+") + static_cast<char>(ch - 'A' + 'a');
+    keys += (keys.empty() ? "" : " ") + key;
+  }
+  return keys;
+}
+
+// The program's route with a name typed into the list's name filter (none: left empty): for
+// the supplier list, into "Nombre ::", the first filter of the list F4 opens; for the product
+// list, into the picker's "Nombre ::" (where its keyboard stays), its text taken away first.
+inline Route filteredRoute(const ListCase& c, const std::string& typed) {
+  Route r = programRoute(c);
+  if (c.later) {
+    r.within = {(typed.empty() ? "" : typedKeys(typed) + " ") + "Tab Tab"};
+  } else {
+    r.within.push_back("Home shift+End BackSpace" + (typed.empty() ? "" : " " + typedKeys(typed)));
+  }
+  return r;
+}
+
 // What the program does once up on the picker before its list's first opening: for the
 // supplier list, the keyboard taken to "Proveedor =", whose F4 opens it.
 inline void beforeOpenings(bench::XScreen& x, const ListCase& c) {
@@ -396,11 +420,13 @@ struct Turn {
   bench::Picture shown;
 };
 
-// One opening: the route to its key, the key with the grid's region watched, the window
-// closed again; `trace`, when given, names the pictures of each change.
-inline Turn opening(bench::XScreen& x, const Rect& grid, const Route& r, const std::string& trace = {}) {
+// One opening: the route to its key, the key with the grid's region watched (or `watched`,
+// when given: the grid is read once it has come to rest), the window closed again; `trace`,
+// when given, names the pictures of each change.
+inline Turn opening(bench::XScreen& x, const Rect& grid, const Route& r, const std::string& trace = {},
+                    const std::optional<Rect>& watched = {}) {
   upToKey(x, r);
-  bench::RegionWatch watch(x, grid);
+  bench::RegionWatch watch(x, watched.value_or(grid));
   Turn t;
   std::vector<std::pair<double, bench::Picture>> seen;
   try {
@@ -410,7 +436,13 @@ inline Turn opening(bench::XScreen& x, const Rect& grid, const Route& r, const s
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string(r.from) + ": " + e.what());
   }
-  t.shown = watch.picture();
+  if (watched) {
+    bench::RegionWatch shown(x, grid);
+    shown.read();
+    t.shown = shown.picture();
+  } else {
+    t.shown = watch.picture();
+  }
   for (std::size_t i = 0; i < seen.size(); ++i) {
     char file[64];
     std::snprintf(file, sizeof file, "-%zu-%.1fms.ppm", i + 1, seen[i].first * 1e3);
@@ -454,5 +486,9 @@ inline Probe probe(bench::XScreen& x, const Shop& shop, const ListCase& c, const
   x.awaitGone(kLabels);
   return p;
 }
+
+// The cases of a list's first page with a name typed, beside it with nothing typed
+// (bench/listpaint_filters.cpp): `turns` of each.
+void registerFilterCases(int turns);
 
 }  // namespace listpaint

@@ -23,7 +23,9 @@
 // cold and warm. Also shown: when each first changed (`first_ms`, `bare_first_ms`, warm), how
 // many of the reads found the grid changed (`changes`, `bare_changes`), medians. With
 // LISTPAINT_SHOTS=DIR, the grids' pictures are written there (PPM), and those of each change
-// of a warm opening of each; LISTPAINT_TURNS=N runs N turns instead of 10.
+// of a warm opening of each; LISTPAINT_TURNS=N runs N turns instead of 10. On PostgreSQL the
+// lists with a name typed are timed too, beside them with nothing typed (ListPaint/SupplierFilter,
+// ListPaint/ProductFilter: bench/listpaint_filters.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -214,6 +216,7 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
       }
+  if (!bench::env("QUORVEL_TEST_PG_DSN").empty()) listpaint::registerFilterCases(turns);
   bench::runBenchmarks();
   benchmark::Shutdown();
   bench::printGoals();
