@@ -257,15 +257,19 @@ class Suppliers : public bench::SizedDatabase {
     db().finishFill({"ACREED"});
     planted_ = kind == db::Backend::Postgres ? bench::Statistics::Fresh : bench::Statistics::None;
   }
+  // The statistics first: missing ones are planted on a server by making the table anew, which
+  // leaves its pages unvacuumed, so the vacuum the state asks for comes after.
   void plant(const bench::TableState& state) {
+    if (state.statistics != planted_) {
+      bench::plantStatistics(
+          db(), state.statistics,
+          {{"ACREED", "Nom_acreed NOT LIKE '_ PROVEEDOR %' OR Nom_acreed LIKE '% QXJ %' OR Nom_acreed LIKE '% MARCA %'"}});
+      // Stale statistics are planted with a VACUUM on a server, missing ones with a new table.
+      if (kind() == db::Backend::Postgres && state.statistics != bench::Statistics::Fresh)
+        vacuumed_ = state.statistics == bench::Statistics::Stale;
+      planted_ = state.statistics;
+    }
     bench::plantVisibility(db(), "ACREED", state.visibility, vacuumed_);
-    if (state.statistics == planted_) return;
-    bench::plantStatistics(
-        db(), state.statistics,
-        {{"ACREED", "Nom_acreed NOT LIKE '_ PROVEEDOR %' OR Nom_acreed LIKE '% QXJ %' OR Nom_acreed LIKE '% MARCA %'"}});
-    // Stale statistics are planted with a VACUUM on a server.
-    if (state.statistics == bench::Statistics::Stale && kind() == db::Backend::Postgres) vacuumed_ = true;
-    planted_ = state.statistics;
   }
 
  private:
