@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,11 @@ class Connection {
   };
   const Activity& activity() const;
 
+  // The objects (tables, indexes) of the database that reads on this connection found there,
+  // kept for its life, so that a screen opened again need not ask the catalogue again: what
+  // the program's schema makes is not taken away while the program runs.
+  std::set<std::string>& objectsFound() { return objectsFound_; }
+
   // Used by statements: starts the write transaction a write or locking read needs.
   Status beginWrite();
   void* handle() const;  // the ODBC connection handle, for db/ only
@@ -124,6 +130,7 @@ class Connection {
   Status takeWriteLock();
   Backend backend_ = Backend::Sqlite;
   std::uint64_t ended_ = 0;
+  std::set<std::string> objectsFound_;
   std::unique_ptr<ConnectionImpl> impl_;
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Statement>> statements_;
 };

@@ -355,6 +355,7 @@ std::optional<std::pair<std::string, std::string>> PickList::range(const Search&
 
 bool PickList::trigramsThere(Search& q) {
   if (q.trigrams.empty()) return false;
+  if (q.trigramsThere < 0 && db::conn().objectsFound().count(q.trigrams)) q.trigramsThere = 1;
   if (q.trigramsThere < 0) {
     // Without it (PostgreSQL without the extension) a count would read the table.
     const char* sql = db::conn().backend() == db::Backend::Sqlite
@@ -366,6 +367,9 @@ bool PickList::trigramsThere(Search& q) {
                                  db::Sql(sql), db::Write::No, std::move(once));
     s.set(1, std::string_view(q.trigrams));
     q.trigramsThere = db::firstRow(s) && s.integer(1) > 0 ? 1 : 0;
+    // One found is there for every later opening; one missing is asked for again, as the
+    // schema's completion may make it.
+    if (q.trigramsThere == 1) db::conn().objectsFound().insert(q.trigrams);
   }
   return q.trigramsThere == 1;
 }
