@@ -234,10 +234,7 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
     return read();
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were.
-  auto sent = [](std::vector<Spec> params, std::vector<Spec> columns) {
-    return Shape{std::move(params), std::move(columns)};
-  };
-  // Without parameters, each way's text goes as one simple query.
+  // Each way's settings written into a text of its own, with no parameter to bind.
   const bool order = scans == Scans::IndexOrder;
   auto& off = connection.declare(
       {"DB", order ? "WALKS OFF IN ORDER" : "WALKS OFF"},
@@ -246,7 +243,7 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
                       "set_config('enable_indexscan', '") +
           (order ? "on" : "off") + "', false), set_config('enable_bitmapscan', '" + (order ? "off" : "on") +
           "', false)"),
-      Write::No, sent({}, std::vector<Spec>(6, text(0))));
+      Write::No, Shape{{}, std::vector<Spec>(6, text(0))});
   if (!firstRow(off)) return false;
   const std::string seqscan = off.text(1), indexscan = off.text(2), bitmapscan = off.text(3);
   const std::optional<Under> outer = under;
@@ -263,7 +260,7 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
       {"DB", "WALKS BACK"},
       Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false), "
           "set_config('enable_bitmapscan', ?, false)"),
-      Write::No, sent({text(0), text(0), text(0)}, {text(0), text(0), text(0)}));
+      Write::No, Shape{{text(0), text(0), text(0)}, {text(0), text(0), text(0)}});
   back.set(1, std::string_view(seqscan));
   back.set(2, std::string_view(indexscan));
   back.set(3, std::string_view(bitmapscan));

@@ -61,6 +61,17 @@ class SurfaceReader : public QObject {
   std::thread thread_;
 };
 
+// Reads the window's surface, made at its size, in on a thread of its own until its next paint.
+void readIn(QWidget& window, QBackingStore& surface) {
+  auto* image = dynamic_cast<QImage*>(surface.paintDevice());
+  if (!image || image->isNull() || image->sizeInBytes() < kLeastRead) return;
+  try {
+    new SurfaceReader(window, image->constBits(), image->sizeInBytes());
+  } catch (const std::system_error&) {
+    // No thread to spare: the first paint reads it in.
+  }
+}
+
 }  // namespace
 
 void prepareSurface(QWidget& window, const std::string& kind) {
@@ -71,13 +82,7 @@ void prepareSurface(QWidget& window, const std::string& kind) {
   QBackingStore* surface = window.backingStore();
   if (!surface) return;
   surface->resize(known->second);
-  auto* image = dynamic_cast<QImage*>(surface->paintDevice());
-  if (!image || image->isNull() || image->sizeInBytes() < kLeastRead) return;
-  try {
-    new SurfaceReader(window, image->constBits(), image->sizeInBytes());
-  } catch (const std::system_error&) {
-    // No thread to spare: the first paint reads it in.
-  }
+  readIn(window, *surface);
 }
 
 void readInSurface(QWidget& window) {
@@ -85,13 +90,7 @@ void readInSurface(QWidget& window) {
   if (!surface) return;
   settleSurface(window);
   if (surface->size() != window.size()) surface->resize(window.size());
-  auto* image = dynamic_cast<QImage*>(surface->paintDevice());
-  if (!image || image->isNull() || image->sizeInBytes() < kLeastRead) return;
-  try {
-    new SurfaceReader(window, image->constBits(), image->sizeInBytes());
-  } catch (const std::system_error&) {
-    // No thread to spare: the first paint reads it in.
-  }
+  readIn(window, *surface);
 }
 
 void rememberSurface(const QWidget& window, const std::string& kind) { sizes()[kind] = window.size(); }

@@ -425,7 +425,8 @@ class PickList : public runtime::Screen {
   std::optional<std::pair<std::string, std::string>> range(const Search& search);
   // What a search's filter sends as its pattern now.
   std::string pattern(const Search& search);
-  // SQLite: whether the search's trigram index is there to read.
+  // Whether the search's trigram index (SQLite's table, PostgreSQL's index) is there to read,
+  // asked once for the connection once it is found.
   bool trigramsThere(Search& search);
   // The rows a search finds, counted up to `most` (a text's up to kNarrowRows).
   std::int64_t rowsFound(Search& search, Find find, int most);
