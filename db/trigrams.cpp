@@ -12,6 +12,12 @@
 namespace db {
 namespace {
 
+// PostgreSQL: GIN keeps the entries of new rows in a list that every search reads whole
+// until a vacuum or an insert past this size merges them; the server's 4 MB made a text's
+// search on a table fresh from a load read some 500 pages more (2 ms). Inserts merge a
+// little more often.
+constexpr const char* kPendingLimit = "gin_pending_list_limit = 256";
+
 struct Object {
   std::string name;  // in capitals
   std::string sql;
@@ -98,7 +104,7 @@ std::vector<std::string> trigramStatements(const TableDef& table, std::string_vi
     std::string opclass = "gin_trgm_ops";
     if (!opclassSchema.empty()) opclass = "\"" + std::string(opclassSchema) + "\"." + opclass;
     return {"CREATE INDEX IF NOT EXISTS " + trigramName(table.name, column) + " ON " + table.name +
-            " USING gin ((CAST(" + std::string(column) + " AS TEXT)) " + opclass + ")"};
+            " USING gin ((CAST(" + std::string(column) + " AS TEXT)) " + opclass + ") WITH (" + kPendingLimit + ")"};
   }
   std::vector<std::string> out;
   for (Object& o : sqliteObjects(table, column)) out.push_back(std::move(o.sql));
@@ -140,7 +146,8 @@ Status outOfStep(Run& run, const std::string& name, bool& stale) {
 // FTS5 table whose objects are not all there as this version makes them (its table made
 // again, here or by another program, whose rowids may be others now; a trigger dropped,
 // whose writes were missed; an earlier version's), or whose entries FTS5 finds out of step
-// with the rows, is made again and filled.
+// with the rows, is made again and filled. PostgreSQL: an index with no limit to its list
+// of new entries gets this version's.
 Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>& notes) {
   Connection& connection = run.connection;
   const bool declared = std::any_of(tables.tables().begin(), tables.tables().end(),
@@ -164,7 +171,8 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
     makeable = !opclass.empty();
     if (st.ok())
       st = readRows(connection, "TRGMINDEXES",
-                    "SELECT UPPER(t.relname), UPPER(i.relname), '' FROM pg_index x "
+                    "SELECT UPPER(t.relname), UPPER(i.relname), COALESCE(array_to_string(i.reloptions, ', '), '') "
+                    "FROM pg_index x "
                     "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
                     "JOIN pg_namespace s ON s.oid = t.relnamespace WHERE s.nspname = current_schema()",
                     3, objects);
@@ -187,8 +195,14 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
       return o[0] == upper(table) && o[1] == name && (!sql || o[2] == *sql);
     });
   };
+  // PostgreSQL: an index whose options (third) set no limit to its list of new entries.
+  auto unlimited = [&](const std::string& table, const std::string& name) {
+    return std::any_of(objects.begin(), objects.end(), [&](const auto& o) {
+      return o[0] == upper(table) && o[1] == name && o[2].find("gin_pending_list_limit=") == std::string::npos;
+    });
+  };
   const std::string tail = "_TRGM", trigger = "_TRGM_I";
-  std::vector<std::string> out;
+  std::vector<std::string> out, limits;
   // (table, column) of the SQLite indexes to make and fill, and to check.
   std::vector<std::pair<const TableDef*, std::string>> remade, kept;
   for (const TableDef& table : tables.tables()) {
@@ -215,7 +229,11 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
     for (const std::string& column : table.trigrams) {
       const std::string name = trigramName(table.name, column);
       if (backend == Backend::Postgres) {
-        if (!has(table.name, name)) remade.emplace_back(&table, column);
+        if (!has(table.name, name)) {
+          remade.emplace_back(&table, column);
+        } else if (unlimited(table.name, name)) {
+          limits.push_back("ALTER INDEX " + name + " SET (" + kPendingLimit + ")");
+        }
         continue;
       }
       // Each object as this version makes it: the FTS5 table and the table aside are their
@@ -228,6 +246,10 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
     }
   }
   if (Status dropped = runAll(run, out); !dropped.ok()) return dropped;
+  // An earlier version's index gets the limit when it can: a user who does not own it, or an
+  // index in use past the lock's wait, leaves it for another start (the statement alone is
+  // rolled back). A limit the server's keeper set is theirs.
+  for (const std::string& limit : limits) (void)connection.executeDirect(limit);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const auto& [table, column] = kept[i];
     run.report({"Comprobando el índice de trigramas de " + table->name + "." + column, static_cast<std::int64_t>(i),

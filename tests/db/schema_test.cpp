@@ -788,6 +788,42 @@ TEST_P(Schema, ATextsTrigramIndexIsMadeOverTheRowsThereAreAndGoesWithItsDeclarat
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TTRG"), 3);
 }
 
+// On PostgreSQL a trigram index keeps its list of new entries short, however it was made:
+// one of an earlier version gets the limit at the next start, one whose limit the server's
+// keeper set keeps it, and a limit that cannot be set leaves the start whole.
+class ServerSchema : public Schema {};
+QUORVEL_ON_POSTGRES(ServerSchema);
+
+TEST_P(ServerSchema, ATrigramIndexKeepsItsListOfNewEntriesShort) {
+  db::Schema found;
+  found.add({"TTRG", {{"Code", db::integer(6)}, {"Name", db::text(20)}}, {"Code"}, {db::searched("Name")}, {"Name"}});
+  auto limit = [&](const char* kb) {
+    return db().scalar(std::string("SELECT COUNT(*) FROM pg_class WHERE oid = 'ttrg_name_trgm'::regclass AND "
+                                   "'gin_pending_list_limit=") + kb + "' = ANY(reloptions)");
+  };
+  ASSERT_TRUE(db::createSchema(conn(), found).ok());
+  EXPECT_EQ(limit("256"), 1) << "made with it";
+  db().exec("ALTER INDEX ttrg_name_trgm RESET (gin_pending_list_limit)");
+  ASSERT_TRUE(db::createSchema(conn(), found).ok());
+  EXPECT_EQ(limit("256"), 1) << "an earlier version's";
+  db().exec("ALTER INDEX ttrg_name_trgm SET (gin_pending_list_limit = 1024)");
+  ASSERT_TRUE(db::createSchema(conn(), found).ok());
+  EXPECT_EQ(limit("1024"), 1) << "the keeper's own";
+  // In use by another workstation past the lock's wait: the start goes on without it.
+  db().exec("ALTER INDEX ttrg_name_trgm RESET (gin_pending_list_limit)");
+  {
+    std::unique_ptr<db::Connection> other = db().second();
+    // A search there, in its transaction: the index stays in its use until it ends.
+    ASSERT_TRUE(other->executeDirect("SELECT COUNT(*) FROM TTRG WHERE CAST(Name AS TEXT) LIKE '%BC%'").ok());
+    const db::Status st = db::createSchema(conn(), found);
+    EXPECT_TRUE(st.ok()) << db::errorText(st);
+    EXPECT_EQ(limit("256"), 0);
+    EXPECT_TRUE(other->rollback().ok());
+  }
+  ASSERT_TRUE(db::createSchema(conn(), found).ok());
+  EXPECT_EQ(limit("256"), 1) << "at the next start";
+}
+
 // Whoever writes the table, its FTS5 table holds each row's text as it is now, also after
 // the table was made again (its rowids may be others then) or another program dropped a
 // trigger.
