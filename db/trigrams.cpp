@@ -246,9 +246,9 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
     }
   }
   if (Status dropped = runAll(run, out); !dropped.ok()) return dropped;
-  // An earlier version's index gets the limit when it can: a user who does not own it, or an
-  // index in use past the lock's wait, leaves it for another start (the statement alone is
-  // rolled back). A limit the server's keeper set is theirs.
+  // An earlier version's index gets the limit when it can: a user who does not own it, or
+  // an index in use past the lock's wait, leaves it for the next completion (the statement
+  // alone is rolled back). A limit the server's keeper set is theirs.
   for (const std::string& limit : limits) (void)connection.executeDirect(limit);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const auto& [table, column] = kept[i];

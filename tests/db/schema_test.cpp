@@ -789,8 +789,8 @@ TEST_P(Schema, ATextsTrigramIndexIsMadeOverTheRowsThereAreAndGoesWithItsDeclarat
 }
 
 // On PostgreSQL a trigram index keeps its list of new entries short, however it was made:
-// one of an earlier version gets the limit at the next start, one whose limit the server's
-// keeper set keeps it, and a limit that cannot be set leaves the start whole.
+// one of an earlier version gets the limit at the next completion, one whose limit the
+// server's keeper set keeps it, and a limit that cannot be set leaves the completion whole.
 class ServerSchema : public Schema {};
 QUORVEL_ON_POSTGRES(ServerSchema);
 
@@ -809,7 +809,7 @@ TEST_P(ServerSchema, ATrigramIndexKeepsItsListOfNewEntriesShort) {
   db().exec("ALTER INDEX ttrg_name_trgm SET (gin_pending_list_limit = 1024)");
   ASSERT_TRUE(db::createSchema(conn(), found).ok());
   EXPECT_EQ(limit("1024"), 1) << "the keeper's own";
-  // In use by another workstation past the lock's wait: the start goes on without it.
+  // In use by another workstation past the lock's wait: the completion goes on without it.
   db().exec("ALTER INDEX ttrg_name_trgm RESET (gin_pending_list_limit)");
   {
     std::unique_ptr<db::Connection> other = db().second();
@@ -821,7 +821,7 @@ TEST_P(ServerSchema, ATrigramIndexKeepsItsListOfNewEntriesShort) {
     EXPECT_TRUE(other->rollback().ok());
   }
   ASSERT_TRUE(db::createSchema(conn(), found).ok());
-  EXPECT_EQ(limit("256"), 1) << "at the next start";
+  EXPECT_EQ(limit("256"), 1) << "at the next completion";
 }
 
 // Whoever writes the table, its FTS5 table holds each row's text as it is now, also after
