@@ -2,6 +2,7 @@
 // their triggers, PostgreSQL's pg_trgm GIN indexes.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace {
 // until a vacuum or an insert past this size merges them; the server's 4 MB made a text's
 // search on a table fresh from a load read some 500 pages more (2 ms). Inserts merge a
 // little more often.
-constexpr const char* kPendingLimit = "gin_pending_list_limit = 256";
+constexpr const char* kPendingOption = "gin_pending_list_limit";
+const std::string kPendingLimit = std::string(kPendingOption) + " = 256";
 
 struct Object {
   std::string name;  // in capitals
@@ -190,15 +192,12 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
                     3, objects);
   }
   if (!st.ok()) return st;
-  auto has = [&](const std::string& table, const std::string& name, const std::string* sql = nullptr) {
+  // An object of the table by its name and, when given, what the third column must hold (its
+  // statement on SQLite, its options on PostgreSQL).
+  auto has = [&](const std::string& table, const std::string& name,
+                 const std::function<bool(const std::string&)>& third = {}) {
     return std::any_of(objects.begin(), objects.end(), [&](const auto& o) {
-      return o[0] == upper(table) && o[1] == name && (!sql || o[2] == *sql);
-    });
-  };
-  // PostgreSQL: an index whose options (third) set no limit to its list of new entries.
-  auto unlimited = [&](const std::string& table, const std::string& name) {
-    return std::any_of(objects.begin(), objects.end(), [&](const auto& o) {
-      return o[0] == upper(table) && o[1] == name && o[2].find("gin_pending_list_limit=") == std::string::npos;
+      return o[0] == upper(table) && o[1] == name && (!third || third(o[2]));
     });
   };
   const std::string tail = "_TRGM", trigger = "_TRGM_I";
@@ -231,7 +230,9 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
       if (backend == Backend::Postgres) {
         if (!has(table.name, name)) {
           remade.emplace_back(&table, column);
-        } else if (unlimited(table.name, name)) {
+        } else if (has(table.name, name, [](const std::string& options) {
+                     return options.find(std::string(kPendingOption) + "=") == std::string::npos;
+                   })) {
           limits.push_back("ALTER INDEX " + name + " SET (" + kPendingLimit + ")");
         }
         continue;
@@ -240,7 +241,8 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
       // own tbl_name, the triggers their table's.
       const auto made = sqliteObjects(table, column);
       const bool whole = std::all_of(made.begin(), made.end(), [&](const Object& o) {
-        return has(o.name.ends_with(tail) || o.name.ends_with("_OLD") ? o.name : table.name, o.name, &o.sql);
+        return has(o.name.ends_with(tail) || o.name.ends_with("_OLD") ? o.name : table.name, o.name,
+                   [&](const std::string& sql) { return sql == o.sql; });
       });
       (whole ? kept : remade).emplace_back(&table, column);
     }
