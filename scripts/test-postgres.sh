@@ -20,18 +20,35 @@ free_port() {
   echo "test-postgres.sh: no free port from 55432 to 55631" >&2
   exit 1
 }
-PGPORT=${PGPORT:-$(free_port)}
-PGDATA=$(mktemp -d /tmp/quorvel-pg.XXXXXX)
 if [ "$(id -u)" -eq 0 ]; then
-  chown postgres:postgres "$PGDATA"
   as_server() { su postgres -s /bin/sh -c "$1"; }
-  stop="su postgres -s /bin/sh -c '$PGBIN/pg_ctl -D $PGDATA -m fast stop'; rm -rf $PGDATA"
 else
   as_server() { sh -c "$1"; }
-  stop="$PGBIN/pg_ctl -D $PGDATA -m fast stop; rm -rf $PGDATA"
 fi
-as_server "$PGBIN/initdb -D $PGDATA -A trust -U postgres -E UTF8 --locale=C.UTF-8" >/dev/null
-as_server "$PGBIN/pg_ctl -D $PGDATA -o '-k /tmp -p $PGPORT -h 127.0.0.1 -c max_connections=300 -c fsync=off' -l $PGDATA/server.log -w start" >/dev/null
+# A port found free can be taken before the server binds it, so a failed start is tried
+# again on another port (unless the port was given); the server's log says why it failed.
+asked_port=${PGPORT:-}
+for attempt in 1 2 3; do
+  PGPORT=${asked_port:-$(free_port)}
+  PGDATA=$(mktemp -d /tmp/quorvel-pg.XXXXXX)
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres:postgres "$PGDATA"
+    stop="su postgres -s /bin/sh -c '$PGBIN/pg_ctl -D $PGDATA -m fast stop'; rm -rf $PGDATA"
+  else
+    stop="$PGBIN/pg_ctl -D $PGDATA -m fast stop; rm -rf $PGDATA"
+  fi
+  as_server "$PGBIN/initdb -D $PGDATA -A trust -U postgres -E UTF8 --locale=C.UTF-8" >/dev/null
+  if as_server "$PGBIN/pg_ctl -D $PGDATA -o '-k /tmp -p $PGPORT -h 127.0.0.1 -c max_connections=300 -c fsync=off' -l $PGDATA/server.log -w start" >/dev/null; then
+    break
+  fi
+  echo "test-postgres.sh: the server did not start on port $PGPORT (attempt $attempt); its log:" >&2
+  cat "$PGDATA/server.log" >&2 || true
+  rm -rf "$PGDATA"
+  if [ -n "$asked_port" ] || [ "$attempt" -eq 3 ]; then
+    exit 1
+  fi
+  sleep 1
+done
 psql -h 127.0.0.1 -p "$PGPORT" -U postgres -q -c "CREATE ROLE quorvel LOGIN PASSWORD 'quorvel'"
 psql -h 127.0.0.1 -p "$PGPORT" -U postgres -q -c "CREATE DATABASE quorvel_test OWNER quorvel"
 cat > "$PGDATA/odbc.ini" <<INI
