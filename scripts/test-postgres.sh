@@ -2,8 +2,8 @@
 # Starts a throw-away PostgreSQL cluster on loopback for the tests, creates the test
 # database and an ODBC data source for it, and writes the variables the tests read
 # to the file named by $1 (to be sourced; QUORVEL_TEST_PG_STOP stops the cluster).
-# The port is $PGPORT, else the first free one from 55432 on. As root the server runs
-# as postgres; as anyone else, as that user.
+# The port is $PGPORT, else the first free one from 55432 on (up to three tries). As root
+# the server runs as postgres; as anyone else, as that user.
 set -euo pipefail
 envfile=${1:?usage: test-postgres.sh ENVFILE}
 PGVER=$(ls /usr/lib/postgresql | sort -V | tail -1)
