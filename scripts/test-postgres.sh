@@ -43,6 +43,8 @@ for attempt in 1 2 3; do
   fi
   echo "test-postgres.sh: the server did not start on port $PGPORT (attempt $attempt); its log:" >&2
   cat "$PGDATA/server.log" >&2 || true
+  # One that started after all, past pg_ctl's wait, is stopped before its folder goes.
+  as_server "$PGBIN/pg_ctl -D $PGDATA -m immediate stop" >/dev/null 2>&1 || true
   rm -rf "$PGDATA"
   if [ -n "$asked_port" ] || [ "$attempt" -eq 3 ]; then
     exit 1
