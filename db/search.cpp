@@ -223,15 +223,6 @@ namespace {
 // (bitmap scans off).
 enum class Scans { IndexAlone, IndexOrder };
 
-// The settings that leave a read that way, as a select list.
-std::string scansOff(Scans scans) {
-  const bool order = scans == Scans::IndexOrder;
-  return std::string("set_config('enable_seqscan', 'off', false), set_config('enable_indexscan', '") +
-         (order ? "on" : "off") + "', false), set_config('enable_bitmapscan', '" + (order ? "off" : "on") + "', false)";
-}
-
-constexpr const char* kScanSettings[] = {"enable_seqscan", "enable_indexscan", "enable_bitmapscan"};
-
 bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>& read) {
   // Within another such read of the same way on the same connection the settings are so already.
   struct Under {
@@ -244,11 +235,15 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were.
   // Each way's settings written into a text of its own, with no parameter to bind.
-  std::string told;
-  for (const char* setting : kScanSettings) told += "current_setting('" + std::string(setting) + "'), ";
-  auto& off = connection.declare({"DB", scans == Scans::IndexOrder ? "WALKS OFF IN ORDER" : "WALKS OFF"},
-                                 Sql("SELECT " + told + scansOff(scans)), Write::No,
-                                 Shape{{}, std::vector<Spec>(6, text(0))});
+  const bool order = scans == Scans::IndexOrder;
+  auto& off = connection.declare(
+      {"DB", order ? "WALKS OFF IN ORDER" : "WALKS OFF"},
+      Sql(std::string("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
+                      "current_setting('enable_bitmapscan'), set_config('enable_seqscan', 'off', false), "
+                      "set_config('enable_indexscan', '") +
+          (order ? "on" : "off") + "', false), set_config('enable_bitmapscan', '" + (order ? "off" : "on") +
+          "', false)"),
+      Write::No, Shape{{}, std::vector<Spec>(6, text(0))});
   if (!firstRow(off)) return false;
   const std::string seqscan = off.text(1), indexscan = off.text(2), bitmapscan = off.text(3);
   const std::optional<Under> outer = under;
@@ -273,18 +268,6 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
 }
 
 }  // namespace
-
-std::string overIndexAloneText(std::string_view read) {
-  // The session's own settings kept in settings of the program's own name meanwhile: each
-  // statement of the text is planned once the one before it has run.
-  std::string keep, back;
-  for (const char* setting : kScanSettings) {
-    const std::string kept = std::string("'quorvel.") + setting + "'";
-    keep += "set_config(" + kept + ", current_setting('" + setting + "'), false), ";
-    back += std::string(back.empty() ? "" : ", ") + "set_config('" + setting + "', current_setting(" + kept + "), false)";
-  }
-  return "SELECT " + keep + scansOff(Scans::IndexAlone) + "; " + std::string(read) + "; SELECT " + back;
-}
 
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
   return plannedFor(connection, Scans::IndexAlone, read);

@@ -88,11 +88,6 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
 // its execute has planned it by then; such a read within `read` is planned under the same
 // settings, with no further round trip. Elsewhere the read as it is.
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read);
-// PostgreSQL: the text of one read so planned by itself (db::Shape::overIndexAlone): the
-// settings, the read, and the session's own settings again, three statements in one text, so
-// that a run is one round trip where overIndexAlone's settings around it take two more. A
-// statement of the three that fails ends their one transaction, and its settings with it.
-std::string overIndexAloneText(std::string_view read);
 // The same for a read whose rows are found by walking an index in its order (a name's range up
 // to its end, a list's key), never by a bitmap of it nor by the whole table: on PostgreSQL
 // planned with sequential and bitmap scans off, so that a range that a table never analyzed

@@ -11,7 +11,6 @@
 
 #include "db/connection.h"
 #include "db/odbc.h"
-#include "db/search.h"
 
 namespace db {
 namespace {
@@ -288,7 +287,6 @@ struct StatementImpl {
   StatementName id;
   bool rowsOnly = false;
   bool perRun = false;  // planned for each run's values: prepared again before a server keeps one plan
-  std::string framed;   // sent at each run instead, when planned over an index alone on a server
   int runs = 0;         // since it was last prepared
 
   // A wrong index is a mistake in the program, not in the data: it must not pass unseen.
@@ -332,10 +330,6 @@ Statement::Statement(Connection& connection, StatementName id, Sql sql, Write wr
   // Only the server may settle on one plan for any values after a few runs.
   impl_->perRun = shape_.unprepared && connection_.backend() == Backend::Postgres;
   impl_->sql = render(connection_.backend(), sql_.text(), write_, shape_);
-  if (shape_.overIndexAlone && connection_.backend() == Backend::Postgres) {
-    impl_->framed = overIndexAloneText(impl_->sql);
-    impl_->perRun = false;  // never prepared for its runs
-  }
   for (const Spec& spec : shape_.params) {
     impl_->params.emplace_back().spec = spec;
     impl_->store(static_cast<int>(impl_->params.size()), emptyValue(spec));
@@ -499,14 +493,7 @@ const Status& Statement::execute(Lock action) {
     Status s = bindParams(connection_.backend(), *impl_);
     if (!s.ok()) return s;
     ++impl_->runs;
-    // Its text as checked and bound when prepared, sent with its settings around it: the rows
-    // are the second statement's.
-    SQLRETURN r = impl_->framed.empty() ? SQLExecute(impl_->stmt)
-                                        : SQLExecDirect(impl_->stmt, (SQLCHAR*)impl_->framed.c_str(), SQL_NTS);
-    if (!impl_->framed.empty() && SQL_SUCCEEDED(r)) {
-      r = SQLMoreResults(impl_->stmt);
-      if (r == SQL_NO_DATA) r = SQL_ERROR;
-    }
+    SQLRETURN r = SQLExecute(impl_->stmt);
     impl_->rows = 0;
     if (r == SQL_NO_DATA) return {};  // a searched UPDATE or DELETE that matched nothing
     if (!SQL_SUCCEEDED(r))

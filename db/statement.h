@@ -52,10 +52,6 @@ struct Shape {
   // prepared statement may after a few runs: each run is planned for its own values, the
   // text parsed once for every five runs.
   bool unprepared = false;
-  // On a server, planned over an index alone (db::overIndexAlone) by itself: each run sends
-  // its text with the settings before and after it (db::overIndexAloneText), never prepared,
-  // planned for its values. Elsewhere as it is.
-  bool overIndexAlone = false;
   friend bool operator==(const Shape&, const Shape&) = default;
 };
 

@@ -64,9 +64,6 @@ db::Statement& PickList::boundedChunk() {
     db::Shape shape = statement().shape();
     shape.params.insert(shape.params.begin(), db::text(0));
     shape.columns.push_back(db::integer(9));
-    // Over the trigram index alone, whatever the text's share: a planner told of the LIMIT may
-    // walk another index, in an order in which the text's rows may all come late.
-    shape.overIndexAlone = true;
     p.bounded = &db::conn().declare(planName(p, "#"), db::Sql(planSql(p, false, true)), db::Write::No, std::move(shape));
   }
   return *p.bounded;
@@ -149,9 +146,15 @@ bool PickList::openRead(db::Statement& s, bool* onePass) {
     setArguments(*plan().whole);
   }
   // A failed read counts as no row; the status check has shown it.
-  if (!s.execute(db::Lock::Retry).ok()) return false;
-  if (bounded && onePass) *onePass = tookOnePass(s);
-  return true;
+  if (!bounded) return s.execute(db::Lock::Retry).ok();
+  // Over the trigram index alone, whatever the text's share: a planner told of the LIMIT may
+  // walk another index, in an order in which the text's rows may all come late. Whether it
+  // took them all is told under the same settings, a count of them included.
+  return db::overIndexAlone(db::conn(), [&] {
+    if (!s.execute(db::Lock::Retry).ok()) return false;
+    if (onePass) *onePass = tookOnePass(s);
+    return true;
+  });
 }
 
 bool PickList::tookOnePass(db::Statement& s) {

@@ -484,35 +484,4 @@ TEST_P(PlannedReads, EachWayOfReadingHasItsScansAndTheSettingsBeforeItComeBack) 
                                             "off off on", "on on off"}));
 }
 
-// A read planned over an index alone by itself sends its settings with it at every run: it is
-// so planned, its values bound as any statement's, and the session's settings are its own
-// again after it, whether it ran or failed.
-TEST_P(PlannedReads, AReadPlannedByItselfCarriesItsSettings) {
-  ASSERT_TRUE(conn().executeDirect("SET enable_bitmapscan = off").ok());
-  const std::string settings =
-      "current_setting('enable_seqscan') || ' ' || current_setting('enable_indexscan') || ' ' || "
-      "current_setting('enable_bitmapscan')";
-  db::Shape shape{{db::text(0), db::integer(9)}, {db::text(0), db::integer(9)}};
-  shape.overIndexAlone = true;
-  auto& read = conn().declare({"TEST", "SCANS ALONE"}, db::Sql("SELECT " + settings + " || ' ' || ?, 10 / ?"),
-                              db::Write::No, shape);
-  auto& session = conn().declare({"TEST", "SCANS"}, db::Sql("SELECT " + settings), db::Write::No, {{}, {db::text(0)}});
-  auto sessionSettings = [&] { return db::firstRow(session) ? std::string(session.text(1)) : std::string("?"); };
-  // Past the runs after which a server may keep one plan for a prepared statement.
-  for (int run = 0; run < 7; ++run) {
-    read.set(1, std::string_view("O'Brien %"));
-    read.set(2, std::int64_t{5});
-    ASSERT_TRUE(db::firstRow(read)) << run;
-    EXPECT_EQ(read.text(1), "off off on O'Brien %");
-    EXPECT_EQ(read.integer(2), 2);
-    EXPECT_EQ(sessionSettings(), "on on off");
-  }
-  read.set(2, std::int64_t{0});
-  EXPECT_FALSE(read.execute(db::Lock::Report).ok());
-  EXPECT_EQ(sessionSettings(), "on on off");
-  read.set(2, std::int64_t{2});
-  ASSERT_TRUE(db::firstRow(read));
-  EXPECT_EQ(read.integer(2), 5);
-}
-
 QUORVEL_ON_POSTGRES(PlannedReads);
