@@ -105,11 +105,13 @@ ScreenDialog::ScreenDialog(runtime::Screen& screen, MainWindow* main)
   }
   prepareSurface(*this, fitKey);
   const bool none = fitsInNone.count(fitKey) > 0;
-  const qreal least = leastPoints(own);
   for (;;) {
     build();
     sync();
     if (fit() || none || (hopeless_ && shown == own)) break;
+    // Asked only of a screen that does not fit: finding it first opens the family at each
+    // size up to it, which the first screen of a run would wait for.
+    const qreal least = leastPoints(own);
     if (shown.pointSizeF() <= least) {
       // Fitting in none, it keeps its own font and scrolls.
       fitsInNone.insert(fitKey);

@@ -408,6 +408,8 @@ void ScreenDialog::closeEvent(QCloseEvent* event) {
 void ScreenDialog::finish() {
   if (finished_) return;
   finished_ = true;
+  // What its close changed is not drawn: the window goes as soon as its loop ends.
+  setUpdatesEnabled(false);
   if (loop_) loop_->quit();
 }
 

@@ -132,6 +132,27 @@ TEST_F(NewWindow, AWindowCoveredBeforeItWasShownIsPaintedAllTheSame) {
   host_.dismiss(under);
 }
 
+// A screen that has closed draws nothing more in its window, whatever its close changed: the
+// window goes once its loop ends.
+TEST_F(NewWindow, AClosedScreensWindowIsNotDrawnAgain) {
+  Plain closing("wcierra");
+  ui::ScreenDialog& d = opened(closing);
+  closing.requestClose();
+  ASSERT_TRUE(d.finished());
+  Painted painted;
+  d.installEventFilter(&painted);
+  for (QWidget* w : d.findChildren<QWidget*>()) {
+    w->installEventFilter(&painted);
+    w->update();
+  }
+  d.update();
+  uitest::untilIdle();
+  EXPECT_FALSE(painted.seen);
+  for (QWidget* w : d.findChildren<QWidget*>()) w->removeEventFilter(&painted);
+  d.removeEventFilter(&painted);
+  host_.dismiss(closing);
+}
+
 runtime::ScreenInfo infoOf(const char* module, runtime::ScreenKind kind) {
   runtime::ScreenInfo i;
   i.module = module;
