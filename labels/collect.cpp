@@ -29,6 +29,10 @@ db::Statement& declare(const char* module, const char* name, const char* sql, db
 // Prints what was gathered, or tells that nothing was. The progress is cleared before the
 // labels print (each label clears it again), so that where the labels went stays in sight.
 void finish(const LabelTable& t, const std::string& layout, bool askPrinter, const char* nothing) {
+  if (t.failed) {
+    runtime::statusBar().setMessage("");
+    return;
+  }
   if (t.rows > 0) {
     if (askPrinter) runtime::message(kPrinterReady);
     runtime::statusBar().setMessage("");
@@ -47,7 +51,7 @@ void finish(const LabelTable& t, const std::string& layout, bool askPrinter, con
 class PriceInForce {
  public:
   PriceInForce(const char* module, const char* lists, const char* prices, std::int64_t firstList,
-               std::int64_t lastList, const db::Date& validity)
+               std::int64_t lastList, const db::Date& validity, LabelTable& t)
       : prices_(declare(module, prices,
                         "SELECT PRODPR.Cod_lista, PRODPR.Upre_venta, "
                         "(SELECT COUNT(*) FROM FECHAP L WHERE L.Cod_lista = PRODPR.Cod_lista "
@@ -74,8 +78,8 @@ class PriceInForce {
     s.set(2, lastList);
     s.set(3, " ");
     db::Cursor cursor(s);
-    if (s.execute().ok())
-      while (s.fetch().ok()) lists_.push_back({s.integer(3), s.text(4)});
+    if (t.read(s.execute()))
+      while (t.read(s.fetch())) lists_.push_back({s.integer(3), s.text(4)});
     prices_.set(1, validity);
     prices_.set(2, validity);
     prices_.set(3, firstList);
@@ -85,21 +89,22 @@ class PriceInForce {
 
   void add(std::int64_t product, const std::string& alternate, const std::string& description,
            const db::Decimal& copies, LabelTable& t, CancelFlag& cancel) {
-    if (lists_.empty() || cancel.set()) return;
+    // After a failed read the run ends: one error box, not one per product.
+    if (lists_.empty() || cancel.set() || t.failed) return;
     prices_.set(6, product);
     db::Cursor cursor(prices_);
     // One row for each list of the range that holds the product, in the lists' order.
-    bool row = prices_.execute().ok() && prices_.fetch().ok();
+    bool row = t.read(prices_.execute()) && t.read(prices_.fetch());
     for (const auto& list : lists_) {
       if (cancel.set()) return;
-      while (row && prices_.integer(1) < list.code) row = prices_.fetch().ok();
+      while (row && prices_.integer(1) < list.code) row = t.read(prices_.fetch());
       if (row && prices_.integer(1) == list.code) {
         bool stopped = false;
         for (std::int64_t later = prices_.integer(3); later > 0 && !stopped; --later) stopped = cancel.poll();
         if (!stopped && prices_.integer(4) == 1)
           t.add(product, alternate, description, prices_.date(5), list.symbol,
                 unitPrice(prices_.decimal(6), prices_.decimal(2)), copies);
-        row = prices_.fetch().ok();
+        row = t.read(prices_.fetch());
         if (cancel.poll()) return;
       }
       if (cancel.poll()) return;
@@ -181,9 +186,9 @@ LabelTable collectByDate(const db::Date& validity, const FamilyRange& r, CancelF
   walk.set(7, r.lastFamily);
   walk.set(8, " ");
   db::Cursor cursor(walk);
-  if (!walk.execute().ok()) return t;
+  if (!t.read(walk.execute())) return t;
   std::int64_t family = -1, subfamily = -1, product = -1;
-  while (walk.fetch().ok()) {
+  while (t.read(walk.fetch())) {
     const std::int64_t f = walk.integer(1), sf = walk.integer(3), p = walk.integer(5);
     // The cancel prompt after every product, subfamily and family, as each ends.
     if (product >= 0 && (p != product || sf != subfamily || f != family) && cancel.poll()) break;
@@ -225,14 +230,14 @@ LabelTable collectByDocument(const std::string& type, std::int64_t number, const
                         {{db::text(7), db::integer(7)},
                          {db::integer(7), db::text(7), db::text(40), db::decimal(15, 3),
                           db::integer(15), db::text(15), db::integer(4)}});
-  PriceInForce price("PETIQVT", "P11193", "P11194", firstList, lastList, validity);
+  PriceInForce price("PETIQVT", "P11193", "P11194", firstList, lastList, validity, t);
   const bool byDocument = trim(mode) == "D";
   db::Decimal copies = 1;
   lines.set(1, type);
   lines.set(2, number);
   db::Cursor cursor(lines);
-  if (lines.execute().ok()) {
-    while (!cancel.set() && lines.fetch().ok()) {
+  if (t.read(lines.execute())) {
+    while (!cancel.set() && !t.failed && t.read(lines.fetch())) {
       status({"Preparando Producto : ", lines.text(3)});
       if (byDocument) copies = lines.decimal(4);
       if (copies > db::Decimal(0))
@@ -257,12 +262,12 @@ LabelTable collectByList(const frame::array& list, std::int64_t entries, const d
   auto& product = declare("PETIQVL", "P11182",
                           "SELECT Cod_prod, Des_prod, ProdCodAlt FROM PRODUC WHERE Cod_prod = ?",
                           {{db::integer(15)}, {db::integer(15), db::text(40), db::text(15)}});
-  PriceInForce price("PETIQVL", "P11183", "P11184", firstList, lastList, validity);
-  for (std::int64_t i = 1; i <= entries && !cancel.set(); ++i) {
+  PriceInForce price("PETIQVL", "P11183", "P11184", firstList, lastList, validity, t);
+  for (std::int64_t i = 1; i <= entries && !cancel.set() && !t.failed; ++i) {
     const std::int64_t code = numberOf(frame::xget(list, static_cast<int>(i), 1)).truncated();
     const db::Decimal copies = numberOf(frame::xget(list, static_cast<int>(i), 2));
     product.set(1, code);
-    const bool found = product.firstOnly().ok();
+    const bool found = t.read(product.firstOnly());
     const std::string description = found ? product.text(2) : "";
     const std::string alternate = found ? product.text(3) : "";
     if (!found) continue;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "db/status.h"
 #include "db/types.h"
 #include "frame/library/array.h"
 #include "labels/values.h"
@@ -19,6 +20,14 @@ std::shared_ptr<frame::array> labelArray();
 struct LabelTable {
   std::shared_ptr<frame::array> table = labelArray();
   std::int64_t rows = 0;
+  // A read failed: the status check has told why, so the run neither prints what it had
+  // gathered nor says that there was nothing to find.
+  bool failed = false;
+  // The call's status: true for a row (or a cursor opened); the end of rows is no failure.
+  bool read(const db::Status& s) {
+    if (!s.ok() && !s.notFound()) failed = true;
+    return s.ok();
+  }
   void add(std::int64_t product, const std::string& alternate, const std::string& description,
            const db::Date& date, const std::string& symbol, const db::Decimal& price,
            const db::Decimal& copies);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "labels/values.h"
 #include "tests/labels/fixture.h"
 
@@ -289,6 +293,43 @@ TEST_P(Collectors, ByListPricesEachEntryWithoutThePrinterBox) {
   auto none = entries({{77, 1}, {3, 1}});
   labels::petiqvl(*none, 2, db::Date(2024, 3, 15), 1, 1, "ETIG");
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{labels::kNoProducts});
+}
+
+// A read that fails is told once by the status check, and the run ends there: no printer
+// box, no labels, and no claim that there was nothing to find.
+TEST_P(Collectors, AFailedReadEndsTheRunWithoutSayingNothingWasFound) {
+  labelstest::EnvVar super("ETIQUETASUPER", "gondolas");
+  for (int p = 1; p <= 3; ++p) {
+    product(p, "PRODUCTO " + std::to_string(p));
+    held(1, p);
+    price(1, p, "2024-03-15", "10");
+    line("TMOV", 10, p, p, "1");
+  }
+  auto handMade = frame::xarray(200, 2);
+  for (int r = 1; r <= 3; ++r) frame::xassign(*handMade, r, {r, 1});
+  struct Case {
+    const char* name;
+    std::string missing;
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases{
+      {"por fecha", "MONEDA", [] { labels::petiqvf(db::Date(2024, 3, 15), 1, 99, 1, 999, 1, 999, "ETIG"); }},
+      {"por documento", "MONEDA", [] { labels::petiqvt("TMOV", 10, "D", db::Date(2024, 3, 15), 1, 99, "ETIG"); }},
+      {"por lista", "FECHAP", [&] { labels::petiqvl(*handMade, 3, db::Date(2024, 3, 15), 1, 1, "ETIG"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.clear();
+    db().reporter().errors.clear();
+    printer.recorded.jobs.clear();
+    db().exec("ALTER TABLE " + c.missing + " RENAME TO FUERA");
+    c.run();
+    db().exec("ALTER TABLE FUERA RENAME TO " + c.missing);
+    EXPECT_EQ(db().reporter().errors.size(), 1u);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_TRUE(printer.recorded.jobs.empty());
+    EXPECT_EQ(runtime::statusBar().message(), "");
+  }
 }
 
 QUORVEL_ON_BACKENDS(Collectors);
