@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -337,9 +338,17 @@ bool ScreenDialog::eventFilter(QObject* watched, QEvent* event) {
         if (same) break;
       }
       if (syncing_ || finished_ || inModel_ || comingUp_) break;
-      if (auto* fv = viewOf(widget)) fieldFocused(*fv);
-      else if (auto* gv = gridOf(widget)) gridFocused(*gv);
-      else break;
+      if (auto* fv = viewOf(widget)) {
+        // The window back in front gives the keyboard back to the field the model has it
+        // in: no move, so nothing is validated again (a refused insert's values stay).
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+            fv->field == screen_.focused())
+          break;
+        fieldFocused(*fv);
+      } else if (auto* gv = gridOf(widget))
+        gridFocused(*gv);
+      else
+        break;
       // The model put the cursor elsewhere (a refusal on the way there): the widget left
       // behind never starts acting as the one with the keyboard (a text cursor, a selection).
       if (QApplication::focusWidget() != widget) return true;

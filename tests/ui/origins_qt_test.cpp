@@ -1,5 +1,7 @@
 // The origins and groups screens in their real Qt windows, offscreen, on a SQLite database:
 // what a user types, clicks and presses reaches the screens, the database and the caller.
+#include <QFocusEvent>
+
 #include "runtime/dialogs.h"
 #include "screens/origins/register.h"
 #include "tests/ui/window.h"
@@ -372,6 +374,36 @@ TEST_F(OriginsQt, ARefusedTextStaysInItsBoxUntilMended) {
     press(Qt::Key_Escape);
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM ORIGEN WHERE OrigNro = 7 AND OrigCod = 'AB' AND OrigDes = 'NORTE'"), 1);
+}
+
+TEST_F(OriginsQt, ARefusedInsertKeepsWhatWasTypedWhenTheWindowComesBackToTheFront) {
+  open("torigen", [&](ui::ScreenDialog& d) {
+    retype("9");
+    press(Qt::Key_Tab);
+    type("cd");
+    press(Qt::Key_Tab);
+    type("mio");
+    // Another workstation stores the same number meanwhile.
+    db_->exec("INSERT INTO ORIGEN (OrigNro, OrigCod, OrigDes) VALUES (9, 'XX', 'DEL OTRO')");
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Ya existe el registro"});
+    // The box gone, the window manager gives the window the keyboard back, to the field
+    // that has it: that is no move of the user's, and nothing is read or validated.
+    QWidget* back = focus();
+    ASSERT_NE(back, nullptr);
+    QFocusEvent again(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(back, &again);
+    EXPECT_EQ(mode(), " Insertar");
+    EXPECT_EQ(shown(d, "OrigCod"), "CD");
+    EXPECT_EQ(shown(d, "OrigDes"), "MIO");
+    // The next confirm validates from the key and shows the stored row.
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(mode(), " Modificar");
+    EXPECT_EQ(shown(d, "OrigDes"), "DEL OTRO");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(d.finished());
+  });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ORIGEN WHERE OrigNro = 9 AND OrigDes = 'DEL OTRO'"), 1);
 }
 
 }  // namespace
