@@ -91,8 +91,9 @@ class DrawnAfter : public QObject {
 
 // A click on the main window's menu bar makes it the active window, the window system's
 // answer coming once the menu is gone; where no window manager hands the keyboard on, it then
-// stays there (a bar chosen that shows no box) and reaches no field. The screen at work, or
-// the box over it, takes it back.
+// stays there (a bar chosen that shows no box) and reaches no field. So does a click on the
+// main window's own area around the screens (its background, its status bar). The screen at
+// work, or the box over it, takes it back.
 class QtHost::KeysToTheScreen : public QObject {
  public:
   KeysToTheScreen(QtHost& host, MainWindow& main) : QObject(&main), host_(host), main_(main) {
@@ -100,7 +101,15 @@ class QtHost::KeysToTheScreen : public QObject {
     main.menuBar()->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == main_.menuBar() && event->type() == QEvent::MouseButtonPress) clicked_ = true;
+    if (event->type() == QEvent::MouseButtonPress && (watched == main_.menuBar() || watched == &main_)) {
+      clicked_ = true;
+      // No menu opens there: when the window system has handed the keyboard over already,
+      // it comes back at once.
+      if (watched == &main_ && main_.isActiveWindow() && !QApplication::activePopupWidget()) {
+        clicked_ = false;
+        handBack();
+      }
+    }
     const bool activated = watched == &main_ && event->type() == QEvent::WindowActivate;
     if (activated && clicked_ && !QApplication::activePopupWidget()) {
       clicked_ = false;

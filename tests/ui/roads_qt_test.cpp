@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QWheelEvent>
 
 #include "catalogues/register.h"
@@ -483,6 +484,32 @@ TEST_F(RoadsQt, ABarChosenWithTheMouseGivesTheKeyboardBackToTheRecord) {
     uitest::untilIdle();
     EXPECT_EQ(QApplication::activeWindow(), &d);
     EXPECT_EQ(QApplication::focusWidget(), field);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A click on the main window's own area around the record (its wallpaper, its status bar), the
+// window system handing it the keyboard before or after the click: the keyboard comes back to
+// the record, in the field it was in.
+TEST_F(RoadsQt, AClickAroundTheRecordGivesTheKeyboardBackToTheRecord) {
+  open("torigen", [&](ui::ScreenDialog& d) {
+    QWidget* field = focus();
+    ASSERT_NE(field, nullptr);
+    for (QWidget* place : {window_->centralWidget(), static_cast<QWidget*>(window_->statusBar())})
+      for (bool activatedFirst : {false, true}) {
+        SCOPED_TRACE(std::string(place->metaObject()->className()) +
+                     (activatedFirst ? ", activated first" : ", clicked first"));
+        if (activatedFirst) {
+          window_->activateWindow();
+          uitest::untilIdle();
+        }
+        QTest::mouseClick(place, Qt::LeftButton, {}, place->rect().center());
+        if (!activatedFirst) window_->activateWindow();
+        uitest::untilIdle();
+        EXPECT_EQ(QApplication::activeWindow(), &d);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+      }
     press(Qt::Key_Escape);
   });
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
