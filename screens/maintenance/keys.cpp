@@ -111,8 +111,9 @@ void MaintenanceScreen::backTab() {
       return;
     }
   }
-  if (l.single) {
-    // Back past a second key level's key: the parent's last field that takes the focus.
+  if (l.single || l.grid) {
+    // Back past a second key level's key, or out of a sub-grid's first cell: the parent's
+    // last field that takes the focus (from a grid, as a click there: the level is left).
     const auto& up = l.parent->fields;
     for (auto it = up.rbegin(); it != up.rend(); ++it)
       if ((*it)->enterable()) return focus(**it);

@@ -100,6 +100,32 @@ TEST_P(ChildLevelTest, HeaderIsWrittenOnTheWayInAndCommittedWithItsRowsOnReturn)
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TLIN WHERE LinPct = 99.9999"), 1);
 }
 
+// Shift+Tab from a row's first cell leaves the grid for the header's last field, as a click
+// there does: the grid's leave rule speaks first, and what the grid wrote is committed.
+TEST_P(ChildLevelTest, BackTabOutOfTheFirstCellReturnsToTheHeader) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  auto other = db().second();
+  open([&](Tcab& s) {
+    Level& lines = *s.levels()[1];
+    ASSERT_TRUE(s.enterGrid(lines));
+    typeInto(s, "LinNro", "30");
+    typeInto(s, "LinPct", "12");
+    s.tab();  // written, and a new empty row, its number first
+    ASSERT_TRUE(s.afterWrite());
+    ASSERT_EQ(s.focused(), &s.field("LinNro"));
+    s.refuseLeaving = true;
+    s.backTab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No sale"});
+    EXPECT_TRUE(s.currentLevel().isChild());
+    s.refuseLeaving = false;
+    s.backTab();
+    EXPECT_EQ(s.focused(), &s.field("CabDes"));
+    EXPECT_FALSE(s.currentLevel().isChild());
+    EXPECT_FALSE(s.afterWrite());
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM TLIN WHERE LinCab = 1"), 1);
+  });
+}
+
 TEST_P(ChildLevelTest, AfterLevelRefusalKeepsTheFocusInTheGrid) {
   db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
   open([&](Tcab& s) {
