@@ -16,6 +16,7 @@ namespace screens::engine {
 inline constexpr const char* kLocked = "Registro reservado por otro";
 inline constexpr const char* kExists = "Ya existe el registro";
 inline constexpr const char* kNotFound = "No se encontró el registro";
+inline constexpr const char* kChangedElsewhere = "Registro modificado por otro: revise los datos y confirme de nuevo";
 inline constexpr const char* kRefused = "Eliminación no válida, hay información en";
 
 inline std::string upper(std::string s) { return db::asciiCapitals(s); }

@@ -61,7 +61,7 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     // row is as it was read, and no one else can have written it.
     if (level.rereadBeforeUpdate && !stillLocked(level) && !rereadForUpdate(level)) {
       undo();
-      level.lastValidated = static_cast<int>(level.fields.size()) - 2;
+      level.lastValidated = std::min(level.lastValidated, static_cast<int>(level.fields.size()) - 2);
       return false;
     }
     std::vector<Field*> rest;
@@ -131,11 +131,27 @@ bool MaintenanceScreen::rereadForUpdate(Level& level) {
     if (st.code == db::kNotFound) runtime::message(kNotFound);
     return false;
   }
+  // A value left as the load showed it but stored otherwise since is another's: it is shown,
+  // and the save waits for a confirm that checks it with what was typed here.
+  bool elsewhere = false;
   for (std::size_t i = 0; i < level.columns.size(); ++i) {
     Field* c = level.columns[i];
-    if (c->isHidden() || c->isDisplayOnly()) c->load(level.lock().value(static_cast<int>(i) + 1));
+    const db::Value& stored = level.lock().value(static_cast<int>(i) + 1);
+    if (c->isHidden() || c->isDisplayOnly()) {
+      c->load(stored);
+      continue;
+    }
+    if (c->changed() || c->value() != c->oldValue()) continue;
+    const db::Value shown = c->value();
+    c->load(stored);
+    if (c->value() == shown) continue;
+    elsewhere = true;
+    runLookups(level, true, c, nullptr);
   }
-  return true;
+  if (!elsewhere) return true;
+  runtime::message(kChangedElsewhere);
+  level.lastValidated = level.indexOf(level.keyField());
+  return false;
 }
 
 void MaintenanceScreen::endIdleTransaction() {

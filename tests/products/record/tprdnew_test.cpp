@@ -162,6 +162,34 @@ TEST_P(ProductRecord, TheUpdateReadsItsRowAgainUnderTheLock) {
   }
 }
 
+// A value left as the load showed it, stored otherwise by another since the key's lock went:
+// the save stops and shows it, what was typed here stays, and the next confirm stores both.
+TEST_P(ProductRecord, AValueAnotherStoredSinceTheLockWentIsShownNotOverwritten) {
+  db().exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (2, 'OTRO')");
+  product(8, ", ProdDetAbr", ", 'CORTO'");
+  auto other = db().second();
+  open("tprdnew", [&](MaintenanceScreen& s) {
+    typeKey(s, "8");
+    typeInto(s, "Des_prod", "nuevo");
+    (void)db::conn().commit();
+    ASSERT_TRUE(other->executeDirect("UPDATE PRODUC SET ProdDetAbr = 'DEL OTRO', ProdGrupCo = 2 "
+                                     "WHERE Cod_prod = 8").ok());
+    ASSERT_TRUE(other->commit().ok());
+    s.doEnter();
+    EXPECT_EQ(dialogs.lastMessage(), "Registro modificado por otro: revise los datos y confirme de nuevo");
+    EXPECT_EQ(s.field("ProdDetAbr").trimmed(), "DEL OTRO");
+    EXPECT_EQ(s.field("ProdGrupDe").trimmed(), "OTRO");
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "NUEVO");
+    EXPECT_EQ(count("PRODUC", "Cod_prod = 8 AND Des_prod = 'PRODUCTO'"), 1);
+    dialogs.clear();
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    s.key(runtime::Key::Esc);
+  });
+  other.reset();
+  EXPECT_EQ(count("PRODUC", "Cod_prod = 8 AND Des_prod = 'NUEVO' AND ProdDetAbr = 'DEL OTRO' AND ProdGrupCo = 2"), 1);
+}
+
 // The key's read under its lock keeps the names the load showed only for values that did
 // not change: a reference changed elsewhere since the load shows its own name.
 TEST_P(ProductRecord, TheKeysReadUnderItsLockShowsTheNamesOfWhatItRead) {
