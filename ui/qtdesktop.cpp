@@ -186,6 +186,7 @@ int QtDesktop::popupMenu(const std::vector<std::string>& bars) {
 
 void QtDesktop::notify(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, parentWindow());
+  QtDialogs::nameButtons(box);
   arm(box);
   box.exec();
 }
@@ -201,9 +202,7 @@ bool QtDesktop::askTitled(std::string_view text, std::string_view title, bool ye
 int QtDesktop::askYesNoCancel(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Question, qs(title), qs(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
-  box.button(QMessageBox::Yes)->setText("Sí");
-  box.button(QMessageBox::No)->setText("No");
-  box.button(QMessageBox::Cancel)->setText("Cancelar");
+  QtDialogs::nameButtons(box);
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::Cancel);
   arm(box);

@@ -71,9 +71,17 @@ QString QtDialogs::activeTitle() {
   return "Quorvel";
 }
 
+void QtDialogs::nameButtons(QMessageBox& box) {
+  const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+      {QMessageBox::Ok, "Aceptar"}, {QMessageBox::Yes, "Sí"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancelar"}};
+  for (const auto& [which, name] : names)
+    if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(name));
+}
+
 std::unique_ptr<QMessageBox> QtDialogs::messageBox(std::string_view text) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, activeTitle(), qs(text),
                                            QMessageBox::Ok, ownerWindow());
+  nameButtons(*box);
   box->setDefaultButton(QMessageBox::Ok);
   return box;
 }
@@ -84,8 +92,7 @@ std::unique_ptr<QMessageBox> QtDialogs::questionBox(std::string_view question, b
                                            qs(question),
                                            QMessageBox::Yes | QMessageBox::No,
                                            ownerWindow());
-  box->button(QMessageBox::Yes)->setText("Sí");
-  box->button(QMessageBox::No)->setText("No");
+  nameButtons(*box);
   box->setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
   box->setEscapeButton(QMessageBox::No);
   return box;
@@ -96,9 +103,7 @@ std::unique_ptr<QMessageBox> QtDialogs::choiceBox(std::string_view question,
   auto box = std::make_unique<QMessageBox>(
       QMessageBox::Warning, qs(title), qs(question),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerWindow());
-  box->button(QMessageBox::Yes)->setText("Sí");
-  box->button(QMessageBox::No)->setText("No");
-  box->button(QMessageBox::Cancel)->setText("Cancelar");
+  nameButtons(*box);
   box->setDefaultButton(QMessageBox::No);
   box->setEscapeButton(QMessageBox::Cancel);
   return box;
@@ -107,7 +112,7 @@ std::unique_ptr<QMessageBox> QtDialogs::choiceBox(std::string_view question,
 std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::string_view title) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, qs(title), qs(text),
                                            QMessageBox::Ok | QMessageBox::Cancel, ownerWindow());
-  box->button(QMessageBox::Cancel)->setText("Cancelar");
+  nameButtons(*box);
   box->setDefaultButton(QMessageBox::Cancel);
   box->setEscapeButton(QMessageBox::Cancel);
   return box;
@@ -212,6 +217,7 @@ bool QtDialogs::confirm(std::string_view text, std::string_view title) {
 
 void QtDialogs::inform(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, ownerWindow());
+  nameButtons(box);
   box.setDefaultButton(QMessageBox::Ok);
   run(box);
 }

@@ -2,6 +2,8 @@
 // reaches the model, and what the model holds shows in the widgets.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1392,6 +1394,15 @@ TEST_F(UiTest, MessageBoxesCarryTheTextTitleAndButtons) {
     EXPECT_EQ(choice->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(choice->defaultButton(), choice->button(QMessageBox::No));
     EXPECT_EQ(choice->escapeButton(), choice->button(QMessageBox::Cancel));
+    // Every button in Spanish, as the rest of the program.
+    auto confirm = ui::QtDialogs::confirmBox("La impresora esta lista?", "Impresora");
+    auto question = ui::QtDialogs::questionBox("¿Descarta modificaciones? (S/N)", false);
+    const std::pair<QMessageBox*, QMessageBox::StandardButton> named[] = {
+        {warning.get(), QMessageBox::Ok}, {confirm.get(), QMessageBox::Ok}, {confirm.get(), QMessageBox::Cancel},
+        {question.get(), QMessageBox::Yes}, {question.get(), QMessageBox::No}, {choice.get(), QMessageBox::Cancel}};
+    const std::map<QMessageBox::StandardButton, QString> spanish = {
+        {QMessageBox::Ok, "Aceptar"}, {QMessageBox::Yes, "Sí"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancelar"}};
+    for (const auto& [box, which] : named) EXPECT_EQ(box->button(which)->text(), spanish.at(which));
   });
 }
 
