@@ -2,17 +2,25 @@
 # Starts a throw-away PostgreSQL cluster on loopback for the tests, creates the test
 # database and an ODBC data source for it, and writes the variables the tests read
 # to the file named by $1 (to be sourced; QUORVEL_TEST_PG_STOP stops the cluster).
-# The port is $PGPORT, else the first free one from 55432 on (up to three tries). As root
-# the server runs as postgres; as anyone else, as that user.
+# The port is $PGPORT, else the first free one from 55432 on (up to three tries, each past
+# the port the one before failed on). As root the server runs as postgres; as anyone else,
+# as that user.
 set -euo pipefail
 envfile=${1:?usage: test-postgres.sh ENVFILE}
 PGVER=$(ls /usr/lib/postgresql | sort -V | tail -1)
 PGBIN=/usr/lib/postgresql/$PGVER/bin
+# Whether a socket of this machine has the port as its own: a client's connection may have
+# been given it from the ephemeral range, and then nothing answers there but no server binds it.
+port_taken() {
+  local hex
+  hex=$(printf ':%04X ' "$1")
+  cat /proc/net/tcp /proc/net/tcp6 2>/dev/null | awk -v h="$hex" 'NR > 1 && index($2 " ", h) { found = 1 } END { exit !found }'
+}
 free_port() {
   local p
-  for p in $(seq 55432 55631); do
-    # Nothing answers there, and no socket file of another cluster is in the way.
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null && [ ! -e "/tmp/.s.PGSQL.$p" ]; then
+  for p in $(seq "$1" 55631); do
+    # Nothing answers there, no socket holds it, and no socket file of another cluster is in the way.
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null && ! port_taken "$p" && [ ! -e "/tmp/.s.PGSQL.$p" ]; then
       echo "$p"
       return
     fi
@@ -28,8 +36,10 @@ fi
 # A port found free can be taken before the server binds it, so a failed start is tried
 # again on another port (unless the port was given); the server's log says why it failed.
 asked_port=${PGPORT:-}
+from=55432
 for attempt in 1 2 3; do
-  PGPORT=${asked_port:-$(free_port)}
+  PGPORT=${asked_port:-$(free_port "$from")}
+  from=$((PGPORT + 1))
   PGDATA=$(mktemp -d /tmp/quorvel-pg.XXXXXX)
   if [ "$(id -u)" -eq 0 ]; then
     chown postgres:postgres "$PGDATA"
