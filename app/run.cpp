@@ -11,6 +11,7 @@
 #include "app/modules.h"
 #include "app/qtshell.h"
 #include "app/sessionend.h"
+#include "db/connection.h"
 #include "frame/library/auxiliary.h"
 #include "frame/library/desktop.h"
 #include "frame/startup/startup.h"
@@ -61,6 +62,15 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   if (const char* close = std::getenv("QUORVEL_AUTOCLOSE"); close && std::string_view(close) == "1")
     host.setAutoClose(true);
 
+  // What a list's read left of the database session's settings for its next search is put
+  // back once the program is idle: after the list is drawn, not on the way to it.
+  db::onSettingsLeft([](db::Connection&) {
+    ui::whenIdle([] {
+      // One that fails has shown why, and is tried again before the next statement.
+      if (db::Connection* c = db::defaultConnection()) (void)c->settle();
+    });
+  });
+
   app::registerModules();
   if (registered) registered();
 
@@ -73,6 +83,7 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
     runtime::reportError(std::current_exception());
   }
   frame::setProgressWindowHook(nullptr);
+  db::onSettingsLeft(nullptr);
   frame::setDesktop(nullptr);
   runtime::setHost(nullptr);
   runtime::setDialogs(nullptr);

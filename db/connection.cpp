@@ -350,6 +350,35 @@ Status Connection::rollback() {
   Status status = endTransaction(false);
   ++ended_;
   impl_->pending = false;
+  if (left_) left_->sure = false;  // settings changed within the transaction are undone with it
+  return status;
+}
+
+namespace {
+std::function<void(Connection&)>& settingsLeftHook() {
+  static std::function<void(Connection&)> hook;
+  return hook;
+}
+}  // namespace
+
+void onSettingsLeft(std::function<void(Connection&)> hook) { settingsLeftHook() = std::move(hook); }
+
+void Connection::leaveSettings(LeftSettings left) {
+  const bool first = !left_;
+  left_ = std::move(left);
+  if (first && settingsLeftHook()) settingsLeftHook()(*this);
+}
+
+Status Connection::settle() {
+  if (!left_) return {};
+  // Taken out first: the put back is a statement, which would otherwise put back again.
+  LeftSettings left = std::move(*left_);
+  left_.reset();
+  Status status = left.putBack();
+  if (!status.ok()) {
+    left.sure = false;
+    left_ = std::move(left);
+  }
   return status;
 }
 
@@ -386,6 +415,7 @@ Status Connection::rollbackToSavepoint(std::string_view name) {
   const std::string id = savepointName(name);
   if (!marked(impl_->marks, id)) return {};
   Status status = executeDirect("ROLLBACK TO SAVEPOINT " + id);
+  if (left_) left_->sure = false;
   odbc::show(status);
   return status;
 }
@@ -423,7 +453,8 @@ Status Connection::runDirectly(std::string_view sql, const std::string* param) {
 Status Connection::executeDirect(std::string_view sql) {
   // On PostgreSQL inside the transaction, so that a set-up can be undone and a write waits
   // for the commit. SQLite's runs on its own unless a write transaction is open.
-  Status status = backend_ == Backend::Postgres ? openTransaction() : Status{};
+  Status status = settle();
+  if (status.ok() && backend_ == Backend::Postgres) status = openTransaction();
   return status.ok() ? runDirectly(sql) : status;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -113,6 +114,25 @@ class Connection {
   // the program's schema makes is not taken away while the program runs.
   std::set<std::string>& objectsFound() { return objectsFound_; }
 
+  // Session settings that a kind of read (db/search.cpp) changed and left so for the next
+  // read of its kind, which then needs no round trip to change them again: `putBack` gives
+  // the session its own. Any other statement has them put back first (Statement::execute),
+  // as settle() does, which the program calls once it is idle. Not `sure` once a rollback
+  // may have put them back itself. For db/ only.
+  struct LeftSettings {
+    int kind = 0;
+    bool sure = true;
+    std::function<Status()> putBack;
+  };
+  void leaveSettings(LeftSettings left);
+  const std::optional<LeftSettings>& leftSettings() const { return left_; }
+  // The kind of read whose statements run now, 0 for none (db/ only).
+  int readingKind() const { return reading_; }
+  void setReadingKind(int kind) { reading_ = kind; }
+  // Puts back what a read left: one statement, none when nothing is left. A put back that
+  // fails stays left, to be tried again before the next statement.
+  Status settle();
+
   // Used by statements: starts the write transaction a write or locking read needs.
   Status beginWrite();
   void* handle() const;  // the ODBC connection handle, for db/ only
@@ -131,6 +151,8 @@ class Connection {
   Backend backend_ = Backend::Sqlite;
   std::uint64_t ended_ = 0;
   std::set<std::string> objectsFound_;
+  std::optional<LeftSettings> left_;
+  int reading_ = 0;
   std::unique_ptr<ConnectionImpl> impl_;
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Statement>> statements_;
 };
@@ -149,6 +171,10 @@ std::vector<std::string> restrictToOwner(const std::string& databasePath);
 // The same for a file named by the user, whose folder may be anyone's: the file and its
 // journals only.
 std::vector<std::string> restrictFileToOwner(const std::string& databasePath);
+
+// Called when a read on a connection leaves settings to be put back (Connection::settle),
+// so that the program can put them back once it is idle; none by default.
+void onSettingsLeft(std::function<void(Connection&)> hook);
 
 // The default connection of the process ("Default"); every screen and procedure shares it.
 Connection* defaultConnection();

@@ -223,15 +223,54 @@ namespace {
 // (bitmap scans off).
 enum class Scans { IndexAlone, IndexOrder };
 
+// The kinds of read that change the session's settings, as Connection::readingKind tells them.
+int kindOf(Scans scans) { return scans == Scans::IndexAlone ? 1 : 2; }
+
+// The statement that gives the session's scans back as they were.
+Status putBack(Connection& connection, const std::string& seqscan, const std::string& indexscan,
+               const std::string& bitmapscan) {
+  auto& back = connection.declare(
+      {"DB", "WALKS BACK"},
+      Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false), "
+          "set_config('enable_bitmapscan', ?, false)"),
+      Write::No, Shape{{text(0), text(0), text(0)}, {text(0), text(0), text(0)}});
+  back.set(1, std::string_view(seqscan));
+  back.set(2, std::string_view(indexscan));
+  back.set(3, std::string_view(bitmapscan));
+  return back.firstOnly(Lock::Retry);
+}
+
+// The session's scans left as a kind of read has them, to be given back as they were.
+void leave(Connection& connection, int kind, std::string seqscan, std::string indexscan, std::string bitmapscan) {
+  connection.leaveSettings({kind, true,
+                            [&connection, seqscan = std::move(seqscan), indexscan = std::move(indexscan),
+                             bitmapscan = std::move(bitmapscan)] {
+                              return putBack(connection, seqscan, indexscan, bitmapscan);
+                            }});
+}
+
+// The read run with its statements taken for that kind's own.
+bool runAs(Connection& connection, int kind, const std::function<bool()>& read) {
+  const int outer = connection.readingKind();
+  connection.setReadingKind(kind);
+  bool done = false;
+  try {
+    done = read();
+  } catch (...) {
+    connection.setReadingKind(outer);
+    throw;
+  }
+  connection.setReadingKind(outer);
+  return done;
+}
+
 bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>& read) {
-  // Within another such read of the same way on the same connection the settings are so already.
-  struct Under {
-    const Connection* connection;
-    Scans scans;
-  };
-  static thread_local std::optional<Under> under;
-  if (connection.backend() != Backend::Postgres || (under && under->connection == &connection && under->scans == scans))
-    return read();
+  const int kind = kindOf(scans);
+  // Within another such read of the same way the settings are so already, as they are after
+  // one that left them so; SQLite's planner has none of them.
+  if (connection.backend() != Backend::Postgres || connection.readingKind() == kind) return read();
+  if (const auto& left = connection.leftSettings(); left && left->kind == kind && left->sure && !connection.readingKind())
+    return runAs(connection, kind, read);
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were.
   // Each way's settings written into a text of its own, with no parameter to bind.
@@ -244,30 +283,44 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
           (order ? "on" : "off") + "', false), set_config('enable_bitmapscan', '" + (order ? "off" : "on") +
           "', false)"),
       Write::No, Shape{{}, std::vector<Spec>(6, text(0))});
+  // Nested in a read of the other way, that one's settings are given back at once after it.
+  const bool nested = connection.readingKind() != 0;
   if (!firstRow(off)) return false;
-  const std::string seqscan = off.text(1), indexscan = off.text(2), bitmapscan = off.text(3);
-  const std::optional<Under> outer = under;
-  under = Under{&connection, scans};
-  bool done = false;
-  try {
-    done = read();
-  } catch (...) {
-    under = outer;
-    throw;
+  std::string seqscan = off.text(1), indexscan = off.text(2), bitmapscan = off.text(3);
+  if (nested) {
+    const bool done = runAs(connection, kind, read);
+    return putBack(connection, seqscan, indexscan, bitmapscan).ok() && done;
   }
-  under = outer;
-  auto& back = connection.declare(
-      {"DB", "WALKS BACK"},
-      Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false), "
-          "set_config('enable_bitmapscan', ?, false)"),
-      Write::No, Shape{{text(0), text(0), text(0)}, {text(0), text(0), text(0)}});
-  back.set(1, std::string_view(seqscan));
-  back.set(2, std::string_view(indexscan));
-  back.set(3, std::string_view(bitmapscan));
-  return firstRow(back) && done;
+  // Left so for the next read of this way, which a list's next search is likely to be: put
+  // back before any other statement, or once the program is idle.
+  leave(connection, kind, std::move(seqscan), std::move(indexscan), std::move(bitmapscan));
+  return runAs(connection, kind, read);
 }
 
 }  // namespace
+
+std::string countTurningScansOff(std::string_view count, Backend backend) {
+  // Counted once: kept whole (OFFSET 0), the subquery is not merged into the columns that
+  // name its count, each of which would count again.
+  const std::string counted =
+      " FROM (SELECT (" + std::string(count) + ") AS n, CAST(? AS INTEGER) AS b" +
+      (backend == Backend::Postgres ? " OFFSET 0" : "") + ") c";
+  if (backend != Backend::Postgres) return "SELECT n" + counted;
+  auto off = [](const char* setting, const char* value) {
+    return std::string(", CASE WHEN n < b THEN set_config('") + setting + "', '" + value + "', false) END";
+  };
+  // The settings as they were told before they change, in the order they are written.
+  return "SELECT n, current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
+         "current_setting('enable_bitmapscan')" +
+         off("enable_seqscan", "off") + off("enable_indexscan", "off") + off("enable_bitmapscan", "on") + counted;
+}
+
+int countColumns(Backend backend) { return backend == Backend::Postgres ? 7 : 1; }
+
+void scansAfterCount(Connection& connection, const Statement& count) {
+  if (connection.backend() != Backend::Postgres || count.text(5).empty()) return;
+  leave(connection, kindOf(Scans::IndexAlone), count.text(2), count.text(3), count.text(4));
+}
 
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {
   return plannedFor(connection, Scans::IndexAlone, read);

@@ -83,10 +83,11 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
 // alone, never by walking its table or an index in that index's order: on PostgreSQL planned
 // with sequential and index scans off, so that a LIKE is read over its trigram index's bitmap
 // whatever its LIMIT and the statistics make of it (a planner expecting the LIMIT's rows soon
-// may walk a name's index in name order, where a text's rows may all sort late). The settings
-// are the session's own again once it has run: a driver that holds the whole result after
-// its execute has planned it by then; such a read within `read` is planned under the same
-// settings, with no further round trip. Elsewhere the read as it is.
+// may walk a name's index in name order, where a text's rows may all sort late). Such a read
+// within `read` is planned under the same settings, with no further round trip. The settings
+// are left so for the next read of the same way (a list's next search), which then needs no
+// round trip to change them, and are the session's own again before any other statement is
+// planned, or once the program is idle (Connection::settle). Elsewhere the read as it is.
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read);
 // The same for a read whose rows are found by walking an index in its order (a name's range up
 // to its end, a list's key), never by a bitmap of it nor by the whole table: on PostgreSQL
@@ -94,6 +95,18 @@ bool overIndexAlone(Connection& connection, const std::function<bool()>& read);
 // reads as narrow is not read whole to be sorted, nor one taken for wide walked past its end.
 // A read of the other way within one of these has its own settings, and the outer's after it.
 bool inIndexOrder(Connection& connection, const std::function<bool()>& read);
+
+// A count that tells whether a read over an index alone (overIndexAlone) follows it, as the
+// text of its statement: `count` ("SELECT COUNT(*) FROM ...") that on PostgreSQL also turns
+// the session's scans off for that read as it ends, when the count is below the statement's
+// last parameter (a whole number), so that the read needs no round trip of its own to turn
+// them off. The count is its first column, of countColumns(backend); the parameter comes
+// after the count's own, and on SQLite is read and left unused.
+std::string countTurningScansOff(std::string_view count, Backend backend);
+int countColumns(Backend backend);
+// What such a count's statement, just run, turned off, told to its connection: the read over
+// an index alone that follows finds the scans so.
+void scansAfterCount(Connection& connection, const Statement& count);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

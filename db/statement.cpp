@@ -506,6 +506,12 @@ const Status& Statement::execute(Lock action) {
     impl_->open = columns > 0;
     return {};
   };
+  // What a read left of the session's settings is put back before any statement outside
+  // such reads is planned; a put back that failed has shown why, and this one does not run.
+  if (connection_.leftSettings() && connection_.readingKind() == 0) {
+    status_ = connection_.settle();
+    if (!status_.ok()) return status_;
+  }
   // A lock is waited for silently a while, then only as long as the user wants.
   const LockClock& clock = lockClock();
   auto until = clock.now() + lockPatience();

@@ -1,5 +1,6 @@
 #include "ui/qthost.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBackingStore>
 #include <QDeadlineTimer>
@@ -311,6 +312,54 @@ void QtHost::showHelp(runtime::Screen&, int topic) {
     runtime::statusBar().setMessage(("No se encuentra el archivo de ayuda " + name).toStdString());
   else if (std::string error; !platform::openWithDesktop(helpFile_.toStdString(), error))
     runtime::statusBar().setMessage(("No se puede abrir el archivo de ayuda " + name).toStdString());
+}
+
+namespace {
+
+// Work delivered as an event: after the events posted before it at its priority.
+class Work : public QEvent {
+ public:
+  explicit Work(std::function<void()> task) : QEvent(kind()), task(std::move(task)) {}
+  static QEvent::Type kind() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  std::function<void()> task;
+};
+
+class WorkRunner : public QObject {
+ public:
+  using QObject::QObject;
+  bool event(QEvent* event) override {
+    if (event->type() != Work::kind()) return QObject::event(event);
+    static_cast<Work*>(event)->task();
+    return true;
+  }
+};
+
+WorkRunner& workRunner() {
+  static QPointer<WorkRunner> runner;
+  if (!runner) runner = new WorkRunner(QCoreApplication::instance());
+  return *runner;
+}
+
+}  // namespace
+
+void whenIdle(std::function<void()> task) {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher || !QCoreApplication::instance()) {
+    task();
+    return;
+  }
+  // At the loop's next turn, the work that asked for it done: posted behind what it posted,
+  // a window's paint included (asked for at the lowest priority), as the lowest itself.
+  auto heard = std::make_shared<QMetaObject::Connection>();
+  *heard = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                            [heard, task = std::move(task)]() mutable {
+                              QObject::disconnect(*heard);
+                              QCoreApplication::postEvent(&workRunner(), new Work(std::move(task)),
+                                                          Qt::LowEventPriority);
+                            });
 }
 
 }  // namespace ui

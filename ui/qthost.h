@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The Qt host of the screen runtime: each screen shown is a window built from its model,
 // modal over the screens beneath it; the main window's menu bar, status bar and help.
 #include <QPointer>
@@ -60,5 +61,9 @@ class QtHost : public runtime::Host {
   int lastHelp_ = 0;
   bool autoClose_ = false;
 };
+
+// Runs `task` once what the event being handled brings about is done, the windows it asked
+// to draw drawn, as an event of its own; at once without an event loop.
+void whenIdle(std::function<void()> task);
 
 }  // namespace ui

@@ -389,33 +389,47 @@ bool PickList::soonInTheWalk(Search& q, bool further) {
       columns += (columns.empty() ? "" : ", ") + std::string(name.substr(name.rfind('.') + 1));
       marks += marks.empty() ? "?" : ", ?";
     }
+    const db::Backend backend = db::conn().backend();
     db::Shape shape{{}, {db::integer(9)}};
+    for (int c = 1; c < db::countColumns(backend); ++c) shape.columns.push_back(db::text(0));
     for (std::size_t k = 0; k < lead; ++k) shape.params.push_back(bindings_[k].spec);
     shape.params.push_back(db::integer(9));  // the walk's rows looked at
     shape.params.push_back(db::text(0));
     shape.params.push_back(db::integer(9));  // up to a first chunk's rows
+    shape.params.push_back(db::integer(9));  // below which the read over the trigrams follows
     shape.unprepared = true;  // planned for its values, as every read of a filter
+    // The scans turned off for the read over the trigrams as the count finds it is to follow:
+    // no round trip of its own to do it.
     q.soon = &db::conn().declare(
         {spec_.statement.module, spec_.statement.name + " " + spec_.filters[q.filter].name + " %<"},
-        db::Sql("SELECT COUNT(*) FROM (SELECT 1 FROM (SELECT " + q.column + " FROM " + q.table + " WHERE (" + columns +
-                ") >= (" + marks + ") ORDER BY " + columns + " LIMIT ?) w WHERE " +
-                db::unestimated(q.column + " like ? " + kLikeEscape, db::Backend::Postgres) + " LIMIT ?) r"),
+        db::Sql(db::countTurningScansOff("SELECT COUNT(*) FROM (SELECT 1 FROM (SELECT " + q.column + " FROM " +
+                                             q.table + " WHERE (" + columns + ") >= (" + marks + ") ORDER BY " +
+                                             columns + " LIMIT ?) w WHERE " +
+                                             db::unestimated(q.column + " like ? " + kLikeEscape, backend) +
+                                             " LIMIT ?) r",
+                                         backend)),
         db::Write::No, std::move(shape));
   }
   const std::int64_t chunk = 2 * pageRows();
   // How many of the walk's first rows hold the text, up to a chunk's; a count that fails
-  // tells nothing (the trigram index is read then).
-  auto held = [&](int rows) -> std::int64_t {
+  // tells nothing (the trigram index is read then). Below `readBelow` the read over the
+  // trigrams follows.
+  auto held = [&](int rows, std::int64_t readBelow) -> std::int64_t {
     for (std::size_t k = 0; k < lead; ++k) q.soon->set(static_cast<int>(k) + 1, pagingStart(k));
     q.soon->set(static_cast<int>(lead) + 1, std::int64_t{rows});
     q.soon->set(static_cast<int>(lead) + 2, pattern(q));
     q.soon->set(static_cast<int>(lead) + 3, chunk);
-    return db::firstRow(*q.soon) ? q.soon->integer(1) : 0;
+    q.soon->set(static_cast<int>(lead) + 4, readBelow);
+    if (!db::firstRow(*q.soon)) return 0;
+    db::scansAfterCount(db::conn(), *q.soon);
+    return q.soon->integer(1);
   };
-  const std::int64_t first = held(kSoonFirstRows);
+  // Looking further, a count that leads to the read over the trigrams turns the scans off
+  // for it; a name's look (not further) is followed by its range's count instead.
+  const std::int64_t first = held(kSoonFirstRows, further ? pageRows() / 8 + 1 : 0);
   if (first >= chunk) return true;
   if (!further || first * 8 <= pageRows()) return false;
-  return held(kSoonRows) >= chunk;
+  return held(kSoonRows, chunk) >= chunk;
 }
 
 std::int64_t PickList::rowsFound(Search& q, Find find, int most) {

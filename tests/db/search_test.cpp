@@ -1,6 +1,7 @@
 // Texts found by their beginning: the range of character codes that holds them, its
 // condition on each backend, and the index in that order that serves it.
 #include <gtest/gtest.h>
+#include <sql.h>
 
 #include <algorithm>
 #include <tuple>
@@ -484,4 +485,106 @@ TEST_P(PlannedReads, EachWayOfReadingHasItsScansAndTheSettingsBeforeItComeBack) 
                                             "off off on", "on on off"}));
 }
 
+// The session's scans as a statement of the connection sees them ("off off on": sequential,
+// index, bitmap).
+std::string scansNow(db::Connection& c) {
+  auto& s = c.declare({"TEST", "SCANS"},
+                      db::Sql("SELECT current_setting('enable_seqscan') || ' ' || current_setting('enable_indexscan') "
+                              "|| ' ' || current_setting('enable_bitmapscan')"),
+                      db::Write::No, {{}, {db::text(0)}});
+  return db::firstRow(s) ? std::string(s.text(1)) : std::string("?");
+}
+
+// A setting changed behind the connection's back, as no statement of its own could without
+// putting back what a read left.
+void changedBehind(db::Connection& c, const char* sql) {
+  SQLHSTMT raw = SQL_NULL_HSTMT;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(c.handle()), &raw)));
+  EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(raw, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)));
+  SQLFreeHandle(SQL_HANDLE_STMT, raw);
+}
+
+// A read over an index alone leaves its settings for the next such read (a list's next
+// search), which changes none of them; any other statement, and settle(), have the
+// session's own back first; a rollback, which may have undone them, has them changed again.
+TEST_P(PlannedReads, SettingsLeftForTheNextReadOfTheirWayAreTheSessionsOwnForAnyOtherStatement) {
+  ASSERT_TRUE(conn().executeDirect("SET enable_bitmapscan = off").ok());  // the session's own
+  ASSERT_TRUE(conn().commit().ok());  // which no rollback below undoes
+  std::string seen;
+  auto scans = [&] {
+    seen = scansNow(conn());
+    return true;
+  };
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  EXPECT_EQ(seen, "off off on");
+  ASSERT_TRUE(conn().leftSettings().has_value());
+  // The next read of the way runs as they were left: no statement changes them first.
+  changedBehind(conn(), "SET enable_indexscan = on");
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  EXPECT_EQ(seen, "off on on");
+  changedBehind(conn(), "SET enable_indexscan = off");
+  EXPECT_EQ(scansNow(conn()), "on on off") << "another statement runs with the session's own";
+  EXPECT_FALSE(conn().leftSettings().has_value());
+
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  ASSERT_TRUE(conn().settle().ok());
+  EXPECT_FALSE(conn().leftSettings().has_value());
+  ASSERT_TRUE(conn().settle().ok()) << "nothing left: nothing to do";
+  EXPECT_EQ(scansNow(conn()), "on on off");
+
+  // Left within a transaction that is rolled back: changed again for the next read.
+  ASSERT_TRUE(conn().beginWrite().ok());
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  ASSERT_TRUE(conn().rollback().ok());
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  EXPECT_EQ(seen, "off off on");
+  EXPECT_EQ(scansNow(conn()), "on on off");
+}
+
 QUORVEL_ON_POSTGRES(PlannedReads);
+
+// A count that finds fewer rows than its bound turns the scans off for the read over an
+// index alone that follows, which then changes none of them; one that finds as many leaves
+// the session's own, and the read turns them off itself. The count is counted once,
+// whatever names it.
+class CountedReads : public StatementRewrites {};
+
+TEST_P(CountedReads, ACountBelowItsBoundLeavesTheScansOffForTheReadThatFollows) {
+  db().exec("INSERT INTO TLIST (Code, Name, Fam, Sub) SELECT 100 + i, 'FILA ' || i, 1, 1 FROM generate_series(1, 50) i");
+  ASSERT_TRUE(conn().commit().ok());
+  db::Shape shape{{db::integer(9), db::integer(9)}, {db::integer(9)}};
+  for (int c = 1; c < db::countColumns(db::Backend::Postgres); ++c) shape.columns.push_back(db::text(0));
+  auto& count = conn().declare(
+      {"TEST", "COUNT"},
+      db::Sql(db::countTurningScansOff("SELECT COUNT(*) FROM (SELECT 1 FROM TLIST WHERE Code > ? LIMIT 100) r",
+                                       db::Backend::Postgres)),
+      db::Write::No, std::move(shape));
+  auto rowsRead = [this] {
+    db().scalar("SELECT COUNT(*) FROM (SELECT pg_stat_force_next_flush()) f");
+    return db().scalar("SELECT seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_user_tables WHERE relid = "
+                       "to_regclass('TLIST')");
+  };
+  for (const std::int64_t bound : {1000, 10}) {
+    SCOPED_TRACE(bound);
+    const std::int64_t before = rowsRead();
+    count.set(1, std::int64_t{100});
+    count.set(2, bound);
+    ASSERT_TRUE(db::firstRow(count));
+    EXPECT_EQ(count.integer(1), 50);
+    db::scansAfterCount(conn(), count);
+    EXPECT_EQ(conn().leftSettings().has_value(), bound > 50);
+    // Seen by the read only if no statement turns them off again.
+    changedBehind(conn(), "SET enable_indexscan = on");
+    std::string seen;
+    ASSERT_TRUE(db::overIndexAlone(conn(), [&] {
+      seen = scansNow(conn());
+      return true;
+    }));
+    EXPECT_EQ(seen, bound > 50 ? "off on on" : "off off on");
+    changedBehind(conn(), "SET enable_indexscan = off");
+    EXPECT_EQ(scansNow(conn()), "on on on");
+    EXPECT_LE(rowsRead() - before, 56) << "the table's rows read once";
+  }
+}
+
+QUORVEL_ON_POSTGRES(CountedReads);

@@ -333,6 +333,31 @@ TEST_F(NewWindow, TheMainWindowsBarsAreDrawnAgainOnceAWindowOverAnotherHasBeenPa
   runtime::statusBar().setObserver({});
 }
 
+// Work put off until the program is idle runs once every event is handled and the window
+// asked to be drawn has been drawn, not before; and once.
+TEST(Idle, WorkPutOffUntilIdleRunsAfterTheWindowIsDrawn) {
+  application();
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  ASSERT_TRUE(uitest::waitForExposed(&window));
+  uitest::untilIdle();
+  Painted painted;
+  window.installEventFilter(&painted);
+  int runs = 0;
+  bool drawnFirst = false;
+  window.update();
+  ui::whenIdle([&] {
+    ++runs;
+    drawnFirst = painted.seen;
+  });
+  EXPECT_EQ(runs, 0) << "at once, with the loop still to run";
+  ASSERT_TRUE(uitest::waitFor([&] { return runs > 0; }));
+  EXPECT_TRUE(drawnFirst);
+  uitest::untilIdle();
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(Surface, AWindowOfAKindSeenBeforeHasItsSurfaceAtThatSizeBeforeItIsShown) {
   application();
   {
