@@ -202,6 +202,9 @@ class FamilyRecord : public screens::MaintenanceScreen {
         full_(full) {
     family_.names = names.family;
     family_.columnOrder = names.familyColumns;
+    // FamiPct is written back as read, and another commit on the way (a measure added from
+    // the subfamily's list) lets the family's lock go: the update reads the row again first.
+    family_.rereadBeforeUpdate = true;
     // The standard buttons first: the arrow buttons beside the fields come on top of them.
     standardButtons();
     onEvent(runtime::events::kStart, [this] { start(); });
@@ -228,6 +231,7 @@ class FamilyRecord : public screens::MaintenanceScreen {
     Level& l = addLevel("SUBFAM", number, &family_);
     sub_ = &l;
     l.single = true;
+    l.rereadBeforeUpdate = true;  // likewise SFamIVACta and kPrmCod
     l.names = names_.subfamily;
     l.columnOrder = names_.subfamilyColumns;
     l.caption = "SubFamilia";

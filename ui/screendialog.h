@@ -80,6 +80,8 @@ class ScreenDialog : public QDialog {
   // The values the window shows, on the screen: its fields, its lists' rows and its header's
   // values (the company, the user, the workstation, the branch, the date).
   std::vector<QRect> valuesShown() const;
+  // The window's buttons in sight, on the screen: a box leaves them in sight as it does values.
+  std::vector<QRect> buttonsShown() const;
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }

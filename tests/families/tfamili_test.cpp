@@ -221,6 +221,36 @@ TEST_P(FamilyRecord, BackAtTheFamilyAnUpdatedFamilyIsShownAgainAndANewOneCleared
   other.reset();
 }
 
+// A commit on the way lets go of the family's and the subfamily's locks: each update reads
+// its row again first, so that what the screen writes back as read (the family's FamiPct,
+// the subfamily's SFamIVACta) is what another stored since, and what was typed is written.
+TEST_P(FamilyRecord, AnUpdateAfterTheLockWentKeepsWhatAnotherStoredSince) {
+  subfamily(3, ", SFamDesc, Cod_medida, EmpaCod, Cmo_imputa", ", 'VIEJA', 0, 0, 4.003");
+  auto other = db().second();
+  auto meanwhile = [&](const char* sql) {
+    ASSERT_TRUE(conn().commit().ok());  // another screen's commit point ends the lock
+    ASSERT_TRUE(other->executeDirect(sql).ok());
+    ASSERT_TRUE(other->commit().ok());
+  };
+  open("tfamili", [&](MaintenanceScreen& s) {
+    typeKey(s, "1");
+    typeInto(s, "Des_famili", "cambio");
+    meanwhile("UPDATE FAMILI SET FamiPct = 7.5 WHERE Cod_famili = 1");
+    typeInto(s, "SFamCod", "3");
+    s.tab();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    typeInto(s, "SFamDesc", "nueva");
+    meanwhile("UPDATE SUBFAM SET SFamIVACta = 9 WHERE Cod_famili = 1 AND SFamCod = 3");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    s.key(runtime::Key::Esc);
+    s.key(runtime::Key::Esc);
+  });
+  other.reset();
+  EXPECT_EQ(count("FAMILI", "Cod_famili = 1 AND Des_famili = 'CAMBIO' AND FamiPct = 7.5"), 1);
+  EXPECT_EQ(count("SUBFAM", "SFamCod = 3 AND SFamDesc = 'NUEVA' AND SFamIVACta = 9"), 1);
+}
+
 TEST_P(FamilyRecord, OpenedWithAFamilyTheScreenKeepsToIt) {
   std::int64_t family = 1;
   open("tfamili", [&](MaintenanceScreen& s) {

@@ -1,7 +1,7 @@
 // Where the program's boxes stand, on each screen size the program is used on, in its font: a box never covers the field it is about, nor the one the
 // keyboard is in or goes to once it is answered, nor the row of a grid's cell it is about; and
-// it covers none of the values in sight where the screen has room for it elsewhere: the fields,
-// rows and header values of its window and of the windows beneath. A window opened over a
+// it covers none of its window's buttons, nor of the values in sight where the screen has room
+// for it elsewhere: the fields, rows and header values of its window and of the windows beneath. A window opened over a
 // field stands clear of that field's row the same way.
 #include <QDir>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "app/modules.h"
+#include "tests/support/held.h"
 #include "tests/ui/placing.h"
 
 namespace {
@@ -111,6 +112,14 @@ class BoxesAt : public Boxes, public ::testing::WithParamInterface<Case> {
   using Boxes::click;
   using Boxes::press;
   using Boxes::type;
+  // Another workstation holds the rows until the case ends.
+  void holdElsewhere(const char* sql) {
+    other_ = db_->second();
+    testsupport::holdRows(*other_, sql);
+  }
+
+ private:
+  std::unique_ptr<db::Connection> other_;
 };
 
 TEST_P(BoxesAt, TheBoxLeavesInSightWhatItIsAboutAndWhereTheKeysGo) {
@@ -138,6 +147,7 @@ TEST_P(BoxesAt, TheBoxLeavesInSightWhatItIsAboutAndWhereTheKeysGo) {
         ASSERT_FALSE(kept.isEmpty());
         EXPECT_FALSE(at.intersects(kept)) << "the box covers it";
       }
+      for (const QRect& button : d.buttonsShown()) EXPECT_FALSE(at.intersects(button)) << "the box covers a button";
       for (const auto& [what, value] : valuesInSight(*host_)) {
         if (c.noValue) {
           EXPECT_FALSE(at.intersects(value)) << "the box covers " << what;
@@ -205,6 +215,17 @@ const Case kCases[] = {
        t.press(Qt::Key_C, Qt::AltModifier);
      },
      "Debe Indicarse Imputación de Ventas y Costo de Ventas", {"Ven_Imputa", "Cst_Imputa", "Cmo_imputa"}, true},
+    // A family another workstation holds, on a window whose values fill it: the box stands
+    // clear of its buttons too.
+    {"a family held elsewhere",
+     {"INSERT INTO FAMILI (Cod_famili, Des_famili, FamiDecima) VALUES (1, 'ALMACEN', 'N')"},
+     "tfamili", "tfamili",
+     [](BoxesAt& t, ui::ScreenDialog&) {
+       t.holdElsewhere("SELECT Des_famili FROM FAMILI WHERE Cod_famili = 1");
+       t.type("1");
+       t.press(Qt::Key_Tab);
+     },
+     "Registro reservado por otro", {"Cod_famili"}, false},
     // A row's delete asked over the row: its cells stay in sight.
     {"a policy item's delete",
      {"INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (1, 'PESOS')",

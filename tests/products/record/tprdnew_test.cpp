@@ -121,7 +121,8 @@ TEST_P(ProductRecord, AnUpdateWritesTheScreenColumnsAndLeavesWhatOthersKeep) {
 }
 
 // The key's lock goes with any commit on the connection (another screen's, a procedure's):
-// the update reads its row again first and writes only over what is stored now.
+// the update reads its row again first and writes only over what is stored now. Refused,
+// what was typed stays on show; held, the next confirm once the row is free stores it.
 TEST_P(ProductRecord, TheUpdateReadsItsRowAgainUnderTheLock) {
   struct Case {
     const char* name;
@@ -133,7 +134,7 @@ TEST_P(ProductRecord, TheUpdateReadsItsRowAgainUnderTheLock) {
   const Case cases[] = {
       {"changed", "UPDATE PRODUC SET Cosdo_prod = 7, ProdMastCo = 3, Prod_fecha = '2026-02-01' WHERE Cod_prod = 8",
        false, "", "Des_prod = 'NUEVO' AND Cosdo_prod = 7 AND ProdMastCo = 3 AND Prod_fecha = '2026-02-01'"},
-      {"locked", "", true, "Registro reservado por otro", "Des_prod = 'PRODUCTO'"},
+      {"locked", "", true, "Registro reservado por otro", "Des_prod = 'NUEVO' AND Prod_fecha = '2026-01-05'"},
       {"gone", "DELETE FROM PRODUC WHERE Cod_prod = 8", false, "No se encontró el registro", "1 = 0"},
   };
   for (const Case& c : cases) {
@@ -153,7 +154,18 @@ TEST_P(ProductRecord, TheUpdateReadsItsRowAgainUnderTheLock) {
       if (c.lockIt) lockProduct(*other, 8);
       s.doEnter();
       EXPECT_EQ(dialogs.lastMessage(), c.message);
-      if (c.lockIt) (void)other->commit();
+      EXPECT_EQ(s.field("Cod_prod").integer(), 8);
+      EXPECT_EQ(s.field("Des_prod").trimmed(), "NUEVO");
+      EXPECT_EQ(s.field("Cod_famili").integer(), 1);
+      EXPECT_EQ(s.mode(), Mode::Update);
+      if (c.lockIt) {
+        EXPECT_EQ(s.field("Prod_fecha").date(), db::Date(2026, 1, 5));
+        ASSERT_TRUE(other->commit().ok());
+        EXPECT_EQ(count("PRODUC", "Cod_prod = 8 AND Des_prod = 'PRODUCTO'"), 1);
+        dialogs.clear();
+        s.doEnter();
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      }
       s.key(runtime::Key::Esc);
     });
     other.reset();

@@ -192,24 +192,46 @@ TEST_P(EngineTest, AKeyRefusedByItsLockShowsNothingOfAnotherRecord) {
   EXPECT_EQ(count("TMAE", "MaeDes = 'UNO'"), 1);
 }
 
+// Meanwhile another program counts on the record, and it keeps the count; or it holds the
+// record by then: the confirm is refused, everything typed stays on show under the record's
+// key, on every page, with nothing written, and the next confirm once it is free stores it.
 TEST_P(EngineTest, ALockACommitEndedIsTakenAgainBeforeTheUpdate) {
-  master(1, "UNO");
-  auto other = db().second();
-  open([&](Tmaes& s) {
-    s.focus(s.field("MaeDes"));  // the key is read under its lock
-    ASSERT_TRUE(conn().commit().ok());  // another screen's commit point ends that lock
-    // Meanwhile another program counts on the record.
-    auto& count = other->declare({"TEST", "COUNT"}, db::Sql("UPDATE TMAE SET MaeCnt = 5 WHERE MaeCod = 1"),
-                                 db::Write::Yes, {});
-    ASSERT_TRUE(count.execute().ok());
-    ASSERT_TRUE(other->commit().ok());
-    typeInto(s, "MaeDes", "nuevo");
-    s.doEnter();
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-    EXPECT_TRUE(heldElsewhere(*other, row(1)));
-    ASSERT_TRUE(s.leaveGrid());
-  });
-  EXPECT_EQ(count("TMAE", "MaeCod = 1 AND MaeDes LIKE 'nuevo%' AND MaeCnt = 5"), 1);
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "counted on");
+    db().exec("DELETE FROM TMAE");
+    master(1, "UNO");
+    dialogs.clear();
+    auto other = db().second();
+    open([&](Tmaes& s) {
+      s.focus(s.field("MaeDes"));  // the key is read under its lock
+      ASSERT_TRUE(conn().commit().ok());  // another screen's commit point ends that lock
+      auto& counts = other->declare({"TEST", "COUNT"}, db::Sql("UPDATE TMAE SET MaeCnt = 5 WHERE MaeCod = 1"),
+                                    db::Write::Yes, {});
+      ASSERT_TRUE(counts.execute().ok());
+      ASSERT_TRUE(other->commit().ok());
+      if (held) holdRows(*other, row(1));
+      typeInto(s, "MaeDes", "nuevo");
+      typeInto(s, "MaeObs", "nota");
+      s.doEnter();
+      if (held) {
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+        EXPECT_EQ(s.field("MaeCod").integer(), 1);
+        EXPECT_EQ(s.field("MaeDes").trimmed(), "nuevo");
+        EXPECT_EQ(s.field("MaeObs").trimmed(), "nota");
+        EXPECT_EQ(s.mode(), Mode::Update);
+        EXPECT_EQ(&s.currentLevel(), &s.header());
+        EXPECT_NE(s.focused(), &s.field("MaeCod"));
+        ASSERT_TRUE(other->commit().ok());
+        EXPECT_EQ(count("TMAE", "MaeCod = 1 AND MaeDes = 'UNO' AND MaeObs = ''"), 1);
+        dialogs.clear();
+        s.doEnter();
+      }
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      EXPECT_TRUE(heldElsewhere(*other, row(1)));
+      ASSERT_TRUE(s.leaveGrid());
+    });
+    EXPECT_EQ(count("TMAE", "MaeCod = 1 AND MaeDes LIKE 'nuevo%' AND MaeObs LIKE 'nota%' AND MaeCnt = 5"), 1);
+  }
 }
 
 // Saved again and again, a record's statements are prepared once (the first save prepares
