@@ -81,9 +81,18 @@ class DrawnAfter : public QObject {
  private:
   static constexpr int kMostHeldMs = 250;
   void release() {
-    for (const QPointer<QWidget>& w : held_)
-      if (w) w->setUpdatesEnabled(true);
+    std::vector<QWidget*> windows;
+    for (const QPointer<QWidget>& w : held_) {
+      if (!w) continue;
+      w->setUpdatesEnabled(true);
+      if (std::find(windows.begin(), windows.end(), w->window()) == windows.end()) windows.push_back(w->window());
+    }
     held_.clear();
+    // A redraw asked for just before the hold (a header's section left by the menu that
+    // opened this window) was taken while held and kept for later, and Qt then asks for no
+    // other: what the window system uncovered meanwhile (that menu) would stay on the screen.
+    for (QWidget* window : windows)
+      QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
   }
   std::vector<QPointer<QWidget>> held_;
 };
