@@ -176,9 +176,10 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
       stack_.empty() ? std::vector<QWidget*>{} : std::vector<QWidget*>{stack_.back(), main_.menuBar(), main_.statusBar()});
   // The new window leaves in sight the field of the one beneath that it is about (a price
   // being checked, a code whose list it is) and where that one's keyboard is, and where the
-  // screen has room, every value in sight beneath it.
+  // screen has room, every value in sight beneath it. One that a list's header menu opens
+  // (its export) is about the whole list: it stands centred.
   std::optional<ScreenDialog::Clearance> clear;
-  if (!stack_.empty()) {
+  if (!stack_.empty() && !stack_.back()->listMenuAtWork()) {
     clear = clearance(*stack_.back(), stack_.back()->subjectArea(), stack_.back()->keyboardArea());
     clear->aboutField = stack_.back()->screen().subjectNamed();
   }

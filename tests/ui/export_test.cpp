@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -166,10 +167,11 @@ TEST_F(ExportMenu, HeaderRightClickOffersTheThreeExports) {
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.lastMessage();
 }
 
-// The export dialog's file chooser, cancelled with the mouse, gives the keyboard back to the
-// dialog, where Esc closes it, though the window system hands the activation back to no window
-// (offscreen, as X without a window manager).
-TEST_F(ExportMenu, TheExportDialogHasTheKeyboardBackFromItsChooser) {
+// The export dialog a list's header menu opens is about the whole list: it stands centred over
+// the main window, whatever the list keeps in sight. Its file chooser, cancelled with the mouse,
+// gives the keyboard back to the dialog, where Esc closes it, though the window system hands the
+// activation back to no window (offscreen, as X without a window manager).
+TEST_F(ExportMenu, TheExportDialogStandsCentredAndHasTheKeyboardBackFromItsChooser) {
   bool listShown = false, dialogShown = false, chooserShown = false;
   auto list = whenShown(*host_, "CW1410", [&](ui::ScreenDialog& d, runtime::Screen& s) {
     QHeaderView* header = d.viewFor(s.grids().front())->horizontalHeader();
@@ -181,6 +183,12 @@ TEST_F(ExportMenu, TheExportDialogHasTheKeyboardBackFromItsChooser) {
       QTest::keyClick(menu, Qt::Key_Return);
     });
     auto dialog = whenShown(*host_, "CW549", [&](ui::ScreenDialog& x, runtime::Screen& e) {
+      // Centred, up to the title bar a window manager would add (offscreen has none).
+      const QRect over = window_->geometry() & x.QWidget::screen()->availableGeometry();
+      const QPoint off = x.frameGeometry().center() - over.center();
+      const int titleBar = QFontMetrics(QApplication::font()).height() + 16;
+      EXPECT_LE(std::abs(off.x()), titleBar);
+      EXPECT_LE(std::abs(off.y()), titleBar) << "moved off the centre by " << off.y();
       desktop_.setModalSeam([&](QWidget& modal) {
         auto* chooser = qobject_cast<QFileDialog*>(&modal);
         ASSERT_NE(chooser, nullptr);
