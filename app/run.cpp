@@ -23,6 +23,7 @@
 #include "ui/qtdialogs.h"
 #include "ui/qthost.h"
 #include "ui/style.h"
+#include "ui/translation.h"
 
 namespace app {
 
@@ -35,6 +36,9 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   app::SessionEnd::listen();
   frame::openDatabaseEarly();
   app::GuardedApplication application(argc, argv);
+  // Qt's own texts (a field's menu, the file chooser, the print dialog) in Spanish, before
+  // any of them is made; without the system's translation they stay in English.
+  ui::installQtTranslation();
   // Heard from the first, so that a session that ends while the database opens ends the
   // run as at any other time. Nobody answers once it ends: no box is left waiting while the
   // screens close.

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   libxlsxwriter-dev libzint-dev libxml2-dev libssl-dev libcurl4-openssl-dev zlib1g-dev libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev

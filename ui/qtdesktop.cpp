@@ -154,7 +154,7 @@ std::string QtDesktop::chooseFile(std::string_view title, std::string_view label
   }
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   arm(dialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (QtDialogs::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return str(dialog.selectedFiles().first());
 }
 
@@ -165,7 +165,7 @@ std::optional<std::string> QtDesktop::choosePrinter() {
   QPrintDialog dialog(&printer, parentWindow());
   dialog.setWindowTitle("Imprimir");
   arm(dialog);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (QtDialogs::runModal(dialog) != QDialog::Accepted) return std::nullopt;
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
     // The printer layer writes a PDF for a name ending in ".pdf".
     QString file = printer.outputFileName();
@@ -188,7 +188,7 @@ void QtDesktop::notify(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, parentWindow());
   QtDialogs::nameButtons(box);
   arm(box);
-  box.exec();
+  QtDialogs::runModal(box);
 }
 
 bool QtDesktop::askTitled(std::string_view text, std::string_view title, bool yesIsDefault) {
@@ -196,7 +196,7 @@ bool QtDesktop::askTitled(std::string_view text, std::string_view title, bool ye
   auto box = QtDialogs::questionBox(text, yesIsDefault);
   box->setWindowTitle(qs(title));
   arm(*box);
-  return box->exec() == QMessageBox::Yes;
+  return QtDialogs::runModal(*box) == QMessageBox::Yes;
 }
 
 int QtDesktop::askYesNoCancel(std::string_view text, std::string_view title) {
@@ -206,7 +206,7 @@ int QtDesktop::askYesNoCancel(std::string_view text, std::string_view title) {
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::Cancel);
   arm(box);
-  switch (box.exec()) {
+  switch (QtDialogs::runModal(box)) {
     case QMessageBox::Yes: return 6;
     case QMessageBox::No: return 7;
     default: return 2;
@@ -260,7 +260,7 @@ int QtDesktop::table(frame::BrowseData& data, bool editable, bool picking) {
   if (QWidget* over = parentWindow())
     dialog.move(over->geometry().topLeft() + QPoint(data.left * w, data.top * h));
   arm(dialog);
-  dialog.exec();
+  QtDialogs::runModal(dialog);
 
   if (!editable) return chosen;
   bool changed = false;
@@ -323,7 +323,7 @@ std::string QtDesktop::waitWindow(std::string_view text, bool input) {
     WaitWindow wait(qs(text), over);
     place(wait);
     arm(wait);
-    wait.exec();
+    QtDialogs::runModal(wait);
     return str(wait.key);
   }
   // Without input it shows the text and goes by itself.
@@ -367,7 +367,7 @@ void QtDesktop::editFile(const std::string& path, std::function<std::string()> o
   editor->installEventFilter(&filter);
   dialog.resize(640, 480);
   arm(dialog);
-  bool save = dialog.exec() == QDialog::Accepted;
+  bool save = QtDialogs::runModal(dialog) == QDialog::Accepted;
   editor->removeEventFilter(&filter);
   if (save && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     file.write(editor->toPlainText().toUtf8());

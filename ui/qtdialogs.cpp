@@ -157,8 +157,7 @@ QPoint clearPlace(const QRect& start, const std::vector<QRect>& keep, const std:
   return start.topLeft();
 }
 
-// Runs a box with the keyboard in it; when it closes the keyboard goes back to the window
-// and the widget that had it, even where no window manager hands the activation back.
+// Runs a box beside what it is about (runModal).
 int QtDialogs::run(QMessageBox& box) {
   // The box speaks of what the model holds now: the window shows it first, the field the
   // box is about in sight with the cursor in it, and the box beside it, not over it.
@@ -178,13 +177,17 @@ int QtDialogs::run(QMessageBox& box) {
     const QRect room = shown ? shown->availableGeometry() : box.frameGeometry();
     box.move(clearPlace(box.frameGeometry(), clear.keep, clear.values, room));
   }
-  QPointer<QWidget> window = box.parentWidget() ? box.parentWidget()->window() : ownerWindow();
+  return runModal(box);
+}
+
+int QtDialogs::runModal(QDialog& dialog) {
+  QPointer<QWidget> window = dialog.parentWidget() ? dialog.parentWidget()->window() : ownerWindow();
   QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
-  QTimer::singleShot(0, &box, [&box] {
-    box.raise();
-    box.activateWindow();
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    dialog.raise();
+    dialog.activateWindow();
   });
-  int answer = box.exec();
+  int answer = dialog.exec();
   if (window && window->isVisible()) {
     window->activateWindow();
     // Given back, not moved by the user: a screen's window takes it for no move of the model's

@@ -1,5 +1,6 @@
 #pragma once
 // The runtime's dialogs as Qt message boxes, and the Esc watch of long loops.
+#include <QDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>
@@ -57,6 +58,10 @@ class QtDialogs : public QObject, public runtime::Dialogs {
   static std::unique_ptr<QMessageBox> confirmBox(std::string_view text, std::string_view title);
   // Runs a box modally, the keyboard in it and then back where it was.
   static int run(QMessageBox& box);
+  // Runs a modal window (a box, Qt's file chooser or print dialog) with the keyboard in it;
+  // when it closes the keyboard goes back to the window and the widget that had it, even
+  // where no window manager hands the activation back.
+  static int runModal(QDialog& dialog);
   // The owner window's title; else the active screen's caption; else "Quorvel".
   static QString activeTitle();
   // The window a box belongs to: that of the screen at work (drawn first while it comes up,

@@ -82,9 +82,18 @@ class DrawnAfter : public QObject {
  private:
   static constexpr int kMostHeldMs = 250;
   void release() {
-    for (const QPointer<QWidget>& w : held_)
-      if (w) w->setUpdatesEnabled(true);
+    std::vector<QWidget*> windows;
+    for (const QPointer<QWidget>& w : held_) {
+      if (!w) continue;
+      w->setUpdatesEnabled(true);
+      if (std::find(windows.begin(), windows.end(), w->window()) == windows.end()) windows.push_back(w->window());
+    }
     held_.clear();
+    // A redraw asked for just before the hold (a header's section left by the menu that
+    // opened this window) was taken while held and kept for later, and Qt then asks for no
+    // other: what the window system uncovered meanwhile (that menu) would stay on the screen.
+    for (QWidget* window : windows)
+      QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
   }
   std::vector<QPointer<QWidget>> held_;
 };
@@ -168,9 +177,10 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
       stack_.empty() ? std::vector<QWidget*>{} : std::vector<QWidget*>{stack_.back(), main_.menuBar(), main_.statusBar()});
   // The new window leaves in sight the field of the one beneath that it is about (a price
   // being checked, a code whose list it is) and where that one's keyboard is, and where the
-  // screen has room, every value in sight beneath it.
+  // screen has room, every value in sight beneath it. One that a list's header menu opens
+  // (its export) is about the whole list: it stands centred.
   std::optional<ScreenDialog::Clearance> clear;
-  if (!stack_.empty()) {
+  if (!stack_.empty() && !stack_.back()->listMenuAtWork()) {
     clear = clearance(*stack_.back(), stack_.back()->subjectArea(), stack_.back()->keyboardArea());
     clear->aboutField = stack_.back()->screen().subjectNamed();
   }

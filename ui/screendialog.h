@@ -95,6 +95,9 @@ class ScreenDialog : public QDialog {
   // move of the user's, and reaches no field.
   void setComingUp(bool on) { comingUp_ = on; }
   bool comingUp() const { return comingUp_; }
+  // A list's header menu is at work: what it opens is about the whole list, not the row or
+  // the field the keyboard is in.
+  bool listMenuAtWork() const { return listMenu_ > 0; }
   // What the focused field or cell shows reaches the model, as before a key's command (a
   // menu's bar runs with the keyboard still there).
   void commitTyped() { commitFocused(); }
@@ -322,6 +325,7 @@ class ScreenDialog : public QDialog {
   std::vector<bool> fieldsShown_;  // which fields were shown when the size was last fitted
   int inModel_ = 0;   // a model call the user started is running
   bool comingUp_ = false;
+  int listMenu_ = 0;  // a list's header menu is at work (its depth)
   bool finished_ = false;
 };
 

@@ -258,7 +258,7 @@ void ScreenDialog::buildGrid(GridView& gv) {
   for (int c = 0; c < static_cast<int>(gv.grid->columns().size()); ++c)
     gv.view->setColumnHidden(c, gv.grid->columns()[c].hidden);
   connect(header, &QHeaderView::customContextMenuRequested, this, [this, g](const QPoint&) {
-    InModel busy(inModel_);
+    InModel busy(inModel_), menu(listMenu_);
     if (const auto& handler = runtime::gridMenuHandler()) handler(*g->grid, screen_.caption());
     modelCalled();
   });

@@ -1,5 +1,6 @@
 #include "frame/export/builder.h"
 
+#include "db/capitals.h"
 #include "frame/export/formats.h"
 #include "frame/export/pivot.h"
 #include "frame/export/spreadsheet.h"
@@ -249,7 +250,9 @@ std::string xgetFullName(std::string_view name, std::string_view extension) {
   // Folders keep their case: on Linux a path in other letters is another path.
   std::size_t slash = n.rfind('/');
   std::string folder = slash == std::string::npos ? "" : n.substr(0, slash + 1);
-  std::string full = folder + upper(n.substr(folder.size()));
+  // The name in the capitals of its own letters, ñ and the accented ones too: a name half in
+  // small letters would be another file.
+  std::string full = folder + db::toCapitals(n.substr(folder.size()));
   std::string ext = "." + upper(trim(extension));
   bool has = full.size() > 3 && full.size() >= ext.size() && full.compare(full.size() - ext.size(), ext.size(), ext) == 0;
   return has ? full : full + ext;

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -31,6 +36,8 @@
 #include "runtime/call.h"
 #include "runtime/screen.h"
 #include "tests/support/stderr.h"
+#include "tests/support/testdb.h"
+#include "ui/translation.h"
 
 namespace {
 
@@ -134,6 +141,53 @@ TEST_F(Start, TheWindowSystemIsServedWhileTheDatabaseOpens) {
   EXPECT_TRUE(timerFired) << "no timer ran while the database opened";
   EXPECT_TRUE(windowPainted) << "the window of the wait was never painted";
   EXPECT_EQ(labelScreens_, 1);
+}
+
+// What Qt itself says where the program meets it: the entries of a field's right-click menu
+// (without their keys) and the file chooser's labels.
+struct QtTexts {
+  std::vector<std::string> menu, chooser;
+  static QtTexts read() {
+    QtTexts t;
+    QLineEdit line;
+    const std::unique_ptr<QMenu> menu(line.createStandardContextMenu());
+    for (const QAction* a : menu->actions())
+      if (!a->isSeparator()) t.menu.push_back(a->text().section('\t', 0, 0).toStdString());
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    for (const char* name : {"lookInLabel", "fileTypeLabel"})
+      if (const auto* label = chooser.findChild<QLabel*>(name)) t.chooser.push_back(label->text().toStdString());
+    return t;
+  }
+};
+
+// From its start the program has Qt say what it says in Spanish, as the program does.
+TEST_F(Start, QtsOwnTextsAreSpanish) {
+  if (!QFile::exists(ui::qtTranslationFile({})))
+    return testsupport::missingTool("Qt's Spanish translation (qt6-translations-l10n)");
+  QtTexts seen;
+  const int code = runProgram([&] {
+    runtime::registerProcedure(frame::kMainProgram, [&](const runtime::Args&) {
+      seen = QtTexts::read();
+      runtime::setEventLoopRunning(false);
+    });
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(seen.menu, (std::vector<std::string>{"&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar", "Borrar",
+                                                 "Seleccionar todo"}));
+  EXPECT_EQ(seen.chooser, (std::vector<std::string>{"Ver en:", "Ficheros de tipo:"}));
+}
+
+// A machine without the translation: Qt's texts stay English, and nothing goes wrong.
+TEST_F(Start, WithoutQtsTranslationItsTextsStayEnglish) {
+  static int argc = 1;
+  static char name[] = "app_start_test";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  EXPECT_FALSE(ui::installQtTranslation(QString::fromStdString(dir_)));
+  const QtTexts seen = QtTexts::read();
+  EXPECT_EQ(seen.menu, (std::vector<std::string>{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+  EXPECT_EQ(seen.chooser, (std::vector<std::string>{"Look in:", "Files of type:"}));
 }
 
 // A session that ends (a logout: SIGTERM or SIGHUP, as the desktop sends them) as the start

@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +165,56 @@ TEST_F(ExportMenu, HeaderRightClickOffersTheThreeExports) {
   runtime::call("wselorig", {&chosen});
   EXPECT_TRUE(listShown);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.lastMessage();
+}
+
+// The export dialog a list's header menu opens is about the whole list: it stands centred over
+// the main window, whatever the list keeps in sight. Its file chooser, cancelled with the mouse,
+// gives the keyboard back to the dialog, where Esc closes it, though the window system hands the
+// activation back to no window (offscreen, as X without a window manager).
+TEST_F(ExportMenu, TheExportDialogStandsCentredAndHasTheKeyboardBackFromItsChooser) {
+  bool listShown = false, dialogShown = false, chooserShown = false;
+  auto list = whenShown(*host_, "CW1410", [&](ui::ScreenDialog& d, runtime::Screen& s) {
+    QHeaderView* header = d.viewFor(s.grids().front())->horizontalHeader();
+    QPoint onColumn(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    desktop_.setModalSeam([](QWidget& modal) {
+      auto* menu = qobject_cast<QMenu*>(&modal);
+      ASSERT_NE(menu, nullptr);
+      menu->setActiveAction(menu->actions().at(1));
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    auto dialog = whenShown(*host_, "CW549", [&](ui::ScreenDialog& x, runtime::Screen& e) {
+      // Centred, up to the title bar a window manager would add (offscreen has none).
+      const QRect over = window_->geometry() & x.QWidget::screen()->availableGeometry();
+      const QPoint off = x.frameGeometry().center() - over.center();
+      const int titleBar = QFontMetrics(QApplication::font()).height() + 16;
+      EXPECT_LE(std::abs(off.x()), titleBar);
+      EXPECT_LE(std::abs(off.y()), titleBar) << "moved off the centre by " << off.y();
+      desktop_.setModalSeam([&](QWidget& modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(chooser, nullptr);
+        chooserShown = true;
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : chooser->findChildren<QPushButton*>())
+          if (b->text() == "Cancelar") cancel = b;
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+      });
+      QTest::mouseClick(x.buttonFor("Seleccionar"), Qt::LeftButton);
+      EXPECT_TRUE(chooserShown);
+      uitest::untilIdle();
+      EXPECT_EQ(QApplication::activeWindow(), &x) << "the keyboard is not back in the dialog";
+      QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+      ASSERT_NE(keys, nullptr) << "no window has the keyboard";
+      QTest::keyClick(keys, Qt::Key_Escape);
+      EXPECT_TRUE(e.isClosed()) << "Esc does not close the dialog";
+    }, dialogShown);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, onColumn, header->viewport()->mapToGlobal(onColumn));
+    QApplication::sendEvent(header->viewport(), &event);
+    EXPECT_TRUE(dialogShown);
+  }, listShown);
+  std::int64_t chosen = 0;
+  runtime::call("wselorig", {&chosen});
+  EXPECT_TRUE(listShown);
 }
 
 // The desktop's boxes and list windows answer the library as it expects.

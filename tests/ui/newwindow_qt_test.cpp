@@ -9,6 +9,7 @@
 #include <QBackingStore>
 #include <QCommonStyle>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -108,6 +109,28 @@ TEST_F(NewWindow, TheWindowItCoversIsDrawnAgainOnceItHasBeenPainted) {
   EXPECT_TRUE(covered.updatesEnabled());
   host_.dismiss(over);
   EXPECT_TRUE(covered.isEnabled());
+  host_.dismiss(under);
+}
+
+// A redraw the covered window asked for just before the new one came (a header's section left
+// by the menu that opened it) and took while held does not keep it from being drawn again:
+// what the window system uncovered meanwhile (that menu) is painted over.
+TEST_F(NewWindow, AWindowCoveredWithARedrawPendingIsDrawnAgainAllTheSame) {
+  Plain under("wdebajo"), over("wencima");
+  ui::ScreenDialog& covered = opened(under);
+  auto* field = covered.findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  field->update();
+  host_.open(over);
+  ASSERT_FALSE(covered.updatesEnabled());
+  QCoreApplication::sendPostedEvents(&covered, QEvent::UpdateRequest);
+  Painted painted;
+  covered.installEventFilter(&painted);
+  ASSERT_TRUE(uitest::waitFor([&] { return covered.updatesEnabled(); }));
+  uitest::untilIdle();
+  EXPECT_TRUE(painted.seen) << "never drawn again";
+  covered.removeEventFilter(&painted);
+  host_.dismiss(over);
   host_.dismiss(under);
 }
 

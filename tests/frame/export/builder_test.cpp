@@ -59,7 +59,10 @@ TEST(ExportNames, FullFileNames) {
                {"DATOS.CSV", "TXT", "DATOS.CSV.TXT"},
                {"", "XLS", ".XLS"},
                {"abc", " dat ", "ABC.DAT"},
-               {"/home/ana/Listas/ventas", "XLS", "/home/ana/Listas/VENTAS.XLS"}};
+               {"/home/ana/Listas/ventas", "XLS", "/home/ana/Listas/VENTAS.XLS"},
+               {"año niño", "txt", "AÑO NIÑO.TXT"},
+               {"/home/ana/Años/cañería.xls", "XLS", "/home/ana/Años/CAÑERÍA.XLS"},
+               {"Índice Ümlaut", "dat", "ÍNDICE ÜMLAUT.DAT"}};
   for (const auto& c : cases) EXPECT_EQ(xgetFullName(c.name, c.ext), c.want) << c.name;
 }
 
