@@ -81,8 +81,14 @@ class DrawnAfter : public QObject {
  private:
   static constexpr int kMostHeldMs = 250;
   void release() {
+    // Painted at once, not left to an update: a paint that came for the window while it was
+    // held leaves Qt owing it every later one (a record cleared meanwhile, the typing after
+    // it) until something exposes it again.
     for (const QPointer<QWidget>& w : held_)
-      if (w) w->setUpdatesEnabled(true);
+      if (w) {
+        w->setUpdatesEnabled(true);
+        w->repaint();
+      }
     held_.clear();
   }
   std::vector<QPointer<QWidget>> held_;
