@@ -134,6 +134,29 @@ TEST_F(NewWindow, AWindowCoveredWithARedrawPendingIsDrawnAgainAllTheSame) {
   host_.dismiss(under);
 }
 
+// A window covered while a change of its still waits to be painted (a record cleared as the
+// screen it opens comes up) paints that change, and every later one, once drawn again.
+TEST_F(NewWindow, AChangeWaitingToBePaintedAsTheWindowIsCoveredIsPaintedAndSoIsWhatFollows) {
+  Plain under("wdebajo"), over("wencima");
+  ui::ScreenDialog& covered = opened(under);
+  auto* name = qobject_cast<QLineEdit*>(covered.editorFor(under.field("Nombre")));
+  ASSERT_NE(name, nullptr);
+  Painted painted;
+  name->installEventFilter(&painted);
+  name->setText("ANTES");
+  host_.open(over);
+  ASSERT_TRUE(uitest::waitFor([&] { return covered.updatesEnabled(); }));
+  uitest::untilIdle();
+  host_.dismiss(over);
+  uitest::untilIdle();
+  EXPECT_TRUE(painted.seen) << "the change made before the window was covered";
+  painted.seen = false;
+  name->setText("DESPUES");
+  EXPECT_TRUE(uitest::waitFor([&] { return painted.seen; })) << "a change made after it was drawn again";
+  name->removeEventFilter(&painted);
+  host_.dismiss(under);
+}
+
 TEST_F(NewWindow, AWindowTakenAwayBeforeItsPaintHoldsNothingBeneath) {
   Plain under("wdebajo"), over("wencima");
   ui::ScreenDialog& covered = opened(under);
