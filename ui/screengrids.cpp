@@ -437,6 +437,14 @@ void ScreenDialog::currentCellChanged(GridView& gv, const QModelIndex& now, cons
     modelCalled();  // refused: the view goes back to the grid's row
     return;
   }
+  if (grid.current() != now.row()) {
+    // The screen sent the cursor to another row than the one aimed at (a count sends it
+    // down): the view's own move, still under way, would leave its selection on the row it
+    // aimed at, so the row the keys go to is drawn as current once that move is over.
+    QTimer::singleShot(0, this, [this, view = QPointer<QTableView>(gv.view), g = &gv] {
+      if (view && !finished_) syncGrid(*g);
+    });
+  }
   if ((now.column() != before.column() || now.row() != before.row()) && e.focusCell) {
     agreedFocus_ = e.cellField ? e.cellField(now.column()) : nullptr;
     e.focusCell(now.column());

@@ -236,7 +236,9 @@ bool MaintenanceScreen::deleteRow() {
   if (c.deleteMarksPending) afterWrite_ = true;
   int row = currentRow_;
   loadChildren(*c.parent);
-  setRow(std::min(row, c.grid->rowCount() - 1));
+  // The stored row after the one deleted, or the one above it when it was the last: the
+  // empty row only when none is left.
+  setRow(std::min(row, std::max(0, c.grid->rowCount() - 2)));
   return true;
 }
 

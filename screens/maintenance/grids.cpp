@@ -41,6 +41,10 @@ void MaintenanceScreen::loadRows(Level& c, bool read) {
   for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) empty[i] = c.keys[i]->value();
   c.grid->append(std::move(empty));
   c.grid->setCurrent(0);
+  // The cells hold the current row, nothing of a row read before: the window draws the
+  // current row from them while the level is being entered.
+  const auto& first = c.grid->row(0);
+  for (std::size_t i = 0; i < c.cells.size() && i < first.size(); ++i) c.cells[i]->load(first[i]);
   for (auto* f : c.fields) f->discard();
 }
 

@@ -138,6 +138,27 @@ TEST_F(ScreensQt, HandMadeLabelListTakesTypedRowsAndPrintsThem) {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// A count typed sends the cursor down whatever key leaves its row: the row the window then
+// draws as current, highlighted and numbered in bold, is the one the keys go to.
+TEST_F(ScreensQt, HandMadeLabelListDrawsAsCurrentTheRowACountSendsTheCursorTo) {
+  handMadeList("moves", [&](ui::ScreenDialog& d) {
+    QTableView* view = list(d);
+    const runtime::Grid& grid = d.screen().grids().front();
+    for (Qt::Key leave : {Qt::Key_Up, Qt::Key_Down}) {
+      SCOPED_TRACE(leave == Qt::Key_Up ? "up" : "down");
+      typeInCell(view, 3, 2, "4");
+      press(leave);
+      QCoreApplication::processEvents();  // the view's move over
+      ASSERT_EQ(grid.current(), 4);
+      EXPECT_EQ(view->currentIndex().row(), 4);
+      const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+      ASSERT_FALSE(selected.isEmpty());
+      for (const QModelIndex& at : selected) EXPECT_EQ(at.row(), 4);
+    }
+    press(Qt::Key_Escape);
+  });
+}
+
 // The hand-made list's buttons stand in one column at its right, from the top in their
 // order, each a picture without a caption; the application folder at its foot, on the left.
 TEST_F(ScreensQt, HandMadeLabelListHasItsButtonsAtTheRightAndItsFolderAtTheFoot) {

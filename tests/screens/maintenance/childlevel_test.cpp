@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "screens/maintenance/maintenance.h"
 #include "tests/support/held.h"
@@ -251,6 +252,39 @@ TEST_P(ChildLevelTest, RowDeleteIsPendingUntilTheNextCommitPoint) {
     EXPECT_EQ(s.deletedLines, 1);
   });
   EXPECT_EQ(lines(1), 1);  // committed when the screen closed
+}
+
+// A row deleted leaves the cursor on the stored row after it, on the stored row above it when
+// it was the last one, and on the empty row only when no stored row remains.
+TEST_P(ChildLevelTest, ARowDeletedLeavesTheCursorOnAStoredNeighbour) {
+  db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+  struct Case {
+    const char* name;
+    std::vector<int> stored;
+    int deleted;                // the row deleted
+    std::int64_t then;          // the line then current, 0 on the empty row
+    Mode mode;
+  };
+  const Case cases[] = {{"a row with one after it", {5, 6, 7}, 1, 7, Mode::Update},
+                        {"the last stored row", {5, 6, 7}, 2, 6, Mode::Update},
+                        {"the only stored row", {5}, 0, 0, Mode::Insert}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec("DELETE FROM TLIN");
+    for (int n : c.stored)
+      db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, " + std::to_string(n) + ", 10)");
+    open([&](Tcab& s) {
+      Level& lines = *s.levels()[1];
+      ASSERT_TRUE(s.enterGrid(lines, c.deleted));
+      dialogs.answer(true);
+      s.doDelete();
+      EXPECT_EQ(lines.grid->rowCount(), static_cast<int>(c.stored.size()));
+      EXPECT_EQ(s.field("LinNro").integer(), c.then);
+      EXPECT_EQ(std::get<std::int64_t>(lines.grid->cell(s.currentRow(), 1)), c.then);
+      EXPECT_EQ(s.mode(), c.mode);
+    });
+    EXPECT_EQ(lines(1), static_cast<std::int64_t>(c.stored.size()) - 1);
+  }
 }
 
 TEST_P(ChildLevelTest, TheKeyOfAnotherRowMovesThereAndATypedOverKeyMakesANewRow) {

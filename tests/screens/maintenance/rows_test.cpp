@@ -26,7 +26,10 @@ class Tlines : public MaintenanceScreen {
   Tlines() : MaintenanceScreen(screens::maintenanceInfo("tlines", "Lineas", "TLines", 911)) {
     Level& h = addLevel("TCAB", 1);
     addLevelField(h, "CabCod", db::integer(4), true, true).label("Código");
-    addLevelField(h, "CabDes", db::text(20)).label("Nombre");
+    addLevelField(h, "CabDes", db::text(20)).label("Nombre").rule([this](runtime::Field&) {
+      if (refuseName) runtime::message("Sin nombre");
+      return !refuseName;
+    });
     addProgramPanel(h);
     Level& l = addLevel("TLIN", 2, &h);
     l.cascade = true;
@@ -50,6 +53,7 @@ class Tlines : public MaintenanceScreen {
   Level& years() { return *levels()[2]; }
   bool readAgain = false;
   bool refuseLeaving = false;
+  bool refuseName = false;
   std::int64_t enteredOn = -1;  // the line current as the level's entry rule ran
 };
 
@@ -159,6 +163,32 @@ TEST_P(RowsTest, RowsReadAgainUnderAClickOrAMoveKeepTheRowAimedAt) {
     db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50), (1, 6, 40)");
     dialogs.clear();
   }
+}
+
+// A header read under another key leaves nothing of the rows read before in the cells, from
+// which the window draws the current row: a click into the grid that the header refuses
+// shows, while the refusal is said, the grid's own empty row, not the last line left.
+TEST_P(RowsTest, AnotherHeaderLeavesNothingOfTheRowsBeforeInTheCells) {
+  db().exec("INSERT INTO TLIN (LinCab, LinNro, LinPct) VALUES (1, 5, 50), (1, 6, 40)");
+  open<Tlines>("tlines", [&](Tlines& s) {
+    Level& lines = s.lines();
+    ASSERT_TRUE(s.enterGrid(lines, 1));
+    ASSERT_EQ(s.field("LinNro").integer(), 6);
+    s.focus(s.field("CabCod"));
+    typeInto(s, "CabCod", "2");
+    s.tab();
+    ASSERT_EQ(lines.grid->rowCount(), 1);
+    s.refuseName = true;
+    dialogs.clear();
+    std::vector<db::Value> shown;
+    dialogs.onMessage = [&](std::string_view) { shown = lines.cellValues(); };
+    EXPECT_FALSE(lines.grid->editing().enter(0));
+    dialogs.onMessage = nullptr;
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Sin nombre"});
+    EXPECT_EQ(shown, lines.grid->row(0));
+    s.refuseName = false;
+  });
+  EXPECT_EQ(count("TLIN"), 2);
 }
 
 // A text a cell cannot read, handed over untold as its row is left for another row (as the
