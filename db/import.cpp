@@ -1,6 +1,7 @@
 #include "db/import.h"
 
 #include "db/capitals.h"
+#include "db/folders.h"
 
 #include <csv.h>
 
@@ -444,7 +445,7 @@ bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::
   std::vector<fs::path> paths;
   for (const auto& e : fs::directory_iterator(folder, ec))
     if (e.is_regular_file(ec) && endsWithCsv(e.path().filename().string())) paths.push_back(e.path());
-  if (ec) return error = folder + ": " + ec.message(), false;
+  if (ec) return error = folder + ": " + fileErrorText(ec.value()), false;
   std::sort(paths.begin(), paths.end());
   for (const auto& p : paths) {
     std::ifstream in(p, std::ios::binary);
