@@ -107,9 +107,13 @@ PrintRequest::~PrintRequest() {
   currentRequest() = outer_;
   session_->finish();
   std::string report;
-  if (failed_ > 0)
-    report = "Etiquetas no impresas: " + std::to_string(failed_) + " de " +
-             std::to_string(failed_ + printed_) + ". " + reason_;
+  if (failed_ > 0) {
+    // The reason is a sentence of its own after the count.
+    std::string reason = reason_;
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    report = "Etiquetas no impresas: " + std::to_string(failed_) + " de " + std::to_string(failed_ + printed_) +
+             ". " + reason;
+  }
   if (withoutBarcode_ > 0) {
     if (!report.empty()) report += "\n";
     report += std::to_string(withoutBarcode_) +

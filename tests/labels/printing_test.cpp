@@ -232,7 +232,7 @@ TEST_F(Printing, FailedLabelsAreToldOncePerRequest) {
     EXPECT_TRUE(printer.recorded.jobs.empty());
   }
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{
-                                  "Etiquetas no impresas: 3 de 3. no hay impresora para el formulario "
+                                  "Etiquetas no impresas: 3 de 3. No hay impresora para el formulario "
                                   "ETIQUETASUPER"});
   dialogs.clear();
   {
@@ -241,7 +241,7 @@ TEST_F(Printing, FailedLabelsAreToldOncePerRequest) {
     labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 2);
   }
   EXPECT_EQ(dialogs.messages,
-            std::vector<std::string>{"Etiquetas no impresas: 3 de 3. impresora no disponible: FALLA"});
+            std::vector<std::string>{"Etiquetas no impresas: 3 de 3. Impresora no disponible: FALLA"});
   std::filesystem::remove_all(dir);
 }
 
@@ -429,9 +429,9 @@ TEST_F(Printing, TheFailureCountsLabelsNotRows) {
     std::vector<std::string> told;
   };
   const Case cases[] = {
-      {0, {"Etiquetas no impresas: 4 de 4. sin papel"}},
-      {1, {"Etiquetas no impresas: 3 de 4. sin papel"}},
-      {3, {"Etiquetas no impresas: 1 de 4. sin papel"}},
+      {0, {"Etiquetas no impresas: 4 de 4. Sin papel"}},
+      {1, {"Etiquetas no impresas: 3 de 4. Sin papel"}},
+      {3, {"Etiquetas no impresas: 1 de 4. Sin papel"}},
       {4, {}},
   };
   // Two rows of 3 and 1 copies.
@@ -454,7 +454,7 @@ TEST_F(Printing, QtPrinterWithoutPrinterTellsOnce) {
   EnvVar config("XDG_CONFIG_HOME", dir);
   auto t = table({{1, "", "2", "10"}});
   labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 1);
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Etiquetas no impresas: 2 de 2. no hay impresora para el "
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Etiquetas no impresas: 2 de 2. No hay impresora para el "
                                                        "formulario ETIQUETAMARCADO"});
   std::filesystem::remove_all(dir);
 }
