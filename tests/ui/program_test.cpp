@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -68,14 +69,18 @@ TEST(Program, StartsOnAFreshDatabaseAndEndsWithTheLabelScreen) {
 }
 
 // The try tool ends as the program does when its first screen closes: another screen in the
-// label screen's place, or the label screen itself.
+// label screen's place, or the label screen itself; a module that does not exist ends it
+// with status 2.
 TEST(Program, TheTryToolEndsWithItsFirstScreen) {
-  const std::vector<std::vector<std::string>> runs = {
-      {QUORVEL_TRY, "uetiqven2"}, {QUORVEL_TRY, "torigen"}, {QUORVEL_TRY, "tprodmini", "1234567890"}};
-  for (const auto& run : runs) {
+  const std::vector<std::pair<std::vector<std::string>, int>> runs = {
+      {{QUORVEL_TRY, "uetiqven2"}, 0},
+      {{QUORVEL_TRY, "torigen"}, 0},
+      {{QUORVEL_TRY, "tprodmini", "1234567890"}, 0},
+      {{QUORVEL_TRY, "tnoexiste"}, 2}};
+  for (const auto& [run, status] : runs) {
     SCOPED_TRACE(run[1]);
     Home home;
-    EXPECT_EQ(runProgram(home.env(), run), 0);
+    EXPECT_EQ(runProgram(home.env(), run), status);
   }
 }
 
