@@ -150,6 +150,10 @@ int main(int argc, char** argv) {
   });
   if (!status.ok()) {
     std::cerr << "quorvel-dbinit: " << where << ": " << db::errorText(status) << "\n";
+    // The server's words ("no schema has been selected to create in") do not say which.
+    if (!schemaName.empty() && status.sqlstate == "3F000")
+      std::cerr << "quorvel-dbinit: no existe el esquema " << schemaName
+                << " en la base de datos: créelo antes (CREATE SCHEMA) o no dé --schema\n";
     return 1;
   }
   for (const std::string& text : notes) std::cout << "quorvel-dbinit: " << where << ": " << text << "\n";

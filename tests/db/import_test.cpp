@@ -307,6 +307,20 @@ TEST_P(Load, TheToolSaysTheWorkstationAsStored) {
 
 QUORVEL_ON_BACKENDS(Load);
 
+// A schema named that the database does not hold is named, beside the server's words.
+class ServerTool : public Load {};
+QUORVEL_ON_POSTGRES(ServerTool);
+
+TEST_P(ServerTool, ASchemaThatIsNotThereIsNamed) {
+  int status = -1;
+  const std::string out = toolOutput(initTool() + " --schema quorvel_no_such_schema", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(out.find("\nquorvel-dbinit: no existe el esquema quorvel_no_such_schema en la base de datos: créelo antes "
+                     "(CREATE SCHEMA) o no dé --schema\n"),
+            std::string::npos)
+      << out;
+}
+
 // What keeps the tool from its work is said in its own words, in Spanish, with the driver's
 // where it has them, and the tool ends with a status other than 0.
 TEST(InitTool, WhatStopsItIsSaidInSpanish) {
