@@ -205,9 +205,12 @@ std::string where(const std::string& file, int line, const std::string& column) 
 // the column and the reason of the first fault.
 bool mapColumns(const std::vector<std::string>& names, Checked& out, std::string& column, std::string& why) {
   std::set<std::string> seen;
-  for (const std::string& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    // A header ended by a comma, or with one doubled, names a column without a name.
+    if (name.empty()) return column = "columna " + std::to_string(i + 1), why = "sin nombre en el encabezado", false;
     const ColumnDef* c = out.table->column(name);
-    column = name.empty() ? "-" : name;
+    column = name;
     if (!c) return why = "no es una columna de " + out.table->name, false;
     if (!seen.insert(asciiCapitals(c->name)).second) return why = "columna repetida", false;
     out.columns.push_back(c);

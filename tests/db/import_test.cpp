@@ -117,6 +117,7 @@ TEST_P(Load, ADamagedFileLoadsNothingAndNamesTheLine) {
       {{"NOSUCH.csv", "A\n1\n"}, "NOSUCH.csv:1: NOSUCH: no es una tabla de la base de datos"},
       {{"LISTA.csv", "Cod_lista,Color\n1,2\n"}, "LISTA.csv:1: Color: no es una columna de LISTA"},
       {{"LISTA.csv", "Cod_lista,cod_LISTA\n1,2\n"}, "LISTA.csv:1: cod_LISTA: columna repetida"},
+      {{"LISTA.csv", "Cod_lista,Des_lista,\n1,A,\n"}, "LISTA.csv:1: columna 3: sin nombre en el encabezado"},
       {{"FECHAP.csv", "Cod_lista,Fecha_prec\n1,2024-01-01\n"}, "FECHAP.csv:1: Cod_prod: falta esta columna de la clave"},
       {{"LISTA.csv", ""}, "LISTA.csv:1: -: falta la fila de encabezado"},
       {{"LISTA.csv", "Cod_lista,Des_lista\n1,A\n2\n"}, "LISTA.csv:3: Des_lista: falta el valor (1 de 2 columnas)"},
