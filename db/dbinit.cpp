@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
     // An existing file is made the owner's alone as the program makes its own at start; of a
     // path given, not its folder, which may be anyone's.
     const bool given = !sqlite.empty();
+    if (given && std::filesystem::is_directory(sqlite)) {
+      std::cerr << "quorvel-dbinit: " << sqlite << " es una carpeta: --sqlite pide la ruta del archivo de la base de "
+                                                  "datos (" << (std::filesystem::path(sqlite) / "quorvel.db").string()
+                << ", por ejemplo)\n";
+      return 2;
+    }
     if (!given) sqlite = db::embeddedDatabasePath();
     else db::createOwnerOnly(sqlite);
     for (const std::string& path : given ? db::restrictFileToOwner(sqlite) : db::restrictToOwner(sqlite))

@@ -329,6 +329,7 @@ TEST(InitTool, WhatStopsItIsSaidInSpanish) {
   // A data source whose server does not answer, to be reached without a password.
   char pattern[] = "/tmp/quorvel-odbcini-XXXXXX";
   const std::string dir = mkdtemp(pattern);
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
   std::ofstream(dir + "/odbc.ini") << "[quorvel_closed_port]\nDriver = PostgreSQL Unicode\nServername = 127.0.0.1\n"
                                       "Port = 1\nDatabase = quorvel\nProtocol = 7.4-2\n";
   struct Case {
@@ -350,6 +351,10 @@ TEST(InitTool, WhatStopsItIsSaidInSpanish) {
       {"--dsn norv2 --sqlite " + dir + "/q.db", "quorvel-dbinit: --dsn y --sqlite no se dan juntas\nuso: ", 2},
       {"--sqlite " + dir + "/q.db --workstation ' '", "quorvel-dbinit: --workstation sin nombre\nuso: ", 2},
       {"--help", "uso: quorvel-dbinit [--dsn NOMBRE ", 0, "no lee quorvel.conf"},
+      {"--sqlite " + dir,
+       "quorvel-dbinit: " + dir + " es una carpeta: --sqlite pide la ruta del archivo de la base de datos (" + dir +
+           "/quorvel.db, por ejemplo)\n",
+       2},
       {"--dsn quorvel_closed_port --user quorvel",
        "quorvel-dbinit: no se pudo conectar con el origen de datos quorvel_closed_port: Error: ", 1,
        "\nquorvel-dbinit: no se dio contraseña; si el servidor la pide, désela con --password-env VARIABLE "
@@ -363,8 +368,9 @@ TEST(InitTool, WhatStopsItIsSaidInSpanish) {
     EXPECT_NE(out.find(c.alsoSaid), std::string::npos) << c.arguments << ": " << out;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.arguments << ": " << status;
   }
-  // Refused before anything is opened: no file was made.
+  // Refused before anything is opened: no file was made, and the folder is as it was.
   EXPECT_FALSE(std::filesystem::exists(dir + "/q.db"));
+  EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(dir).permissions()) & 0777, 0755u);
   std::filesystem::remove_all(dir);
 }
 
