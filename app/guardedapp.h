@@ -6,9 +6,19 @@
 
 namespace app {
 
-class GuardedApplication : public QApplication {
+// While the application is made: a window system that cannot be reached (no DISPLAY, or
+// one that does not answer) ends the program with status 1 and a line in Spanish, instead
+// of Qt's abort.
+class DisplayRequired {
+ protected:
+  DisplayRequired();
+  ~DisplayRequired() = default;
+  void made();  // the application exists: Qt's own handling again
+};
+
+class GuardedApplication : private DisplayRequired, public QApplication {
  public:
-  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) { made(); }
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

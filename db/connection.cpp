@@ -548,10 +548,12 @@ std::string embeddedDatabasePath() {
 
 namespace {
 
-void restrictOne(const std::string& path, std::vector<std::string>& changed) {
+// A folder only where a folder is meant (the database's own): a database path that names a
+// folder, /tmp say, must not take everyone's access to it away.
+void restrictOne(const std::string& path, bool folder, std::vector<std::string>& changed) {
   struct stat st {};
   // A link is left alone: its target may be anyone's.
-  if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return;
+  if (::lstat(path.c_str(), &st) != 0 || !(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) return;
   if ((st.st_mode & 077) == 0 || st.st_uid != ::geteuid()) return;
   if (::chmod(path.c_str(), st.st_mode & 0700) == 0) changed.push_back(path);
 }
@@ -560,13 +562,13 @@ void restrictOne(const std::string& path, std::vector<std::string>& changed) {
 
 std::vector<std::string> restrictFileToOwner(const std::string& databasePath) {
   std::vector<std::string> changed;
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) restrictOne(databasePath + suffix, changed);
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) restrictOne(databasePath + suffix, false, changed);
   return changed;
 }
 
 std::vector<std::string> restrictToOwner(const std::string& databasePath) {
   std::vector<std::string> changed;
-  restrictOne(std::filesystem::path(databasePath).parent_path().string(), changed);
+  restrictOne(std::filesystem::path(databasePath).parent_path().string(), true, changed);
   for (std::string& path : restrictFileToOwner(databasePath)) changed.push_back(std::move(path));
   return changed;
 }

@@ -169,7 +169,7 @@ void createOwnerOnly(const std::string& path);
 // its journals where an earlier version left it; the paths it changed.
 std::vector<std::string> restrictToOwner(const std::string& databasePath);
 // The same for a file named by the user, whose folder may be anyone's: the file and its
-// journals only.
+// journals only, and only files.
 std::vector<std::string> restrictFileToOwner(const std::string& databasePath);
 
 // Called when a read on a connection leaves settings to be put back (Connection::settle),

@@ -3,8 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace db {
 
@@ -37,6 +39,25 @@ std::string userFolder(UserFolder which, bool create) {
     }
   }
   return dir.string();
+}
+
+std::string fileErrorText(int errnum) {
+  switch (errnum) {
+    case ENOENT: return "no existe el archivo o la carpeta";
+    case ENOTDIR: return "una parte de la ruta no es una carpeta";
+    case EISDIR: return "es una carpeta";
+    case EACCES:
+    case EPERM: return "sin permiso de acceso";
+    case EROFS: return "el disco es de solo lectura";
+    case ENOSPC: return "no queda espacio en el disco";
+    case EDQUOT: return "se agotó la cuota de disco";
+    case ENAMETOOLONG: return "el nombre es demasiado largo";
+    case ELOOP: return "demasiados enlaces simbólicos en la ruta";
+    case EMFILE:
+    case ENFILE: return "demasiados archivos abiertos";
+    case EIO: return "error de lectura o escritura en el disco";
+    default: return "error del sistema " + std::to_string(errnum);
+  }
 }
 
 }  // namespace db

@@ -13,4 +13,8 @@ enum class UserFolder { Data, Config, Cache };
 // are missing are made readable by the owner only.
 std::string userFolder(UserFolder which, bool create = false);
 
+// Why a file or folder could not be opened or read, in Spanish, from the system's error
+// number (one it has no words for: "error del sistema N").
+std::string fileErrorText(int errnum);
+
 }  // namespace db

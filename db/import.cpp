@@ -1,6 +1,7 @@
 #include "db/import.h"
 
 #include "db/capitals.h"
+#include "db/folders.h"
 
 #include <csv.h>
 
@@ -204,9 +205,12 @@ std::string where(const std::string& file, int line, const std::string& column) 
 // the column and the reason of the first fault.
 bool mapColumns(const std::vector<std::string>& names, Checked& out, std::string& column, std::string& why) {
   std::set<std::string> seen;
-  for (const std::string& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    // A header ended by a comma, or with one doubled, names a column without a name.
+    if (name.empty()) return column = "columna " + std::to_string(i + 1), why = "sin nombre en el encabezado", false;
     const ColumnDef* c = out.table->column(name);
-    column = name.empty() ? "-" : name;
+    column = name;
     if (!c) return why = "no es una columna de " + out.table->name, false;
     if (!seen.insert(asciiCapitals(c->name)).second) return why = "columna repetida", false;
     out.columns.push_back(c);
@@ -444,7 +448,7 @@ bool readCsvFolder(const std::string& folder, std::vector<CsvFile>& files, std::
   std::vector<fs::path> paths;
   for (const auto& e : fs::directory_iterator(folder, ec))
     if (e.is_regular_file(ec) && endsWithCsv(e.path().filename().string())) paths.push_back(e.path());
-  if (ec) return error = folder + ": " + ec.message(), false;
+  if (ec) return error = folder + ": " + fileErrorText(ec.value()), false;
   std::sort(paths.begin(), paths.end());
   for (const auto& p : paths) {
     std::ifstream in(p, std::ios::binary);

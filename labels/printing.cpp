@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "db/capitals.h"
+#include "db/types.h"
 #include "frame/library/dates.h"
 #include "frame/startup/settings.h"
 #include "labels/print/barcode.h"
@@ -107,18 +108,22 @@ PrintRequest::~PrintRequest() {
   currentRequest() = outer_;
   session_->finish();
   std::string report;
-  if (failed_ > 0)
-    report = "Etiquetas no impresas: " + std::to_string(failed_) + " de " +
-             std::to_string(failed_ + printed_) + ". " + reason_;
+  if (failed_ > 0) {
+    // The reason is a sentence of its own after the count.
+    std::string reason = reason_;
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    report = "Etiquetas no impresas: " + db::formatCount(failed_) + " de " + db::formatCount(failed_ + printed_) +
+             ". " + reason;
+  }
   if (withoutBarcode_ > 0) {
     if (!report.empty()) report += "\n";
-    report += std::to_string(withoutBarcode_) +
+    report += db::formatCount(withoutBarcode_) +
               (withoutBarcode_ == 1 ? " etiqueta sin código de barras" : " etiquetas sin código de barras");
   }
   // Labels that went to a file leave nothing on paper: the status bar says where they are.
   std::string written;
   for (const auto& [file, labels] : files_)
-    written += (written.empty() ? "" : "; ") + std::to_string(labels) +
+    written += (written.empty() ? "" : "; ") + db::formatCount(labels) +
                (labels == 1 ? " etiqueta escrita en " : " etiquetas escritas en ") + file;
   if (!written.empty()) runtime::statusBar().setLastingMessage(written);
   if (!report.empty()) runtime::message(report);

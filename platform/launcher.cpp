@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "db/driverlogs.h"
@@ -193,11 +192,11 @@ std::string makeTempFile(const std::string& prefix, const std::string& suffix) {
 
 bool preparePrivateFile(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return error = path + ": " + std::strerror(errno), false;
+  if (fd < 0) return error = path + ": " + db::fileErrorText(errno), false;
   struct stat st{};
   const bool narrowed = fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
                         (st.st_mode & 0777) == 0600 || fchmod(fd, 0600) == 0;
-  if (!narrowed) error = path + ": " + std::strerror(errno);
+  if (!narrowed) error = path + ": " + db::fileErrorText(errno);
   close(fd);
   return narrowed;
 }

@@ -263,6 +263,12 @@ TEST(Connection, AnOpenEmbeddedDatabaseIsMadeTheOwnersAlone) {
   fs::create_symlink(elsewhere, file + "-wal");
   EXPECT_TRUE(db::restrictToOwner(file).empty());
   EXPECT_EQ(static_cast<unsigned>(fs::status(elsewhere).permissions()) & 0777, 0644u);
+  // A database path that names a folder (a user's mistake) leaves the folder as it was.
+  fs::path shared = root / "compartida";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms(0777));
+  EXPECT_TRUE(db::restrictFileToOwner(shared.string()).empty());
+  EXPECT_EQ(static_cast<unsigned>(fs::status(shared).permissions()) & 0777, 0777u);
   fs::remove_all(root);
 }
 

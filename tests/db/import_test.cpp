@@ -117,6 +117,7 @@ TEST_P(Load, ADamagedFileLoadsNothingAndNamesTheLine) {
       {{"NOSUCH.csv", "A\n1\n"}, "NOSUCH.csv:1: NOSUCH: no es una tabla de la base de datos"},
       {{"LISTA.csv", "Cod_lista,Color\n1,2\n"}, "LISTA.csv:1: Color: no es una columna de LISTA"},
       {{"LISTA.csv", "Cod_lista,cod_LISTA\n1,2\n"}, "LISTA.csv:1: cod_LISTA: columna repetida"},
+      {{"LISTA.csv", "Cod_lista,Des_lista,\n1,A,\n"}, "LISTA.csv:1: columna 3: sin nombre en el encabezado"},
       {{"FECHAP.csv", "Cod_lista,Fecha_prec\n1,2024-01-01\n"}, "FECHAP.csv:1: Cod_prod: falta esta columna de la clave"},
       {{"LISTA.csv", ""}, "LISTA.csv:1: -: falta la fila de encabezado"},
       {{"LISTA.csv", "Cod_lista,Des_lista\n1,A\n2\n"}, "LISTA.csv:3: Des_lista: falta el valor (1 de 2 columnas)"},
@@ -286,16 +287,56 @@ TEST_P(Load, TheToolLoadsTheSampleShopAndRefusesADamagedFolder) {
   std::filesystem::remove_all(dir);
 }
 
+// The workstation is said as it is stored: a name longer than its column, cut to it.
+TEST_P(Load, TheToolSaysTheWorkstationAsStored) {
+  struct Case {
+    std::string given, stored, said;
+  };
+  const Case cases[] = {
+      {"CAJA 1", "CAJA 1", "estación de trabajo 'CAJA 1' registrada.\n"},
+      {"ESTACIONLARGA12345", "ESTACIONLA",
+       "estación de trabajo 'ESTACIONLA' registrada (se guardan sus primeros 10 caracteres).\n"},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string out = toolOutput(initTool() + " --workstation '" + c.given + "'", status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGIN WHERE LogiWkSt = '" + c.stored + "'"), 1) << c.given;
+  }
+}
+
 QUORVEL_ON_BACKENDS(Load);
+
+// A schema named that the database does not hold is named, beside the server's words.
+class ServerTool : public Load {};
+QUORVEL_ON_POSTGRES(ServerTool);
+
+TEST_P(ServerTool, ASchemaThatIsNotThereIsNamed) {
+  int status = -1;
+  const std::string out = toolOutput(initTool() + " --schema quorvel_no_such_schema", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(out.find("\nquorvel-dbinit: no existe el esquema quorvel_no_such_schema en la base de datos: créelo antes "
+                     "(CREATE SCHEMA) o no dé --schema\n"),
+            std::string::npos)
+      << out;
+}
 
 // What keeps the tool from its work is said in its own words, in Spanish, with the driver's
 // where it has them, and the tool ends with a status other than 0.
 TEST(InitTool, WhatStopsItIsSaidInSpanish) {
   unsetenv("QUORVEL_TEST_UNSET_PASSWORD");
+  // A data source whose server does not answer, to be reached without a password.
+  char pattern[] = "/tmp/quorvel-odbcini-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  std::ofstream(dir + "/odbc.ini") << "[quorvel_closed_port]\nDriver = PostgreSQL Unicode\nServername = 127.0.0.1\n"
+                                      "Port = 1\nDatabase = quorvel\nProtocol = 7.4-2\n";
   struct Case {
     std::string arguments;
     std::string said;  // how its output begins
     int status;
+    std::string alsoSaid = {};  // further on
   };
   const Case cases[] = {
       {"--dsn quorvel_no_such_source",
@@ -305,14 +346,32 @@ TEST(InitTool, WhatStopsItIsSaidInSpanish) {
       {"--sqlite /nonexistent/quorvel.db", "quorvel-dbinit: no se pudo abrir /nonexistent/quorvel.db: Error: ", 1},
       {"--dsn norv2 --password-env QUORVEL_TEST_UNSET_PASSWORD",
        "quorvel-dbinit: la variable de entorno QUORVEL_TEST_UNSET_PASSWORD no está definida\n", 2},
-      {"--sqlite", "uso: quorvel-dbinit [--dsn NOMBRE ", 2},
+      {"--sqlite", "quorvel-dbinit: falta el valor de --sqlite\nuso: quorvel-dbinit [--dsn NOMBRE ", 2},
+      {"--sqlite " + dir + "/q.db --bogus", "quorvel-dbinit: opción desconocida: --bogus\nuso: ", 2},
+      {"--dsn norv2 --sqlite " + dir + "/q.db", "quorvel-dbinit: --dsn y --sqlite no se dan juntas\nuso: ", 2},
+      {"--sqlite " + dir + "/q.db --workstation ' '", "quorvel-dbinit: --workstation sin nombre\nuso: ", 2},
+      {"--help", "uso: quorvel-dbinit [--dsn NOMBRE ", 0, "no lee quorvel.conf"},
+      {"--sqlite " + dir,
+       "quorvel-dbinit: " + dir + " es una carpeta: --sqlite pide la ruta del archivo de la base de datos (" + dir +
+           "/quorvel.db, por ejemplo)\n",
+       2},
+      {"--dsn quorvel_closed_port --user quorvel",
+       "quorvel-dbinit: no se pudo conectar con el origen de datos quorvel_closed_port: Error: ", 1,
+       "\nquorvel-dbinit: no se dio contraseña; si el servidor la pide, désela con --password-env VARIABLE "
+       "(quorvel-dbinit no lee quorvel.conf)\n"},
   };
   for (const Case& c : cases) {
     int status = -1;
-    const std::string out = toolOutput(std::string(QUORVEL_DBINIT) + " " + c.arguments, status);
+    const std::string out =
+        toolOutput("ODBCINI=" + dir + "/odbc.ini " + std::string(QUORVEL_DBINIT) + " " + c.arguments, status);
     EXPECT_EQ(out.substr(0, c.said.size()), c.said) << c.arguments;
+    EXPECT_NE(out.find(c.alsoSaid), std::string::npos) << c.arguments << ": " << out;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.arguments << ": " << status;
   }
+  // Refused before anything is opened: no file was made, and the folder is as it was.
+  EXPECT_FALSE(std::filesystem::exists(dir + "/q.db"));
+  EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(dir).permissions()) & 0777, 0755u);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

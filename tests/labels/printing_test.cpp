@@ -232,7 +232,7 @@ TEST_F(Printing, FailedLabelsAreToldOncePerRequest) {
     EXPECT_TRUE(printer.recorded.jobs.empty());
   }
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{
-                                  "Etiquetas no impresas: 3 de 3. no hay impresora para el formulario "
+                                  "Etiquetas no impresas: 3 de 3. No hay impresora para el formulario "
                                   "ETIQUETASUPER"});
   dialogs.clear();
   {
@@ -241,7 +241,7 @@ TEST_F(Printing, FailedLabelsAreToldOncePerRequest) {
     labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 2);
   }
   EXPECT_EQ(dialogs.messages,
-            std::vector<std::string>{"Etiquetas no impresas: 3 de 3. impresora no disponible: FALLA"});
+            std::vector<std::string>{"Etiquetas no impresas: 3 de 3. Impresora no disponible: FALLA"});
   std::filesystem::remove_all(dir);
 }
 
@@ -260,6 +260,7 @@ TEST_F(Printing, LabelsWrittenToAFileAreToldOnTheStatusBar) {
   const Case cases[] = {
       {"/tmp/etiquetas/gondola.pdf", "2", "4 etiquetas escritas en /tmp/etiquetas/gondola.pdf"},
       {"/tmp/etiquetas/GONDOLA.PDF", "1", "2 etiquetas escritas en /tmp/etiquetas/GONDOLA.PDF"},
+      {"/tmp/etiquetas/gondola.pdf", "600", "1,200 etiquetas escritas en /tmp/etiquetas/gondola.pdf"},
       {"/tmp/etiquetas/gondola.pdf", "0.5", "antes"},  // no label: nothing said
       {"Zebra_1", "2", ""},
       {"FALLA", "2", ""},
@@ -426,18 +427,20 @@ TEST_F(Printing, TheFailureCountsLabelsNotRows) {
   EnvVar marking("ETIQUETAMARCADO", "marcado");
   struct Case {
     int good;
+    const char* first;  // copies of the first row; the second has 1
     std::vector<std::string> told;
   };
   const Case cases[] = {
-      {0, {"Etiquetas no impresas: 4 de 4. sin papel"}},
-      {1, {"Etiquetas no impresas: 3 de 4. sin papel"}},
-      {3, {"Etiquetas no impresas: 1 de 4. sin papel"}},
-      {4, {}},
+      {0, "3", {"Etiquetas no impresas: 4 de 4. Sin papel"}},
+      {1, "3", {"Etiquetas no impresas: 3 de 4. Sin papel"}},
+      {3, "3", {"Etiquetas no impresas: 1 de 4. Sin papel"}},
+      {4, "3", {}},
+      // Thousands apart by commas, as every count the program shows.
+      {200, "1499", {"Etiquetas no impresas: 1,300 de 1,500. Sin papel"}},
   };
-  // Two rows of 3 and 1 copies.
-  auto t = table({{1, "", "3", "10"}, {2, "", "1", "10"}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.good);
+    auto t = table({{1, "", c.first, "10"}, {2, "", "1", "10"}});
     dialogs.clear();
     labels::print::setSessionFactory([&] { return std::make_unique<FailingAfterSession>(c.good); });
     labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 2);
@@ -454,7 +457,7 @@ TEST_F(Printing, QtPrinterWithoutPrinterTellsOnce) {
   EnvVar config("XDG_CONFIG_HOME", dir);
   auto t = table({{1, "", "2", "10"}});
   labels::pnewtasketiq(db::Date(2024, 3, 15), "ETIQ", *t, 1);
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Etiquetas no impresas: 2 de 2. no hay impresora para el "
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Etiquetas no impresas: 2 de 2. No hay impresora para el "
                                                        "formulario ETIQUETAMARCADO"});
   std::filesystem::remove_all(dir);
 }

@@ -75,7 +75,7 @@ TEST(Printer, AListingsPdfIsTheOwnersAlone) {
   }
   umask(previous);
   EXPECT_FALSE(printListing(dir.file("no/existe.pdf"), {"Línea 1"}, {}, error));
-  EXPECT_NE(error.find("no se pudo abrir"), std::string::npos) << error;
+  EXPECT_EQ(error, "no se pudo abrir " + dir.file("no/existe.pdf") + ": no existe el archivo o la carpeta");
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ const Case kCases[] = {
        }
        t.click(d.buttonFor("Imprimir"));
      },
-     "Etiquetas no impresas: 3 de 3. no hay impresora para el formulario ETIQUETASUPER", {"row"}, true,
+     "Etiquetas no impresas: 3 de 3. No hay impresora para el formulario ETIQUETASUPER", {"row"}, true,
      [](BoxesAt& t, ui::ScreenDialog& d) { t.click(d.buttonFor("Impresora")); }},
 };
 
