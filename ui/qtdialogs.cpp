@@ -170,8 +170,10 @@ int QtDialogs::run(QMessageBox& box) {
     box.show();  // only a box shown has its size
     // The values of the windows beneath count as the window's own where they are in sight.
     auto* host = dynamic_cast<QtHost*>(&runtime::host());
-    const ScreenDialog::Clearance clear =
+    ScreenDialog::Clearance clear =
         host ? host->clearance(*screen, about, keyboard) : screen->clearance(about, keyboard);
+    // Clear of its window's buttons too where it can be: what the user presses once it is answered.
+    for (const QRect& button : screen->buttonsShown()) clear.values.push_back(button);
     const QScreen* shown = screen->QWidget::screen();
     const QRect room = shown ? shown->availableGeometry() : box.frameGeometry();
     box.move(clearPlace(box.frameGeometry(), clear.keep, clear.values, room));

@@ -80,6 +80,7 @@ class ScreenDialog : public QDialog {
   // The values the window shows, on the screen: its fields, its lists' rows and its header's
   // values (the company, the user, the workstation, the branch, the date).
   std::vector<QRect> valuesShown() const;
+  std::vector<QRect> buttonsShown() const;  // its buttons in sight, on the screen
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }

@@ -487,6 +487,13 @@ std::vector<QRect> ScreenDialog::valuesShown() const {
   return values;
 }
 
+std::vector<QRect> ScreenDialog::buttonsShown() const {
+  std::vector<QRect> shown;
+  for (const auto& [id, button] : buttons_)
+    if (QRect at = onScreen(button); !at.isEmpty()) shown.push_back(at);
+  return shown;
+}
+
 void ScreenDialog::placeOver(const QRect& area) {
   fit();
   position(area);
