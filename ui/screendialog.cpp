@@ -461,6 +461,7 @@ void ScreenDialog::buildFields(Skeleton& s) {
     }
     buildField(fv, layout, at, column, span);
   }
+  alignShownAlone();
   if (screen_.hasSwatch()) {
     swatch_ = new QFrame(this);
     swatch_->setObjectName("swatch");
@@ -608,6 +609,27 @@ int ScreenDialog::Skeleton::gridRow(int page, int designRow) const {
   auto rows = headed.find(page);
   if (rows == headed.end()) return designRow;
   return designRow + static_cast<int>(std::distance(rows->second.begin(), rows->second.upper_bound(designRow)));
+}
+
+// A value shown without a box, alone in its row, is no wider than its places: its digits line
+// up with those of the codes of its column that have a name after them, as wide as theirs.
+void ScreenDialog::alignShownAlone() {
+  for (auto& fv : fields_) {
+    if (!fv.line || fv.line->hasFrame() || !fv.line->isReadOnly()) continue;
+    QGridLayout* form = nullptr;
+    for (const Form& f : forms_)
+      if (f.layout->indexOf(fv.line) >= 0) form = f.layout;
+    if (!form) continue;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    form->getItemPosition(form->indexOf(fv.line), &row, &column, &rows, &columns);
+    bool alone = true;
+    for (int i = 0; i < form->count() && alone; ++i) {
+      int r = 0, c = 0, rs = 1, cs = 1;
+      form->getItemPosition(i, &r, &c, &rs, &cs);
+      alone = !(r == row && c > column && !form->itemAt(i)->isEmpty());
+    }
+    if (alone) fv.line->setMaximumWidth(static_cast<TypedLine*>(fv.line)->declaredWidth());
+  }
 }
 
 // Everything build() made, gone, to be built again.

@@ -195,6 +195,7 @@ class ScreenDialog : public QDialog {
   void buildFields(Skeleton& s);
   void buildHeaderField(Skeleton& s, FieldView& fv);
   void fitTitle(int width);
+  void alignShownAlone();
   QGridLayout* lineAfter(FieldView& lead, QGridLayout* form);
   void buildGrids(Skeleton& s);
   void buildButtons(Skeleton& s);
