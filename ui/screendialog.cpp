@@ -287,15 +287,31 @@ void ScreenDialog::buildHeader(Skeleton& s) {
 
 // The user header's title asks for what the window's width leaves the values, up to its
 // places, and gives up places down to a few: a window's header is as wide whatever its title
-// holds.
+// holds. Where its row would leave it fewer places than a description keeps, it takes a row of
+// its own above the values, as wide as the window lets it be.
 void ScreenDialog::fitTitle(int width) {
   if (!headerRow_ || !title_) return;
   const int least = title_->widthFor(capitalsWidth(title_->font(), kTitleLeast));
   title_->setWidths(least, least);
   const QMargins around = body_->layout()->contentsMargins();
-  const int values = headerRow_->sizeHint().width() - least;
+  const bool inRow = headerRow_->indexOf(title_) >= 0;
+  const int values = headerRow_->sizeHint().width() - (inRow ? least + headerRow_->spacing() : 0);
   const int places = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces));
-  title_->setWidths(std::clamp(width - around.left() - around.right() - values, least, places), least);
+  const int few = title_->widthFor(capitalsWidth(title_->font(), kLeastText));
+  const int room = width - around.left() - around.right();
+  const bool ownRow = room - values - headerRow_->spacing() < few;
+  auto* outer = static_cast<QBoxLayout*>(body_->layout());
+  if (ownRow && inRow) {
+    headerRow_->removeWidget(title_);
+    headerRow_->insertStretch(0, 1);  // the values stay at the right
+    outer->insertWidget(outer->indexOf(headerRow_), title_);
+  } else if (!ownRow && !inRow) {
+    outer->removeWidget(title_);
+    delete headerRow_->takeAt(0);
+    headerRow_->insertWidget(0, title_, 1);
+  }
+  if (ownRow) title_->setWidths(std::clamp(room, least, places), least);
+  else title_->setWidths(std::clamp(room - values - headerRow_->spacing(), least, places), least);
 }
 
 // Pages: one tab each, in declaration order, with a grid of its own; the fields without a
