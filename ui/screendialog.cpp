@@ -287,8 +287,8 @@ void ScreenDialog::buildHeader(Skeleton& s) {
 
 // The user header's title asks for what the window's width leaves the values, up to its
 // places, and gives up places down to a few: a window's header is as wide whatever its title
-// holds. Where its row would leave it fewer places than a description keeps, it takes a row of
-// its own above the values, as wide as the window lets it be.
+// holds. Where its row would leave it fewer than half its places, it takes a row of its own
+// above the values, as wide as the window lets it be, if the window still fits so.
 void ScreenDialog::fitTitle(int width) {
   if (!headerRow_ || !title_) return;
   const int least = title_->widthFor(capitalsWidth(title_->font(), kTitleLeast));
@@ -297,9 +297,10 @@ void ScreenDialog::fitTitle(int width) {
   const bool inRow = headerRow_->indexOf(title_) >= 0;
   const int values = headerRow_->sizeHint().width() - (inRow ? least + headerRow_->spacing() : 0);
   const int places = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces));
-  const int few = title_->widthFor(capitalsWidth(title_->font(), kLeastText));
+  const int half = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces / 2));
   const int room = width - around.left() - around.right();
-  const bool ownRow = room - values - headerRow_->spacing() < few;
+  const bool ownRow = !titleInRow_ && room - values - headerRow_->spacing() < half;
+  titleMoved_ = ownRow;
   auto* outer = static_cast<QBoxLayout*>(body_->layout());
   if (ownRow && inRow) {
     headerRow_->removeWidget(title_);

@@ -490,11 +490,11 @@ TEST_F(Program, TheUserHeaderHoldsEachValuesPlacesWhateverItShows) {
       showing(module, [&](ui::ScreenDialog& d) {
         QApplication::processEvents();
         // The title takes what the screen's room leaves the values, or a row of its own where
-        // that is fewer places than a description keeps: on the larger screens a short one
-        // shows whole.
+        // that is less than half its places and the window has the height for it: on the
+        // larger screens a short one shows whole, and in the hand-made list on every screen.
         const auto* title = d.findChild<QLabel*>("title");
         ASSERT_NE(title, nullptr);
-        if (c.ordinary && screenSize().width() >= 1280) {
+        if (c.ordinary && (screenSize().width() >= 1280 || std::string_view(module) == "wetiqvl")) {
           EXPECT_EQ(title->text(), c.title) << d.width() << " wide";
         }
         EXPECT_GE(title->width(), ui::detail::capitalsWidth(title->font(), ui::detail::kLeastText));
