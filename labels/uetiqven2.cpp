@@ -8,6 +8,7 @@
 #include "labels/values.h"
 #include "runtime/call.h"
 #include "runtime/dialogs.h"
+#include "runtime/statusbar.h"
 
 namespace labels {
 namespace {
@@ -169,7 +170,11 @@ void Uetiqven2::postEnter() {
   if (validity.isEmpty()) return runtime::message("La fecha de vigencia no puede ser nula");
   if (lastList < firstList) return runtime::message("Verificar rango de listas");
 
+  // A run begins with a clear status line: where the last run's labels went is no news of
+  // this one, whose not-found box would otherwise stand beside it.
+  auto begin = [] { runtime::statusBar().setMessage(""); };
   if (selection == "F") {
+    begin();
     std::int64_t df = dfam.integer(), hf = hfam.integer(), ds = dsfam.integer(), hs = hsfam.integer();
     runtime::call("petiqvf", {&validity, &firstList, &lastList, &df, &hf, &ds, &hs, &layout});
     dfam.set(df), hfam.set(hf), dsfam.set(ds), hsfam.set(hs);
@@ -178,9 +183,11 @@ void Uetiqven2::postEnter() {
     const std::string kind = type.substr(0, 4);
     if (kind != "TMOV" && kind != "TING") return runtime::message("Verificar documento");
     std::int64_t number = rasinro.integer();
+    begin();
     runtime::call("petiqvt", {&type, &number, &mode, &validity, &firstList, &lastList, &layout});
     rasitip.set(type), rasinro.set(number), caneti.set(mode);
   } else if (selection == "L") {
+    begin();
     runtime::call("wetiqvl", {&validity, &firstList, &lastList, &layout});
   } else {
     return runtime::message("Selección no implementada");

@@ -171,8 +171,8 @@ int QtDialogs::run(QMessageBox& box) {
     auto* host = dynamic_cast<QtHost*>(&runtime::host());
     ScreenDialog::Clearance clear =
         host ? host->clearance(*screen, about, keyboard) : screen->clearance(about, keyboard);
-    // Nor over the window's buttons, the next thing the user reaches for once it is answered.
-    for (const QRect& b : screen->buttonsShown()) clear.values.push_back(b);
+    // Clear of its window's buttons too where it can be: what the user presses once it is answered.
+    for (const QRect& button : screen->buttonsShown()) clear.values.push_back(button);
     const QScreen* shown = screen->QWidget::screen();
     const QRect room = shown ? shown->availableGeometry() : box.frameGeometry();
     box.move(clearPlace(box.frameGeometry(), clear.keep, clear.values, room));

@@ -287,15 +287,32 @@ void ScreenDialog::buildHeader(Skeleton& s) {
 
 // The user header's title asks for what the window's width leaves the values, up to its
 // places, and gives up places down to a few: a window's header is as wide whatever its title
-// holds.
+// holds. Where its row would leave it fewer than half its places, it takes a row of its own
+// above the values, as wide as the window lets it be, if the window still fits so.
 void ScreenDialog::fitTitle(int width) {
   if (!headerRow_ || !title_) return;
   const int least = title_->widthFor(capitalsWidth(title_->font(), kTitleLeast));
   title_->setWidths(least, least);
   const QMargins around = body_->layout()->contentsMargins();
-  const int values = headerRow_->sizeHint().width() - least;
+  const bool inRow = headerRow_->indexOf(title_) >= 0;
+  const int values = headerRow_->sizeHint().width() - (inRow ? least + headerRow_->spacing() : 0);
   const int places = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces));
-  title_->setWidths(std::clamp(width - around.left() - around.right() - values, least, places), least);
+  const int half = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces / 2));
+  const int room = width - around.left() - around.right();
+  const bool ownRow = !titleInRow_ && room - values - headerRow_->spacing() < half;
+  titleMoved_ = ownRow;
+  auto* outer = static_cast<QBoxLayout*>(body_->layout());
+  if (ownRow && inRow) {
+    headerRow_->removeWidget(title_);
+    headerRow_->insertStretch(0, 1);  // the values stay at the right
+    outer->insertWidget(outer->indexOf(headerRow_), title_);
+  } else if (!ownRow && !inRow) {
+    outer->removeWidget(title_);
+    delete headerRow_->takeAt(0);
+    headerRow_->insertWidget(0, title_, 1);
+  }
+  if (ownRow) title_->setWidths(std::clamp(room, least, places), least);
+  else title_->setWidths(std::clamp(room - values - headerRow_->spacing(), least, places), least);
 }
 
 // Pages: one tab each, in declaration order, with a grid of its own; the fields without a
@@ -461,6 +478,7 @@ void ScreenDialog::buildFields(Skeleton& s) {
     }
     buildField(fv, layout, at, column, span);
   }
+  alignShownAlone();
   if (screen_.hasSwatch()) {
     swatch_ = new QFrame(this);
     swatch_->setObjectName("swatch");
@@ -608,6 +626,27 @@ int ScreenDialog::Skeleton::gridRow(int page, int designRow) const {
   auto rows = headed.find(page);
   if (rows == headed.end()) return designRow;
   return designRow + static_cast<int>(std::distance(rows->second.begin(), rows->second.upper_bound(designRow)));
+}
+
+// A value shown without a box, alone in its row, is no wider than its places: its digits line
+// up with those of the codes of its column that have a name after them, as wide as theirs.
+void ScreenDialog::alignShownAlone() {
+  for (auto& fv : fields_) {
+    if (!fv.line || fv.line->hasFrame() || !fv.line->isReadOnly()) continue;
+    QGridLayout* form = nullptr;
+    for (const Form& f : forms_)
+      if (f.layout->indexOf(fv.line) >= 0) form = f.layout;
+    if (!form) continue;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    form->getItemPosition(form->indexOf(fv.line), &row, &column, &rows, &columns);
+    bool alone = true;
+    for (int i = 0; i < form->count() && alone; ++i) {
+      int r = 0, c = 0, rs = 1, cs = 1;
+      form->getItemPosition(i, &r, &c, &rs, &cs);
+      alone = !(r == row && c > column && !form->itemAt(i)->isEmpty());
+    }
+    if (alone) fv.line->setMaximumWidth(static_cast<TypedLine*>(fv.line)->declaredWidth());
+  }
 }
 
 // Everything build() made, gone, to be built again.

@@ -80,8 +80,7 @@ class ScreenDialog : public QDialog {
   // The values the window shows, on the screen: its fields, its lists' rows and its header's
   // values (the company, the user, the workstation, the branch, the date).
   std::vector<QRect> valuesShown() const;
-  // The window's buttons in sight, on the screen: a box leaves them in sight as it does values.
-  std::vector<QRect> buttonsShown() const;
+  std::vector<QRect> buttonsShown() const;  // its buttons in sight, on the screen
   // The model has closed: ends the interaction.
   void finish();
   bool finished() const { return finished_; }
@@ -199,6 +198,7 @@ class ScreenDialog : public QDialog {
   void buildFields(Skeleton& s);
   void buildHeaderField(Skeleton& s, FieldView& fv);
   void fitTitle(int width);
+  void alignShownAlone();
   QGridLayout* lineAfter(FieldView& lead, QGridLayout* form);
   void buildGrids(Skeleton& s);
   void buildButtons(Skeleton& s);
@@ -207,6 +207,7 @@ class ScreenDialog : public QDialog {
   // True when the contents fit the window's room without scrolling.
   bool fit();
   bool fitAnew();
+  bool fitOnce();
   static std::vector<Cell> takeCells(QGridLayout* form);
   static void arrange(Form& form, const std::vector<int>& breaks);
   struct Breaking {
@@ -298,6 +299,8 @@ class ScreenDialog : public QDialog {
   std::vector<QLabel*> headerCodes_;  // the user's and the branch's codes, when shown with the panel
   QTabWidget* pages_ = nullptr;  // when any field names a page
   std::vector<Form> forms_;      // the fields above the pages, then each page's
+  bool titleInRow_ = false;  // the company title kept in the header's row whatever it gets there
+  bool titleMoved_ = false;  // it stands on a row of its own
   bool hopeless_ = false;        // too tall for its room in any font, even in columns
   QRect band_;                   // the part of the room it keeps to, clear of a field beneath
   // What the last fit was worked out from, and what it found: a fit from the same finds the

@@ -328,7 +328,17 @@ bool ScreenDialog::fit() {
   return fits_;
 }
 
+// A company title moved onto a row of its own, in a window that then does not fit, goes back
+// into the header's row, where it gives up places instead.
 bool ScreenDialog::fitAnew() {
+  titleInRow_ = false;
+  const bool fits = fitOnce();
+  if (fits || !titleMoved_) return fits;
+  titleInRow_ = true;
+  return fitOnce();
+}
+
+bool ScreenDialog::fitOnce() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   // Fields shown or hidden since the last layout pass are measured as they now stand: a

@@ -8,6 +8,7 @@
 #include "frame/services/workstation.h"
 #include "labels/register.h"
 #include "runtime/call.h"
+#include "runtime/statusbar.h"
 #include "tests/support/scripted.h"
 
 #include <functional>
@@ -192,6 +193,36 @@ TEST_F(RequestScreen, ChecksTheRequestInOrder) {
     EXPECT_EQ(dialogs_.messages, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     EXPECT_EQ(calls, *c.collector ? std::vector<std::string>{c.collector} : std::vector<std::string>{});
   }
+}
+
+// Where the last run's labels went stays on the status bar until the next run begins: its
+// collector starts on a clear line (so a not-found box of its own stands beside nothing of the
+// last), and a request refused before it runs leaves the line as it was.
+TEST_F(RequestScreen, ARunBeginsWithAClearStatusLine) {
+  const std::string written = "4 etiquetas escritas en /tmp/etiquetas/gondola.pdf";
+  std::vector<std::string> seen;
+  for (const char* name : {"petiqvf", "petiqvt"})
+    runtime::registerProcedure(name, [&](const runtime::Args&) { seen.push_back(runtime::statusBar().message()); });
+  struct Case {
+    const char* selection;
+    const char* last;  // the list range's end; below its start the request is refused
+    bool runs;
+  };
+  for (const Case& c : {Case{"F", "99", true}, Case{"T", "99", true}, Case{"F", "0", false}}) {
+    SCOPED_TRACE(std::string(c.selection) + " to " + c.last);
+    seen.clear();
+    runtime::statusBar().setLastingMessage(written);
+    onScreen([&](labels::Uetiqven2& s) {
+      ASSERT_TRUE(s.op.choose(std::string(c.selection)));
+      ASSERT_TRUE(s.type(s.hlista, c.last));
+      s.button("Impresora")->press();
+    });
+    EXPECT_EQ(seen, c.runs ? std::vector<std::string>{""} : std::vector<std::string>{});
+    if (!c.runs) {
+      EXPECT_EQ(runtime::statusBar().message(), written);
+    }
+  }
+  runtime::statusBar().setMessage("");
 }
 
 TEST_F(RequestScreen, HandsItsValuesToTheCollectorAndTakesThemBack) {

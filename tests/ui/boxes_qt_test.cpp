@@ -1,8 +1,9 @@
-// Where the program's boxes stand, on each screen size the program is used on, in its font: a box never covers the field it is about, nor the one the
-// keyboard is in or goes to once it is answered, nor the row of a grid's cell it is about; and
-// it covers none of its window's buttons, nor of the values in sight where the screen has room
-// for it elsewhere: the fields, rows and header values of its window and of the windows beneath. A window opened over a
-// field stands clear of that field's row the same way.
+// Where the program's boxes stand, on each screen size the program is used on, in its font: a
+// box never covers the field it is about, nor the one the keyboard is in or goes to once it is
+// answered, nor the row of a grid's cell it is about; and it covers none of the values in
+// sight where the screen has room for it elsewhere: the fields, rows and header values of its
+// window and of the windows beneath, and its window's buttons. A window opened over a field
+// stands clear of that field's row the same way.
 #include <QDir>
 #include <QLabel>
 #include <QRegion>
@@ -30,6 +31,8 @@ std::vector<std::pair<std::string, QRect>> valuesInSight(const ui::QtHost& host,
     if (d == over) break;
     if (d && d->isVisible() && !d->finished()) up.push_back(d);
   }
+  // The window a box stands over: its buttons count too.
+  const ui::ScreenDialog* top = over || up.empty() ? nullptr : up.back();
   std::vector<std::pair<std::string, QRect>> values;
   for (std::size_t i = 0; i < up.size(); ++i) {
     QRegion above;
@@ -44,6 +47,8 @@ std::vector<std::pair<std::string, QRect>> valuesInSight(const ui::QtHost& host,
       if (const QTableView* view = up[i]->viewFor(g)) add("rows", view->viewport());
     for (const char* header : {"title", "userName", "workstation", "branchName", "date"})
       if (const auto* label = up[i]->findChild<QLabel*>(header); label && !label->text().isEmpty()) add(header, label);
+    if (up[i] == top)
+      for (const auto& b : top->screen().buttons()) add("button " + b.id, top->buttonFor(b.id));
   }
   return values;
 }

@@ -146,6 +146,17 @@ class Spread : public runtime::Screen {
   }
 };
 
+// Codes shown, not entered, one under another: the first with its name after it, the second
+// alone in its row.
+class ShownCodes : public runtime::Screen {
+ public:
+  ShownCodes() : runtime::Screen(fixture("wcodigos", "CW9108")) {
+    addField("Medida", db::integer(3)).label("Medida").mask("999").displayOnly().initial(std::int64_t{2});
+    addField("DesMedida", db::text(10)).displayOnly().initial(std::string("KILO")).at({.after = true});
+    addField("Impuesto", db::integer(3)).label("Impuesto").mask("999").displayOnly().initial(std::int64_t{2});
+  }
+};
+
 class Fitting : public uitest::FixtureWindows {
  protected:
   void SetUp() override {
@@ -157,6 +168,7 @@ class Fitting : public uitest::FixtureWindows {
     runtime::registerScreen("wlistado", [] { return std::make_unique<Listing>(); });
     runtime::registerScreen("wapretada", [] { return std::make_unique<Crowded>(); });
     runtime::registerScreen("wholgura", [] { return std::make_unique<Spread>(); });
+    runtime::registerScreen("wcodigos", [] { return std::make_unique<ShownCodes>(); });
   }
 
   // Where a field's widget stands in the window.
@@ -195,6 +207,16 @@ TEST_F(Fitting, ValuesAfterAFieldStandBesideItUnderItsCaption) {
       EXPECT_LT(value.left() - before.right(), 20);
       before = value;
     }
+  });
+}
+
+// A code shown alone in its row stands as wide as one with its name after it: their digits
+// line up.
+TEST_F(Fitting, ShownCodesLineUpWhetherANameFollowsThemOrNot) {
+  whileShownAs<ShownCodes>("wcodigos", "CW9108", [&](ui::ScreenDialog& d, ShownCodes& s) {
+    const QRect named = at(d, s, "Medida"), alone = at(d, s, "Impuesto");
+    EXPECT_EQ(alone.left(), named.left());
+    EXPECT_EQ(alone.width(), named.width());
   });
 }
 

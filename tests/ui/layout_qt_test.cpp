@@ -489,11 +489,16 @@ TEST_F(Program, TheUserHeaderHoldsEachValuesPlacesWhateverItShows) {
       db_->exec("UPDATE SUCU SET SucuNom = '" + c.branch.toStdString() + "'");
       showing(module, [&](ui::ScreenDialog& d) {
         QApplication::processEvents();
-        // The title takes what the screen's room leaves the values: on the larger screens a
-        // short one shows whole.
-        if (c.ordinary && screenSize().width() >= 1280) {
-          EXPECT_EQ(d.findChild<QLabel*>("title")->text(), c.title) << d.width() << " wide";
+        // The title takes what the screen's room leaves the values, or a row of its own where
+        // that is less than half its places and the window has the height for it: on the
+        // larger screens a short one shows whole, and in the hand-made list on every screen.
+        const auto* title = d.findChild<QLabel*>("title");
+        ASSERT_NE(title, nullptr);
+        if (c.ordinary && (screenSize().width() >= 1280 || std::string_view(module) == "wetiqvl")) {
+          EXPECT_EQ(title->text(), c.title) << d.width() << " wide";
         }
+        EXPECT_GE(title->width(), ui::detail::capitalsWidth(title->font(), ui::detail::kLeastText));
+        EXPECT_TRUE(d.rect().contains(at(title, d))) << "wholly in its window";
         for (const Item& item : items) {
           SCOPED_TRACE(item.name);
           const auto* label = d.findChild<QLabel*>(item.name);
