@@ -68,7 +68,7 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
 
   // What a list's read left of the database session's settings for its next search is put
   // back once the program is idle: after the list is drawn, not on the way to it.
-  db::onSettingsLeft([](db::Connection&) {
+  db::onSettingsLeft([] {
     ui::whenIdle([] {
       // One that fails has shown why, and is tried again before the next statement.
       if (db::Connection* c = db::defaultConnection()) (void)c->settle();

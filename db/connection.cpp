@@ -355,18 +355,18 @@ Status Connection::rollback() {
 }
 
 namespace {
-std::function<void(Connection&)>& settingsLeftHook() {
-  static std::function<void(Connection&)> hook;
+std::function<void()>& settingsLeftHook() {
+  static std::function<void()> hook;
   return hook;
 }
 }  // namespace
 
-void onSettingsLeft(std::function<void(Connection&)> hook) { settingsLeftHook() = std::move(hook); }
+void onSettingsLeft(std::function<void()> hook) { settingsLeftHook() = std::move(hook); }
 
 void Connection::leaveSettings(LeftSettings left) {
   const bool first = !left_;
   left_ = std::move(left);
-  if (first && settingsLeftHook()) settingsLeftHook()(*this);
+  if (first && settingsLeftHook()) settingsLeftHook()();
 }
 
 Status Connection::settle() {

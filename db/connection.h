@@ -174,7 +174,7 @@ std::vector<std::string> restrictFileToOwner(const std::string& databasePath);
 
 // Called when a read on a connection leaves settings to be put back (Connection::settle),
 // so that the program can put them back once it is idle; none by default.
-void onSettingsLeft(std::function<void(Connection&)> hook);
+void onSettingsLeft(std::function<void()> hook);
 
 // The default connection of the process ("Default"); every screen and procedure shares it.
 Connection* defaultConnection();
