@@ -185,7 +185,9 @@ class MaintenanceScreen : public runtime::Screen {
   void selectRow(Level& child);
   void clearLevel(Level& level, bool keepKey);
   void afterLoad(Level& level);
-  void runLookups(Level& level, bool quiet, const runtime::Field* only, bool* ok);
+  // which: the look-ups to run, when not all (only narrows them to one reference field).
+  void runLookups(Level& level, bool quiet, const runtime::Field* only, bool* ok,
+                  const std::function<bool(const Lookup&)>& which = {});
   bool checkFixedValues(Level& level);
   bool rowChanged(const Level& child) const;
   void discardAll(Level& level);

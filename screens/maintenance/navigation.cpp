@@ -24,6 +24,18 @@ void MaintenanceScreen::clearLevel(Level& level, bool keepKey) {
   }
   for (const auto& l : level.lookups)
     for (const auto& name : l.fill) field(name).reset();
+  // What a key the user cannot change names (the price screen's product) stays shown on the
+  // row emptied under it.
+  if (keepKey && level.fixedKeys > 0) {
+    auto fixed = [&](const std::string& name) {
+      for (int i = 0; i < level.fixedKeys && i < static_cast<int>(level.keys.size()); ++i)
+        if (level.keys[i]->name() == name) return true;
+      return false;
+    };
+    runLookups(level, true, nullptr, nullptr, [&](const Lookup& l) {
+      return l.params.empty() ? fixed(l.field) : std::all_of(l.params.begin(), l.params.end(), fixed);
+    });
+  }
   if (auto* k = firstKey(level)) level.lastValidated = level.indexOf(k) - 1;
   if (level.cleared) level.cleared();
   applyStates();

@@ -287,7 +287,8 @@ bool MaintenanceScreen::keyRulesPass(Level& level) {
   return found && key->checkRules();
 }
 
-void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok) {
+void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, bool* ok,
+                                   const std::function<bool(const Lookup&)>& which) {
   auto remember = [this](Level::LookupRead& read, const Lookup& l, bool answered) {
     read.done = answered;
     read.params.clear();
@@ -300,6 +301,7 @@ void MaintenanceScreen::runLookups(Level& level, bool quiet, const Field* only, 
   for (std::size_t i = 0; i < level.lookups.size(); ++i) {
     const auto& l = level.lookups[i];
     if (only && l.field != only->name()) continue;
+    if (which && !which(l)) continue;
     // A load only shows what it reads: a look-up with nothing to show is a check alone.
     if (quiet && ((l.fill.empty() && !l.tooltip && !l.found) || (l.onLoad && !l.onLoad()))) {
       (void)level.lookup(i);  // declared all the same, as every statement of the level

@@ -362,6 +362,9 @@ TEST_P(PriceScreen, APriceRowGoesWithItsDatedPricesOldestFirst) {
     s.doDelete();  // none above: insert mode on list 0, though list 1 remains
     EXPECT_EQ(s.field("Cod_lista").integer(), 0);
     EXPECT_EQ(s.mode(), Mode::Insert);
+    // The row is emptied under the screen's product, whose name stays.
+    EXPECT_EQ(s.field("Des_prod").trimmed(), "TORNILLO");
+    EXPECT_EQ(s.field("Des_lista").trimmed(), "");
     EXPECT_EQ(count("PRODPR", "Cod_prod = 9"), 1);
   });
   // Without the right nothing is deleted and nothing asked, at either level.
