@@ -17,6 +17,8 @@ void Grid::clear() {
   }
   rows_.clear();
   current_ = -1;
+  ++restarts_;
+  ++moves_;
   changed();
 }
 
@@ -59,6 +61,8 @@ void Grid::remove(int r) {
   if (r < 0 || r >= rowCount()) return;
   rows_.erase(rows_.begin() + r);
   if (current_ >= rowCount()) current_ = rowCount() - 1;
+  ++restarts_;
+  ++moves_;
   changed();
 }
 
@@ -82,6 +86,7 @@ void Grid::setCurrent(int r) {
   } else {
     current_ = std::clamp(r, 0, rowCount() - 1);
   }
+  ++moves_;
   changed();
 }
 
@@ -99,6 +104,7 @@ void Grid::sortBy(int column) {
   std::stable_sort(rows_.begin(), rows_.end(),
                    [this](const Row& a, const Row& b) { return before(a, b); });
   current_ = rows_.empty() ? -1 : 0;
+  ++moves_;
   changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A list grid's rows, kept in memory as its work table: columns with their types, the
 // current row, and the header-click sort that also places rows loaded later.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,12 @@ class Grid {
   const GridEditing& editing() const { return editing_; }
   bool editable() const { return static_cast<bool>(editing_.cellField); }
 
+  // Counts of what let the rows go (a clear, a removal), and of what moved the current row
+  // itself (a move, a sort, a clear, a removal), as against rows appended: a view follows
+  // rows that came in without losing its place or jumping to the current row.
+  std::uint64_t restarts() const { return restarts_; }
+  std::uint64_t moves() const { return moves_; }
+
   // The view mirroring the grid.
   void setObserver(std::function<void()> f) { observer_ = std::move(f); }
   void changed() const {
@@ -132,6 +139,8 @@ class Grid {
   bool sorted_ = false;
   int pageRows_ = 9;
   bool moreRows_ = false;
+  std::uint64_t restarts_ = 0;
+  std::uint64_t moves_ = 0;
   GridEditing editing_;
   std::function<void()> observer_;
 };

@@ -9,17 +9,29 @@ namespace ui {
 GridModel::GridModel(runtime::Screen& screen, runtime::Grid& grid, std::function<bool()> live,
                      QObject* parent)
     : QAbstractTableModel(parent), screen_(screen), grid_(grid), live_(std::move(live)),
-      rows_(grid.rowCount()) {}
+      rows_(grid.rowCount()), restarts_(grid.restarts()) {}
 
-void GridModel::reload() {
+bool GridModel::reload() {
+  const bool kept = restarts_ == grid_.restarts();
+  restarts_ = grid_.restarts();
   if (rows_ == grid_.rowCount()) {
     // Same rows, new values or order: an open cell editor stays open.
     if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
-    return;
+    return false;
+  }
+  if (kept && grid_.rowCount() > rows_) {
+    // Rows appended (under a sort, in their places: those before them are drawn again).
+    const int before = rows_;
+    beginInsertRows({}, before, grid_.rowCount() - 1);
+    rows_ = grid_.rowCount();
+    endInsertRows();
+    if (before > 0) emit dataChanged(index(0, 0), index(before - 1, columnCount() - 1));
+    return true;
   }
   beginResetModel();
   rows_ = grid_.rowCount();
   endResetModel();
+  return false;
 }
 
 void GridModel::rowChanged(int row) {

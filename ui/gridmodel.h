@@ -19,8 +19,9 @@ class GridModel : public QAbstractTableModel {
             QObject* parent = nullptr);
 
   runtime::Grid& grid() const { return grid_; }
-  // Re-reads the grid (rows added, removed, sorted).
-  void reload();
+  // Re-reads the grid (rows added, removed, sorted). True: rows only came in since the last
+  // time, announced as added, so that the views keep their place and their current row.
+  bool reload();
   // One row's values changed under the views (the row being edited read again).
   void rowChanged(int row);
 
@@ -48,6 +49,7 @@ class GridModel : public QAbstractTableModel {
   runtime::Grid& grid_;
   std::function<bool()> live_;
   int rows_ = 0;  // as last announced to the views
+  std::uint64_t restarts_ = 0;  // the grid's, then
   int refusals_ = 0;
 };
 

@@ -161,6 +161,7 @@ class ScreenDialog : public QDialog {
     bool fits = true;          // they did
     int liveRow = -1;          // a sub-grid's current row, as last drawn
     QStringList liveShown;     // and what its cells showed then
+    std::uint64_t moves = ~std::uint64_t{0};  // the grid's moves of its current row, as last drawn
   };
 
   // A cell of a grid of fields, as the form was built.

@@ -544,11 +544,15 @@ bool ScreenDialog::tabOutOfGrid(GridView& gv) {
 
 void ScreenDialog::syncGrid(GridView& gv) {
   runtime::Grid& grid = *gv.grid;
+  bool added = false;  // rows came in, and none went
   if (gv.reloadPending) {
     ++syncing_;
     QWidget* open = gv.textCell.isValid() ? gv.view->indexWidget(gv.textCell) : nullptr;
     const bool typing = open && open->hasFocus();
-    gv.model->reload();
+    added = gv.model->reload();
+    // Rows that came in laid out at once, the scroll range and the row numbers with them,
+    // before the wheel or the bar moves the list on.
+    if (added) gv.view->doItemsLayout();
     // Rows reloaded take a cell open for selecting its text with them: its keys go back
     // to the list.
     if (typing && !(gv.textCell.isValid() && gv.view->indexWidget(gv.textCell)))
@@ -586,7 +590,13 @@ void ScreenDialog::syncGrid(GridView& gv) {
   if (grid.editable() && screen_.focused())
     for (int c = 0; c < gv.model->columnCount(); ++c)
       if (grid.editing().cellField(c) == screen_.focused()) column = c, holds = true;
-  // The view stands on the grid's current row, highlighted and in sight, whoever moved it.
+  // The view stands on the grid's current row, highlighted and in sight, whoever moved it
+  // (a list's row moved to, also the row it stood on, comes back into sight where the list
+  // was scrolled away from it); rows that came in as the list was scrolled leave it where it
+  // was scrolled to, the current row too, even where a sort placed them before it.
+  const bool moved = grid.moves() != gv.moves;
+  const bool follow = !added || moved;
+  gv.moves = grid.moves();
   if (want >= 0 && want < gv.model->rowCount()) {
     QModelIndex at = gv.model->index(want, column);
     QItemSelectionModel* selection = gv.view->selectionModel();
@@ -603,10 +613,13 @@ void ScreenDialog::syncGrid(GridView& gv) {
       }
       if (selection->hasSelection()) selection->clearSelection();
     } else if (now.row() != want || now.column() != column || !selected) {
+      const bool scrolls = gv.view->hasAutoScroll();
+      gv.view->setAutoScroll(scrolls && follow);
       gv.view->setCurrentIndex(at);
+      gv.view->setAutoScroll(scrolls);
     }
     --syncing_;
-    if (now.row() != want) {
+    if (follow && (now.row() != want || (moved && !grid.editable()))) {
       gv.view->doItemsLayout();  // rows just loaded: the scroll range first
       gv.view->scrollTo(at);
     }

@@ -232,6 +232,60 @@ TEST_F(UiTest, TheCellTheKeyboardIsInComesIntoSight) {
   });
 }
 
+// A list that reads thirty rows more each time it is scrolled to the end of those it holds,
+// as a pick list does; the names sort the later rows before the earlier ones.
+class Scrolled : public runtime::Screen {
+ public:
+  Scrolled() : runtime::Screen(fixtureInfo("wdesliza", "CW9020")) {
+    addGrid("SDES1", {{" Código ", db::integer(4), "9999", 0}, {" Nombre ", db::text(10), "", 0}}).setPageRows(10);
+    more(grids().front());
+  }
+  void listScrolled(runtime::Grid& grid) override { more(grid); }
+
+ private:
+  static void more(runtime::Grid& grid) {
+    for (int i = 0; i < 30; ++i) {
+      const std::int64_t code = grid.rowCount() + 1;
+      grid.append({code, "FILA " + std::to_string(1000 - code)});
+    }
+  }
+};
+
+// The wheel or the dragged bar taking a list to its end reads the next rows there: the list
+// stays where it was scrolled to, in load order and sorted, and its current row stays the
+// row it was, out of sight; a row the model moves to comes into sight.
+TEST_F(UiTest, AListScrolledToItsEndStaysThereAsItsNextRowsComeIn) {
+  runtime::registerScreen("wdesliza", [] { return std::make_unique<Scrolled>(); });
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "in load order");
+    whileShownAs<Scrolled>("wdesliza", "CW9020", [&](ui::ScreenDialog& d, Scrolled& s) {
+      runtime::Grid& grid = s.grids().front();
+      QTableView* view = d.viewFor(grid);
+      ASSERT_NE(view, nullptr);
+      if (sorted) s.listSorted(grid, 1);
+      d.sync();
+      QCoreApplication::processEvents();  // the window's opening done
+      const std::int64_t current = std::get<std::int64_t>(grid.cell(grid.current(), 0));
+      QScrollBar* bar = view->verticalScrollBar();
+      for (int rows = 60; rows <= 120; rows += 30) {
+        const int end = bar->maximum();
+        ASSERT_GT(end, 0);
+        bar->setValue(end);
+        EXPECT_EQ(grid.rowCount(), rows);
+        EXPECT_EQ(bar->value(), end);
+        EXPECT_GT(bar->maximum(), end);
+        EXPECT_EQ(std::get<std::int64_t>(grid.cell(grid.current(), 0)), current);
+        EXPECT_EQ(view->currentIndex().row(), grid.current());
+      }
+      const int to = view->rowAt(0) > 5 ? 0 : grid.rowCount() - 1;
+      grid.setCurrent(to);
+      d.sync();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->model()->index(to, 0))));
+    });
+  }
+}
+
 TEST_F(UiTest, StatusBarMirrorsTheModel) {
   auto& bar = runtime::statusBar();
   bar.setVisible(true);
