@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "ui/plaintext.h"
+
 namespace ui {
 
 GridModel::GridModel(runtime::Screen& screen, runtime::Grid& grid, std::function<bool()> live,
@@ -63,7 +65,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (grid_.columns()[c].spec.type == db::Type::Text)
       text.erase(text.find_last_not_of(' ') + 1);
     // The whole value, where the cell shows only its start.
-    if (role == Qt::ToolTipRole && text.find_first_not_of(' ') == std::string::npos) return {};
+    if (role == Qt::ToolTipRole)
+      return text.find_first_not_of(' ') == std::string::npos ? QVariant() : plainTip(QString::fromStdString(text));
     return QString::fromStdString(text);
   }
   // A cell that only shows is passed over like a disabled one, yet is read as a read-only

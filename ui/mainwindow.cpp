@@ -80,9 +80,11 @@ MainWindow::MainWindow() {
   mode_->setObjectName("modePanel");
   mode_->setMinimumWidth(90);
   mode_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  mode_->setTextFormat(Qt::PlainText);
   message_ = new QLabel(this);
   message_->setObjectName("messagePanel");
   message_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  message_->setTextFormat(Qt::PlainText);  // "Preparando Producto : " and a stored description
   statusBar()->addWidget(mode_);
   statusBar()->addWidget(message_, 1);
   statusBar()->setVisible(false);

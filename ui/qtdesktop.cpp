@@ -186,7 +186,7 @@ int QtDesktop::popupMenu(const std::vector<std::string>& bars) {
 
 void QtDesktop::notify(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, parentWindow());
-  QtDialogs::nameButtons(box);
+  QtDialogs::setUp(box);
   arm(box);
   QtDialogs::runModal(box);
 }
@@ -202,7 +202,7 @@ bool QtDesktop::askTitled(std::string_view text, std::string_view title, bool ye
 int QtDesktop::askYesNoCancel(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Question, qs(title), qs(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
-  QtDialogs::nameButtons(box);
+  QtDialogs::setUp(box);
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::Cancel);
   arm(box);

@@ -71,7 +71,8 @@ QString QtDialogs::activeTitle() {
   return "Quorvel";
 }
 
-void QtDialogs::nameButtons(QMessageBox& box) {
+void QtDialogs::setUp(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
   const std::pair<QMessageBox::StandardButton, const char*> names[] = {
       {QMessageBox::Ok, "Aceptar"}, {QMessageBox::Yes, "Sí"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancelar"}};
   for (const auto& [which, name] : names)
@@ -81,7 +82,7 @@ void QtDialogs::nameButtons(QMessageBox& box) {
 std::unique_ptr<QMessageBox> QtDialogs::messageBox(std::string_view text) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, activeTitle(), qs(text),
                                            QMessageBox::Ok, ownerWindow());
-  nameButtons(*box);
+  setUp(*box);
   box->setDefaultButton(QMessageBox::Ok);
   return box;
 }
@@ -92,7 +93,7 @@ std::unique_ptr<QMessageBox> QtDialogs::questionBox(std::string_view question, b
                                            qs(question),
                                            QMessageBox::Yes | QMessageBox::No,
                                            ownerWindow());
-  nameButtons(*box);
+  setUp(*box);
   box->setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
   box->setEscapeButton(QMessageBox::No);
   return box;
@@ -103,7 +104,7 @@ std::unique_ptr<QMessageBox> QtDialogs::choiceBox(std::string_view question,
   auto box = std::make_unique<QMessageBox>(
       QMessageBox::Warning, qs(title), qs(question),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerWindow());
-  nameButtons(*box);
+  setUp(*box);
   box->setDefaultButton(QMessageBox::No);
   box->setEscapeButton(QMessageBox::Cancel);
   return box;
@@ -112,7 +113,7 @@ std::unique_ptr<QMessageBox> QtDialogs::choiceBox(std::string_view question,
 std::unique_ptr<QMessageBox> QtDialogs::confirmBox(std::string_view text, std::string_view title) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, qs(title), qs(text),
                                            QMessageBox::Ok | QMessageBox::Cancel, ownerWindow());
-  nameButtons(*box);
+  setUp(*box);
   box->setDefaultButton(QMessageBox::Cancel);
   box->setEscapeButton(QMessageBox::Cancel);
   return box;
@@ -222,7 +223,7 @@ bool QtDialogs::confirm(std::string_view text, std::string_view title) {
 
 void QtDialogs::inform(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Information, qs(title), qs(text), QMessageBox::Ok, ownerWindow());
-  nameButtons(box);
+  setUp(box);
   box.setDefaultButton(QMessageBox::Ok);
   run(box);
 }

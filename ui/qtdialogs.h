@@ -48,8 +48,9 @@ class QtDialogs : public QObject, public runtime::Dialogs {
   // Repaints and timers, without user input.
   void processEvents() override;
 
-  // Every standard button of a box named in Spanish, as the rest of the program is.
-  static void nameButtons(QMessageBox& box);
+  // Every standard button of a box named in Spanish, as the rest of the program is, and its
+  // text shown as written (it may carry a stored description or a server's text).
+  static void setUp(QMessageBox& box);
   // The boxes as message() and ask() show them.
   static std::unique_ptr<QMessageBox> messageBox(std::string_view text);
   static std::unique_ptr<QMessageBox> questionBox(std::string_view question, bool yesIsDefault,

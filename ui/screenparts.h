@@ -52,7 +52,7 @@ QString wholeTip(const QString& tip, const QString& value, bool cut);
 // "…", its tooltip telling it whole.
 class ValueLabel : public QLabel {
  public:
-  explicit ValueLabel(QWidget* parent) : QLabel(parent) {}
+  explicit ValueLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
   void setValue(const QString& value);
   void setTip(const QString& tip);
   // Its width for a text this wide, in its font, frame and margins.

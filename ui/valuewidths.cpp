@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "ui/plaintext.h"
 #include "ui/screenparts.h"
 
 namespace ui::detail {
@@ -96,7 +97,7 @@ int shownWidth(const runtime::Field& f, const QFont& font) {
 
 QString wholeTip(const QString& tip, const QString& value, bool cut) {
   if (!cut || value.trimmed().isEmpty()) return tip;
-  return tip.isEmpty() ? value : tip + '\n' + value;
+  return plainTip(tip.isEmpty() ? value : tip + '\n' + value);
 }
 
 namespace {

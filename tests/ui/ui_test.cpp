@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ui/icons/icons.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
+#include "ui/screenparts.h"
 #include "ui/style.h"
 
 namespace uitest {
@@ -299,6 +301,41 @@ TEST_F(UiTest, StatusBarMirrorsTheModel) {
   bar.setMessage("");
   EXPECT_TRUE(window_->modePanel()->isEnabled());
   EXPECT_EQ(window_->messagePanel()->text(), "");
+}
+
+// A stored text shows as written where it looks like markup ("<b>", "&"): on the status bar,
+// in a box, in a header value and the tooltip of one cut short, in a cell's tooltip.
+TEST_F(UiTest, StoredTextsThatLookLikeMarkupShowAsWritten) {
+  const std::string stored = "<b>ACEITE & VINAGRE</b> 100%";
+  const QString written = QString::fromStdString(stored);
+  // What the eye reads in a label of that format, or in a tooltip (which guesses).
+  auto read = [](const QString& text, Qt::TextFormat format = Qt::AutoText) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text))) return text;
+    QTextDocument doc;
+    doc.setHtml(text);
+    return doc.toPlainText();
+  };
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    runtime::statusBar().setMessage("Preparando Producto : " + stored);
+    QLabel* panel = window_->messagePanel();
+    EXPECT_EQ(read(panel->text(), panel->textFormat()), "Preparando Producto : " + written);
+    auto box = ui::QtDialogs::messageBox(stored);
+    EXPECT_EQ(read(box->text(), box->textFormat()), written);
+    auto& list = s.grids().front();
+    list.row(0) = {std::int64_t{3}, std::string("<b>A&B</b>")};  // as wide as its column
+    s.refresh();
+    EXPECT_EQ(read(d.viewFor(list)->model()->index(0, 1).data(Qt::ToolTipRole).toString()), "<b>A&B</b>");
+  });
+  runtime::statusBar().setMessage("");
+  ui::detail::ValueLabel value(nullptr);
+  value.setPlaces(40);
+  value.setValue(written);
+  EXPECT_EQ(read(value.text(), value.textFormat()), written);
+  value.setTip("Sucursal Activa");
+  value.setPlaces(3);
+  value.resize(value.sizeHint());
+  ASSERT_TRUE(value.isCut());
+  EXPECT_EQ(read(value.toolTip()), "Sucursal Activa\n" + written);
 }
 
 TEST_F(UiTest, EscPendingSeesAnEscPressedDuringALoop) {
