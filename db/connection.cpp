@@ -254,8 +254,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
   if (!SQL_SUCCEEDED(r)) {
     status = odbc::diagnose(settings.file.empty() ? Backend::Postgres : Backend::Sqlite, SQL_HANDLE_DBC, impl.dbc);
     status.code = kFatal;
-    // The SQLite driver says only "connect failed": which file, the user must be told.
+    // The SQLite driver says only "connect failed", the driver manager only that a data
+    // source is missing: which file or which one, the user must be told.
     if (!settings.file.empty()) status.text += " (" + settings.file + ")";
+    else if (status.sqlstate == "IM002" && !settings.dataSource.empty()) status.text += " (" + settings.dataSource + ")";
     return nullptr;
   }
   impl.connected = true;

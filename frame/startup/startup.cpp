@@ -198,7 +198,8 @@ bool ensureConnection() {
   s.connected = true;
   if (!s.settings) s.settings = loadSettings();
   const Settings& settings = *s.settings;
-  if (!settings.refusal.empty()) runtime::message(settings.refusal);
+  for (const std::string* said : {&settings.refusal, &settings.notice})
+    if (!said->empty()) runtime::message(*said);
 
   Opened o = s.early.valid() ? awaitEarly(s) : openDatabase(settings, workstationKey());
   // The session ended while it opened: nobody to tell, and nothing more to open.

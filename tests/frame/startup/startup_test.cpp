@@ -287,10 +287,26 @@ TEST_P(StartupRunEitherWay, FailedConnectionShowsTheErrorAndNoScreen) {
   const std::string& m = dialogs_.messages[0];
   EXPECT_EQ(m.rfind("Error: ", 0), 0u) << m;
   EXPECT_TRUE(m.ends_with(" Aborting.")) << m;
+  EXPECT_NE(m.find("(quorvel_no_such_source)"), std::string::npos) << "which data source: " << m;
   EXPECT_TRUE(host_.shown.empty());
   for (const auto& line : shell_.log) EXPECT_EQ(line.rfind("window", 0), std::string::npos) << line;
   EXPECT_EQ(db::defaultConnection(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+}
+
+// A setting whose value cannot be used is said once, before the first screen, which then opens.
+TEST_P(StartupRunEitherWay, ASettingThatCannotBeUsedIsSaidAndTheProgramGoesOn) {
+  settings("workstation = CAJA01\nlockWaitSeconds = 2s\n");
+  host_.expect("uetiqven2", [&](runtime::Screen& s) {
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
+    s.requestClose();
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(host_.shown, std::vector<std::string>{"uetiqven2"});
+  EXPECT_EQ(dialogs_.messages,
+            std::vector<std::string>{"lockWaitSeconds = 2s de " + dir_ +
+                                     "/quorvel/quorvel.conf no se usa: la espera de un registro reservado es de 1 a "
+                                     "3600 segundos enteros; se esperan 5 segundos"});
 }
 
 // A database file that holds no database: the message names the file, and nothing opens.
