@@ -254,8 +254,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
   if (!SQL_SUCCEEDED(r)) {
     status = odbc::diagnose(settings.file.empty() ? Backend::Postgres : Backend::Sqlite, SQL_HANDLE_DBC, impl.dbc);
     status.code = kFatal;
-    // The SQLite driver says only "connect failed": which file, the user must be told.
+    // The SQLite driver says only "connect failed", the driver manager only that a data
+    // source is missing: which file or which one, the user must be told.
     if (!settings.file.empty()) status.text += " (" + settings.file + ")";
+    else if (status.sqlstate == "IM002" && !settings.dataSource.empty()) status.text += " (" + settings.dataSource + ")";
     return nullptr;
   }
   impl.connected = true;
@@ -301,6 +303,13 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
     if (status.ok()) status = c->executeDirect("PRAGMA journal_mode=WAL");
     if (status.ok()) status = readInteger(c->backend_, impl.dbc, "PRAGMA application_id", impl.applicationId);
     if (!status.ok()) status.text += " (" + settings.file + ")";
+    struct stat st {};
+    if (status.ok() && stat(settings.file.c_str(), &st) == 0) {
+      impl.file = settings.file;
+      impl.device = st.st_dev;
+      impl.inode = st.st_ino;
+      impl.identified = true;
+    }
   }
   if (!status.ok()) return nullptr;
   return c;
@@ -336,8 +345,30 @@ Status Connection::endTransaction(bool commit) {
   return closeTransaction();
 }
 
+namespace {
+
+// What is written and committed now would go with a file no longer at its path.
+Status fileKept(const ConnectionImpl& impl) {
+  if (!impl.identified) return {};
+  struct stat st {};
+  if (stat(impl.file.c_str(), &st) == 0 && st.st_dev == impl.device && st.st_ino == impl.inode) return {};
+  Status status;
+  status.code = kFatal;
+  status.sqlstate = "HY000";
+  status.native = "1032";  // SQLite's own code for a database file moved or removed
+  status.text = std::string(kFileGone) + " (" + impl.file + ")";
+  return status;
+}
+
+}  // namespace
+
 Status Connection::commit() {
-  Status status = endTransaction(true);
+  Status status = impl_->pending ? fileKept(*impl_) : Status{};
+  if (!status.ok()) {
+    odbc::show(status);
+    return status;
+  }
+  status = endTransaction(true);
   ++ended_;  // a failed commit ends the server's transaction too
   if (status.ok())
     impl_->pending = false;
@@ -460,7 +491,8 @@ Status Connection::executeDirect(std::string_view sql) {
 
 Status Connection::beginWrite() {
   if (impl_->pending) return {};
-  Status status = openTransaction();
+  Status status = fileKept(*impl_);
+  if (status.ok()) status = openTransaction();
   if (status.ok() && backend_ == Backend::Sqlite) {
     status = takeWriteLock();
     if (!status.ok()) {

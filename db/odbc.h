@@ -25,6 +25,11 @@ struct ConnectionImpl {
   // SQLite: the file's application id as it was found, written back to take the write lock.
   std::int64_t applicationId = 0;
   SQLHSTMT writeLock = SQL_NULL_HSTMT;  // SQLite: the statement that writes it back, once prepared
+  // SQLite: the file as it was opened. One removed (its folder with it) or replaced at its
+  // path still takes writes through the open handle, and they would be lost with it.
+  std::string file;
+  std::uint64_t device = 0, inode = 0;
+  bool identified = false;
   Connection::Activity activity;
 };
 

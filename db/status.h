@@ -32,6 +32,10 @@ enum class Backend { Sqlite, Postgres };
 
 // The text of a status whose connection to the server is gone.
 inline constexpr const char* kConnectionLost = "se perdió la conexión con el servidor de la base de datos";
+// The text of one whose embedded database file is no longer the one at its path.
+inline constexpr const char* kFileGone =
+    "el archivo de la base de datos se borró o se reemplazó mientras el programa lo usaba: lo no confirmado no se "
+    "guardó";
 // True when a driver's error means that the connection to the server is gone: what
 // psqlODBC reports for a write after the server ended the session included.
 bool connectionLost(Backend backend, const std::string& sqlstate, const std::string& text);

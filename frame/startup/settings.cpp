@@ -38,11 +38,12 @@ std::string unquote(std::string_view value) {
   return std::string(value);
 }
 
-// Whole seconds from 1 to an hour; anything else keeps the fallback.
-int seconds(const std::string& text, int fallback) {
+// Whole seconds from 1 to an hour; anything else is none.
+std::optional<int> seconds(const std::string& text) {
   char* end = nullptr;
   const long n = std::strtol(text.c_str(), &end, 10);
-  return end != text.c_str() && *end == '\0' && n > 0 && n <= 3600 ? static_cast<int>(n) : fallback;
+  if (end != text.c_str() && *end == '\0' && n > 0 && n <= 3600) return static_cast<int>(n);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ Settings parseSettings(std::string_view text) {
       continue;
     auto eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string key = lower(trim(line.substr(0, eq)));
+    const std::string_view written = trim(line.substr(0, eq));
+    std::string key = lower(written);
     std::string value = unquote(trim(line.substr(eq + 1)));
     if (key == "datasource") settings.dataSource = value;
     else if (key == "user") settings.user = value;
@@ -71,7 +73,10 @@ Settings parseSettings(std::string_view text) {
     else if (key == "mailfrom") settings.mailFrom = value;
     else if (key == "printer") settings.printer = value;
     else if (key == "localtables") settings.localTables = value;
-    else if (key == "lockwaitseconds") settings.lockWaitSeconds = seconds(value, settings.lockWaitSeconds);
+    else if (key == "lockwaitseconds") {
+      if (auto n = seconds(value)) settings.lockWaitSeconds = *n;
+      else settings.rejected.push_back(std::string(written) + " = " + value);
+    }
     else if (key.find('.') != std::string::npos) settings.other[key] = value;
   }
   return settings;
@@ -109,6 +114,13 @@ Settings loadSettings() {
                          ": otros usuarios pueden leer el archivo (permisos " + mode +
                          "). Debe tener permisos 0600: chmod 600 " + path;
     }
+  }
+  if (!settings.rejected.empty()) {
+    std::string lines;
+    for (const std::string& line : settings.rejected) lines += (lines.empty() ? "" : ", ") + line;
+    settings.notice = lines + " de " + path + (settings.rejected.size() == 1 ? " no se usa" : " no se usan") +
+                      ": la espera de un registro reservado es de 1 a 3600 segundos enteros; se esperan " +
+                      std::to_string(settings.lockWaitSeconds) + " segundos";
   }
   // The environment keeps the password out of a file that others may read.
   if (const char* password = std::getenv("QUORVEL_DB_PASSWORD")) settings.password = password;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace frame {
 
@@ -32,6 +33,10 @@ struct Settings {
   // Set when the file holds a password but others may read it: the passwords of the file
   // are then not used, and this says why (the program shows it).
   std::string refusal;
+  // The lines whose value cannot be used ("lockWaitSeconds = 2s"), as written: their
+  // setting keeps what it had; loadSettings says so in `notice` (the program shows it).
+  std::vector<std::string> rejected;
+  std::string notice;
 };
 
 // Reads the text of a settings file. Lines "key = value"; blank lines, lines starting

@@ -83,8 +83,17 @@ Opened openDatabase(const Settings& settings, const std::string& workstation, db
   o.connection = db::Connection::open(target, o.status);
   // The embedded database is completed at every start: one made by an earlier version, or
   // by a start cut short, gets what it lacks. Existing rows stay.
-  if (o.connection && !o.embeddedPath.empty())
-    o.status = db::prepareDatabase(*o.connection, workstation, &o.kept, nullptr, progress, stop);
+  // Another program writing the file while it needs completing is waited for silently a
+  // while, as a locked row is (ensureConnection asks past that).
+  if (o.connection && !o.embeddedPath.empty()) {
+    const db::LockClock& clock = db::lockClock();
+    const auto until = clock.now() + db::lockPatience();
+    for (;;) {
+      o.status = db::prepareDatabase(*o.connection, workstation, &o.kept, nullptr, progress, stop);
+      if (!o.status.locked() || clock.now() >= until || (stop && stop())) break;
+      clock.pause(std::chrono::milliseconds(250));  // each try reads the whole schema's stamp
+    }
+  }
   return o;
 }
 
@@ -198,11 +207,14 @@ bool ensureConnection() {
   s.connected = true;
   if (!s.settings) s.settings = loadSettings();
   const Settings& settings = *s.settings;
-  if (!settings.refusal.empty()) runtime::message(settings.refusal);
+  for (const std::string* said : {&settings.refusal, &settings.notice})
+    if (!said->empty()) runtime::message(*said);
 
   Opened o = s.early.valid() ? awaitEarly(s) : openDatabase(settings, workstationKey());
   // The session ended while it opened: nobody to tell, and nothing more to open.
   if (s.sessionEnded) return false;
+  while (o.status.locked() && !o.embeddedPath.empty() && runtime::askRetryLocked(o.embeddedPath))
+    o = openDatabase(settings, workstationKey());
   if (o.restricted)
     runtime::statusBar().setMessage("Permisos de la base de datos restringidos al usuario: " +
                                     std::filesystem::path(o.embeddedPath).parent_path().string());

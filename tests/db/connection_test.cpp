@@ -404,6 +404,51 @@ TEST_P(LostConnection, AWriteSaysTheConnectionWasLost) {
 INSTANTIATE_TEST_SUITE_P(Backends, LostConnection, ::testing::Values(db::Backend::Postgres),
                          testsupport::backendName);
 
+// An embedded database removed (as with its folder) or replaced under the program keeps
+// taking writes through the open file, which go with it: they are refused, at the commit
+// of what is pending and at the start of the next write, never reported saved.
+class LostFile : public dbtest::DatabaseTest {};
+
+TEST_P(LostFile, WritesIntoAFileNoLongerAtItsPathAreRefused) {
+  struct Case {
+    const char* what;
+    void (*lose)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"removed", [](const fs::path& file) {
+         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + suffix);
+       }},
+      {"replaced", [](const fs::path& file) {
+         fs::copy_file(file, file.string() + ".copy");
+         fs::rename(file.string() + ".copy", file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.emplace(GetParam());
+    ASSERT_TRUE(db().available());
+    const fs::path file = db().settings().file;
+    auto& insert = conn().declare({"TEST", "LOSTFILE"}, db::Sql("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (?, 'X')"),
+                                  db::Write::Yes, {{db::integer(3)}, {}});
+    insert.set(1, std::int64_t{4});
+    ASSERT_TRUE(insert.execute().ok());
+    c.lose(file);
+    const std::string shown = "Error: 1032 " + std::string(db::kFileGone) + " (" + file.string() + ") Aborting.";
+    const db::Status committed = conn().commit();
+    EXPECT_EQ(committed.code, db::kFatal);
+    EXPECT_EQ(db().reporter().fatals, std::vector<std::string>{shown});
+    // Nothing is pending now the commit was refused: the next write begins anew, and is refused.
+    (void)conn().rollback();
+    db().reporter().fatals.clear();
+    insert.set(1, std::int64_t{5});
+    EXPECT_EQ(insert.execute().code, db::kFatal);
+    EXPECT_EQ(db().reporter().fatals, std::vector<std::string>{shown});
+  }
+}
+
+// Only the embedded database is a file of its own.
+INSTANTIATE_TEST_SUITE_P(Backends, LostFile, ::testing::Values(db::Backend::Sqlite), testsupport::backendName);
+
 TEST(Connection, AServerThatCannotBeReachedKeepsItsReason) {
   db::ConnectionSettings settings;
   settings.connectionString = "DRIVER={PostgreSQL Unicode};Servername=127.0.0.1;Port=1;Database=none;";

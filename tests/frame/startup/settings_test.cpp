@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "frame/startup/settings.h"
 
@@ -41,13 +43,29 @@ TEST(SettingsParsing, ReadsKeysValuesAndOverrides) {
   }
 }
 
-// How long a locked row is waited for silently: whole seconds from 1 to an hour, else 5.
+// How long a locked row is waited for silently: whole seconds from 1 to an hour; a line
+// that gives no such number keeps what was there, and is named as not used.
 TEST(SettingsParsing, TheLockWaitIsWholeSeconds) {
-  const std::pair<const char*, int> cases[] = {{"", 5},      {"lockWaitSeconds = 12", 12}, {"lockwaitseconds=1", 1},
-                                               {"lockWaitSeconds = 0", 5}, {"lockWaitSeconds = -3", 5},
-                                               {"lockWaitSeconds = 2s", 5}, {"lockWaitSeconds = mucho", 5},
-                                               {"lockWaitSeconds = 3601", 5}};
-  for (auto [text, seconds] : cases) EXPECT_EQ(frame::parseSettings(text).lockWaitSeconds, seconds) << text;
+  struct Case {
+    const char* text;
+    int seconds;
+    std::vector<std::string> rejected;
+  };
+  const Case cases[] = {{"", 5, {}},
+                        {"lockWaitSeconds = 12", 12, {}},
+                        {"lockwaitseconds=1", 1, {}},
+                        {"lockWaitSeconds = 0", 5, {"lockWaitSeconds = 0"}},
+                        {"lockWaitSeconds = -3", 5, {"lockWaitSeconds = -3"}},
+                        {"LockWaitSeconds=2s", 5, {"LockWaitSeconds = 2s"}},
+                        {"lockWaitSeconds = mucho", 5, {"lockWaitSeconds = mucho"}},
+                        {"lockWaitSeconds = 3601", 5, {"lockWaitSeconds = 3601"}},
+                        {"lockWaitSeconds = 9\nlockWaitSeconds = 9.5", 9, {"lockWaitSeconds = 9.5"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const frame::Settings s = frame::parseSettings(c.text);
+    EXPECT_EQ(s.lockWaitSeconds, c.seconds);
+    EXPECT_EQ(s.rejected, c.rejected);
+  }
 }
 
 class SettingsFile : public ::testing::Test {
@@ -92,6 +110,17 @@ TEST_F(SettingsFile, PasswordFromTheEnvironmentWins) {
 
 // A password in a file that others may read is refused, naming the file and the mode it
 // needs; without a password the file's mode does not matter.
+// A value the program cannot use is said at the start, with the file and what is used instead.
+TEST_F(SettingsFile, AValueThatCannotBeUsedIsNamed) {
+  const std::string path = dir_ + "/quorvel/quorvel.conf";
+  write("user = ana\nlockWaitSeconds = 30s\n");
+  EXPECT_EQ(frame::loadSettings().notice,
+            "lockWaitSeconds = 30s de " + path +
+                " no se usa: la espera de un registro reservado es de 1 a 3600 segundos enteros; se esperan 5 segundos");
+  write("user = ana\nlockWaitSeconds = 30\n");
+  EXPECT_EQ(frame::loadSettings().notice, "");
+}
+
 TEST_F(SettingsFile, APasswordOthersMayReadIsRefused) {
   namespace fs = std::filesystem;
   const std::string path = dir_ + "/quorvel/quorvel.conf";

@@ -287,10 +287,67 @@ TEST_P(StartupRunEitherWay, FailedConnectionShowsTheErrorAndNoScreen) {
   const std::string& m = dialogs_.messages[0];
   EXPECT_EQ(m.rfind("Error: ", 0), 0u) << m;
   EXPECT_TRUE(m.ends_with(" Aborting.")) << m;
+  EXPECT_NE(m.find("(quorvel_no_such_source)"), std::string::npos) << "which data source: " << m;
   EXPECT_TRUE(host_.shown.empty());
   for (const auto& line : shell_.log) EXPECT_EQ(line.rfind("window", 0), std::string::npos) << line;
   EXPECT_EQ(db::defaultConnection(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+}
+
+// A setting whose value cannot be used is said once, before the first screen, which then opens.
+TEST_P(StartupRunEitherWay, ASettingThatCannotBeUsedIsSaidAndTheProgramGoesOn) {
+  settings("workstation = CAJA01\nlockWaitSeconds = 2s\n");
+  host_.expect("uetiqven2", [&](runtime::Screen& s) {
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
+    s.requestClose();
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(host_.shown, std::vector<std::string>{"uetiqven2"});
+  EXPECT_EQ(dialogs_.messages,
+            std::vector<std::string>{"lockWaitSeconds = 2s de " + dir_ +
+                                     "/quorvel/quorvel.conf no se usa: la espera de un registro reservado es de 1 a "
+                                     "3600 segundos enteros; se esperan 5 segundos"});
+}
+
+// Another program writing the embedded database while this start must complete it: waited
+// for silently, then asked about; Yes waits on and the program starts once it is free, No
+// ends the start with the lock's error.
+TEST_P(StartupRunEitherWay, ADatabaseAnotherProgramWritesIsWaitedFor) {
+  using namespace std::chrono_literals;
+  settings("workstation = CAJA01\nlockWaitSeconds = 1\n");
+  std::chrono::steady_clock::time_point now{};
+  db::setLockClock({[&] { return now; }, [&](std::chrono::milliseconds d) { now += d; }});
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databaseFile() + suffix);
+    std::filesystem::create_directories(dir_ + "/quorvel");
+    db::Status status;
+    auto other = db::Connection::open(db::embeddedSettings(databaseFile()), status);
+    ASSERT_TRUE(other) << db::errorText(status);
+    ASSERT_TRUE(other->beginWrite().ok());
+    dialogs_.clear();
+    host_.shown.clear();
+    now = {};
+    dialogs_.onAsk = [&](std::string_view) {
+      EXPECT_GE(now - std::chrono::steady_clock::time_point{}, 1s) << "the silent wait comes first";
+      if (yes) (void)other->commit();
+    };
+    dialogs_.answer(yes);
+    if (yes) host_.expect("uetiqven2", [](runtime::Screen& s) { s.requestClose(); });
+    EXPECT_EQ(run(), yes ? 0 : 1);
+    EXPECT_EQ(dialogs_.questions,
+              std::vector<std::string>{databaseFile() + "   reservado por otro. ¿Reintenta? (S/N)"});
+    if (yes) {
+      EXPECT_EQ(host_.shown, std::vector<std::string>{"uetiqven2"});
+      EXPECT_TRUE(dialogs_.messages.empty());
+    } else {
+      EXPECT_TRUE(host_.shown.empty());
+      EXPECT_EQ(dialogs_.messages,
+                std::vector<std::string>{"Error: 5 database is locked (" + databaseFile() + ") Aborting."});
+    }
+    other.reset();
+  }
+  db::setLockClock({});
 }
 
 // A database file that holds no database: the message names the file, and nothing opens.
