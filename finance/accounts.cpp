@@ -65,6 +65,18 @@ void palimpu(const db::Decimal& code, std::int64_t account, std::string& answer)
   find.set(1, code);
   bool exists = find.firstOnly(db::Lock::Retry).ok();
   if (!exists) {
+    // The account held until the commit: a delete begun elsewhere, its checks already
+    // passed, would otherwise leave the new code pointing at no account.
+    auto& held = db::conn().declare({"PALIMPU", "P00474"},
+                                    db::Sql("SELECT Cod_rubro FROM RUBROS WHERE Cod_rubro = ?"),
+                                    db::Write::Lock, {{db::integer(9)}, {db::integer(9)}, 1});
+    held.set(1, account);
+    const int found = held.firstOnly(db::Lock::Retry).code;
+    if (found != db::kOk) {
+      if (found == db::kNotFound) answer = "R";
+      (void)db::conn().commit();
+      return;
+    }
     auto& insert = db::conn().declare(
         {"PALIMPU", "P00473"},
         db::Sql("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro, YRubrCod) VALUES (?, ?, '')"),

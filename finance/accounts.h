@@ -28,7 +28,8 @@ void pctrlrub(std::int64_t code, std::int64_t& answer);
 std::string parentMessage(std::int64_t answer);
 
 // Imputation codes. palimpu inserts a code for an account unless the code exists (answer
-// "S": it existed and nothing was written; "N": inserted); it commits. pgetder gives the
+// "S": it existed and nothing was written; "N": inserted, or the account held elsewhere
+// past the user's patience; "R": the account is gone and nothing was written); it commits. pgetder gives the
 // account name of a code (blank when its account is missing), left as passed when the
 // code has no row.
 void palimpu(const db::Decimal& code, std::int64_t account, std::string& answer);

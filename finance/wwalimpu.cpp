@@ -36,8 +36,8 @@ class Wwalimpu : public screens::ConfirmingDialog {
       std::int64_t account = field("Cod_rubro").integer();
       std::string answer = "N";
       runtime::call("palimpu", {&code, &account, &answer});
-      if (answer == "S") {
-        runtime::message("No se puede duplicar el Rubro");
+      if (answer == "S" || answer == "R") {
+        runtime::message(answer == "S" ? "No se puede duplicar el Rubro" : "No existe el Rubro");
         // For a caller that asks: that box was the last word on this account's code.
         if (paramCount() >= 3) param(2) = std::string("S");
       }

@@ -24,6 +24,15 @@ std::string registrationText(const db::Date& date, std::string_view user, std::s
 
 void paudiacr(std::int64_t supplier, std::string_view text) {
   runtime::applyModuleSettings();
+  // The line names the supplier: written under its row held, and never for one that another
+  // workstation deleted once its save was committed.
+  db::Statement& held = db::declare("PAUDIACR", "P01345", "SELECT Nro_acreed FROM ACREED WHERE Nro_acreed = ?",
+                                    {{db::integer(6)}, {db::integer(6)}, 1}, db::Write::Lock);
+  held.set(1, supplier);
+  if (!held.firstOnly(db::Lock::Retry).ok()) {
+    (void)db::conn().commit();
+    return;
+  }
   db::Statement& lines = db::declare(
       "PAUDIACR", "P01342", "SELECT Nro_acreed, Acr_linea FROM ACRLIN WHERE Nro_acreed = ? ORDER BY Acr_linea",
       {{db::integer(6)}, {db::integer(6), db::integer(2)}});

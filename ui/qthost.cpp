@@ -180,6 +180,9 @@ ScreenDialog& QtHost::open(runtime::Screen& screen, bool comingUp) {
   // screen has room, every value in sight beneath it. One that a list's header menu opens
   // (its export) is about the whole list: it stands centred.
   std::optional<ScreenDialog::Clearance> clear;
+  // An event of the screen beneath opens this one: that window shows first what its model
+  // holds by now (a record read in that event), as it does under a box.
+  if (!stack_.empty()) stack_.back()->sync();
   if (!stack_.empty() && !stack_.back()->listMenuAtWork()) {
     clear = clearance(*stack_.back(), stack_.back()->subjectArea(), stack_.back()->keyboardArea());
     clear->aboutField = stack_.back()->screen().subjectNamed();

@@ -173,6 +173,7 @@ class MaintenanceScreen : public runtime::Screen {
   bool validateRowKey(Level& level);
   bool keyRulesPass(Level& level);
   bool writeLevel(Level& level);
+  bool holdHeader(Level& level);
   bool rereadForUpdate(Level& level);
   void afterTrn();
   void endIdleTransaction();  // commit when nothing is pending

@@ -19,6 +19,19 @@ bool MaintenanceScreen::wasLocked(const db::Status& s) {
   return s.code == db::kLocked;
 }
 
+// A commit since the header's key was read (a record opened from a row saved) let go of its
+// lock: a row is written only under the header held again, so that no other workstation
+// deletes the header meanwhile and leaves the row naming none.
+bool MaintenanceScreen::holdHeader(Level& level) {
+  Level* head = &level;
+  while (head->parent) head = head->parent;
+  // A new header not yet written has nothing to hold.
+  if (stillLocked(*head) || (head->mode == Mode::Insert && !head->afterInsert)) return true;
+  const db::Status& st = readLocked(*head);
+  if (st.code == db::kNotFound) runtime::message(kNotFound);
+  return st.ok();
+}
+
 bool MaintenanceScreen::writeLevel(Level& level) {
   if (level.afterConfirm && !level.afterConfirm()) {
     level.lastValidated = static_cast<int>(level.fields.size()) - 2;
@@ -36,7 +49,14 @@ bool MaintenanceScreen::writeLevel(Level& level) {
     writeMode_ = prevWriteMode;
     level.afterInsert = false;
   };
-  if (level.isChild()) linkParentKeys(level);
+  if (level.isChild()) {
+    linkParentKeys(level);
+    if (!holdHeader(level)) {
+      undo();
+      level.lastValidated = std::min(level.lastValidated, static_cast<int>(level.fields.size()) - 2);
+      return false;
+    }
+  }
   if (mode == Mode::Insert) {
     auto& s = level.insert();
     int at = 1;

@@ -1,6 +1,7 @@
 // The account code tree, the parent check and the imputation procedures.
 #include "finance/accounts.h"
 #include "tests/finance/fixture.h"
+#include "tests/support/held.h"
 
 namespace financetest {
 namespace {
@@ -85,11 +86,40 @@ TEST_P(AccountProcedures, ImputationCodesAreExactDecimalsAndNeverDuplicated) {
   EXPECT_FALSE(conn().inTransaction());  // palimpu commits on every path
 }
 
+// Another workstation deleting the account holds its row from before its checks to its
+// commit: a code made meanwhile waits for it, and then finds no account to name.
+TEST_P(AccountProcedures, ACodeForAnAccountBeingDeletedElsewhereWaitsAndIsNotWritten) {
+  account(100000001, "CAJA");
+  auto other = db().second();
+  testsupport::holdRows(*other, "SELECT Nom_rubro FROM RUBROS WHERE Cod_rubro = 100000001");
+  struct Deleting : testsupport::RecordingReporter {
+    db::Connection* other;
+    bool done = false;
+    void lockWait() override {
+      RecordingReporter::lockWait();
+      if (done) return;
+      done = true;  // the other workstation's delete goes on and commits
+      EXPECT_TRUE(other->executeDirect("DELETE FROM RUBROS WHERE Cod_rubro = 100000001").ok());
+      EXPECT_TRUE(other->commit().ok());
+    }
+  } deleting;
+  deleting.other = other.get();
+  db::setReporter(&deleting);
+  std::string answer;
+  finance::palimpu(dec("1.5"), 100000001, answer);
+  db::setReporter(&db().reporter());
+  EXPECT_TRUE(deleting.done) << "the code did not wait for the account";
+  EXPECT_EQ(answer, "R");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IMPUTA"), 0);
+  EXPECT_FALSE(conn().inTransaction());
+}
+
 // Another workstation writing meanwhile.
 class AccountProceduresElsewhere : public AccountProcedures {};
 
 TEST_P(AccountProceduresElsewhere, AnImputationTakenMeanwhileIsADuplicateNotASuccess) {
   // The read sees no row; another workstation commits the code before the insert.
+  account(100000001, "CAJA");
   db().exec("CREATE FUNCTION quorvel_take() RETURNS trigger AS $$ BEGIN "
             "RAISE unique_violation USING MESSAGE = 'duplicate key'; END $$ LANGUAGE plpgsql");
   db().exec("CREATE TRIGGER take BEFORE INSERT ON IMPUTA FOR EACH ROW EXECUTE FUNCTION quorvel_take()");

@@ -35,6 +35,7 @@ TEST_P(Imputations, TheAddDialogInsertsOnlyANewCodeAbove1) {
     const char* typed;  // nothing typed when null
     const char* message;
     std::int64_t rowsAfter;
+    std::int64_t account = 100000003;
   } cases[] = {
       {nullptr, "Rubro Incorrecto", 6},
       {"1", "Rubro Incorrecto", 6},
@@ -42,11 +43,12 @@ TEST_P(Imputations, TheAddDialogInsertsOnlyANewCodeAbove1) {
       {"1.001", "No se puede duplicar el Rubro", 7},  // now taken
       {"7", "No se puede duplicar el Rubro", 7},      // another account's code stays its own
       {"1.002", "", 8},                                // a second code for the same account
+      {"1.003", "No existe el Rubro", 8, 999000002},   // its account deleted meanwhile
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed ? c.typed : "(nothing)");
     dialogs.clear();
-    std::int64_t code = 100000003;
+    std::int64_t code = c.account;
     std::string name = db::fit("BANCO", 30);
     open<runtime::Screen>("wwalimpu", [&](runtime::Screen& d) {
       if (c.typed) { ASSERT_TRUE(d.type(d.field("Cod_imputacion"), c.typed)); }
@@ -55,7 +57,7 @@ TEST_P(Imputations, TheAddDialogInsertsOnlyANewCodeAbove1) {
     }, {&code, &name});
     EXPECT_EQ(dialogs.lastMessage(), c.message);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IMPUTA"), c.rowsAfter);
-    EXPECT_EQ(code, 100000003);
+    EXPECT_EQ(code, c.account);
     EXPECT_EQ(name, db::fit("BANCO", 30));
   }
   EXPECT_EQ(count("SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = 7"), 100000003);

@@ -26,6 +26,7 @@ struct AuditCase {
   std::int64_t counter;  // Acr_ult_li before
   int written;           // the new line's number, 0 for none
   std::int64_t after;    // Acr_ult_li afterwards
+  bool exists = true;    // the supplier's row; else deleted elsewhere after its save
 };
 
 TEST_P(RecordServices, TheRegistrationLineFollowsTheHighestUpToNinetyEight) {
@@ -35,12 +36,13 @@ TEST_P(RecordServices, TheRegistrationLineFollowsTheHighestUpToNinetyEight) {
       {"NinetySevenGetsNinetyEight", {97}, 97, 98, 98},
       {"NinetyEightIsTheLast", {98}, 98, 0, 98},
       {"NinetyNineStays", {99}, 40, 0, 40},
+      {"AGoneSupplierGetsNone", {}, 0, 0, 0, false},
   };
   std::int64_t number = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ++number;
-    supplier(number);
+    if (c.exists) supplier(number);
     db().exec("UPDATE ACREED SET Acr_ult_li = " + n(c.counter) + " WHERE Nro_acreed = " + n(number));
     lines(number, c.stored);
     std::string text = "Alta el 01/02/24 usuario ADMIN puesto TESTWKST";
@@ -52,7 +54,9 @@ TEST_P(RecordServices, TheRegistrationLineFollowsTheHighestUpToNinetyEight) {
                                     " AND Acr_texto = 'Alta el 01/02/24 usuario ADMIN puesto TESTWKST'"),
                 1);
     }
-    EXPECT_EQ(lastLine(number), c.after);
+    if (c.exists) {
+      EXPECT_EQ(lastLine(number), c.after);
+    }
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }

@@ -353,6 +353,35 @@ TEST_F(UiTest, AScreenClosedAtOnceIsPaintedFirst) {
   EXPECT_TRUE(*paintedWhenClosed);
 }
 
+// A window that an event opens comes up over what the model beneath holds by then, as a box
+// does: a record read in that event already shows beneath it (an account read again before
+// its imputation dialog).
+TEST_F(UiTest, AWindowOpenedByAnEventComesUpOverTheValuesReadInIt) {
+  std::optional<QString> beneath;
+  std::function<void()> look;
+  class Over : public runtime::Screen {
+   public:
+    explicit Over(std::function<void()>& look) : runtime::Screen(fixtureInfo("wencima", "CW9003")), look_(look) {
+      addField("Nombre", db::text(10)).label("Nombre");
+    }
+
+   protected:
+    void beforeClose() override { look_(); }
+
+   private:
+    std::function<void()>& look_;
+  };
+  runtime::registerScreen("wencima", [&] { return std::make_unique<Over>(look); });
+  whileShown([&](ui::ScreenDialog& d, Fixture& s) {
+    look = [&] { beneath = widget<QLineEdit>(d, s, "Nombre")->text(); };
+    s.field("Nombre").set(std::string("LEIDO"));
+    host_->setAutoClose(true);
+    EXPECT_TRUE(runtime::call("wencima"));
+    host_->setAutoClose(false);
+  });
+  EXPECT_EQ(beneath, QStringLiteral("LEIDO"));
+}
+
 // Help without its file says so on the status bar, from F1 and from the Ayuda button.
 TEST_F(UiTest, HelpWithoutItsFileSaysSo) {
   whileShown([&](ui::ScreenDialog& d, Fixture& s) {

@@ -343,6 +343,62 @@ TEST_P(ChildLevelTest, CascadeDeletesRowsThenTheHeaderInOneCommit) {
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TCAB"), 1);
 }
 
+// A commit made from a row (a record opened there saved) lets the header's lock go: the next
+// row written takes it again, so that no other workstation deletes the header under rows still
+// being written, and a header deleted or held elsewhere meanwhile gets no row.
+TEST_P(ChildLevelTest, ARowWrittenAfterACommitHoldsItsHeaderAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(db::Connection&)> meanwhile;
+    const char* message;
+    std::int64_t rows;
+    bool stored = true;  // else typed as a new header, written on the way into the grid
+  } cases[] = {
+      {"free", [](db::Connection&) {}, "", 1},
+      {"new", [](db::Connection&) {}, "", 1, false},
+      {"deleted",
+       [](db::Connection& other) {
+         ASSERT_TRUE(other.executeDirect("DELETE FROM TCAB WHERE CabCod = 1").ok());
+         ASSERT_TRUE(other.commit().ok());
+       },
+       "No se encontró el registro", 0},
+      {"new and deleted",
+       [](db::Connection& other) {
+         ASSERT_TRUE(other.executeDirect("DELETE FROM TCAB WHERE CabCod = 1").ok());
+         ASSERT_TRUE(other.commit().ok());
+       },
+       "No se encontró el registro", 0, false},
+      {"held", [](db::Connection& other) { testsupport::holdRows(other, "SELECT CabDes FROM TCAB WHERE CabCod = 1"); },
+       "Registro reservado por otro", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec("DELETE FROM TLIN");
+    db().exec("DELETE FROM TCAB");
+    if (c.stored) db().exec("INSERT INTO TCAB (CabCod, CabDes) VALUES (1, 'A')");
+    dialogs.clear();
+    auto other = db().second();
+    open([&](Tcab& s) {
+      typeInto(s, "CabCod", "1");
+      typeInto(s, "CabDes", "B");
+      ASSERT_TRUE(s.enterGrid(*s.levels()[1]));
+      ASSERT_TRUE(conn().commit().ok());
+      c.meanwhile(*other);
+      typeInto(s, "LinNro", "1");
+      typeInto(s, "LinPct", "50");
+      s.tab();
+      EXPECT_EQ(dialogs.lastMessage(), c.message);
+      if (c.rows > 0) {
+        EXPECT_TRUE(testsupport::heldElsewhere(*other, "SELECT CabDes FROM TCAB WHERE CabCod = 1"));
+      }
+      ASSERT_TRUE(other->commit().ok());
+      s.leaveGrid();
+    });
+    other.reset();
+    EXPECT_EQ(lines(1), c.rows);
+  }
+}
+
 // Rows held or written by another workstation meanwhile.
 class ChildLevelElsewhere : public ChildLevelTest {};
 
