@@ -308,7 +308,6 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
       impl.file = settings.file;
       impl.device = st.st_dev;
       impl.inode = st.st_ino;
-      impl.identified = true;
     }
   }
   if (!status.ok()) return nullptr;
@@ -349,7 +348,7 @@ namespace {
 
 // What is written and committed now would go with a file no longer at its path.
 Status fileKept(const ConnectionImpl& impl) {
-  if (!impl.identified) return {};
+  if (impl.file.empty()) return {};
   struct stat st {};
   if (stat(impl.file.c_str(), &st) == 0 && st.st_dev == impl.device && st.st_ino == impl.inode) return {};
   Status status;

@@ -26,10 +26,10 @@ struct ConnectionImpl {
   std::int64_t applicationId = 0;
   SQLHSTMT writeLock = SQL_NULL_HSTMT;  // SQLite: the statement that writes it back, once prepared
   // SQLite: the file as it was opened. One removed (its folder with it) or replaced at its
-  // path still takes writes through the open handle, and they would be lost with it.
+  // path still takes writes through the open handle, and they would be lost with it. Empty
+  // when the file could not be told.
   std::string file;
   std::uint64_t device = 0, inode = 0;
-  bool identified = false;
   Connection::Activity activity;
 };
 
