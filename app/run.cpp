@@ -71,7 +71,9 @@ int run(int argc, char** argv, const std::function<void()>& registered) {
   db::onSettingsLeft([] {
     ui::whenIdle([] {
       // One that fails has shown why, and is tried again before the next statement.
-      if (db::Connection* c = db::defaultConnection()) (void)c->settle();
+      // Those held for a list's load that is to come are its to let go.
+      if (db::Connection* c = db::defaultConnection(); c && !(c->leftSettings() && c->leftSettings()->held))
+        (void)c->settle();
     });
   });
 

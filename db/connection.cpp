@@ -399,6 +399,12 @@ void Connection::leaveSettings(LeftSettings left) {
   if (first && settingsLeftHook()) settingsLeftHook()();
 }
 
+void Connection::holdSettings(bool hold) {
+  if (!left_ || left_->held == hold) return;
+  left_->held = hold;
+  if (!hold && settingsLeftHook()) settingsLeftHook()();
+}
+
 Status Connection::settle() {
   if (!left_) return {};
   // Taken out first: the put back is a statement, which would otherwise put back again.

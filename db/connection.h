@@ -123,8 +123,14 @@ class Connection {
     int kind = 0;
     bool sure = true;
     std::function<Status()> putBack;
+    bool held = false;  // kept past idle moments (holdSettings)
   };
   void leaveSettings(LeftSettings left);
+  // What a read left kept past the program's idle moments for a read of its kind that is to
+  // come (a list's load, whose counts were asked as its filter was left), so that it needs no
+  // round trip to change them again; any other statement still has them put back first.
+  // Let go (false), they are put back at the next idle moment, as when they were left.
+  void holdSettings(bool hold);
   const std::optional<LeftSettings>& leftSettings() const { return left_; }
   // The kind of read whose statements run now, 0 for none (db/ only).
   int readingKind() const { return reading_; }

@@ -269,8 +269,10 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
   // Within another such read of the same way the settings are so already, as they are after
   // one that left them so; SQLite's planner has none of them.
   if (connection.backend() != Backend::Postgres || connection.readingKind() == kind) return read();
-  if (const auto& left = connection.leftSettings(); left && left->kind == kind && left->sure && !connection.readingKind())
+  if (const auto& left = connection.leftSettings(); left && left->kind == kind && left->sure && !connection.readingKind()) {
+    connection.holdSettings(false);
     return runAs(connection, kind, read);
+  }
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were.
   // Each way's settings written into a text of its own, with no parameter to bind.

@@ -32,6 +32,7 @@ void PickList::leaveFocused() {
   if (v != lastLoaded_[i]) {
     request_ = 1;
     lastLoaded_[i] = v;
+    foresee();
   }
 }
 

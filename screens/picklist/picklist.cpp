@@ -312,6 +312,8 @@ void PickList::releaseStatements() {
     for (db::Statement* s : {p.first, p.whole, p.bounded})
       if (s) s->release();
   list().clear();
+  // What the counts held for a load that now does not come goes back once idle.
+  if (db::Connection* c = db::defaultConnection()) c->holdSettings(false);
 }
 
 

@@ -430,6 +430,16 @@ class PickList : public runtime::Screen {
   bool trigramsThere(Search& search);
   // The rows a search finds, counted up to `most` (a text's up to kNarrowRows).
   std::int64_t rowsFound(Search& search, Find find, int most);
+  // As a filter is left changed, the counts that choose how the next load reads are asked at
+  // once, while the user moves on to the list, and their answers kept for that load: a load
+  // whose counts are bound to the same values takes them (one that chooses a way of reading,
+  // never the rows read) and runs only its read.
+  void foresee();
+  // A count that chooses how a load reads, bound to `values`: run by `run` (false when it
+  // fails, which answers `failed`), or its answer kept by foresee() for the same values, a
+  // failure's too.
+  std::int64_t counted(const db::Statement& count, std::vector<db::Value> values, std::int64_t failed,
+                       const std::function<bool()>& run);
   // Whether the list's walk can be looked into for the search: a list paged by its own table.
   bool walkable(const Search& search) const;
   // PostgreSQL, a search of the list's own table whose rows its trigram index finds: read in one
@@ -503,6 +513,14 @@ class PickList : public runtime::Screen {
   int chunkRows_ = 0;    // rows read of the current chunk
   int chunkLimit_ = 0;   // rows the current chunk may hold
   bool loadingAll_ = false;  // a load of every row: the next chunk is the rest of the cap
+  // What the counts foresee() asked answered, for the next load.
+  struct Foreseen {
+    const db::Statement* count;
+    std::vector<db::Value> values;
+    std::int64_t answer;
+  };
+  std::vector<Foreseen> foreseen_;
+  bool foreseeing_ = false;
   std::vector<db::Value> lastLoaded_;
   std::vector<db::Value> current_;
   std::vector<db::Value> empty_;

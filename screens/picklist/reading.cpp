@@ -238,6 +238,7 @@ void PickList::reload(int keepRow) {
     db::inIndexOrder(db::conn(), read);
   else
     read();
+  foreseen_.clear();
   loadRows(pageRows());
   while (!allLoaded_ && grid.rowCount() <= keepRow) loadRows(pageRows());
   setCurrent(std::min(keepRow, grid.rowCount() - 1));

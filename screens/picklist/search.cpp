@@ -415,14 +415,16 @@ bool PickList::soonInTheWalk(Search& q, bool further) {
   // tells nothing (the trigram index is read then). Below `readBelow` the read over the
   // trigrams follows.
   auto held = [&](int rows, std::int64_t readBelow) -> std::int64_t {
-    for (std::size_t k = 0; k < lead; ++k) q.soon->set(static_cast<int>(k) + 1, pagingStart(k));
-    q.soon->set(static_cast<int>(lead) + 1, std::int64_t{rows});
-    q.soon->set(static_cast<int>(lead) + 2, pattern(q));
-    q.soon->set(static_cast<int>(lead) + 3, chunk);
-    q.soon->set(static_cast<int>(lead) + 4, readBelow);
-    if (!db::firstRow(*q.soon)) return 0;
-    db::scansAfterCount(db::conn(), *q.soon);
-    return q.soon->integer(1);
+    std::vector<db::Value> values;
+    for (std::size_t k = 0; k < lead; ++k) values.push_back(pagingStart(k));
+    for (db::Value v : {db::Value(std::int64_t{rows}), db::Value(pattern(q)), db::Value(chunk), db::Value(readBelow)})
+      values.push_back(std::move(v));
+    return counted(*q.soon, values, 0, [&] {
+      for (std::size_t k = 0; k < values.size(); ++k) q.soon->set(static_cast<int>(k) + 1, values[k]);
+      if (!db::firstRow(*q.soon)) return false;
+      db::scansAfterCount(db::conn(), *q.soon);
+      return true;
+    });
   };
   // Looking further, a count that leads to the read over the trigrams turns the scans off
   // for it; a name's look (not further) is followed by its range's count instead.
@@ -466,23 +468,60 @@ std::int64_t PickList::rowsFound(Search& q, Find find, int most) {
                   db::withoutTrailingBlanks(q.column, db::Backend::Postgres) + " like ? " + kLikeEscape + bound),
           db::Write::No, perRun({db::text(0)}));
   }
+  auto once = [count] { return db::firstRow(*count); };
   if (find == Find::Range) {
     const auto bounds = range(q);
     if (!bounds) return most;
-    count->set(1, std::string_view(bounds->first));
-    count->set(2, std::string_view(bounds->second));
-    count->set(3, std::int64_t{most});
-    return db::inIndexOrder(db::conn(), [count] { return db::firstRow(*count); }) ? count->integer(1) : most;
-  } else if (db::conn().backend() == db::Backend::Sqlite) {
-    count->set(1, db::trigramQuery(pattern(q)));
-  } else {
-    count->set(1, pattern(q));
+    return counted(*count, {bounds->first, bounds->second, std::int64_t{most}}, most, [&] {
+      count->set(1, std::string_view(bounds->first));
+      count->set(2, std::string_view(bounds->second));
+      count->set(3, std::int64_t{most});
+      return db::inIndexOrder(db::conn(), once);
+    });
+  }
+  const bool sqlite = db::conn().backend() == db::Backend::Sqlite;
+  const std::string sent = sqlite ? db::trigramQuery(pattern(q)) : pattern(q);
+  // A count that fails reads as wide: the walk as declared.
+  return counted(*count, {sent}, kNarrowRows, [&] {
+    count->set(1, std::string_view(sent));
     // Over the trigram index alone: a planner told of the LIMIT may walk another index, in an
     // order in which the text's rows may all come late.
-    return db::overIndexAlone(db::conn(), [count] { return db::firstRow(*count); }) ? count->integer(1) : kNarrowRows;
-  }
-  // A count that fails reads as wide: the walk as declared.
-  return db::firstRow(*count) ? count->integer(1) : kNarrowRows;
+    return sqlite ? once() : db::overIndexAlone(db::conn(), once);
+  });
+}
+
+std::int64_t PickList::counted(const db::Statement& count, std::vector<db::Value> values, std::int64_t failed,
+                               const std::function<bool()>& run) {
+  for (const Foreseen& f : foreseen_)
+    if (f.count == &count && f.values == values) return f.answer;
+  // One that failed, its error shown, is not asked again at the load: the read tells.
+  const std::int64_t answer = run() ? count.integer(1) : failed;
+  if (foreseeing_) foreseen_.push_back({&count, std::move(values), answer});
+  return answer;
+}
+
+void PickList::foresee() {
+  foreseen_.clear();
+  // What was held for a load that did not come goes back once idle, unless held again below.
+  db::conn().holdSettings(false);
+  const Form form = searchedForm();
+  if (form.search < 0) return;
+  foreseeing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{foreseeing_};
+  // Under the settings the load counts with (PickList::reload).
+  auto choose = [&] {
+    choosePlan(form);
+    return true;
+  };
+  if (form.find == Find::Range)
+    db::inIndexOrder(db::conn(), choose);
+  else
+    choose();
+  // The settings the counts left, kept for the load's read of the same kind.
+  db::conn().holdSettings(true);
 }
 
 PickList::Form PickList::searchedForm() {

@@ -541,6 +541,43 @@ TEST_P(PlannedReads, SettingsLeftForTheNextReadOfTheirWayAreTheSessionsOwnForAny
   EXPECT_EQ(scansNow(conn()), "on on off");
 }
 
+// Settings held for a read of their way that is to come stay past the program's idle
+// moments, which are not told of them again, and go once that read has run with them, told
+// again so that the next idle moment puts them back; any other statement has the session's
+// own back first all the same.
+TEST_P(PlannedReads, SettingsHeldForAReadToComeAreLetGoByThatRead) {
+  int told = 0;
+  db::onSettingsLeft([&] { ++told; });
+  struct Unhook {
+    ~Unhook() { db::onSettingsLeft(nullptr); }
+  } unhook;
+  std::string seen;
+  auto scans = [&] {
+    seen = scansNow(conn());
+    return true;
+  };
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  ASSERT_EQ(told, 1);
+  conn().holdSettings(true);
+  ASSERT_TRUE(conn().leftSettings() && conn().leftSettings()->held);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(scansNow(conn()), "on on on") << "any other statement has the session's own";
+  EXPECT_FALSE(conn().leftSettings().has_value());
+
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  conn().holdSettings(true);
+  const int before = told;
+  changedBehind(conn(), "SET enable_indexscan = on");
+  ASSERT_TRUE(db::overIndexAlone(conn(), scans));
+  EXPECT_EQ(seen, "off on on") << "the read to come runs as they were held";
+  ASSERT_TRUE(conn().leftSettings().has_value());
+  EXPECT_FALSE(conn().leftSettings()->held);
+  EXPECT_EQ(told, before + 1);
+  changedBehind(conn(), "SET enable_indexscan = off");
+  ASSERT_TRUE(conn().settle().ok());
+  EXPECT_EQ(scansNow(conn()), "on on on");
+}
+
 QUORVEL_ON_POSTGRES(PlannedReads);
 
 // A count that finds fewer rows than its bound turns the scans off for the read over an

@@ -178,6 +178,69 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The counts that choose how a load reads are asked as its filter is left, and the load that
+// follows takes their answers: a text that many rows held then is walked, though most of them
+// went meanwhile, and the rows listed are still those of the statement as declared. A later
+// load (Renovar) counts again.
+TEST_P(SearchedList, ALoadTakesTheCountsAskedAsItsFilterWasLeft) {
+  const bool sqlite = GetParam() == db::Backend::Sqlite;
+  const std::string walked = sqlite ? "" : " MapaDes-", contained = sqlite ? " MapaDes%" : " MapaDes~%";
+  auto how = [](const PickList& p) { return p.readBy().substr(std::min(p.readBy().find(' '), p.readBy().size())); };
+  open("wselmapas", 0, [&](PickList& p) {
+    p.setFilter("MapaDes", "%MPLIO");
+    p.focusFilter(0);
+    db().exec("DELETE FROM MAPA WHERE MapaDes LIKE 'AMPLIO %' AND MapaCod > 10");
+    ASSERT_TRUE(conn().commit().ok());
+    p.focusList();
+    EXPECT_EQ(how(p), walked);
+    p.doLast();
+    std::vector<std::string> rows;
+    for (int r = 0; r < p.list().rowCount(); ++r)
+      rows.push_back(std::to_string(std::get<std::int64_t>(p.list().cell(r, 0))) + " " +
+                     std::string(db::rtrim(std::get<std::string>(p.list().cell(r, 1)))));
+    EXPECT_EQ(rows, declared(Order::ByCodeInChunks, 0, "%MPLIO"));
+    EXPECT_FALSE(rows.empty());
+    p.doRefresh();
+    EXPECT_EQ(how(p), contained);
+    // A text that few rows hold: on a server the scans its look turned off for the read are
+    // kept for the load, which lets them go.
+    p.setFilter("MapaDes", "%ANDU");
+    p.focusFilter(0);
+    EXPECT_EQ(conn().leftSettings() && conn().leftSettings()->held, !sqlite);
+    p.focusList();
+    EXPECT_EQ(how(p), contained);
+    EXPECT_FALSE(conn().leftSettings() && conn().leftSettings()->held);
+  });
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// SQLite's own: its trigram index is a table that can go while the list is open.
+class SearchedListOnAFile : public SearchedList {};
+
+// A count that fails as its filter is left shows why once: the load that follows takes its
+// failure for the walk as declared and does not ask it again.
+TEST_P(SearchedListOnAFile, ACountThatFailedAsItsFilterWasLeftIsNotAskedAgainByTheLoad) {
+  open("wselmapas", 0, [&](PickList& p) {
+    p.setFilter("MapaDes", "%ANDU");
+    p.focusList();
+    ASSERT_TRUE(p.readBy().ends_with(" MapaDes%")) << p.readBy();
+    db().exec("DROP TABLE " + db::trigramName("MAPA", "MapaDes"));
+    p.setFilter("MapaDes", "%ÑAND");
+    p.focusFilter(0);
+    const auto& errors = db().reporter().errors;
+    EXPECT_EQ(errors.size(), 1u);
+    p.focusList();
+    EXPECT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    std::vector<std::string> rows;
+    for (int r = 0; r < p.list().rowCount(); ++r)
+      rows.push_back(std::to_string(std::get<std::int64_t>(p.list().cell(r, 0))) + " " +
+                     std::string(db::rtrim(std::get<std::string>(p.list().cell(r, 1)))));
+    EXPECT_EQ(rows, declared(Order::ByCodeInChunks, 0, "%ÑAND"));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SearchedListOnAFile, ::testing::Values(db::Backend::Sqlite), testsupport::backendName);
+
 // A server's own: SQLite plans a statement when it prepares it, whatever is bound later.
 class SearchedListOnAServer : public SearchedList {};
 
