@@ -68,6 +68,20 @@ class SearchedList : public PickListDb {
     ASSERT_TRUE(conn().commit().ok());
   }
 
+  // The rows the list holds, as "code description".
+  static std::vector<std::string> listed(PickList& p) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < p.list().rowCount(); ++r)
+      rows.push_back(std::to_string(std::get<std::int64_t>(p.list().cell(r, 0))) + " " +
+                     std::string(db::rtrim(std::get<std::string>(p.list().cell(r, 1)))));
+    return rows;
+  }
+  // What the statement the last load read adds to the declared one's name (planName).
+  static std::string way(const PickList& p) {
+    const std::string read = p.readBy();
+    return read.substr(std::min(read.find(' '), read.size()));
+  }
+
   // The rows of the statement as declared for the filter, its LIKE over the text without its
   // trailing blanks: what the list reads when it ranges no index. The pattern is the typed
   // text filled with "%" to the field's 30 places, one for each, as the list once sent it.
@@ -164,14 +178,9 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
         if (order == Order::ByName && prefix && (sqlite || underscore)) marks += "<";
         if (order != Order::ByName && reads == Reads::Range) marks += "@";
         if (reads == Reads::Contained) marks += "%";
-        const std::string read = p.readBy();
-        EXPECT_EQ(read.substr(std::min(read.find(' '), read.size())), marks.empty() ? "" : " MapaDes" + marks) << read;
+        EXPECT_EQ(way(p), marks.empty() ? "" : " MapaDes" + marks) << p.readBy();
         p.doLast();
-        std::vector<std::string> rows;
-        for (int r = 0; r < p.list().rowCount(); ++r)
-          rows.push_back(std::to_string(std::get<std::int64_t>(p.list().cell(r, 0))) + " " +
-                         std::string(db::rtrim(std::get<std::string>(p.list().cell(r, 1)))));
-        EXPECT_EQ(rows, declared(order, c.from, c.typed));
+        EXPECT_EQ(listed(p), declared(order, c.from, c.typed));
       });
     }
   }
@@ -185,30 +194,26 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
 TEST_P(SearchedList, ALoadTakesTheCountsAskedAsItsFilterWasLeft) {
   const bool sqlite = GetParam() == db::Backend::Sqlite;
   const std::string walked = sqlite ? "" : " MapaDes-", contained = sqlite ? " MapaDes%" : " MapaDes~%";
-  auto how = [](const PickList& p) { return p.readBy().substr(std::min(p.readBy().find(' '), p.readBy().size())); };
   open("wselmapas", 0, [&](PickList& p) {
     p.setFilter("MapaDes", "%MPLIO");
     p.focusFilter(0);
     db().exec("DELETE FROM MAPA WHERE MapaDes LIKE 'AMPLIO %' AND MapaCod > 10");
     ASSERT_TRUE(conn().commit().ok());
     p.focusList();
-    EXPECT_EQ(how(p), walked);
+    EXPECT_EQ(way(p), walked);
     p.doLast();
-    std::vector<std::string> rows;
-    for (int r = 0; r < p.list().rowCount(); ++r)
-      rows.push_back(std::to_string(std::get<std::int64_t>(p.list().cell(r, 0))) + " " +
-                     std::string(db::rtrim(std::get<std::string>(p.list().cell(r, 1)))));
+    const std::vector<std::string> rows = listed(p);
     EXPECT_EQ(rows, declared(Order::ByCodeInChunks, 0, "%MPLIO"));
     EXPECT_FALSE(rows.empty());
     p.doRefresh();
-    EXPECT_EQ(how(p), contained);
+    EXPECT_EQ(way(p), contained);
     // A text that few rows hold: on a server the scans its look turned off for the read are
     // kept for the load, which lets them go.
     p.setFilter("MapaDes", "%ANDU");
     p.focusFilter(0);
     EXPECT_EQ(conn().leftSettings() && conn().leftSettings()->held, !sqlite);
     p.focusList();
-    EXPECT_EQ(how(p), contained);
+    EXPECT_EQ(way(p), contained);
     EXPECT_FALSE(conn().leftSettings() && conn().leftSettings()->held);
   });
   EXPECT_TRUE(dialogs.messages.empty());
@@ -231,11 +236,7 @@ TEST_P(SearchedListOnAFile, ACountThatFailedAsItsFilterWasLeftIsNotAskedAgainByT
     EXPECT_EQ(errors.size(), 1u);
     p.focusList();
     EXPECT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    std::vector<std::string> rows;
-    for (int r = 0; r < p.list().rowCount(); ++r)
-      rows.push_back(std::to_string(std::get<std::int64_t>(p.list().cell(r, 0))) + " " +
-                     std::string(db::rtrim(std::get<std::string>(p.list().cell(r, 1)))));
-    EXPECT_EQ(rows, declared(Order::ByCodeInChunks, 0, "%ÑAND"));
+    EXPECT_EQ(listed(p), declared(Order::ByCodeInChunks, 0, "%ÑAND"));
   });
 }
 
