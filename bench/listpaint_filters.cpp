@@ -34,29 +34,32 @@ struct Filter {
 };
 
 // Texts no row holds, a thousand rows hold and 27% hold late in name order, names of ten rows
-// and of one row in twenty; the second of each pair our own.
+// and of one row in twenty, the second of each pair our own; and a text one row in a thousand
+// holds, unevenly over the numbers.
 const std::vector<Filter>& supplierFilters() {
   static const std::vector<Filter> all = {
       {"NoneHolds", "%XUMPI"},      {"NoneHoldsOwn", "%ZURDOX"},   {"ThousandHold", "%BROSK"},
       {"ThousandHoldOwn", "%TRUPEL"}, {"TenNamed", "JACARANDA"},     {"TenNamedOwn", "OMBU"},
-      {"FivePercent", "IMPORTADORA"}, {"FivePercentOwn", "MANZANO"}, {"LateQuarter", "%MAXIMARCA"}};
+      {"FivePercent", "IMPORTADORA"}, {"FivePercentOwn", "MANZANO"}, {"LateQuarter", "%MAXIMARCA"},
+      {"TenthPercent", "%CEIBO"}};
   return all;
 }
 // On the shop's products (bench/names.h): no row, a thousand (inside "MILLAR"), ten, ten by
-// name, one in twenty, 29% late in name order.
+// name, one in twenty, 29% late in name order, one in a hundred unevenly over the codes.
 const std::vector<Filter>& productFilters() {
   static const std::vector<Filter> all = {{"NoneHolds", "%XUMPI"},   {"NoneHoldsOwn", "%ZURDOX"},
                                           {"ThousandHold", "%ILLAR"}, {"TenHold", "%QXJ"},
                                           {"TenNamed", "ESTRECHO"},   {"FivePercent", "AMPLIO"},
-                                          {"LateThird", "%MARCA"}};
+                                          {"LateThird", "%MARCA"},    {"OnePercent", "%PERGOLA"}};
   return all;
 }
 
 // Supplier i of n, spread over the numbers by h = i * 7919 mod n: ten named "JACARANDA 7",
 // ten "OMBU 8", one in twenty "IMPORTADORA 9" and as many "MANZANO 10", a thousand with
-// "BROSK" inside ("B PROVEEDOR BROSK 27") and a thousand with "TRUPEL", the others one of the
-// 26 letters in turn and the word, those of the last eight letters with "MAXIMARCA" after it
-// (27% of the rows, which sort after every other name).
+// "BROSK" inside ("B PROVEEDOR BROSK 27") and a thousand with "TRUPEL", of the others about one
+// in a thousand with "CEIBO" inside, unevenly over the numbers (i * 104729 mod 1000003 ends in
+// 001), the rest one of the 26 letters in turn and the word, those of the last eight letters
+// with "MAXIMARCA" after it (27% of the rows, which sort after every other name).
 std::string plantedSupplierNames(long rows) {
   const std::string h = "(CAST(i AS BIGINT) * 7919 % " + std::to_string(rows) + ")";
   const std::string letter = "chr(65 + i % 26)";
@@ -64,14 +67,16 @@ std::string plantedSupplierNames(long rows) {
   const long wide = rows / 20;
   return "CASE" + below(10) + "'JACARANDA '" + below(20) + "'OMBU '" + below(20 + wide) + "'IMPORTADORA '" +
          below(20 + 2 * wide) + "'MANZANO '" + below(1020 + 2 * wide) + letter + " || ' PROVEEDOR BROSK '" +
-         below(2020 + 2 * wide) + letter + " || ' PROVEEDOR TRUPEL '" + " WHEN i % 26 >= 18 THEN " + letter +
+         below(2020 + 2 * wide) + letter + " || ' PROVEEDOR TRUPEL '" +
+         " WHEN CAST(i AS BIGINT) * 104729 % 1000003 % 1000 = 1 THEN " + letter + " || ' PROVEEDOR CEIBO '" +
+         " WHEN i % 26 >= 18 THEN " + letter +
          " || ' PROVEEDOR MAXIMARCA ' ELSE " + letter + " || ' PROVEEDOR ' END || CAST(i AS VARCHAR(10))";
 }
 
 ShopFill supplierFill(long rows) {
   return {rows, plantedSupplierNames(rows),
           "Nom_acreed NOT LIKE '_ PROVEEDOR %' OR Nom_acreed LIKE '% BROSK %' OR Nom_acreed LIKE '% TRUPEL %' OR "
-          "Nom_acreed LIKE '% MAXIMARCA %'",
+          "Nom_acreed LIKE '% CEIBO %' OR Nom_acreed LIKE '% MAXIMARCA %'",
           true};
 }
 

@@ -40,16 +40,20 @@ inline std::vector<std::string> earlierSearches(const std::string& word) {
 // The name of row i of n, in SQL over the series column i. Rows are spread over the codes by
 // h = i * 7919 mod n (a permutation, 7919 being a prime that divides no n here): 10 named
 // "ESTRECHO 7", 42 "CUARENTA", 100 "CENTENAR", 1,000 "MILLAR", one in twenty "AMPLIO", ten
-// with "QXJ" inside ("B PRODUCTO QXJ 27"), the others one of the 26 letters in turn and the
-// word ("B PRODUCTO 27"), those of the last eight letters with "MARCA" after it ("T PRODUCTO
-// MARCA 45"): 29% of the rows, which sort after the other letters'. None begins with "ZZZ".
+// with "QXJ" inside ("B PRODUCTO QXJ 27"), of the others about one in a hundred with "PERGOLA"
+// inside ("B PRODUCTO PERGOLA 27"), unevenly over the codes as a shop's would be (i * 104729 mod
+// 1000003 ends in 00: 8 of the first 1,000 codes, 38 of the first 4,000), the rest one of the 26
+// letters in turn and the word ("B PRODUCTO 27"), those of the last eight letters with "MARCA"
+// after it ("T PRODUCTO MARCA 45"): 29% of the rows, which sort after the other letters'. None
+// begins with "ZZZ".
 inline std::string namedRow(db::Backend kind, long rows, const std::string& word) {
   const std::string letter = kind == db::Backend::Postgres ? "chr(65 + i % 26)" : "char(65 + i % 26)";
   const std::string h = "(CAST(i AS BIGINT) * 7919 % " + std::to_string(rows) + ")";
   return "CASE WHEN " + h + " < 10 THEN 'ESTRECHO ' WHEN " + h + " < 52 THEN 'CUARENTA ' WHEN " + h +
          " < 152 THEN 'CENTENAR ' WHEN " + h + " < 1152 THEN 'MILLAR ' WHEN " + h + " < " +
          std::to_string(1152 + rows / 20) + " THEN 'AMPLIO ' WHEN " + h + " >= " + std::to_string(rows - 10) +
-         " THEN " + letter + " || ' " + word + " QXJ ' WHEN i % 26 >= 18 THEN " + letter + " || ' " + word +
+         " THEN " + letter + " || ' " + word + " QXJ ' WHEN CAST(i AS BIGINT) * 104729 % 1000003 % 100 = 0 THEN " +
+         letter + " || ' " + word + " PERGOLA ' WHEN i % 26 >= 18 THEN " + letter + " || ' " + word +
          " MARCA ' ELSE " + letter + " || ' " + word + " ' END || CAST(i AS VARCHAR(10))";
 }
 
