@@ -483,6 +483,7 @@ Status Connection::closeTransaction() {
 
 Status Connection::runDirectly(std::string_view sql, const std::string* param) {
   ++impl_->activity.runDirectly;
+  ++impl_->activity.run;
   return run(backend_, impl_->dbc, sql, param);
 }
 
@@ -537,6 +538,7 @@ Status Connection::takeWriteLock() {
 const Connection::Activity& Connection::activity() const { return impl_->activity; }
 
 void Connection::notePrepared() { ++impl_->activity.prepared; }
+void Connection::noteRun() { ++impl_->activity.run; }
 
 void* Connection::handle() const { return impl_->dbc; }
 

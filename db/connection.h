@@ -103,9 +103,10 @@ class Connection {
 
   // What the connection has asked of the driver, for those who measure it: statements
   // prepared, statements run directly (without parameters, prepared and run in one call),
-  // and transactions ended by the driver's end-transaction call.
+  // transactions ended by the driver's end-transaction call, and statements run in all
+  // (declared ones each time they run, and those run directly).
   struct Activity {
-    std::uint64_t prepared = 0, runDirectly = 0, endTransactionCalls = 0;
+    std::uint64_t prepared = 0, runDirectly = 0, endTransactionCalls = 0, run = 0;
   };
   const Activity& activity() const;
 
@@ -143,6 +144,7 @@ class Connection {
   Status beginWrite();
   void* handle() const;  // the ODBC connection handle, for db/ only
   void notePrepared();   // a statement's prepare, for db/ only
+  void noteRun();        // a statement's run, for db/ only
 
  private:
   Connection();

@@ -1,6 +1,7 @@
 #include "db/search.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -170,27 +171,62 @@ std::string joinedPerRow(std::string_view sql, Backend backend) {
   return out;
 }
 
+namespace {
+
+// The rows of a walk's window, as a read of them names them.
+constexpr const char* kWindowRows = "QWINDOW";
+
+// A read's first table after its FROM (`upper`: the read in capitals): where its name begins
+// and where its alias ends, its name, and its alias (its name when it has none). When `alias`
+// is given, only under that alias; none when the FROM does not begin with a table so named.
+struct FirstTable {
+  std::size_t start = 0, end = 0;
+  std::string table, as;
+};
+std::optional<FirstTable> firstTable(std::string_view read, const std::string& upper, std::optional<std::string_view> alias) {
+  const std::size_t from = topLevel(upper, 0, {"FROM"});
+  if (from == std::string::npos) return std::nullopt;
+  FirstTable t;
+  std::size_t at = from + 4;
+  const std::string_view table = wordAt(read, at);
+  if (table.empty()) return std::nullopt;
+  t.table = std::string(table);
+  t.start = at - table.size();
+  t.end = at;
+  std::size_t next = at;
+  std::string_view name = wordAt(read, next);
+  std::string word = asciiCapitals(name);
+  // No alias but the table's name: what follows it is the statement's own word.
+  const bool own = word.empty() || word == "WHERE" || word == "ORDER" || word == "GROUP" || word == "LIMIT";
+  if (alias && alias->empty()) {
+    if (!own) return std::nullopt;
+    t.as = t.table;
+    return t;
+  }
+  if (word == "AS") word = asciiCapitals(name = wordAt(read, next));
+  if (own || word == "JOIN" || word == "LEFT" || word == "INNER" || word == "CROSS") {
+    if (alias) return std::nullopt;
+    t.as = t.table;
+    return t;
+  }
+  if (alias && word != asciiCapitals(*alias)) return std::nullopt;
+  t.end = next;
+  t.as = alias ? std::string(*alias) : std::string(name);
+  return t;
+}
+
+}  // namespace
+
 std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_view alias,
                                              const std::vector<SortKey>& keys, const std::optional<Found>& found,
                                              const std::vector<std::string>& columns) {
   if (keys.empty()) return std::nullopt;
   const std::string upper = asciiCapitals(head);
+  const auto first = firstTable(head, upper, alias);
+  if (!first) return std::nullopt;
   const std::size_t from = topLevel(upper, 0, {"FROM"});
-  if (from == std::string::npos) return std::nullopt;
-  std::size_t at = from + 4;
-  const std::string_view table = wordAt(head, at);
-  if (table.empty()) return std::nullopt;
-  if (alias.empty()) {
-    // No alias but the table's name: what follows it is the statement's own word.
-    std::size_t next = at;
-    const std::string word = asciiCapitals(wordAt(head, next));
-    if (word != "" && word != "WHERE" && word != "ORDER" && word != "GROUP" && word != "LIMIT") return std::nullopt;
-  } else {
-    std::string_view name = wordAt(head, at);
-    if (asciiCapitals(name) == "AS") name = wordAt(head, at);
-    if (asciiCapitals(name) != asciiCapitals(alias)) return std::nullopt;
-  }
-  const std::string as(alias.empty() ? table : alias), source = std::string(table) + (alias.empty() ? "" : " " + as);
+  const std::string& as = first->as;
+  const std::string source = first->table + (alias.empty() ? "" : " " + as);
   std::string read(head), sorted, inner, outer;
   for (const SortKey& key : keys) read += " " + key.expression;
   if (found) read += " " + found->condition;
@@ -203,50 +239,88 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
   }
   std::string select(head.substr(0, from));
   std::string rows = source;
+  const bool otherwise = found && !found->otherwise.empty();
+  const std::string bounded = found ? "(SELECT " + carried + " FROM " + source + " WHERE " + found->condition +
+                                          " LIMIT " + std::to_string(found->bound) + ")"
+                                    : std::string();
   if (found) {
     while (!select.empty() && select.back() == ' ') select.pop_back();
     select += ", " + as + "." + kFoundColumn + " ";
     sorted += std::string(", COUNT(*) OVER () AS ") + kFoundColumn;
-    rows = "(SELECT " + carried + " FROM " + source + " WHERE " + found->condition + " LIMIT " +
-           std::to_string(found->bound) + ") " + as;
+    rows = (otherwise ? std::string("QFOUNDROWS") : bounded) + " " + as;
   }
   // No LIMIT or OFFSET inside: the planner takes the read's conditions on the table into it.
   std::string out = select + "FROM (SELECT " + carried + sorted + " FROM " + rows + " ORDER BY " + inner + ") " + as;
-  out += head.substr(at);
-  return out + outer;
+  out += head.substr(first->end);
+  out += outer;
+  if (!otherwise) return out;
+  // The rows found read once, and told apart from the other read's by how many they are: a
+  // condition on no column of either is tested before its side is read at all.
+  const std::string many = "(SELECT COUNT(*) FROM QFOUNDROWS)", bound = std::to_string(found->bound);
+  return "WITH QFOUNDROWS AS MATERIALIZED " + bounded + " SELECT * FROM ((SELECT * FROM (" + out + found->limit +
+         ") QSORTED WHERE " + many + " < " + bound + ") UNION ALL (SELECT QOTHER.*, " + many + " FROM (" +
+         found->otherwise + ") QOTHER WHERE " + many + " >= " + bound + ")) QEITHER" +
+         (found->order.empty() ? "" : " ORDER BY " + found->order);
 }
 
 namespace {
 
-// The planner's ways of reading that a read is left: the sequential scan is off for both; an
-// index alone is read as a bitmap (index scans off), an index in its order by an index scan
-// (bitmap scans off).
+// The planner's ways of reading that a read is left. The sequential scan is off for both. An
+// index alone is read as a bitmap: no index walked whole for its columns alone (index-only
+// scans off), and an index scan only where its conditions range it (a walk that the read
+// turns to within the same statement, db::Found::otherwise); no other index is walked for a
+// LIMIT's sake either, as a read with no order of its own gives none a use. An index in its
+// order is read by an index scan (bitmap scans off), one that holds the read's columns
+// alone by an index-only scan.
 enum class Scans { IndexAlone, IndexOrder };
+
+// The settings each way changes, in the order their statements tell and set them.
+constexpr const char* kScanSettings[] = {"enable_seqscan", "enable_indexscan", "enable_indexonlyscan",
+                                         "enable_bitmapscan"};
+constexpr std::size_t kScanCount = std::size(kScanSettings);
+std::array<const char*, kScanCount> scanValues(Scans scans) {
+  if (scans == Scans::IndexAlone) return {"off", "on", "off", "on"};
+  return {"off", "on", "on", "off"};
+}
 
 // The kinds of read that change the session's settings, as Connection::readingKind tells them.
 int kindOf(Scans scans) { return scans == Scans::IndexAlone ? 1 : 2; }
 
+using ScanValues = std::array<std::string, kScanCount>;
+
 // The statement that gives the session's scans back as they were.
-Status putBack(Connection& connection, const std::string& seqscan, const std::string& indexscan,
-               const std::string& bitmapscan) {
-  auto& back = connection.declare(
-      {"DB", "WALKS BACK"},
-      Sql("SELECT set_config('enable_seqscan', ?, false), set_config('enable_indexscan', ?, false), "
-          "set_config('enable_bitmapscan', ?, false)"),
-      Write::No, Shape{{text(0), text(0), text(0)}, {text(0), text(0), text(0)}});
-  back.set(1, std::string_view(seqscan));
-  back.set(2, std::string_view(indexscan));
-  back.set(3, std::string_view(bitmapscan));
+Status putBack(Connection& connection, const ScanValues& was) {
+  std::string sql;
+  for (const char* setting : kScanSettings) sql += (sql.empty() ? "SELECT " : ", ") + std::string("set_config('") + setting + "', ?, false)";
+  auto& back = connection.declare({"DB", "WALKS BACK"}, Sql(sql), Write::No,
+                                  Shape{std::vector<Spec>(kScanCount, text(0)), std::vector<Spec>(kScanCount, text(0))});
+  for (std::size_t k = 0; k < kScanCount; ++k) back.set(static_cast<int>(k) + 1, std::string_view(was[k]));
   return back.firstOnly(Lock::Retry);
 }
 
 // The session's scans left as a kind of read has them, to be given back as they were.
-void leave(Connection& connection, int kind, std::string seqscan, std::string indexscan, std::string bitmapscan) {
-  connection.leaveSettings({kind, true,
-                            [&connection, seqscan = std::move(seqscan), indexscan = std::move(indexscan),
-                             bitmapscan = std::move(bitmapscan)] {
-                              return putBack(connection, seqscan, indexscan, bitmapscan);
-                            }});
+void leave(Connection& connection, int kind, ScanValues was) {
+  connection.leaveSettings({kind, true, [&connection, was = std::move(was)] { return putBack(connection, was); }});
+}
+
+// The settings as a statement told them before changing them, from its column `first` on.
+ScanValues toldAt(const Statement& s, int first) {
+  ScanValues was;
+  for (std::size_t k = 0; k < kScanCount; ++k) was[k] = s.text(first + static_cast<int>(k));
+  return was;
+}
+
+// The columns that tell the settings and then change them to the way's, each change only
+// `when` the condition holds (always, empty).
+std::string scanColumns(Scans scans, std::string_view when) {
+  std::string out;
+  for (const char* setting : kScanSettings) out += (out.empty() ? "" : ", ") + std::string("current_setting('") + setting + "')";
+  const auto values = scanValues(scans);
+  for (std::size_t k = 0; k < kScanCount; ++k) {
+    const std::string set = std::string("set_config('") + kScanSettings[k] + "', '" + values[k] + "', false)";
+    out += ", " + (when.empty() ? set : "CASE WHEN " + std::string(when) + " THEN " + set + " END");
+  }
+  return out;
 }
 
 // The read run with its statements taken for that kind's own.
@@ -276,30 +350,57 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
   // The session's settings (not a transaction's: a read outside one runs on its own), told
   // before they change so that they are put back as they were.
   // Each way's settings written into a text of its own, with no parameter to bind.
-  const bool order = scans == Scans::IndexOrder;
-  auto& off = connection.declare(
-      {"DB", order ? "WALKS OFF IN ORDER" : "WALKS OFF"},
-      Sql(std::string("SELECT current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
-                      "current_setting('enable_bitmapscan'), set_config('enable_seqscan', 'off', false), "
-                      "set_config('enable_indexscan', '") +
-          (order ? "on" : "off") + "', false), set_config('enable_bitmapscan', '" + (order ? "off" : "on") +
-          "', false)"),
-      Write::No, Shape{{}, std::vector<Spec>(6, text(0))});
+  auto& off = connection.declare({"DB", scans == Scans::IndexOrder ? "WALKS OFF IN ORDER" : "WALKS OFF"},
+                                 Sql("SELECT " + scanColumns(scans, "")), Write::No,
+                                 Shape{{}, std::vector<Spec>(2 * kScanCount, text(0))});
   // Nested in a read of the other way, that one's settings are given back at once after it.
   const bool nested = connection.readingKind() != 0;
   if (!firstRow(off)) return false;
-  std::string seqscan = off.text(1), indexscan = off.text(2), bitmapscan = off.text(3);
+  ScanValues was = toldAt(off, 1);
   if (nested) {
     const bool done = runAs(connection, kind, read);
-    return putBack(connection, seqscan, indexscan, bitmapscan).ok() && done;
+    return putBack(connection, was).ok() && done;
   }
   // Left so for the next read of this way, which a list's next search is likely to be: put
   // back before any other statement, or once the program is idle.
-  leave(connection, kind, std::move(seqscan), std::move(indexscan), std::move(bitmapscan));
+  leave(connection, kind, std::move(was));
   return runAs(connection, kind, read);
 }
 
 }  // namespace
+
+std::optional<std::string> walkWindow(std::string_view read, const std::vector<std::string>& order,
+                                      const std::vector<std::string>& columns, std::string_view positions) {
+  const std::string upper = asciiCapitals(read);
+  const auto first = firstTable(read, upper, std::nullopt);
+  if (!first || order.empty()) return std::nullopt;
+  std::string keys, marks, last;
+  for (const std::string& column : order) {
+    keys += (keys.empty() ? "" : ", ") + column;
+    marks += marks.empty() ? "?" : ", ?";
+    last += (last.empty() ? "" : ", ") + column + " DESC";
+  }
+  std::string named = std::string(read) + " " + keys;
+  const std::string carried = namedColumns(named, first->as, columns);
+  std::string window = "SELECT " + carried + " FROM " + first->table + " WHERE (" + keys + ") >= (" + marks +
+                       ") ORDER BY " + keys + " LIMIT ?";
+  std::string rows(read);
+  rows.replace(first->start, first->end - first->start, std::string(kWindowRows) + " " + first->as);
+  // Counted once (OFFSET 0 keeps it whole), its bounds bound once. The window is read whole
+  // only where the read gave fewer rows than its bound (which it read through), so as to tell
+  // where it ended: a read that gave them all stopped at its last.
+  const std::string whole = "CASE WHEN c.n < c.l THEN ";
+  std::string summary = "SELECT c.n AS " + std::string(kFoundColumn) + ", " + whole + "(SELECT COUNT(*) FROM " +
+                        kWindowRows + ") END AS QSEEN";
+  for (std::size_t k = 0; k < order.size(); ++k)
+    summary += ", " + whole + "(SELECT " + order[k] + " FROM " + kWindowRows + " ORDER BY " + last +
+               " LIMIT 1) END AS QEND" + std::to_string(k + 1);
+  summary += ", " + scanColumns(Scans::IndexAlone, "c.n < c.b") +
+             " FROM (SELECT COUNT(*) AS n, CAST(? AS INTEGER) AS l, CAST(? AS INTEGER) AS b FROM QWINDOWREAD OFFSET 0) c";
+  return "WITH " + std::string(kWindowRows) + " AS MATERIALIZED (" + window + "), QWINDOWREAD AS MATERIALIZED (" +
+         rows + " LIMIT ?) SELECT QWINDOWREAD.*, QSUMMARY.* FROM (" + summary +
+         ") QSUMMARY LEFT JOIN QWINDOWREAD ON TRUE" + (positions.empty() ? "" : " ORDER BY " + std::string(positions));
+}
 
 std::string countTurningScansOff(std::string_view count, Backend backend) {
   // Counted once: kept whole (OFFSET 0), the subquery is not merged into the columns that
@@ -308,20 +409,16 @@ std::string countTurningScansOff(std::string_view count, Backend backend) {
       " FROM (SELECT (" + std::string(count) + ") AS n, CAST(? AS INTEGER) AS b" +
       (backend == Backend::Postgres ? " OFFSET 0" : "") + ") c";
   if (backend != Backend::Postgres) return "SELECT n" + counted;
-  auto off = [](const char* setting, const char* value) {
-    return std::string(", CASE WHEN n < b THEN set_config('") + setting + "', '" + value + "', false) END";
-  };
-  // The settings as they were told before they change, in the order they are written.
-  return "SELECT n, current_setting('enable_seqscan'), current_setting('enable_indexscan'), "
-         "current_setting('enable_bitmapscan')" +
-         off("enable_seqscan", "off") + off("enable_indexscan", "off") + off("enable_bitmapscan", "on") + counted;
+  return "SELECT n, " + scanColumns(Scans::IndexAlone, "n < b") + counted;
 }
 
-int countColumns(Backend backend) { return backend == Backend::Postgres ? 7 : 1; }
+int countColumns(Backend backend) { return backend == Backend::Postgres ? 1 + 2 * static_cast<int>(kScanCount) : 1; }
 
-void scansAfterCount(Connection& connection, const Statement& count) {
-  if (connection.backend() != Backend::Postgres || count.text(5).empty()) return;
-  leave(connection, kindOf(Scans::IndexAlone), count.text(2), count.text(3), count.text(4));
+void scansAfterCount(Connection& connection, const Statement& count) { scansAfterRead(connection, count, 2); }
+
+void scansAfterRead(Connection& connection, const Statement& read, int first) {
+  if (connection.backend() != Backend::Postgres || read.text(first + static_cast<int>(kScanCount)).empty()) return;
+  leave(connection, kindOf(Scans::IndexAlone), toldAt(read, first));
 }
 
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {

@@ -61,6 +61,14 @@ struct SortKey {
 struct Found {
   std::string condition;
   int bound = 0;
+  // A read that gives the rows instead once `bound` rows hold the condition (a list's walk in
+  // its order, its own ORDER BY and "LIMIT ?" written in it), so that the rows found are then
+  // not sorted, nor read again by a statement of their own: with it, the read is both, the
+  // rows found first and sorted, else the other's, each telling how
+  // many the bound let through (the other's `bound`); the other's marks follow the read's.
+  // `order`, the positions of the read's order among its columns ("3", "15, 16"), sorts the
+  // two together; `limit` bounds the rows found and sorted as the other's bound bounds its.
+  std::string otherwise{}, order{}, limit{};
 };
 inline constexpr const char* kFoundColumn = "QFOUND";
 
@@ -79,11 +87,31 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
                                              const std::optional<Found>& found = std::nullopt,
                                              const std::vector<std::string>& columns = {});
 
+// PostgreSQL, a read of the rows of a walk of its first table in `order` (that table's columns,
+// unique together, the read's own order) from where the walk stands, through no more of them
+// than a bound (a window of the walk): `read` up to its ORDER BY's list, with its marks, over
+// the window instead of the table, up to a bound of its own ("LIMIT ?"). The window's marks
+// (one for each column of `order`, then its bound) come before the read's, and two more after
+// them: the read's bound again, and another. Each row carries, after the read's own columns:
+// how many rows the read gave (kFoundColumn); where that is fewer than its bound, how many the
+// window held (QSEEN: fewer than its bound where the table ended) and the `order` columns of
+// its last row (QEND1...), else nothing (a read that gave its bound's rows stopped there, the
+// rest of the window unread); and what scansAfterRead reads, the scans turned off for a read
+// over an index alone when the read gave fewer rows than the last mark. A read that gives none gives one row of those columns alone, its own empty. Sorted by
+// `positions` (its order's among its columns). Its first table is read for the columns of
+// `columns` (the table's) that the read names. Nothing when its FROM does not begin with a
+// table.
+std::optional<std::string> walkWindow(std::string_view read, const std::vector<std::string>& order,
+                                      const std::vector<std::string>& columns, std::string_view positions);
+
 // A read (run by `read`, which tells whether it ran) whose rows are found over an index
 // alone, never by walking its table or an index in that index's order: on PostgreSQL planned
-// with sequential and index scans off, so that a LIKE is read over its trigram index's bitmap
-// whatever its LIMIT and the statistics make of it (a planner expecting the LIMIT's rows soon
-// may walk a name's index in name order, where a text's rows may all sort late). Such a read
+// with sequential and index-only scans off, so that a LIKE is read over its trigram index's
+// bitmap whatever its LIMIT and the statistics make of it (a planner expecting the LIMIT's
+// rows soon may walk a name's index in name order, where a text's rows may all sort late);
+// index scans stay on for a condition that ranges an index (a walk by key that the read gives
+// instead, Found::otherwise), as no read found over an index alone has an order of its own
+// for another index to give it. Such a read
 // within `read` is planned under the same settings, with no further round trip. The settings
 // are left so for the next read of the same way (a list's next search), which then needs no
 // round trip to change them, and are the session's own again before any other statement is
@@ -105,8 +133,10 @@ bool inIndexOrder(Connection& connection, const std::function<bool()>& read);
 std::string countTurningScansOff(std::string_view count, Backend backend);
 int countColumns(Backend backend);
 // What such a count's statement, just run, turned off, told to its connection: the read over
-// an index alone that follows finds the scans so.
+// an index alone that follows finds the scans so. The same for a read whose row tells the
+// settings from its column `first` on (walkWindow's).
 void scansAfterCount(Connection& connection, const Statement& count);
+void scansAfterRead(Connection& connection, const Statement& read, int first);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

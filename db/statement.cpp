@@ -493,6 +493,7 @@ const Status& Statement::execute(Lock action) {
     Status s = bindParams(connection_.backend(), *impl_);
     if (!s.ok()) return s;
     ++impl_->runs;
+    connection_.noteRun();
     SQLRETURN r = SQLExecute(impl_->stmt);
     impl_->rows = 0;
     if (r == SQL_NO_DATA) return {};  // a searched UPDATE or DELETE that matched nothing

@@ -24,7 +24,7 @@ void PickList::refreshPoint() {
   reload(request_ == 2 ? std::max(0, list().current()) : 0);
 }
 
-void PickList::leaveFocused() {
+void PickList::leaveFocused(bool loading) {
   if (focusedFilter_ < 0) return;
   auto i = static_cast<std::size_t>(focusedFilter_);
   focusedFilter_ = -1;
@@ -32,7 +32,8 @@ void PickList::leaveFocused() {
   if (v != lastLoaded_[i]) {
     request_ = 1;
     lastLoaded_[i] = v;
-    foresee();
+    // Left for the list, whose load follows at once, the load reads its rows as it looks.
+    if (!loading) foresee();
   }
 }
 
@@ -80,14 +81,14 @@ void PickList::backTab() {
 }
 
 void PickList::focusList() {
-  leaveFocused();
+  leaveFocused(true);
   listFocused_ = true;
   refreshPoint();
   refresh();
 }
 
 void PickList::clickList(int row) {
-  leaveFocused();
+  leaveFocused(true);
   listFocused_ = true;
   // A pending reload rebuilds the list under the click, which then lands on its first row.
   if (request_ != 0)

@@ -308,9 +308,11 @@ void PickList::firstActivation() {
 void PickList::releaseStatements() {
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
-  for (Plan& p : plans_)
-    for (db::Statement* s : {p.first, p.whole, p.bounded})
+  for (Plan& p : plans_) {
+    for (db::Statement* s : {p.first, p.whole, p.window})
       if (s) s->release();
+    for (const Plan::Bounded& b : p.bounded) b.read->release();
+  }
   list().clear();
   // What the counts held for a load that now does not come goes back once idle.
   if (db::Connection* c = db::defaultConnection()) c->holdSettings(false);

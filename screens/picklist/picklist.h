@@ -291,9 +291,9 @@ class PickList : public runtime::Screen {
   bool mayAdd() const { return granted_; }
   // Rows of one page: what the first load reads, and each load as the list scrolls.
   int pageRows() const;
-  // The statement the last load read (planName): the declared one, or one that also ranges a
-  // text filter's column or finds its rows (its name followed by the filter's).
-  std::string readBy() const { return reading_ ? reading_->id().name : std::string(); }
+  // The way the last load reads its rows (planName): the declared statement, or one that also
+  // ranges a text filter's column or finds its rows (its name followed by the filter's).
+  std::string readBy() const { return reading_ ? planName(plans_[plan_], "").name : std::string(); }
 
   void doFirst() override;
   void doPrevious() override;
@@ -392,8 +392,28 @@ class PickList : public runtime::Screen {
     db::Statement* first = nullptr;  // each chunk, but for
     db::Statement* whole = nullptr;  // the rest of the cap at once ("Ultimo")
     // PostgreSQL, a search's rows found over its trigram index: the first chunk, read in one
-    // pass with the bound of its rows (db::Found), its pattern bound first.
-    db::Statement* bounded = nullptr;
+    // pass with the bound of its rows (db::Found), its pattern bound first; where more rows
+    // than that bound hold the text, the walk's first chunk in their place, one for each walk
+    // (by its plan) that a form of the filters gives it.
+    struct Bounded {
+      std::size_t walk;
+      db::Statement* read;
+    };
+    std::vector<Bounded> bounded{};
+    // PostgreSQL, a walk's: its rows over a window of the walk's next rows (db::walkWindow).
+    db::Statement* window = nullptr;
+  };
+  // What follows a window of the walk, once its rows are read: nothing (every row is read, or
+  // the next read failed), the walk's next chunk from its last row, or another statement,
+  // opened.
+  enum class Next { None, Chunk, Opened };
+  // The window read last: its rows and bound, and what it held.
+  struct Window {
+    int rows = 0, limit = 0;
+    int given = 0;  // the rows its read gave
+    int seen = 0;   // the rows of the walk it held: fewer than `rows` where the table ended
+    std::vector<db::Value> end;  // the order's columns of its last row
+    bool beginsOnLast = false;   // on the last row given before it, which it gives again
   };
 
   void start();
@@ -401,7 +421,9 @@ class PickList : public runtime::Screen {
   void showArguments();
   void reload(int keepRow);
   void refreshPoint();
-  void leaveFocused();
+  // The focused filter left, `loading` the list at once: a filter left changed requests a
+  // load, whose counts are asked at once (foresee) unless that load follows.
+  void leaveFocused(bool loading = false);
   void loadRows(int count);  // fetches up to count rows; every remaining one when count < 0
   bool fetchRow();           // the next row, from the next chunk when paged
   // The cap message, once the load that met the cap has placed the current row: the list
@@ -452,6 +474,16 @@ class PickList : public runtime::Screen {
   // many rows contain, cost several times the walk itself; and before a name's range is
   // counted, which reads a row from the table for each entry of a table not vacuumed.
   bool soonInTheWalk(Search& search, bool further);
+  // The values the look into the walk's first `rows` rows is bound to.
+  std::vector<db::Value> lookValues(Search& search, int rows, std::int64_t readBelow);
+  // Rows holding the text below which the walk's first kSoonFirstRows rows have the rows its
+  // trigram index finds read next, and below which the walk's first kSoonRows have.
+  int readBelowFirst() const;
+  int readBelowFurther() const;
+  // PostgreSQL, a search of a list paged by its own table whose look into the walk was not
+  // answered as its filter was left: the load reads the walk's first rows as its own first
+  // rows (openWindow) instead of counting them.
+  bool readsWindows(Search& search);
   // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
   // unestimated: a read of that many rows is the planner's to weigh; bounded, its search's
   // rows found in one pass (Plan::bounded).
@@ -479,14 +511,44 @@ class PickList : public runtime::Screen {
   int filterIndex(const runtime::Field& field) const;
   Plan& plan() { return plans_[plan_]; }
   db::Statement& statement();
+  db::Statement& firstOf(Plan& plan);
   // The rest of the cap at once ("Ultimo"), bounded in its text; a search's rows are read by
   // the plan's one statement.
-  db::Statement& wholeChunk();
-  // The first chunk of a search's rows in one pass (Plan::bounded).
+  db::Statement& wholeOf(Plan& plan);
+  // The first chunk of a search's rows in one pass, or of the walk instead (Plan::bounded).
   db::Statement& boundedChunk();
-  // The call's arguments and filters, and the start of the paging columns, after `before`
+  // A plan's window of its walk (Plan::window).
+  db::Statement& windowOf(Plan& plan);
+  // A statement's bound as its text gives it to a read within another: a mark where the list
+  // is paged, else the cap's.
+  std::string limitText() const;
+  // The paging columns' places among the result columns ("3", "15, 16").
+  std::string pagingPositions() const;
+  // A plan's call arguments and filters, and the start of the paging columns, after `before`
   // marks of the statement's own.
-  void setArguments(db::Statement& s, int before = 0);
+  void setArguments(db::Statement& s, int before, const Plan& plan);
+  // The same with the paging columns from `from` when given, then the chunk's bound `limit`
+  // where the list is paged: the last mark bound.
+  int bindPlan(db::Statement& s, int before, const Plan& plan, const std::vector<db::Value>* from, int limit);
+  // A plan's statements bound for the chunks that follow the one read now.
+  void readyPlan(Plan& plan);
+  // The plan whose chunks follow the statement read now.
+  void takePlan(std::size_t plan);
+  // The first row of a read just run, but the last row read before where it begins there:
+  // false without one.
+  bool firstFetched(db::Statement& s);
+  // A window of the walk read as the list's rows: its next `rows` rows from `from` (the
+  // paging start when none), up to `limit` of them given, the scans turned off for the read
+  // over the trigrams where fewer than `below` are; false when it fails.
+  bool openWindow(const std::vector<db::Value>* from, int rows, int limit, int below);
+  // What follows the window read through: the walk's next chunk where it gave all it was
+  // asked, nothing where the table ended within it; else, by the rows the windows gave, a
+  // further window (after the first), the rows the trigram index finds from where it ended
+  // (openFound), or the walk from there.
+  Next afterWindow();
+  // The rows the search's trigram index finds from `from` on, up to `limit` (Plan::bounded,
+  // its walk also from there), the plan of the rows it gives taken for the chunks after it.
+  Next openFound(const std::vector<db::Value>& from, int limit);
   // The load's first read, its arguments bound (and those of the statement the rest of the
   // cap is read with); false when it fails. A bounded read tells `onePass` what tookOnePass
   // makes of it.
@@ -510,6 +572,12 @@ class PickList : public runtime::Screen {
   bool fetched_ = false;            // the cursor stands on the next row already
   // The plan a bounded read gives way to when more rows hold the text: the walk.
   std::optional<std::size_t> walkInstead_;
+  // A load that reads the walk's windows first: the plan of the rows found that may follow
+  // them; and how many windows it read, the rows they gave, and the last.
+  std::optional<std::size_t> foundInstead_;
+  int windowsRead_ = 0;
+  int lookedFor_ = 0;
+  Window window_;
   int chunkRows_ = 0;    // rows read of the current chunk
   int chunkLimit_ = 0;   // rows the current chunk may hold
   bool loadingAll_ = false;  // a load of every row: the next chunk is the rest of the cap

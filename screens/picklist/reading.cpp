@@ -19,8 +19,9 @@ namespace {
 constexpr int kWholeChunk = kPickListCap + 2;
 }  // namespace
 
-db::Statement& PickList::statement() {
-  Plan& p = plan();
+db::Statement& PickList::statement() { return firstOf(plan()); }
+
+db::Statement& PickList::firstOf(Plan& p) {
   if (!p.first) {
     db::Shape shape;
     for (const auto& b : p.bindings) shape.params.push_back(b.spec);
@@ -44,12 +45,11 @@ db::Statement& PickList::statement() {
   return *p.first;
 }
 
-db::Statement& PickList::wholeChunk() {
-  Plan& p = plan();
+db::Statement& PickList::wholeOf(Plan& p) {
   if (!p.whole) {
     // Its bound written in the text: PostgreSQL plans a bound parameter for any number of
     // rows, and keeps a parallel plan only for a written one.
-    db::Shape shape = statement().shape();
+    db::Shape shape = firstOf(p).shape();
     shape.params.pop_back();
     shape.limitParameter = false;
     shape.limit = kWholeChunk;
@@ -60,13 +60,34 @@ db::Statement& PickList::wholeChunk() {
 
 db::Statement& PickList::boundedChunk() {
   Plan& p = plan();
-  if (!p.bounded) {
-    db::Shape shape = statement().shape();
+  for (const Plan::Bounded& b : p.bounded)
+    if (b.walk == *walkInstead_) return *b.read;
+  {
+    // The pattern of the rows found, the plan's marks and bound, then the walk's.
+    db::Shape shape = firstOf(p).shape();
     shape.params.insert(shape.params.begin(), db::text(0));
+    const db::Shape& walk = firstOf(plans_[*walkInstead_]).shape();
+    shape.params.insert(shape.params.end(), walk.params.begin(), walk.params.end());
     shape.columns.push_back(db::integer(9));
-    p.bounded = &db::conn().declare(planName(p, "#"), db::Sql(planSql(p, false, true)), db::Write::No, std::move(shape));
+    // Both bounds written inside it.
+    shape.limitParameter = false;
+    shape.limit = 0;
+    db::StatementName name = planName(p, "#");
+    name.name += " /" + planName(plans_[*walkInstead_], "").name.substr(spec_.statement.name.size());
+    p.bounded.push_back({*walkInstead_, &db::conn().declare(name, db::Sql(planSql(p, false, true)), db::Write::No,
+                                                            std::move(shape))});
   }
-  return *p.bounded;
+  return *p.bounded.back().read;
+}
+
+std::string PickList::limitText() const {
+  return spec_.paging ? std::string(" LIMIT ?") : " LIMIT " + std::to_string(kPickListCap + 1);
+}
+
+std::string PickList::pagingPositions() const {
+  std::string out;
+  for (int column : pagingColumns_) out += (out.empty() ? "" : ", ") + std::to_string(column);
+  return out;
 }
 
 std::string likePattern(std::string_view typed, int width) {
@@ -95,18 +116,25 @@ db::Value PickList::sent(int filter) {
 }
 
 void PickList::bindParams(db::Statement& s, int before) {
-  setArguments(s, before);
   rereading_ = false;
   fetched_ = false;
-  if (!spec_.paging) return;
   chunkRows_ = 0;
   chunkLimit_ = 2 * pageRows();
-  s.set(before + static_cast<int>(plan().bindings.size()) + 1, std::int64_t{chunkLimit_});
+  bindPlan(s, before, plan(), nullptr, chunkLimit_);
 }
 
-void PickList::setArguments(db::Statement& s, int before) {
+int PickList::bindPlan(db::Statement& s, int before, const Plan& p, const std::vector<db::Value>* from, int limit) {
+  setArguments(s, before, p);
+  if (from)
+    for (std::size_t k = 0; k < from->size(); ++k) s.set(before + static_cast<int>(k) + 1, (*from)[k]);
+  int at = before + static_cast<int>(p.bindings.size());
+  if (spec_.paging) s.set(++at, std::int64_t{limit});
+  return at;
+}
+
+void PickList::setArguments(db::Statement& s, int before, const Plan& p) {
   const std::size_t lead = pagingColumns_.size();
-  const std::vector<Binding>& bindings = plan().bindings;
+  const std::vector<Binding>& bindings = p.bindings;
   for (std::size_t k = lead; k < bindings.size(); ++k) {
     const Binding& b = bindings[k];
     int index = before + static_cast<int>(k) + 1;
@@ -135,16 +163,31 @@ void PickList::setArguments(db::Statement& s, int before) {
   for (std::size_t k = 0; k < lead; ++k) s.set(before + static_cast<int>(k) + 1, pagingStart(k));
 }
 
+void PickList::readyPlan(Plan& p) {
+  // Read with the same arguments, whatever the filters show by the time the list scrolls.
+  if (!spec_.paging) return;
+  for (db::Statement* s : {&firstOf(p), &wholeOf(p)})
+    if (s != reading_) {
+      s->release();
+      setArguments(*s, 0, p);
+    }
+}
+
+void PickList::takePlan(std::size_t plan) {
+  plan_ = plan;
+  readyPlan(plans_[plan]);
+}
+
 bool PickList::openRead(db::Statement& s, bool* onePass) {
-  const bool bounded = &s == plan().bounded;
+  const bool bounded = onePass != nullptr;
   reading_ = &s;
   bindParams(s, bounded ? 1 : 0);
-  if (bounded) s.set(1, pattern(searches_[plan().form.search]));
-  // Read with the same arguments, whatever the filters show by the time the list scrolls.
-  if (spec_.paging && plan().whole != &s) {
-    wholeChunk().release();
-    setArguments(*plan().whole);
+  if (bounded) {
+    s.set(1, pattern(searches_[plan().form.search]));
+    bindPlan(s, static_cast<int>(1 + plan().bindings.size()) + (spec_.paging ? 1 : 0), plans_[*walkInstead_], nullptr,
+             chunkLimit_);
   }
+  readyPlan(plan());
   // A failed read counts as no row; the status check has shown it.
   if (!bounded) return s.execute(db::Lock::Retry).ok();
   // Over the trigram index alone, whatever the text's share: a planner told of the LIMIT may
@@ -158,14 +201,28 @@ bool PickList::openRead(db::Statement& s, bool* onePass) {
 }
 
 bool PickList::tookOnePass(db::Statement& s) {
-  const db::Status& st = s.fetch(db::Lock::Retry);
-  if (st.ok()) {
-    fetched_ = s.integer(static_cast<int>(spec_.columns.size()) + 1) <= kNarrowRows;
-    return fetched_;
+  // No row at all: neither the rows found nor the walk that comes instead of them has one.
+  if (!firstFetched(s)) return true;
+  return s.integer(static_cast<int>(spec_.columns.size()) + 1) <= kNarrowRows;
+}
+
+bool PickList::firstFetched(db::Statement& s) {
+  for (;;) {
+    if (!s.fetch(db::Lock::Retry).ok()) return false;
+    if (rereading_) {
+      rereading_ = false;
+      bool again = true;
+      for (std::size_t k = 0; again && k < pagingColumns_.size(); ++k)
+        again = s.value(pagingColumns_[k]) == lastKey_[k];
+      // The row the last read gave already, read again where this one begins.
+      if (again) {
+        ++chunkRows_;
+        continue;
+      }
+    }
+    fetched_ = true;
+    return true;
   }
-  // No row of the text passes the list's other conditions: of its rows, counted, too many
-  // may have been left unread.
-  return st.code != db::kNotFound || rowsFound(searches_[plan().form.search], Find::Trigrams, kNarrowRows) < kNarrowRows;
 }
 
 bool likeMatches(std::string_view text, std::string_view pattern) {
@@ -215,20 +272,25 @@ void PickList::reload(int keepRow) {
       bar.setMessage(kPickListShortTextMessage);
       runtime::dialogs().processEvents();
     }
-    // A text found over its trigram index is read in one pass up to its bound, which tells
-    // whether more rows hold it; then the list walks its order instead.
-    if (walkInstead_) {
-      db::Statement& s = boundedChunk();
-      bool onePass = false;
-      if (!openRead(s, &onePass)) {
-        allLoaded_ = true;
-      } else if (!onePass) {
-        s.release();
-        plan_ = *walkInstead_;
-      }
+    // The walk's first rows, read in windows until they tell how the rest is read.
+    if (foundInstead_) {
+      lookedFor_ = 0;
+      windowsRead_ = 0;
+      lastKey_.clear();
+      reading_ = nullptr;
+      takePlan(*walkInstead_);
+      if (!openWindow(nullptr, kSoonFirstRows, 2 * pageRows(), readBelowFirst())) allLoaded_ = true;
+      return true;
     }
-    if (!walkInstead_ || plan_ == *walkInstead_)
-      if (!openRead(statement())) allLoaded_ = true;
+    // A text found over its trigram index is read in one pass up to its bound, which tells
+    // whether more rows hold it; when more do, the same statement gives the walk's instead.
+    if (walkInstead_) {
+      bool onePass = false;
+      if (!openRead(boundedChunk(), &onePass)) allLoaded_ = true;
+      else if (!onePass) takePlan(*walkInstead_);
+      return true;
+    }
+    if (!openRead(statement())) allLoaded_ = true;
     return true;
   };
   // A name's range is counted walking its index in its order, and the rows that count chooses,
@@ -277,8 +339,21 @@ bool PickList::fetchRow() {
       if (!again) return true;
       continue;
     }
+    if (!spec_.paging || st.code != db::kNotFound) return false;
+    // A window of the walk read through: what follows it, which may be the next chunk.
+    if (reading_ == plan().window) {
+      const Next next = afterWindow();
+      if (next == Next::None) return false;
+      if (next == Next::Opened) {
+        if (!fetched_) continue;
+        fetched_ = false;
+        ++chunkRows_;
+        return true;
+      }
+    } else if (chunkRows_ < chunkLimit_) {
+      return false;
+    }
     // A full chunk may have more after it; the columns still hold its last row.
-    if (!spec_.paging || st.code != db::kNotFound || chunkRows_ < chunkLimit_) return false;
     lastKey_.clear();
     for (std::size_t k = 0; k < pagingColumns_.size(); ++k) lastKey_.push_back(reading_->value(pagingColumns_[k]));
     rereading_ = true;

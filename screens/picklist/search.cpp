@@ -285,8 +285,15 @@ std::string PickList::planSql(const Plan& p, bool whole, bool bounded) const {
   if (backend == db::Backend::Postgres) {
     const Search& q = searches_[form.search];
     std::optional<db::Found> found;
-    if (bounded)
+    if (bounded) {
       found = db::Found{db::withoutTrailingBlanks(q.operand, backend) + " like ? " + kLikeEscape, kNarrowRows + 1};
+      // More rows than that hold the text: the walk's rows come instead, in the same statement.
+      if (walkInstead_) {
+        found->limit = limitText();
+        found->otherwise = planSql(plans_[*walkInstead_]) + found->limit;
+        found->order = pagingPositions();
+      }
+    }
     if (auto sorted = sortedFirst(q, sql, list, found)) return *sorted;
     if (bounded) throw std::logic_error(spec_.info.module + ": no read in one pass of " + q.operand);
   }
@@ -415,10 +422,7 @@ bool PickList::soonInTheWalk(Search& q, bool further) {
   // tells nothing (the trigram index is read then). Below `readBelow` the read over the
   // trigrams follows.
   auto held = [&](int rows, std::int64_t readBelow) -> std::int64_t {
-    std::vector<db::Value> values;
-    for (std::size_t k = 0; k < lead; ++k) values.push_back(pagingStart(k));
-    for (db::Value v : {db::Value(std::int64_t{rows}), db::Value(pattern(q)), db::Value(chunk), db::Value(readBelow)})
-      values.push_back(std::move(v));
+    const std::vector<db::Value> values = lookValues(q, rows, readBelow);
     return counted(*q.soon, values, 0, [&] {
       for (std::size_t k = 0; k < values.size(); ++k) q.soon->set(static_cast<int>(k) + 1, values[k]);
       if (!db::firstRow(*q.soon)) return false;
@@ -428,10 +432,31 @@ bool PickList::soonInTheWalk(Search& q, bool further) {
   };
   // Looking further, a count that leads to the read over the trigrams turns the scans off
   // for it; a name's look (not further) is followed by its range's count instead.
-  const std::int64_t first = held(kSoonFirstRows, further ? pageRows() / 8 + 1 : 0);
+  const std::int64_t first = held(kSoonFirstRows, further ? readBelowFirst() : 0);
   if (first >= chunk) return true;
-  if (!further || first * 8 <= pageRows()) return false;
-  return held(kSoonRows, chunk) >= chunk;
+  if (!further || first < readBelowFirst()) return false;
+  return held(kSoonRows, readBelowFurther()) >= readBelowFurther();
+}
+
+std::vector<db::Value> PickList::lookValues(Search& q, int rows, std::int64_t readBelow) {
+  std::vector<db::Value> values;
+  for (std::size_t k = 0; k < pagingColumns_.size(); ++k) values.push_back(pagingStart(k));
+  for (db::Value v : {db::Value(std::int64_t{rows}), db::Value(pattern(q)), db::Value(std::int64_t{2 * pageRows()}),
+                      db::Value(readBelow)})
+    values.push_back(std::move(v));
+  return values;
+}
+
+int PickList::readBelowFirst() const { return pageRows() / 8 + 1; }
+int PickList::readBelowFurther() const { return std::max(readBelowFirst(), pageRows() / 2); }
+
+bool PickList::readsWindows(Search& q) {
+  if (foreseeing_ || !walkable(q) || db::conn().backend() != db::Backend::Postgres) return false;
+  // A look that the leave of its filter answered chooses without a statement of its own.
+  if (!q.soon) return true;
+  const std::vector<db::Value> values = lookValues(q, kSoonFirstRows, readBelowFirst());
+  return std::none_of(foreseen_.begin(), foreseen_.end(),
+                      [&](const Foreseen& f) { return f.count == q.soon && f.values == values; });
 }
 
 std::int64_t PickList::rowsFound(Search& q, Find find, int most) {
@@ -571,6 +596,7 @@ PickList::Form PickList::searchedForm() {
 std::size_t PickList::choosePlan(Form form) {
   const bool pg = db::conn().backend() == db::Backend::Postgres;
   walkInstead_.reset();
+  foundInstead_.reset();
   if (form.search >= 0) {
     const std::size_t i = static_cast<std::size_t>(form.search);
     Search& q = searches_[i];
@@ -589,6 +615,14 @@ std::size_t PickList::choosePlan(Form form) {
     // page, where the walk's rows share theirs.
     const bool onePass = inOnePass(q, form.find);
     bool walked = false;
+    if (onePass && readsWindows(q)) {
+      // The walk's first rows read as its first chunk, the read over the trigrams after them
+      // only if they hold the text too seldom (PickList::afterWindow).
+      form.trimmed[q.like] = true;
+      foundInstead_ = planFor(form);
+      walkInstead_ = planFor(walk);
+      return *walkInstead_;
+    }
     if (onePass)
       walked = soonInTheWalk(q, true);
     else if (pg && form.find == Find::Range && walkable(q))

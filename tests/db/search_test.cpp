@@ -4,6 +4,7 @@
 #include <sql.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "db/capitals.h"
@@ -461,15 +462,24 @@ QUORVEL_ON_POSTGRES(UnestimatedPlans);
 // own; and the settings before each come back after it, the session's own at the end.
 class PlannedReads : public dbtest::DatabaseTest {};
 
+// The session's scans as a statement of the connection sees them ("off on off on":
+// sequential, index, index-only, bitmap).
+std::string scansNow(db::Connection& c) {
+  auto& s = c.declare({"TEST", "SCANS"},
+                      db::Sql("SELECT current_setting('enable_seqscan') || ' ' || current_setting('enable_indexscan') "
+                              "|| ' ' || current_setting('enable_indexonlyscan') || ' ' || "
+                              "current_setting('enable_bitmapscan')"),
+                      db::Write::No, {{}, {db::text(0)}});
+  return db::firstRow(s) ? std::string(s.text(1)) : std::string("?");
+}
+
 TEST_P(PlannedReads, EachWayOfReadingHasItsScansAndTheSettingsBeforeItComeBack) {
-  ASSERT_TRUE(conn().executeDirect("SET enable_bitmapscan = off").ok());  // the session's own
-  auto& s = conn().declare({"TEST", "SCANS"},
-                           db::Sql("SELECT current_setting('enable_seqscan') || ' ' || current_setting('enable_indexscan') "
-                                   "|| ' ' || current_setting('enable_bitmapscan')"),
-                           db::Write::No, {{}, {db::text(0)}});
+  // The session's own.
+  ASSERT_TRUE(conn().executeDirect("SET enable_bitmapscan = off").ok());
+  ASSERT_TRUE(conn().executeDirect("SET enable_indexscan = off").ok());
   std::vector<std::string> seen;
   auto scans = [&] {
-    seen.push_back(db::firstRow(s) ? std::string(s.text(1)) : std::string("?"));
+    seen.push_back(scansNow(conn()));
     return true;
   };
   EXPECT_TRUE(db::overIndexAlone(conn(), [&] {
@@ -481,18 +491,10 @@ TEST_P(PlannedReads, EachWayOfReadingHasItsScansAndTheSettingsBeforeItComeBack) 
     return db::overIndexAlone(conn(), scans) && scans();
   }));
   scans();
-  EXPECT_EQ(seen, (std::vector<std::string>{"off off on", "off on off", "off off on", "off on off", "off off on",
-                                            "off off on", "on on off"}));
-}
-
-// The session's scans as a statement of the connection sees them ("off off on": sequential,
-// index, bitmap).
-std::string scansNow(db::Connection& c) {
-  auto& s = c.declare({"TEST", "SCANS"},
-                      db::Sql("SELECT current_setting('enable_seqscan') || ' ' || current_setting('enable_indexscan') "
-                              "|| ' ' || current_setting('enable_bitmapscan')"),
-                      db::Write::No, {{}, {db::text(0)}});
-  return db::firstRow(s) ? std::string(s.text(1)) : std::string("?");
+  // Over an index alone: no index-only scan, index scans on for a range; in an index's order:
+  // no bitmap.
+  EXPECT_EQ(seen, (std::vector<std::string>{"off on off on", "off on on off", "off on off on", "off on on off",
+                                            "off on off on", "off on off on", "on off on off"}));
 }
 
 // A setting changed behind the connection's back, as no statement of its own could without
@@ -516,29 +518,29 @@ TEST_P(PlannedReads, SettingsLeftForTheNextReadOfTheirWayAreTheSessionsOwnForAny
     return true;
   };
   ASSERT_TRUE(db::overIndexAlone(conn(), scans));
-  EXPECT_EQ(seen, "off off on");
+  EXPECT_EQ(seen, "off on off on");
   ASSERT_TRUE(conn().leftSettings().has_value());
   // The next read of the way runs as they were left: no statement changes them first.
-  changedBehind(conn(), "SET enable_indexscan = on");
+  changedBehind(conn(), "SET enable_indexonlyscan = on");
   ASSERT_TRUE(db::overIndexAlone(conn(), scans));
-  EXPECT_EQ(seen, "off on on");
-  changedBehind(conn(), "SET enable_indexscan = off");
-  EXPECT_EQ(scansNow(conn()), "on on off") << "another statement runs with the session's own";
+  EXPECT_EQ(seen, "off on on on");
+  changedBehind(conn(), "SET enable_indexonlyscan = off");
+  EXPECT_EQ(scansNow(conn()), "on on on off") << "another statement runs with the session's own";
   EXPECT_FALSE(conn().leftSettings().has_value());
 
   ASSERT_TRUE(db::overIndexAlone(conn(), scans));
   ASSERT_TRUE(conn().settle().ok());
   EXPECT_FALSE(conn().leftSettings().has_value());
   ASSERT_TRUE(conn().settle().ok()) << "nothing left: nothing to do";
-  EXPECT_EQ(scansNow(conn()), "on on off");
+  EXPECT_EQ(scansNow(conn()), "on on on off");
 
   // Left within a transaction that is rolled back: changed again for the next read.
   ASSERT_TRUE(conn().beginWrite().ok());
   ASSERT_TRUE(db::overIndexAlone(conn(), scans));
   ASSERT_TRUE(conn().rollback().ok());
   ASSERT_TRUE(db::overIndexAlone(conn(), scans));
-  EXPECT_EQ(seen, "off off on");
-  EXPECT_EQ(scansNow(conn()), "on on off");
+  EXPECT_EQ(seen, "off on off on");
+  EXPECT_EQ(scansNow(conn()), "on on on off");
 }
 
 // Settings held for a read of their way that is to come stay past the program's idle
@@ -561,21 +563,21 @@ TEST_P(PlannedReads, SettingsHeldForAReadToComeAreLetGoByThatRead) {
   conn().holdSettings(true);
   ASSERT_TRUE(conn().leftSettings() && conn().leftSettings()->held);
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(scansNow(conn()), "on on on") << "any other statement has the session's own";
+  EXPECT_EQ(scansNow(conn()), "on on on on") << "any other statement has the session's own";
   EXPECT_FALSE(conn().leftSettings().has_value());
 
   ASSERT_TRUE(db::overIndexAlone(conn(), scans));
   conn().holdSettings(true);
   const int before = told;
-  changedBehind(conn(), "SET enable_indexscan = on");
+  changedBehind(conn(), "SET enable_indexonlyscan = on");
   ASSERT_TRUE(db::overIndexAlone(conn(), scans));
-  EXPECT_EQ(seen, "off on on") << "the read to come runs as they were held";
+  EXPECT_EQ(seen, "off on on on") << "the read to come runs as they were held";
   ASSERT_TRUE(conn().leftSettings().has_value());
   EXPECT_FALSE(conn().leftSettings()->held);
   EXPECT_EQ(told, before + 1);
-  changedBehind(conn(), "SET enable_indexscan = off");
+  changedBehind(conn(), "SET enable_indexonlyscan = off");
   ASSERT_TRUE(conn().settle().ok());
-  EXPECT_EQ(scansNow(conn()), "on on on");
+  EXPECT_EQ(scansNow(conn()), "on on on on");
 }
 
 QUORVEL_ON_POSTGRES(PlannedReads);
@@ -611,17 +613,122 @@ TEST_P(CountedReads, ACountBelowItsBoundLeavesTheScansOffForTheReadThatFollows) 
     db::scansAfterCount(conn(), count);
     EXPECT_EQ(conn().leftSettings().has_value(), bound > 50);
     // Seen by the read only if no statement turns them off again.
-    changedBehind(conn(), "SET enable_indexscan = on");
+    changedBehind(conn(), "SET enable_indexonlyscan = on");
     std::string seen;
     ASSERT_TRUE(db::overIndexAlone(conn(), [&] {
       seen = scansNow(conn());
       return true;
     }));
-    EXPECT_EQ(seen, bound > 50 ? "off on on" : "off off on");
-    changedBehind(conn(), "SET enable_indexscan = off");
-    EXPECT_EQ(scansNow(conn()), "on on on");
+    EXPECT_EQ(seen, bound > 50 ? "off on on on" : "off on off on");
+    changedBehind(conn(), "SET enable_indexonlyscan = off");
+    EXPECT_EQ(scansNow(conn()), "on on on on");
     EXPECT_LE(rowsRead() - before, 56) << "the table's rows read once";
   }
 }
 
 QUORVEL_ON_POSTGRES(CountedReads);
+
+// PostgreSQL's own reads of a list's rows: the rows found or, where more than the bound hold
+// the condition, the walk's in the same statement; and the rows of a window of the walk, each
+// telling what the window held.
+class WindowedReads : public StatementRewrites {
+ protected:
+  // The rows of a read as "code|name|...", of its first `shown` columns (of `columns`, all
+  // read); a text parameter bound as it is, as a pattern is.
+  std::vector<std::string> listed(const std::string& sql, const std::vector<db::Value>& values,
+                                  const std::vector<db::Spec>& columns, std::size_t shown,
+                                  const std::function<void(const db::Statement&)>& first = {}) {
+    db::Shape shape{{}, columns};
+    for (const db::Value& v : values) shape.params.push_back(std::holds_alternative<std::string>(v) ? db::text(0) : kNumber);
+    auto& s = conn().declare({"TEST", sql}, db::Sql(sql), db::Write::No, std::move(shape));
+    for (std::size_t i = 0; i < values.size(); ++i) s.set(static_cast<int>(i) + 1, values[i]);
+    std::vector<std::string> out;
+    db::Cursor cursor(s);
+    const db::Status* st = &cursor.first();
+    if (st->ok() && first) first(s);
+    for (; st->ok(); st = &cursor.fetch()) {
+      std::string row;
+      for (std::size_t c = 0; c < shown; ++c) {
+        const int column = static_cast<int>(c) + 1;
+        row += (c ? "|" : "") + (columns[c].type == db::Type::Integer ? std::to_string(s.integer(column))
+                                                                      : std::string(db::rtrim(s.text(column))));
+      }
+      out.push_back(row);
+    }
+    EXPECT_EQ(st->code, db::kNotFound) << sql << ": " << db::errorText(*st);
+    return out;
+  }
+};
+
+TEST_P(WindowedReads, TheRowsFoundOrTheWalkInsteadEachTellingHowManyTheBoundLetThrough) {
+  const std::string head = "SELECT T1.Code, T1.Name, COALESCE(T2.FamName, '') FROM TLIST T1 LEFT JOIN TFAM T2 ON "
+                           "T2.Fam = T1.Fam WHERE T1.Code >= ? AND T1.Name <> ? ORDER BY";
+  const std::vector<db::SortKey> keys = {{db::sortedTerm("T1.Code", db::Backend::Postgres, db::Type::Integer), ""}};
+  const std::string walk = db::joinedPerRow(head, db::Backend::Postgres) + " T1.Code LIMIT ?";
+  // The condition's mark, then the read's and the walk's, each with its own bound.
+  const std::vector<db::Value> values = {std::string("PE%"), std::int64_t{2}, std::string("KIWI"), std::int64_t{2},
+                                         std::int64_t{2},    std::string("KIWI"), std::int64_t{3}};
+  const std::tuple<int, std::vector<std::string>> cases[] = {
+      // Three PERA, two of them from code 2: all found, sorted, bounded.
+      {4, {"3|PERA|DOS|3", "5|PERA|DOS|3"}},
+      // As many as the bound: the walk's rows from code 2 instead, but KIWI, up to its bound.
+      {3, {"2|MANZANA|UNO|3", "3|PERA|DOS|3", "4|UVA||3"}},
+  };
+  for (const auto& [bound, expected] : cases) {
+    const db::Found found{"CAST(T1.Name AS TEXT) LIKE ?", bound, walk, "1", " LIMIT ?"};
+    const auto read = db::sortedBeforeJoins(db::joinedPerRow(head, db::Backend::Postgres), "T1", keys, found);
+    ASSERT_TRUE(read.has_value());
+    SCOPED_TRACE(*read);
+    EXPECT_EQ(listed(*read, values, {kNumber, kText, kText, kNumber}, 4), expected);
+  }
+}
+
+TEST_P(WindowedReads, AWindowOfTheWalkGivesTheReadsRowsAndTellsWhatItHeld) {
+  const std::string read = db::joinedPerRow(
+      "SELECT T1.Code, COALESCE(T2.FamName, '') FROM TLIST T1 LEFT JOIN TFAM T2 ON T2.Fam = T1.Fam WHERE "
+      "T1.Code >= ? AND CAST(T1.Name AS TEXT) LIKE ? ORDER BY T1.Code",
+      db::Backend::Postgres);
+  std::vector<std::string> columns;
+  const db::Schema schema = rewrittenSchema();
+  for (const db::ColumnDef& c : schema.table("TLIST")->columns) columns.push_back(c.name);
+  const auto window = db::walkWindow(read, {"Code"}, columns, "1");
+  ASSERT_TRUE(window.has_value());
+  SCOPED_TRACE(*window);
+  // Code, family, rows given, rows held, where it ended; then the scans.
+  std::vector<db::Spec> shape = {kNumber, kText, kNumber, kNumber, kNumber};
+  for (int c = 1; c < db::countColumns(db::Backend::Postgres); ++c) shape.push_back(db::text(0));
+  struct Case {
+    std::int64_t from, rows;
+    const char* pattern;
+    std::int64_t bound;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // Codes 2 to 4: the one PERA; the window read whole, ending at 4.
+      {2, 3, "PE%", 5, {"3|DOS|1|3|4"}},
+      // None: a row that tells so alone.
+      {2, 3, "ZZ%", 5, {"0||0|3|4"}},
+      // From 5 the table ends after two.
+      {5, 3, "%", 5, {"5|DOS|2|2|6", "6|UNO|2|2|6"}},
+      // As many as its bound: the rest of the window left unread, nor where it ends told.
+      {1, 6, "%", 2, {"1|UNO|2|0|0", "2|UNO|2|0|0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(listed(*window, {c.from, c.rows, c.from, std::string(c.pattern), c.bound, c.bound, std::int64_t{0}},
+                     shape, 5),
+              c.expected);
+  }
+  // Fewer rows than the last mark turn the scans off for a read over an index alone, as a
+  // count does (CountedReads).
+  for (const std::int64_t below : {1, 2}) {
+    SCOPED_TRACE(below);
+    listed(*window, {std::int64_t{2}, std::int64_t{3}, std::int64_t{2}, std::string("PE%"), std::int64_t{5},
+                     std::int64_t{5}, below},
+           shape, 1, [&](const db::Statement& s) { db::scansAfterRead(conn(), s, 6); });
+    EXPECT_EQ(conn().leftSettings().has_value(), below > 1);
+    ASSERT_TRUE(conn().settle().ok());
+  }
+}
+
+QUORVEL_ON_POSTGRES(WindowedReads);

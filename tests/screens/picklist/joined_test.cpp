@@ -220,9 +220,9 @@ std::int64_t JoinedListOnAServer::trigramReads() {
 // once is read so, its trigram index not even read; one that none of the walk's first rows
 // hold, nor any name near the start of the name order, is read over its trigram index alone,
 // never by a walk in another order than the list's, its rows stored in another order than the
-// list's; one whose first rows found over that index are all of subfamilies that sell nothing
-// is counted there too before the list walks to the few that sell. Each lists its statement's
-// rows.
+// list's; so is one whose first rows found over that index are all of subfamilies that sell
+// nothing, and as they are too many to be all, the same statement walks to the few that sell.
+// Each lists its statement's rows.
 TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSort) {
   db().exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) SELECT i, 'ZAPALLO MARCA ' || i, 7 + i % 2, "
             "1 + i / 2 % 5 FROM generate_series(240000, 200001, -1) i");
@@ -230,7 +230,7 @@ TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSor
             "CASE WHEN i <= 240020 THEN 7 ELSE 1 END, 1 FROM generate_series(245000, 240001, -1) i");
   db().exec("VACUUM ANALYZE PRODUC");
   // The text, and how many times its trigram index is read.
-  const std::pair<const char*, int> cases[] = {{"%RTICULO", 0}, {"%MARCA", 1}, {"%OCULTA", 2}};
+  const std::pair<const char*, int> cases[] = {{"%RTICULO", 0}, {"%MARCA", 1}, {"%OCULTA", 1}};
   for (Statistics state : {Statistics::None, Statistics::Fresh}) {
     plant(state);
     for (const auto& [typed, trigramRead] : cases) {
@@ -301,12 +301,14 @@ TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATabl
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
-// A text after a wildcard is looked for in the walk's first thousand rows before its trigram
-// index is read: one they hold at most once, as most texts typed, is read over that index at
-// once, the further rows of the walk never looked at; one they hold a chunk's worth of is
-// walked at once; one between is looked for further. Those rows are walked, also on a table
-// just loaded, whose planner would read every row and sort them for a text it takes for rare.
-// Each lists its statement's rows.
+// A text after a wildcard, typed last before the list, is looked for in the walk's first
+// thousand rows, read as the list's first rows, before its trigram index is read: one they
+// hold at most once, as most texts typed, is read over that index next, the further rows of
+// the walk never looked at; one they hold a chunk's worth of is walked at once, no further
+// than that chunk's rows; one between is looked for further, in the walk's next rows, no
+// further than the page they fill. Those rows are walked, also on a table just loaded, whose
+// planner would read every row and sort them for a text it takes for rare. Each lists its
+// statement's rows.
 TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTheyDoNotTell) {
   struct Case {
     const char* typed;
@@ -315,9 +317,9 @@ TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTh
   const Case cases[] = {
       {"%QXJ", 0, screens::kSoonFirstRows + 10},        // ten products, none of the first thousand
       {"%ENTENAR", 0, screens::kSoonFirstRows + 100},   // a hundred, one of them
-      {"%ONTEVAL", 0, screens::kSoonRows},               // 3,000, thirty-one of them: walked
-      // Five of them, twenty of 4,000: looked for further, then walked.
-      {"%PIZCA", screens::kSoonFirstRows + screens::kSoonRows, 3 * screens::kSoonRows},
+      {"%ONTEVAL", 0, screens::kSoonFirstRows},          // 3,000, thirty-one of them: walked
+      // Five of them, twenty of 4,000: looked for further, the page filled there.
+      {"%PIZCA", screens::kSoonFirstRows + 1, screens::kSoonRows},
   };
   for (const bool justLoaded : {false, true}) {
     // One product in two hundred holds PIZCA: five of the first thousand, twenty of 4,000.
@@ -331,8 +333,8 @@ TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTh
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(justLoaded ? "just loaded " : "analyzed ") + c.typed);
       open("wselartic", 0, [&](PickList& p) {
-        p.setFilter("Des_prod", c.typed);
         p.setFilter("Atributo", " ");
+        p.setFilter("Des_prod", c.typed);
         const std::int64_t before = productRowsRead();
         p.focusList();
         const std::int64_t read = productRowsRead() - before;

@@ -116,7 +116,8 @@ struct FilterCase {
   Reads onSqlite;
   // Where it differs: a server walks a text that a first chunk's rows of the walk's first
   // kSoonRows contain, which in so small a table is every row, and a name of more than
-  // kFewRows that those of its first kSoonFirstRows do.
+  // kFewRows that those of its first kSoonFirstRows do; and a text from a code after which
+  // the walk's first rows, read as the list's, are all the table has.
   std::optional<Reads> onServer{};
 };
 
@@ -144,7 +145,7 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
       {"ContainedWithABlankInside", 0, "%LIO 12", Reads::Contained, Reads::Walk},
       {"TwoTextsContained", 0, "%ABC%1", Reads::Contained},
       {"AnUnderscoreBeforeTheText", 0, "_BC 2", Reads::Contained},
-      {"ContainedFromACode", 200010, "%BC 2", Reads::Contained},
+      {"ContainedFromACode", 200010, "%BC 2", Reads::Contained, Reads::Walk},
       {"ContainedByMany", 0, "%MPLIO", Reads::Walk},
       {"TooShortToBeContained", 0, "%AB", Reads::Walk},
       {"OneCharacterAtATime", 0, "%A%B%C", Reads::Walk},
@@ -197,7 +198,7 @@ TEST_P(SearchedList, ALoadTakesTheCountsAskedAsItsFilterWasLeft) {
   open("wselmapas", 0, [&](PickList& p) {
     p.setFilter("MapaDes", "%MPLIO");
     p.focusFilter(0);
-    db().exec("DELETE FROM MAPA WHERE MapaDes LIKE 'AMPLIO %' AND MapaCod > 10");
+    db().exec("UPDATE MAPA SET MapaDes = 'OTRO' WHERE MapaDes LIKE 'AMPLIO %' AND MapaCod > 10");
     ASSERT_TRUE(conn().commit().ok());
     p.focusList();
     EXPECT_EQ(way(p), walked);
@@ -258,6 +259,54 @@ TEST_P(SearchedListOnAServer, EveryReadOfAFilterIsPlannedForItsOwnValues) {
         EXPECT_EQ(preparedReading("MAPA", "generic_plans > 0"), 0) << p.readBy();
       }
   });
+}
+
+// A load runs no statement whose rows it does not show. Left for the list, a filter has the
+// walk's first rows read as the list's own, and where they hold the text too seldom, the
+// walk's next rows, or the rows the trigram index finds: where more than a narrow range holds
+// it, the walk's rows come in that statement instead. Left for another filter, the counts
+// that choose how the load reads are asked then, and the load runs its one read.
+TEST_P(SearchedListOnAServer, ALoadRunsOnlyReadsWhoseRowsItShows) {
+  // More than a narrow range late in the walk; and a text that five of its first thousand rows
+  // hold, and six more later.
+  db().exec("INSERT INTO MAPA (MapaCod, MapaDes) SELECT 300000 + i, 'TARDIO ' || i FROM generate_series(1, " +
+            std::to_string(screens::kNarrowRows + 100) + ") i");
+  db().exec("UPDATE MAPA SET MapaDes = RTRIM(MapaDes) || ' PIZCA' WHERE MapaDes LIKE 'AMPLIO %' AND "
+            "CAST(SUBSTRING(RTRIM(MapaDes) FROM 8) AS INTEGER) % 200 = 0");
+  ASSERT_TRUE(conn().commit().ok());
+  struct Case {
+    const char* typed;
+    int loadingNext, leavingFirst;  // statements of the load
+  };
+  const Case cases[] = {
+      {"%MPLIO", 1, 1},  // the walk's first rows are its first chunk
+      {"%ANDU", 2, 1},   // none of them: then the few rows the trigram index finds
+      {"%ARDIO", 2, 1},  // none of them, and more than a narrow range later: the walk's rows
+      {"%IZCA", 2, 1},   // a few of them: the walk's next rows fill the page
+  };
+  open("wselmapas", 0, [&](PickList& p) {
+    p.setFilter("MapaDes", "%QQQ");  // the trigram index found once for the connection
+    p.focusList();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      for (const bool leftFirst : {false, true}) {
+        p.setFilter("MapaDes", c.typed);
+        if (leftFirst) p.focusFilter(0);
+        // What the program's idle moments put back: what no load to come holds.
+        if (!(conn().leftSettings() && conn().leftSettings()->held)) {
+          ASSERT_TRUE(conn().settle().ok());
+        }
+        const std::uint64_t before = conn().activity().run;
+        p.focusList();
+        EXPECT_EQ(conn().activity().run - before, leftFirst ? c.leavingFirst : c.loadingNext) << p.readBy();
+        p.doLast();
+        EXPECT_EQ(listed(p), declared(Order::ByCodeInChunks, 0, c.typed));
+        p.setFilter("MapaDes", "");
+        p.focusList();
+      }
+    }
+  });
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 QUORVEL_ON_POSTGRES(SearchedListOnAServer);
