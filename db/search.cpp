@@ -370,7 +370,8 @@ bool plannedFor(Connection& connection, Scans scans, const std::function<bool()>
 }  // namespace
 
 std::optional<std::string> walkWindow(std::string_view read, const std::vector<std::string>& order,
-                                      const std::vector<std::string>& columns, std::string_view positions) {
+                                      const std::vector<std::string>& columns, std::string_view positions,
+                                      bool inOrder) {
   const std::string upper = asciiCapitals(read);
   const auto first = firstTable(read, upper, std::nullopt);
   if (!first || order.empty()) return std::nullopt;
@@ -395,7 +396,7 @@ std::optional<std::string> walkWindow(std::string_view read, const std::vector<s
   for (std::size_t k = 0; k < order.size(); ++k)
     summary += ", " + whole + "(SELECT " + order[k] + " FROM " + kWindowRows + " ORDER BY " + last +
                " LIMIT 1) END AS QEND" + std::to_string(k + 1);
-  summary += ", " + scanColumns(Scans::IndexAlone, "c.n < c.b") +
+  summary += ", " + scanColumns(inOrder ? Scans::IndexOrder : Scans::IndexAlone, "c.n < c.b") +
              " FROM (SELECT COUNT(*) AS n, CAST(? AS INTEGER) AS l, CAST(? AS INTEGER) AS b FROM QWINDOWREAD OFFSET 0) c";
   return "WITH " + std::string(kWindowRows) + " AS MATERIALIZED (" + window + "), QWINDOWREAD AS MATERIALIZED (" +
          rows + " LIMIT ?) SELECT QWINDOWREAD.*, QSUMMARY.* FROM (" + summary +
@@ -416,9 +417,9 @@ int countColumns(Backend backend) { return backend == Backend::Postgres ? 1 + 2 
 
 void scansAfterCount(Connection& connection, const Statement& count) { scansAfterRead(connection, count, 2); }
 
-void scansAfterRead(Connection& connection, const Statement& read, int first) {
+void scansAfterRead(Connection& connection, const Statement& read, int first, bool inOrder) {
   if (connection.backend() != Backend::Postgres || read.text(first + static_cast<int>(kScanCount)).empty()) return;
-  leave(connection, kindOf(Scans::IndexAlone), toldAt(read, first));
+  leave(connection, kindOf(inOrder ? Scans::IndexOrder : Scans::IndexAlone), toldAt(read, first));
 }
 
 bool overIndexAlone(Connection& connection, const std::function<bool()>& read) {

@@ -97,12 +97,14 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
 // window held (QSEEN: fewer than its bound where the table ended) and the `order` columns of
 // its last row (QEND1...), else nothing (a read that gave its bound's rows stopped there, the
 // rest of the window unread); and what scansAfterRead reads, the scans turned off for a read
-// over an index alone when the read gave fewer rows than the last mark. A read that gives none gives one row of those columns alone, its own empty. Sorted by
-// `positions` (its order's among its columns). Its first table is read for the columns of
-// `columns` (the table's) that the read names. Nothing when its FROM does not begin with a
-// table.
+// over an index alone (`inOrder`: in an index's order, inIndexOrder) when the read gave fewer
+// rows than the last mark. A read that gives none gives one row of those columns alone, its
+// own empty. Sorted by `positions` (its order's among its columns). Its first table is read
+// for the columns of `columns` (the table's) that the read names. Nothing when its FROM does
+// not begin with a table.
 std::optional<std::string> walkWindow(std::string_view read, const std::vector<std::string>& order,
-                                      const std::vector<std::string>& columns, std::string_view positions);
+                                      const std::vector<std::string>& columns, std::string_view positions,
+                                      bool inOrder = false);
 
 // A read (run by `read`, which tells whether it ran) whose rows are found over an index
 // alone, never by walking its table or an index in that index's order: on PostgreSQL planned
@@ -134,9 +136,9 @@ std::string countTurningScansOff(std::string_view count, Backend backend);
 int countColumns(Backend backend);
 // What such a count's statement, just run, turned off, told to its connection: the read over
 // an index alone that follows finds the scans so. The same for a read whose row tells the
-// settings from its column `first` on (walkWindow's).
+// settings from its column `first` on (walkWindow's, `inOrder` as it was given).
 void scansAfterCount(Connection& connection, const Statement& count);
-void scansAfterRead(Connection& connection, const Statement& read, int first);
+void scansAfterRead(Connection& connection, const Statement& read, int first, bool inOrder = false);
 
 // What every text a LIKE pattern (escaped with "!") matches contains: an FTS5 query of each
 // run of at least three characters between its wildcards, as a phrase, all of them

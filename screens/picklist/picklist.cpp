@@ -309,7 +309,7 @@ void PickList::releaseStatements() {
   request_ = 0;
   // The list's cursor stays open while the list is shown, read as it scrolls.
   for (Plan& p : plans_) {
-    for (db::Statement* s : {p.first, p.whole, p.window})
+    for (db::Statement* s : {p.first, p.whole, p.windows[0], p.windows[1]})
       if (s) s->release();
     for (const Plan::Bounded& b : p.bounded) b.read->release();
   }

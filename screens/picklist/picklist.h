@@ -3,6 +3,7 @@
 // narrowed by a key-from filter and text filters, and hands the chosen row's key back
 // through the caller's variable. A list is a declaration (PickListSpec); the behaviour
 // is written once here.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -366,7 +367,7 @@ class PickList : public runtime::Screen {
     db::Statement* count = nullptr;          // the rows of its range, up to kNarrowRows
     db::Statement* trigramCount = nullptr;   // the rows its trigrams hold, up to kNarrowRows
     db::Statement* soon = nullptr;           // PostgreSQL: the rows of the walk's first kSoonRows it holds
-    int onePass = -1;  // PostgreSQL: whether its rows found can be read in one pass (inOnePass), once asked
+    int onePass = -1;  // PostgreSQL: whether its rows found can be read in one pass (sortsFirst), once asked
   };
   // What a way of reading adds to the statement as declared.
   struct Form {
@@ -400,8 +401,10 @@ class PickList : public runtime::Screen {
       db::Statement* read;
     };
     std::vector<Bounded> bounded{};
-    // PostgreSQL, a walk's: its rows over a window of the walk's next rows (db::walkWindow).
-    db::Statement* window = nullptr;
+    // PostgreSQL, a walk's: its rows over a window of the walk's next rows (db::walkWindow),
+    // followed by rows found over an index alone (a text's trigrams) or in its order (a name's
+    // range).
+    std::array<db::Statement*, 2> windows{};
   };
   // What follows a window of the walk, once its rows are read: nothing (every row is read, or
   // the next read failed), the walk's next chunk from its last row, or another statement,
@@ -467,6 +470,9 @@ class PickList : public runtime::Screen {
   // PostgreSQL, a search of the list's own table whose rows its trigram index finds: read in one
   // pass (Plan::bounded) rather than counted first.
   bool inOnePass(Search& search, Find find);
+  // PostgreSQL: whether the list's own table can be sorted before its joins for the search's
+  // rows found (sortedFirst), once asked.
+  bool sortsFirst(Search& search);
   // PostgreSQL, a list paged by its own table's columns: whether a text after a wildcard, or a
   // name, is in a first chunk's rows of the walk's first kSoonFirstRows (`further`: of its
   // first kSoonRows when those hold it a few times), which the walk then reads at once. Asked
@@ -483,7 +489,7 @@ class PickList : public runtime::Screen {
   // PostgreSQL, a search of a list paged by its own table whose look into the walk was not
   // answered as its filter was left: the load reads the walk's first rows as its own first
   // rows (openWindow) instead of counting them.
-  bool readsWindows(Search& search);
+  bool readsWindows(Search& search, Find find);
   // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
   // unestimated: a read of that many rows is the planner's to weigh; bounded, its search's
   // rows found in one pass (Plan::bounded).
@@ -517,8 +523,8 @@ class PickList : public runtime::Screen {
   db::Statement& wholeOf(Plan& plan);
   // The first chunk of a search's rows in one pass, or of the walk instead (Plan::bounded).
   db::Statement& boundedChunk();
-  // A plan's window of its walk (Plan::window).
-  db::Statement& windowOf(Plan& plan);
+  // A plan's window of its walk followed by rows found by `find` (Plan::windows).
+  db::Statement& windowOf(Plan& plan, Find find);
   // A statement's bound as its text gives it to a read within another: a mark where the list
   // is paged, else the cap's.
   std::string limitText() const;

@@ -63,9 +63,14 @@ db::Statement& PickList::boundedChunk() {
   for (const Plan::Bounded& b : p.bounded)
     if (b.walk == *walkInstead_) return *b.read;
   {
-    // The pattern of the rows found, the plan's marks and bound, then the walk's.
+    // What finds the rows (the pattern, or the ends of the name's range), the plan's marks and
+    // bound, then the walk's.
     db::Shape shape = firstOf(p).shape();
-    shape.params.insert(shape.params.begin(), db::text(0));
+    const Search& q = searches_[p.form.search];
+    if (p.form.find == Find::Range)
+      shape.params.insert(shape.params.begin(), 2, db::text(q.width));
+    else
+      shape.params.insert(shape.params.begin(), db::text(0));
     const db::Shape& walk = firstOf(plans_[*walkInstead_]).shape();
     shape.params.insert(shape.params.end(), walk.params.begin(), walk.params.end());
     shape.columns.push_back(db::integer(9));
@@ -295,8 +300,9 @@ void PickList::reload(int keepRow) {
   };
   // A name's range is counted walking its index in its order, and the rows that count chooses,
   // the range's or the walk's, are read the same way under the same settings: none of them
-  // then turns on the statistics the table may not have yet.
-  if (form.search >= 0 && form.find == Find::Range)
+  // then turns on the statistics the table may not have yet. Its windows of the walk turn
+  // them so for the range's rows where those follow.
+  if (form.search >= 0 && form.find == Find::Range && !readsWindows(searches_[form.search], form.find))
     db::inIndexOrder(db::conn(), read);
   else
     read();
@@ -341,7 +347,7 @@ bool PickList::fetchRow() {
     }
     if (!spec_.paging || st.code != db::kNotFound) return false;
     // A window of the walk read through: what follows it, which may be the next chunk.
-    if (reading_ == plan().window) {
+    if (reading_ && (reading_ == plan().windows[0] || reading_ == plan().windows[1])) {
       const Next next = afterWindow();
       if (next == Next::None) return false;
       if (next == Next::Opened) {

@@ -286,7 +286,10 @@ std::string PickList::planSql(const Plan& p, bool whole, bool bounded) const {
     const Search& q = searches_[form.search];
     std::optional<db::Found> found;
     if (bounded) {
-      found = db::Found{db::withoutTrailingBlanks(q.operand, backend) + " like ? " + kLikeEscape, kNarrowRows + 1};
+      const std::string column = db::byCharacterCode(q.operand, backend);
+      found = db::Found{form.find == Find::Range ? column + " >= ? AND " + column + " < ?"
+                                                 : db::withoutTrailingBlanks(q.operand, backend) + " like ? " + kLikeEscape,
+                        kNarrowRows + 1};
       // More rows than that hold the text: the walk's rows come instead, in the same statement.
       if (walkInstead_) {
         found->limit = limitText();
@@ -450,13 +453,20 @@ std::vector<db::Value> PickList::lookValues(Search& q, int rows, std::int64_t re
 int PickList::readBelowFirst() const { return pageRows() / 8 + 1; }
 int PickList::readBelowFurther() const { return std::max(readBelowFirst(), pageRows() / 2); }
 
-bool PickList::readsWindows(Search& q) {
-  if (foreseeing_ || !walkable(q) || db::conn().backend() != db::Backend::Postgres) return false;
-  // A look that the leave of its filter answered chooses without a statement of its own.
-  if (!q.soon) return true;
-  const std::vector<db::Value> values = lookValues(q, kSoonFirstRows, readBelowFirst());
+bool PickList::readsWindows(Search& q, Find find) {
+  if (foreseeing_ || !walkable(q) || !sortsFirst(q)) return false;
+  // The first count that the leave of its filter answered chooses without a statement of its
+  // own: the look into the walk, or the name's range up to a few.
+  const db::Statement* first = find == Find::Trigrams ? q.soon : q.count;
+  if (!first) return true;
+  std::vector<db::Value> values;
+  if (find == Find::Trigrams) {
+    values = lookValues(q, kSoonFirstRows, readBelowFirst());
+  } else if (const auto bounds = range(q)) {
+    values = {bounds->first, bounds->second, std::int64_t{kFewRows}};
+  }
   return std::none_of(foreseen_.begin(), foreseen_.end(),
-                      [&](const Foreseen& f) { return f.count == q.soon && f.values == values; });
+                      [&](const Foreseen& f) { return f.count == first && f.values == values; });
 }
 
 std::int64_t PickList::rowsFound(Search& q, Find find, int most) {
@@ -615,10 +625,10 @@ std::size_t PickList::choosePlan(Form form) {
     // page, where the walk's rows share theirs.
     const bool onePass = inOnePass(q, form.find);
     bool walked = false;
-    if (onePass && readsWindows(q)) {
-      // The walk's first rows read as its first chunk, the read over the trigrams after them
-      // only if they hold the text too seldom (PickList::afterWindow).
-      form.trimmed[q.like] = true;
+    if (readsWindows(q, form.find)) {
+      // The walk's first rows read as its first chunk, the rows found after them (over the
+      // trigrams, or the name's range) only if they hold the text too seldom (afterWindow).
+      if (form.find == Find::Trigrams) form.trimmed[q.like] = true;
       foundInstead_ = planFor(form);
       walkInstead_ = planFor(walk);
       return *walkInstead_;
@@ -639,8 +649,10 @@ std::size_t PickList::choosePlan(Form form) {
   return planFor(form);
 }
 
-bool PickList::inOnePass(Search& q, Find find) {
-  if (find != Find::Trigrams || db::conn().backend() != db::Backend::Postgres) return false;
+bool PickList::inOnePass(Search& q, Find find) { return find == Find::Trigrams && sortsFirst(q); }
+
+bool PickList::sortsFirst(Search& q) {
+  if (db::conn().backend() != db::Backend::Postgres) return false;
   if (q.onePass < 0) {
     const std::string sql = db::joinedPerRow(spec_.sql, db::Backend::Postgres);
     const std::size_t list = orderList(db::asciiCapitals(sql));

@@ -9,13 +9,14 @@
 
 namespace screens {
 
-db::Statement& PickList::windowOf(Plan& p) {
-  if (!p.window) {
+db::Statement& PickList::windowOf(Plan& p, Find find) {
+  db::Statement*& window = p.windows[find == Find::Range ? 1 : 0];
+  if (!window) {
     std::vector<std::string> order, columns;
     for (const auto& name : spec_.paging->after) order.emplace_back(name.substr(name.rfind('.') + 1));
     if (const db::TableDef* table = db::schema().table(spec_.table))
       for (const db::ColumnDef& c : table->columns) columns.push_back(c.name);
-    const auto sql = db::walkWindow(planSql(p), order, columns, pagingPositions());
+    const auto sql = db::walkWindow(planSql(p), order, columns, pagingPositions(), find == Find::Range);
     if (!sql) throw std::logic_error(spec_.info.module + ": no window of its walk");
     const std::size_t lead = pagingColumns_.size();
     const db::Shape& read = firstOf(p).shape();
@@ -31,14 +32,16 @@ db::Statement& PickList::windowOf(Plan& p) {
     for (std::size_t k = 0; k < lead; ++k) shape.columns.push_back(*spec_.columns[pagingColumns_[k] - 1].spec);
     for (int c = 1; c < db::countColumns(db::Backend::Postgres); ++c) shape.columns.push_back(db::text(0));
     shape.unprepared = true;  // planned for its values, as every read of a filter
-    p.window = &db::conn().declare(planName(p, "["), db::Sql(*sql), db::Write::No, std::move(shape));
+    window = &db::conn().declare(planName(p, find == Find::Range ? "[@" : "[%"), db::Sql(*sql), db::Write::No,
+                                 std::move(shape));
   }
-  return *p.window;
+  return *window;
 }
 
 bool PickList::openWindow(const std::vector<db::Value>* from, int rows, int limit, int below) {
   Plan& walk = plans_[*walkInstead_];
-  db::Statement& s = windowOf(walk);
+  const Find find = plans_[*foundInstead_].form.find;
+  db::Statement& s = windowOf(walk, find);
   if (reading_ && reading_ != &s) reading_->release();
   reading_ = &s;
   std::vector<db::Value> start;
@@ -67,7 +70,7 @@ bool PickList::openWindow(const std::vector<db::Value>* from, int rows, int limi
   window_.given = static_cast<int>(s.integer(columns + 1));
   window_.seen = static_cast<int>(s.integer(columns + 2));
   for (std::size_t k = 0; k < pagingColumns_.size(); ++k) window_.end.push_back(s.value(columns + 3 + static_cast<int>(k)));
-  db::scansAfterRead(db::conn(), s, columns + 3 + static_cast<int>(pagingColumns_.size()));
+  db::scansAfterRead(db::conn(), s, columns + 3 + static_cast<int>(pagingColumns_.size()), find == Find::Range);
   if (window_.given == 0) {
     s.release();
     return true;
@@ -125,8 +128,18 @@ PickList::Next PickList::openFound(const std::vector<db::Value>& from, int limit
   db::Statement& s = boundedChunk();
   reading_->release();
   reading_ = &s;
-  s.set(1, pattern(searches_[plan().form.search]));
-  bindPlan(s, bindPlan(s, 1, plan(), &from, limit), plans_[walk], &from, limit);
+  const Search& q = searches_[plan().form.search];
+  const bool ranged = plan().form.find == Find::Range;
+  int at = 1;
+  if (ranged) {
+    // A name's range, its ends from the filter as it is.
+    const auto bounds = range(q);
+    s.set(1, std::string_view(bounds ? bounds->first : std::string()));
+    s.set(++at, std::string_view(bounds ? bounds->second : std::string()));
+  } else {
+    s.set(1, pattern(q));
+  }
+  bindPlan(s, bindPlan(s, at, plan(), &from, limit), plans_[walk], &from, limit);
   chunkRows_ = 0;
   chunkLimit_ = limit;
   fetched_ = false;
@@ -134,11 +147,12 @@ PickList::Next PickList::openFound(const std::vector<db::Value>& from, int limit
   readyPlan(plan());
   bool onePass = true;
   // Under the scans the window turned off for it as it ended.
-  const bool read = db::overIndexAlone(db::conn(), [&] {
+  auto run = [&] {
     if (!s.execute(db::Lock::Retry).ok()) return false;
     onePass = tookOnePass(s);
     return true;
-  });
+  };
+  const bool read = ranged ? db::inIndexOrder(db::conn(), run) : db::overIndexAlone(db::conn(), run);
   if (!read) return Next::None;
   if (!onePass) takePlan(walk);
   return Next::Opened;

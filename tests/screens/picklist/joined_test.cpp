@@ -251,11 +251,11 @@ TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSor
 }
 
 // A name on a table just loaded (never analyzed nor vacuumed, as after a bulk load), whose
-// planner takes a range for narrow: its count walks the name's index in its order, up to the
-// end of its range or its bound, not every row of a wide range to sort them, nor past the end
-// of a narrow one (each entry walked is a row read from a table not vacuumed). A name of more
-// than a few that the walk meets at once is counted no further. The list lists its
-// statement's rows.
+// planner takes a range for narrow: its range is read walking the name's index in its order,
+// up to the end of the range or its bound, not every row of a wide range to sort them, nor
+// past the end of a narrow one (each entry walked is a row read from a table not vacuumed). A
+// name that the walk's first rows, read as the list's own, hold often enough is read no
+// further. The list lists its statement's rows.
 TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATableJustLoaded) {
   loadedAnew(names("i"));
   // More than a narrow range holds, none of them where the walk begins.
@@ -276,12 +276,12 @@ TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATabl
     std::optional<std::int64_t> rows;
   };
   const Case cases[] = {
-      // 3,000 the walk meets at once: a few counted, the walk's first rows looked at, walked.
-      {"AMPLIO", screens::kFewRows, screens::kFewRows + 2 * screens::kSoonFirstRows},
-      // 3,000 past the walk's start: counted up to the bound, then walked past every other.
-      {"TARDIO", screens::kFewRows + screens::kNarrowRows, std::nullopt},
-      // A hundred: counted and read, the walk never looked at.
-      {"CENTENAR", 2 * 100, 2 * 100},
+      // 3,000 the walk meets at once: walked, its range never read.
+      {"AMPLIO", 0, screens::kSoonFirstRows},
+      // 3,000 past the walk's start: its range read up to the bound, then walked past every other.
+      {"TARDIO", screens::kNarrowRows + 1, std::nullopt},
+      // A hundred: the walk's first thousand rows, then the hundred over the range.
+      {"CENTENAR", 2 * 100, screens::kSoonFirstRows + 2 * 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
