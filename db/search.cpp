@@ -173,7 +173,7 @@ std::string joinedPerRow(std::string_view sql, Backend backend) {
 
 namespace {
 
-// The rows of a walk's window, as a read of them names them.
+// The keys of a walk's window, as a read of them names them.
 constexpr const char* kWindowRows = "QWINDOW";
 
 // A read's first table after its FROM (`upper`: the read in capitals): where its name begins
@@ -383,13 +383,17 @@ std::optional<std::string> walkWindow(std::string_view read, const std::vector<s
   }
   std::string named = std::string(read) + " " + keys;
   const std::string carried = namedColumns(named, first->as, columns);
-  std::string window = "SELECT " + carried + " FROM " + first->table + " WHERE (" + keys + ") >= (" + marks +
-                       ") ORDER BY " + keys + " LIMIT ?";
+  auto window = [&](const std::string& columns) {
+    return "(SELECT " + columns + " FROM " + first->table + " WHERE (" + keys + ") >= (" + marks + ") ORDER BY " +
+           keys + " LIMIT ?)";
+  };
+  // The read over the window as a subquery in the walk's order, which the read then follows,
+  // stopping at its bound's last row.
   std::string rows(read);
-  rows.replace(first->start, first->end - first->start, std::string(kWindowRows) + " " + first->as);
-  // Counted once (OFFSET 0 keeps it whole), its bounds bound once. The window is read whole
-  // only where the read gave fewer rows than its bound (which it read through), so as to tell
-  // where it ended: a read that gave them all stopped at its last.
+  rows.replace(first->start, first->end - first->start, window(carried) + " " + first->as);
+  // Counted once (OFFSET 0 keeps it whole), its bounds bound once. The window's keys are read
+  // only where the read gave fewer rows than its bound (which it read the window through for),
+  // so as to tell where it ended: a read that gave them all stopped at its last.
   const std::string whole = "CASE WHEN c.n < c.l THEN ";
   std::string summary = "SELECT c.n AS " + std::string(kFoundColumn) + ", " + whole + "(SELECT COUNT(*) FROM " +
                         kWindowRows + ") END AS QSEEN";
@@ -398,7 +402,7 @@ std::optional<std::string> walkWindow(std::string_view read, const std::vector<s
                " LIMIT 1) END AS QEND" + std::to_string(k + 1);
   summary += ", " + scanColumns(inOrder ? Scans::IndexOrder : Scans::IndexAlone, "c.n < c.b") +
              " FROM (SELECT COUNT(*) AS n, CAST(? AS INTEGER) AS l, CAST(? AS INTEGER) AS b FROM QWINDOWREAD OFFSET 0) c";
-  return "WITH " + std::string(kWindowRows) + " AS MATERIALIZED (" + window + "), QWINDOWREAD AS MATERIALIZED (" +
+  return "WITH " + std::string(kWindowRows) + " AS MATERIALIZED " + window(keys) + ", QWINDOWREAD AS MATERIALIZED (" +
          rows + " LIMIT ?) SELECT QWINDOWREAD.*, QSUMMARY.* FROM (" + summary +
          ") QSUMMARY LEFT JOIN QWINDOWREAD ON TRUE" + (positions.empty() ? "" : " ORDER BY " + std::string(positions));
 }

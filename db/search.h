@@ -90,9 +90,10 @@ std::optional<std::string> sortedBeforeJoins(std::string_view head, std::string_
 // PostgreSQL, a read of the rows of a walk of its first table in `order` (that table's columns,
 // unique together, the read's own order) from where the walk stands, through no more of them
 // than a bound (a window of the walk): `read` up to its ORDER BY's list, with its marks, over
-// the window instead of the table, up to a bound of its own ("LIMIT ?"). The window's marks
-// (one for each column of `order`, then its bound) come before the read's, and two more after
-// them: the read's bound again, and another. Each row carries, after the read's own columns:
+// the window instead of the table, up to a bound of its own ("LIMIT ?"), which it reads in the
+// walk's order, no further than that bound's last row. The window's marks (one for each
+// column of `order`, then its bound) come twice before the read's, and two more after them:
+// the read's bound again, and another. Each row carries, after the read's own columns:
 // how many rows the read gave (kFoundColumn); where that is fewer than its bound, how many the
 // window held (QSEEN: fewer than its bound where the table ended) and the `order` columns of
 // its last row (QEND1...), else nothing (a read that gave its bound's rows stopped there, the

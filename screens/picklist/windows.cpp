@@ -21,8 +21,11 @@ db::Statement& PickList::windowOf(Plan& p, Find find) {
     const std::size_t lead = pagingColumns_.size();
     const db::Shape& read = firstOf(p).shape();
     db::Shape shape;
-    for (std::size_t k = 0; k < lead; ++k) shape.params.push_back(p.bindings[k].spec);
-    shape.params.push_back(db::integer(9));  // the window's rows
+    // The window's start and rows, for its keys and for its rows.
+    for (int twice = 0; twice < 2; ++twice) {
+      for (std::size_t k = 0; k < lead; ++k) shape.params.push_back(p.bindings[k].spec);
+      shape.params.push_back(db::integer(9));
+    }
     shape.params.insert(shape.params.end(), read.params.begin(), read.params.end());
     shape.params.push_back(db::integer(9));  // the read's bound again
     shape.params.push_back(db::integer(9));  // below which the scans are turned off
@@ -50,8 +53,10 @@ bool PickList::openWindow(const std::vector<db::Value>* from, int rows, int limi
   else
     for (std::size_t k = 0; k < pagingColumns_.size(); ++k) start.push_back(pagingStart(k));
   int at = 0;
-  for (const db::Value& v : start) s.set(++at, v);
-  s.set(++at, std::int64_t{rows});
+  for (int twice = 0; twice < 2; ++twice) {
+    for (const db::Value& v : start) s.set(++at, v);
+    s.set(++at, std::int64_t{rows});
+  }
   at = bindPlan(s, at, walk, &start, limit);
   s.set(++at, std::int64_t{limit});
   s.set(++at, std::int64_t{below});

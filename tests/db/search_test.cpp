@@ -715,7 +715,8 @@ TEST_P(WindowedReads, AWindowOfTheWalkGivesTheReadsRowsAndTellsWhatItHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(listed(*window, {c.from, c.rows, c.from, std::string(c.pattern), c.bound, c.bound, std::int64_t{0}},
+    EXPECT_EQ(listed(*window, {c.from, c.rows, c.from, c.rows, c.from, std::string(c.pattern), c.bound, c.bound,
+                               std::int64_t{0}},
                      shape, 5),
               c.expected);
   }
@@ -723,8 +724,8 @@ TEST_P(WindowedReads, AWindowOfTheWalkGivesTheReadsRowsAndTellsWhatItHeld) {
   // count does (CountedReads).
   for (const std::int64_t below : {1, 2}) {
     SCOPED_TRACE(below);
-    listed(*window, {std::int64_t{2}, std::int64_t{3}, std::int64_t{2}, std::string("PE%"), std::int64_t{5},
-                     std::int64_t{5}, below},
+    listed(*window, {std::int64_t{2}, std::int64_t{3}, std::int64_t{2}, std::int64_t{3}, std::int64_t{2},
+                     std::string("PE%"), std::int64_t{5}, std::int64_t{5}, below},
            shape, 1, [&](const db::Statement& s) { db::scansAfterRead(conn(), s, 6); });
     EXPECT_EQ(conn().leftSettings().has_value(), below > 1);
     ASSERT_TRUE(conn().settle().ok());

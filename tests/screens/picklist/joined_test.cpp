@@ -280,8 +280,9 @@ TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATabl
       {"AMPLIO", 0, screens::kSoonFirstRows},
       // 3,000 past the walk's start: its range read up to the bound, then walked past every other.
       {"TARDIO", screens::kNarrowRows + 1, std::nullopt},
-      // A hundred: the walk's first thousand rows, then the hundred over the range.
-      {"CENTENAR", 2 * 100, screens::kSoonFirstRows + 2 * 100},
+      // A hundred: the walk's first thousand rows, whose keys are read again to tell where they
+      // ended (a row each from a table not vacuumed), then the hundred over the range.
+      {"CENTENAR", 2 * 100, 2 * screens::kSoonFirstRows + 2 * 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -313,13 +314,20 @@ TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTh
   struct Case {
     const char* typed;
     std::int64_t fewest, most;  // the product rows read, the rows found included
+    // The rows whose keys are read again to tell where the windows read through ended: on a
+    // page not marked all-visible (a table not vacuumed, or one whose vacuum another session's
+    // snapshot held back), each key's row fetched to tell whether it is there.
+    std::int64_t keysAgain;
   };
   const Case cases[] = {
-      {"%QXJ", 0, screens::kSoonFirstRows + 10},        // ten products, none of the first thousand
-      {"%ENTENAR", 0, screens::kSoonFirstRows + 100},   // a hundred, one of them
-      {"%ONTEVAL", 0, screens::kSoonFirstRows},          // 3,000, thirty-one of them: walked
+      // Ten products, none of the first thousand.
+      {"%QXJ", 0, screens::kSoonFirstRows + 10, screens::kSoonFirstRows},
+      // A hundred, one of them.
+      {"%ENTENAR", 0, screens::kSoonFirstRows + 100, screens::kSoonFirstRows},
+      // 3,000, thirty-one of them: walked, no further than a chunk's rows.
+      {"%ONTEVAL", 0, screens::kSoonFirstRows, 0},
       // Five of them, twenty of 4,000: looked for further, the page filled there.
-      {"%PIZCA", screens::kSoonFirstRows + 1, screens::kSoonRows},
+      {"%PIZCA", screens::kSoonFirstRows + 1, screens::kSoonRows, screens::kSoonFirstRows},
   };
   for (const bool justLoaded : {false, true}) {
     // One product in two hundred holds PIZCA: five of the first thousand, twenty of 4,000.
@@ -343,7 +351,7 @@ TEST_P(JoinedListOnAServer, ATextIsLookedForInTheWalksFirstRowsFurtherOnlyWhenTh
         // where its pages are not all-visible, as while another session's snapshot still sees
         // them as they were before they were filled.
         constexpr std::int64_t kLooksAtTheTable = 10;
-        EXPECT_LE(read, c.most + kLooksAtTheTable) << p.readBy();
+        EXPECT_LE(read, c.most + c.keysAgain + kLooksAtTheTable) << p.readBy();
         std::vector<std::int64_t> page = keys(p);
         EXPECT_FALSE(page.empty());
         EXPECT_EQ(page, declared(p, c.typed, " ", page.size()));
