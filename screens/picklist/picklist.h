@@ -218,23 +218,30 @@ inline constexpr int kPickListCap = 10000;
 // PostgreSQL every plan reads the list's own table first and the tables it joins for each of
 // its rows (db::joinedPerRow): a small table's missing or stale statistics cannot turn it.
 inline constexpr int kNarrowRows = 2000;
-// The walk's first rows in which a text after a wildcard is looked for before its trigram
-// index is read (PickList::soonInTheWalk): a first chunk's matches within them are a share of
-// the rows that kNarrowRows are of a million or more, and the walk reads them in a few
-// milliseconds. The index, read alone (db::overIndexAlone), gives each row it holds from the
-// table, and its bitmap of a text that a third of the rows hold costs more than the page
-// itself. Elsewhere on PostgreSQL that read is the list's first chunk: the rows that hold the
-// text up to kNarrowRows and one more, sorted into the list's order, each telling how many the
-// bound let through (db::Found); more than kNarrowRows, and the list walks its order instead.
+// The walk's first rows in which a text after a wildcard, or a name, is looked for before its
+// trigram index or its range is read: a first chunk's matches within them are a share of the
+// rows that kNarrowRows are of a million or more, and the walk reads them in a few
+// milliseconds. A load that follows the filter's leave reads them as the list's own first rows
+// (PickList::openWindow), a leave for another filter counts them (PickList::soonInTheWalk).
+// The index, read alone (db::overIndexAlone), gives each row it holds from the table, and its
+// bitmap of a text that a third of the rows hold costs more than the page itself. On
+// PostgreSQL the rows found are the list's next chunk: those that hold the text (or begin with
+// the name) up to kNarrowRows and one more, sorted into the list's order, each telling how
+// many the bound let through (db::Found); more than kNarrowRows, and the same statement gives
+// the walk's rows instead.
 inline constexpr int kSoonRows = 4000;
-// The walk's first rows asked before those: most texts typed are rare, and one that these hold
-// at most once for each eight rows of a page is read over its trigram index at once, at a
-// quarter of the cost of looking further (a text common enough for the walk is taken for rare
-// so four times in a hundred, and its read in one pass then stops at its bound).
+// The walk's first rows looked into before those: most texts typed are rare, and one that
+// these hold at most once for each eight rows of a page is read over its trigram index next,
+// at a quarter of the cost of looking further (a text common enough for the walk is taken for
+// rare so four times in a hundred, and its read in one pass then gives the walk's rows). The
+// walk's first kSoonRows that hold one at least once for each two rows of a page are walked
+// on, others read over the index: at that share of a million rows, the walk to the rest of
+// the page costs what reading kNarrowRows over the index does.
 inline constexpr int kSoonFirstRows = 1000;
-// A name's range on PostgreSQL is counted up to this many first: one of fewer is read at once,
-// its count as cheap as its rows; one of more is looked for in the walk's first rows before it
-// is counted up to kNarrowRows (PickList::soonInTheWalk).
+// A name's range on PostgreSQL, asked as its filter is left for another, is counted up to this
+// many first: one of fewer is read at once, its count as cheap as its rows; one of more is
+// looked for in the walk's first rows before it is counted up to kNarrowRows
+// (PickList::soonInTheWalk).
 inline constexpr int kFewRows = 200;
 inline constexpr const char* kPickListCapMessage = "Número de lineas excedió el límite de10000";
 inline constexpr const char* kPickListEmptyMessage = "No hay registros que cumplan la condición";
@@ -392,10 +399,11 @@ class PickList : public runtime::Screen {
     std::vector<Binding> bindings;
     db::Statement* first = nullptr;  // each chunk, but for
     db::Statement* whole = nullptr;  // the rest of the cap at once ("Ultimo")
-    // PostgreSQL, a search's rows found over its trigram index: the first chunk, read in one
-    // pass with the bound of its rows (db::Found), its pattern bound first; where more rows
-    // than that bound hold the text, the walk's first chunk in their place, one for each walk
-    // (by its plan) that a form of the filters gives it.
+    // PostgreSQL, a search's rows found over its trigram index or its range: the first chunk,
+    // read in one pass with the bound of its rows (db::Found), what finds them bound first (its
+    // pattern, its range's ends); where more rows than that bound hold the text, the walk's
+    // first chunk in their place, one for each walk (by its plan) that a form of the filters
+    // gives it.
     struct Bounded {
       std::size_t walk;
       db::Statement* read;
@@ -544,23 +552,25 @@ class PickList : public runtime::Screen {
   // false without one.
   bool firstFetched(db::Statement& s);
   // A window of the walk read as the list's rows: its next `rows` rows from `from` (the
-  // paging start when none), up to `limit` of them given, the scans turned off for the read
-  // over the trigrams where fewer than `below` are; false when it fails.
+  // paging start when none), up to `limit` of them given, the scans turned off for the rows
+  // found that follow it where fewer than `below` are; false when it fails.
   bool openWindow(const std::vector<db::Value>* from, int rows, int limit, int below);
   // What follows the window read through: the walk's next chunk where it gave all it was
   // asked, nothing where the table ended within it; else, by the rows the windows gave, a
-  // further window (after the first), the rows the trigram index finds from where it ended
-  // (openFound), or the walk from there.
+  // further window (after the first), the rows found (the trigram index's, the range's) from
+  // where it ended (openFound), or the walk from there.
   Next afterWindow();
-  // The rows the search's trigram index finds from `from` on, up to `limit` (Plan::bounded,
-  // its walk also from there), the plan of the rows it gives taken for the chunks after it.
+  // The rows the search's trigram index or range finds from `from` on, up to `limit`
+  // (Plan::bounded, its walk also from there), the plan of the rows it gives taken for the
+  // chunks after it.
   Next openFound(const std::vector<db::Value>& from, int limit);
   // The load's first read, its arguments bound (and those of the statement the rest of the
   // cap is read with); false when it fails. A bounded read tells `onePass` what tookOnePass
   // makes of it.
   bool openRead(db::Statement& s, bool* onePass = nullptr);
-  // After a bounded read: whether the rows it read are the list's, its first row fetched
-  // already (fetched_) or none at all; false when more rows than its bound hold the text.
+  // After a bounded read, its first row fetched already (fetched_) unless it gave none:
+  // whether its rows are those found; false when more rows than its bound hold the text and
+  // they are the walk's.
   bool tookOnePass(db::Statement& s);
 
   PickListSpec spec_;
