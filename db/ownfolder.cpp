@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLock = "lock";
+constexpr const char* kMaking = "lock.new";
 // A folder without a lock file from an earlier version, which named no process, is taken
 // for gone a day after its last change: a run that lasts longer read the copy in it long ago.
 constexpr std::time_t kUnnamedAge = 24 * 60 * 60;
@@ -98,9 +99,13 @@ std::unique_ptr<OwnFolder> OwnFolder::make(const std::string& prefix, const std:
     if (place.empty()) continue;
     std::string pattern = (fs::path(place) / (prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) continue;
-    // Locked before anything else is in it; a program this one starts does not inherit it.
-    const int lock = ::open((fs::path(pattern) / kLock).c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0) return std::unique_ptr<OwnFolder>(new OwnFolder(pattern, lock));
+    // Locked before anything else is in it, and put in place only once locked: a start that
+    // looks meanwhile finds no lock file, and a process that lives. A program this one
+    // starts does not inherit it.
+    const fs::path making = fs::path(pattern) / kMaking;
+    const int lock = ::open(making.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::rename(making.c_str(), (fs::path(pattern) / kLock).c_str()) == 0)
+      return std::unique_ptr<OwnFolder>(new OwnFolder(pattern, lock));
     if (lock >= 0) ::close(lock);
     std::error_code ec;
     fs::remove_all(pattern, ec);

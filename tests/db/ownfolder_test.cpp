@@ -50,6 +50,8 @@ TEST_F(OwnFolderTest, IsNamedByItsProcessLockedWhileItLivesAndGoneAtItsEnd) {
   const std::string name = folder->path().filename().string();
   EXPECT_EQ(folder->path().parent_path(), dir_);
   EXPECT_EQ(name.rfind("quorvel-prueba-" + std::to_string(::getpid()) + "-", 0), 0u) << name;
+  EXPECT_TRUE(fs::exists(folder->path() / "lock"));
+  EXPECT_FALSE(fs::exists(folder->path() / "lock.new")) << "put in place once locked";
   struct stat st {};
   ASSERT_EQ(::stat(folder->path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -105,7 +107,9 @@ TEST_F(OwnFolderTest, AStartRemovesOnlyTheFoldersOfProcessesGone) {
   };
   const std::string unlocked = folder(prefix + "-" + std::to_string(::getpid()) + "-Ab12Cd", true);
   const std::string gone = folder(prefix + "-" + std::to_string(goneProcess()) + "-Ef34Gh", false);
+  // As a start finds one being made: its lock file not yet in place, its process alive.
   const std::string beingMade = folder(prefix + "-" + std::to_string(::getpid()) + "-Ij56Kl", false);
+  std::ofstream(dir_ / beingMade / "lock.new") << "";
   const std::string earlierOld = folder(prefix + "-Mn78Op", false);
   const std::string earlierNew = folder(prefix + "-Qr90St", false);
   const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(25);
