@@ -324,6 +324,12 @@ class Screen {
   bool hasUserHeader = false;  // the view draws the user header above the fields
   void loadTitle();       // pgetnemp into the title
   void loadUserHeader();  // puspusu into the user header
+  // The company title as a field of the screen, "titulo": a text of 40 in the header, shown
+  // and never entered, its tooltip "Nombre de la Empresa". The view shows it as the header's
+  // title, whatever it holds.
+  static constexpr const char* kTitleName = "titulo";
+  static Field& asTitle(Field& field);
+  Field& addTitleField() { return asTitle(addField(kTitleName, db::text(UserHeader::kTitlePlaces))); }
 
   // Return copies, one per parameter.
   db::Value& param(std::size_t i) { return params_.at(i); }

@@ -94,8 +94,7 @@ Field& MaintenanceScreen::addLevelField(Level& level, std::string name, db::Spec
 
 Field& MaintenanceScreen::addTitleField(Level& level) {
   titleDeclared_ = true;
-  return addLevelField(level, "titulo", db::text(40), false).displayOnly().tooltip(
-      "Nombre de la Empresa").at({.header = true});
+  return asTitle(addLevelField(level, kTitleName, db::text(runtime::UserHeader::kTitlePlaces), false));
 }
 
 Field& MaintenanceScreen::addProgramPanel(Level& level) {
