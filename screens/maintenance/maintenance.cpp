@@ -252,6 +252,9 @@ void MaintenanceScreen::firstActivation() {
   }
   setMode(h.mode);
   if (fixedKey_) {
+    // The record given is read under its lock before anything is drawn: refused, the screen
+    // closes unseen, its box over the caller's window.
+    OpeningStep opening(*this);
     arriveAtFixedKey(false);
   } else if (key) {
     setFocus(key);
