@@ -7,7 +7,7 @@
 // label screen is up. `Empty` starts on the database as the first start made it;
 // `Products1M` on one that holds what a user's holds: 1,000,000 products and 100,000
 // suppliers, with the schema's indexes, filled after the first start and started on once
-// before timing. Goal: 1.3x.
+// before timing. Goal: 1.3x. STARTUP_RUNS=N runs N starts of each instead of 40.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -126,8 +126,9 @@ bench::SetupAfter startBesideBareWindow(bool large) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  bench::registerGoal("Startup/Empty", {1.3, 0}, startBesideBareWindow(false))->Iterations(bench::env("STARTUP_RUNS").empty() ? 40 : std::stoi(bench::env("STARTUP_RUNS")));
-  bench::registerGoal("Startup/Products1M", {1.3, 0}, startBesideBareWindow(true))->Iterations(bench::env("STARTUP_RUNS").empty() ? 40 : std::stoi(bench::env("STARTUP_RUNS")));
+  const int runs = bench::env("STARTUP_RUNS").empty() ? 40 : std::stoi(bench::env("STARTUP_RUNS"));
+  bench::registerGoal("Startup/Empty", {1.3, 0}, startBesideBareWindow(false))->Iterations(runs);
+  bench::registerGoal("Startup/Products1M", {1.3, 0}, startBesideBareWindow(true))->Iterations(runs);
   bench::runBenchmarks();
   benchmark::Shutdown();
   bench::printGoals();
