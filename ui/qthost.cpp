@@ -291,10 +291,15 @@ void QtHost::refresh(runtime::Screen& screen) {
   else dialog->sync();
 }
 
-void QtHost::armMenuTimer(runtime::Screen& screen) {
-  // Every activation empties the bar; the screen's pads come back 50 ms later.
-  main_.clearMenus();
-  menuOwner_ = nullptr;
+void QtHost::armMenuTimer(runtime::Screen& screen, bool loaded) {
+  // Every activation empties the bar, and the screen's pads come back 50 ms later; those a
+  // panel loaded at its first activation are on it at once.
+  if (loaded) {
+    installMenu(screen);
+  } else {
+    main_.clearMenus();
+    menuOwner_ = nullptr;
+  }
   runtime::Screen* s = &screen;
   QTimer::singleShot(kMenuDelayMs, &main_, [this, s] {
     if (!isOpen(s) || s->isClosed() || runtime::activeScreen() != s) return;
