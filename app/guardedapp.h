@@ -7,8 +7,9 @@
 namespace app {
 
 // While the application is made: a window system that cannot be reached (no DISPLAY, or
-// one that does not answer) ends the program with status 1 and a line in Spanish, instead
-// of Qt's abort.
+// one that does not answer) ends the program with status 1 and its one line in Spanish,
+// instead of Qt's lines in English and its abort. Qt's other lines meanwhile are said once
+// the application is made.
 class DisplayRequired {
  protected:
   DisplayRequired();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -420,13 +419,13 @@ struct Turn {
   bench::Picture shown;
 };
 
-// One opening: the route to its key, the key with the grid's region watched (or `watched`,
-// when given: the grid is read once it has come to rest), the window closed again; `trace`,
-// when given, names the pictures of each change.
-inline Turn opening(bench::XScreen& x, const Rect& grid, const Route& r, const std::string& trace = {},
-                    const std::optional<Rect>& watched = {}) {
+// One opening: the route to its key, the key with the whole screen watched (every window the
+// program draws at the opening: the list's, the status bar under it, the window it covers),
+// the grid read once the screen has come to rest, the window closed again; `trace`, when
+// given, names the pictures of the screen at each change.
+inline Turn opening(bench::XScreen& x, const Rect& grid, const Route& r, const std::string& trace = {}) {
   upToKey(x, r);
-  bench::RegionWatch watch(x, watched.value_or(grid));
+  bench::RegionWatch watch(x, x.screen());
   Turn t;
   std::vector<std::pair<double, bench::Picture>> seen;
   try {
@@ -436,13 +435,9 @@ inline Turn opening(bench::XScreen& x, const Rect& grid, const Route& r, const s
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string(r.from) + ": " + e.what());
   }
-  if (watched) {
-    bench::RegionWatch shown(x, grid);
-    shown.read();
-    t.shown = shown.picture();
-  } else {
-    t.shown = watch.picture();
-  }
+  bench::RegionWatch shown(x, grid);
+  shown.read();
+  t.shown = shown.picture();
   for (std::size_t i = 0; i < seen.size(); ++i) {
     char file[64];
     std::snprintf(file, sizeof file, "-%zu-%.1fms.ppm", i + 1, seen[i].first * 1e3);

@@ -4,8 +4,9 @@
 // Productos". The product picker's list: Alt+C there, nothing typed, opens "Selecc.Producto x
 // Código" on its first page. The supplier list: F4 in its "Proveedor =" opens "Seleccionar
 // Acreedores" (untimed), and the Tab from its last filter into the list reads its first page.
-// From the key, sent through XTest, the region of the screen the list's grid takes is read back
-// every 0.3 ms until it has not changed for a second: the time is that of its last change.
+// From the key, sent through XTest, the whole screen (every window either draws at the opening:
+// the list's, the status bar, the window it covers) is read back every 0.3 ms where it was drawn
+// on, until it has not changed for a second: the time is that of its last change.
 // Each turn is a process of the program and one of the bare dialog, by turns, each opening its
 // list three times: the first opening of a process (cold), then the second and third (warm).
 // The bare dialog (bench/barelist.cpp) reads the same first page through the bare ODBC driver
@@ -21,7 +22,7 @@
 // missing, stale and fresh (bench/statistics.h). Every opening must paint what the first one
 // painted, and the bare dialog must have read the rows the list's statement reads. Goal: 1.3x,
 // cold and warm. Also shown: when each first changed (`first_ms`, `bare_first_ms`, warm), how
-// many of the reads found the grid changed (`changes`, `bare_changes`), medians. With
+// many of the reads found the screen changed (`changes`, `bare_changes`), medians. With
 // LISTPAINT_SHOTS=DIR, the grids' pictures are written there (PPM), and those of each change
 // of a warm opening of each; LISTPAINT_TURNS=N runs N turns instead of 10. On PostgreSQL the
 // lists with a name typed are timed too, beside them with nothing typed (ListPaint/SupplierFilter,

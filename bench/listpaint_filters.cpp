@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,13 +185,11 @@ void filteredBesideUnfiltered(benchmark::State& state, const std::string& name, 
                                std::to_string(paintedRows(s.probe.grid, s.probe.shape, s.read.shown.size())) +
                                " rows of the " + std::to_string(bands) + " its grid shows");
     const Route typed = filteredRoute(*c, f.typed), none = filteredRoute(*c, "");
-    // The supplier list's window is watched whole: a page of no rows changes no row of its grid.
-    const std::optional<Rect> watched = c->later ? std::optional<Rect>(s.probe.window) : std::nullopt;
     std::vector<double> filtered, unfiltered;
     bench::Picture typedShown;
     bool typedFirst = true;
     auto typedTurn = [&] {
-      Turn t = opening(x, s.probe.shape.frame, typed, {}, watched);
+      Turn t = opening(x, s.probe.shape.frame, typed);
       if (const int painted = paintedRows(t.shown, s.probe.shape, s.read.shown.size()); painted != expected)
         throw std::runtime_error("the list painted " + std::to_string(painted) + " rows for \"" + f.typed +
                                  "\", its statement as declared reads " + std::to_string(expected));
@@ -204,7 +201,7 @@ void filteredBesideUnfiltered(benchmark::State& state, const std::string& name, 
       filtered.push_back(t.seen.last);
     };
     auto noneTurn = [&] {
-      Turn t = opening(x, s.probe.shape.frame, none, {}, watched);
+      Turn t = opening(x, s.probe.shape.frame, none);
       if (!(t.shown == s.probe.grid)) throw std::runtime_error("the list painted another grid than at its first opening");
       unfiltered.push_back(t.seen.last);
     };

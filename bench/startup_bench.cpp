@@ -1,12 +1,13 @@
 // The program's start to the label screen beside a bare Qt main window (bench/barewindow.cpp:
-// a gradient wallpaper and a label), each a process of its own, by turns, on the X display
-// named by DISPLAY (an Xvfb server: `xvfb-run -a`), each ended once its window is painted.
-// The program runs on its embedded database (made by an untimed first start in a folder of
-// its own) and closes each screen as soon as it is shown (QUORVEL_AUTOCLOSE=1), so that it
-// ends once the label screen is up. `Empty` starts on the database as the first start made
-// it; `Products1M` on one that holds what a user's holds: 1,000,000 products and 100,000
+// maximised, with a wallpaper, a menu bar and a status bar, and over it a window of the label
+// screen's widgets), each a process of its own, by turns, on the X display named by DISPLAY
+// (an Xvfb server: `xvfb-run -a`), each ended once its last window is painted. The program
+// runs on its embedded database (made by an untimed first start in a folder of its own) and
+// closes each screen as soon as it is shown (QUORVEL_AUTOCLOSE=1), so that it ends once the
+// label screen is up. `Empty` starts on the database as the first start made it;
+// `Products1M` on one that holds what a user's holds: 1,000,000 products and 100,000
 // suppliers, with the schema's indexes, filled after the first start and started on once
-// before timing. Goal: 1.4x.
+// before timing. Goal: 1.3x. STARTUP_RUNS=N runs N starts of each instead of 40.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -125,8 +126,9 @@ bench::SetupAfter startBesideBareWindow(bool large) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  bench::registerGoal("Startup/Empty", {1.4, 0}, startBesideBareWindow(false))->Iterations(40);
-  bench::registerGoal("Startup/Products1M", {1.4, 0}, startBesideBareWindow(true))->Iterations(40);
+  const int runs = bench::env("STARTUP_RUNS").empty() ? 40 : std::stoi(bench::env("STARTUP_RUNS"));
+  bench::registerGoal("Startup/Empty", {1.3, 0}, startBesideBareWindow(false))->Iterations(runs);
+  bench::registerGoal("Startup/Products1M", {1.3, 0}, startBesideBareWindow(true))->Iterations(runs);
   bench::runBenchmarks();
   benchmark::Shutdown();
   bench::printGoals();

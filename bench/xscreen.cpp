@@ -5,11 +5,14 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -79,6 +82,9 @@ XScreen::XScreen() : impl_(std::make_unique<Impl>()) {
   if (!XTestQueryExtension(x.display, &event, &error, &major, &minor))
     throw std::runtime_error("the X server has no XTest extension");
   if (!XShmQueryExtension(x.display)) throw std::runtime_error("the X server has no MIT-SHM extension");
+  if (!XDamageQueryExtension(x.display, &event, &error) || !XDamageQueryVersion(x.display, &major, &minor) ||
+      !XFixesQueryExtension(x.display, &event, &error) || !XFixesQueryVersion(x.display, &major, &minor) || major < 2)
+    throw std::runtime_error("the X server has no DAMAGE extension, or no XFIXES 2");
   x.root = DefaultRootWindow(x.display);
   x.netName = XInternAtom(x.display, "_NET_WM_NAME", False);
   x.utf8 = XInternAtom(x.display, "UTF8_STRING", False);
@@ -147,8 +153,12 @@ void XScreen::key(const std::string& chord, const std::function<void()>& pressed
 struct RegionWatch::Shared {
   Display* display = nullptr;
   Window root = 0;
-  XImage* image = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  XImage* image = nullptr;  // the whole region
   XShmSegmentInfo shm{};
+  Damage damage = 0;        // what was drawn on the screen since the last read
+  XserverRegion drawn = 0;  // that, as the last read took it
 };
 
 RegionWatch::RegionWatch(const XScreen& screen, const Rect& region)
@@ -157,8 +167,9 @@ RegionWatch::RegionWatch(const XScreen& screen, const Rect& region)
   s.display = screen.impl().display;
   s.root = screen.impl().root;
   const int n = DefaultScreen(s.display);
-  s.image = XShmCreateImage(s.display, DefaultVisual(s.display, n), DefaultDepth(s.display, n), ZPixmap, nullptr,
-                            &s.shm, region.width, region.height);
+  s.visual = DefaultVisual(s.display, n);
+  s.depth = DefaultDepth(s.display, n);
+  s.image = XShmCreateImage(s.display, s.visual, s.depth, ZPixmap, nullptr, &s.shm, region.width, region.height);
   if (!s.image || s.image->bits_per_pixel != 32) throw std::runtime_error("no 32-bit picture of the screen");
   s.shm.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(s.image->bytes_per_line) * s.image->height,
                        IPC_CREAT | 0600);
@@ -166,6 +177,9 @@ RegionWatch::RegionWatch(const XScreen& screen, const Rect& region)
   s.shm.shmaddr = s.image->data = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
   s.shm.readOnly = False;
   XShmAttach(s.display, &s.shm);
+  // The drawing on the root window tells that of every window on it.
+  s.damage = XDamageCreate(s.display, s.root, XDamageReportNonEmpty);
+  s.drawn = XFixesCreateRegion(s.display, nullptr, 0);
   XSync(s.display, False);
   shmctl(s.shm.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
   last_.width = region.width;
@@ -175,6 +189,8 @@ RegionWatch::RegionWatch(const XScreen& screen, const Rect& region)
 
 RegionWatch::~RegionWatch() {
   Shared& s = *shared_;
+  XDamageDestroy(s.display, s.damage);
+  XFixesDestroyRegion(s.display, s.drawn);
   XShmDetach(s.display, &s.shm);
   XSync(s.display, False);
   s.image->data = nullptr;
@@ -182,19 +198,58 @@ RegionWatch::~RegionWatch() {
   shmdt(s.shm.shmaddr);
 }
 
-bool RegionWatch::read() {
+bool RegionWatch::take(int x, int y, int width, int height) {
   Shared& s = *shared_;
-  if (!XShmGetImage(s.display, s.root, s.image, region_.x, region_.y, AllPlanes))
-    throw std::runtime_error("cannot read the screen");
+  const bool whole = width == region_.width && height == region_.height;
+  XImage* image = whole ? s.image
+                        : XShmCreateImage(s.display, s.visual, s.depth, ZPixmap, s.shm.shmaddr, &s.shm, width, height);
+  if (!image) throw std::runtime_error("no picture of a part of the screen");
+  const bool got = XShmGetImage(s.display, s.root, image, region_.x + x, region_.y + y, AllPlanes);
   bool changed = false;
-  for (int y = 0; y < region_.height; ++y) {
-    const char* row = s.image->data + static_cast<std::size_t>(y) * s.image->bytes_per_line;
-    std::uint32_t* into = last_.pixels.data() + static_cast<std::size_t>(y) * region_.width;
-    if (std::memcmp(row, into, sizeof(std::uint32_t) * region_.width) != 0) {
-      std::memcpy(into, row, sizeof(std::uint32_t) * region_.width);
+  for (int row = 0; got && row < height; ++row) {
+    const char* from = image->data + static_cast<std::size_t>(row) * image->bytes_per_line;
+    std::uint32_t* into = last_.pixels.data() + static_cast<std::size_t>(y + row) * region_.width + x;
+    if (std::memcmp(from, into, sizeof(std::uint32_t) * width) != 0) {
+      std::memcpy(into, from, sizeof(std::uint32_t) * width);
       changed = true;
     }
   }
+  if (!whole) {
+    image->data = nullptr;
+    XDestroyImage(image);
+  }
+  if (!got) throw std::runtime_error("cannot read the screen");
+  return changed;
+}
+
+bool RegionWatch::readWhole() {
+  Shared& s = *shared_;
+  XDamageSubtract(s.display, s.damage, None, None);  // what is drawn from now on is read next
+  whole_ = true;
+  return take(0, 0, region_.width, region_.height);
+}
+
+bool RegionWatch::read() {
+  if (!whole_) return readWhole();
+  Shared& s = *shared_;
+  // The parts drawn on since the last read, taken from the damage at once: what is drawn
+  // while they are read is read next time.
+  XDamageSubtract(s.display, s.damage, None, s.drawn);
+  int n = 0;
+  XRectangle bounds{};
+  XRectangle* parts = XFixesFetchRegionAndBounds(s.display, s.drawn, &n, &bounds);
+  // Many small parts (a text's letters) are read as the one that bounds them.
+  constexpr int kMostParts = 8;
+  const int reads = n > kMostParts ? 1 : n;
+  bool changed = false;
+  for (int i = 0; i < reads; ++i) {
+    const XRectangle& r = n > kMostParts ? bounds : parts[i];
+    const int left = std::max(0, r.x - region_.x), top = std::max(0, r.y - region_.y);
+    const int right = std::min(region_.width, r.x + r.width - region_.x);
+    const int bottom = std::min(region_.height, r.y + r.height - region_.y);
+    if (left < right && top < bottom) changed |= take(left, top, right - left, bottom - top);
+  }
+  if (parts) XFree(parts);
   return changed;
 }
 
@@ -215,7 +270,10 @@ Changes watchAfterKey(const XScreen& screen, RegionWatch& watch, const std::stri
       ++seen.changes;
       if (changed) changed(t, watch.picture());
     }
-    if (seen.last >= 0 && t - seen.last > quiet) return seen;
+    if (seen.last >= 0 && t - seen.last > quiet) {
+      if (watch.readWhole()) throw std::runtime_error("the screen showed after " + key + " what no drawing told");
+      return seen;
+    }
     if (t > most)
       throw std::runtime_error(seen.changes ? "the region still changed " + std::to_string(most) + " s after " + key
                                             : "the region never changed after " + key);

@@ -1,9 +1,10 @@
 #pragma once
 // The X display as a user meets it, for benchmarks that time a window from outside its
 // program: top-level windows found by their title, keys pressed through the XTest extension
-// (as a keyboard presses them), and a region of the screen read back through shared memory,
-// so that what the window system shows is watched until it stops changing. (Xlib's names
-// stay in xscreen.cpp: its macros would clash with ours.)
+// (as a keyboard presses them), and a region of the screen read back through shared memory
+// where the window system says it was drawn on (the DAMAGE extension), so that what it shows
+// is watched until it stops changing. (Xlib's names stay in xscreen.cpp: its macros would
+// clash with ours.)
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -45,7 +46,7 @@ void pause(double seconds);
 
 class XScreen {
  public:
-  XScreen();  // the display DISPLAY names; throws without one, XTest or MIT-SHM
+  XScreen();  // the display DISPLAY names; throws without one, XTest, MIT-SHM or DAMAGE
   ~XScreen();
   XScreen(const XScreen&) = delete;
   XScreen& operator=(const XScreen&) = delete;
@@ -70,7 +71,9 @@ class XScreen {
   std::unique_ptr<Impl> impl_;
 };
 
-// A region of the screen read back again and again, each time compared with the last.
+// A region of the screen read back again and again, each time compared with the last. Its
+// first read takes it whole; each later one only the parts drawn on since the read before,
+// so that watching the whole screen does not keep the server copying it.
 class RegionWatch {
  public:
   RegionWatch(const XScreen& screen, const Rect& region);
@@ -80,15 +83,20 @@ class RegionWatch {
 
   // Reads the region; true when it differs from what it last read.
   bool read();
+  // Reads it whole; true when that differs from what the reads of its drawn parts made of it.
+  bool readWhole();
   const Picture& picture() const { return last_; }
   const Rect& region() const { return region_; }
 
  private:
   struct Shared;
+  // Takes the part of the region at (x, y) of that size into the picture; true when it differs.
+  bool take(int x, int y, int width, int height);
   const XScreen& screen_;
   Rect region_;
   std::unique_ptr<Shared> shared_;
   Picture last_;
+  bool whole_ = false;  // read whole once
 };
 
 // What a region showed after a key: when it first and last changed (seconds after the key)
@@ -99,7 +107,8 @@ struct Changes {
 };
 
 // Presses the key and reads the region every `every` seconds until it has not changed for
-// `quiet` seconds; a region that never changes, or still changes after `most`, throws.
+// `quiet` seconds; a region that never changes, or still changes after `most`, or that then
+// shows other than what the reads of its drawn parts made of it, throws.
 // `changed`, when given, is shown each picture that differs from the one before, and when.
 using Seen = std::function<void(double seconds, const Picture&)>;
 Changes watchAfterKey(const XScreen& screen, RegionWatch& watch, const std::string& key, const Seen& changed = {},

@@ -168,7 +168,8 @@ void Tcolor::firstActivation() {
     return;
   }
   // The key never takes the focus: the description is entered at once, and with it the key
-  // check runs before anything is typed (a refusal there closes the screen).
+  // check runs before anything is typed (a refusal there closes the screen, unseen).
+  OpeningStep opening(*this);
   focusFirstEntry();
 }
 

@@ -52,13 +52,15 @@ void say(const std::string& line) {
 }
 
 // Runs a work on a thread of its own, so that each step that lasts half a second says what it
-// does and how far it is, and then again once a second, even while one statement runs.
+// does and how far it is, and then again once a second, even while one statement runs; a
+// count said is followed to the one its step ended at.
 template <class Work>
 auto withProgress(Work work) {
   db::ProgressBoard board(std::chrono::milliseconds(500), std::chrono::seconds(1));
   auto running = std::async(std::launch::async, [&] { return work(board.reporter()); });
   while (running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
     if (auto shown = board.due()) say("quorvel-dbinit: " + db::progressLine(*shown));
+  if (auto end = board.ended()) say("quorvel-dbinit: " + db::progressLine(*end));
   return running.get();
 }
 

@@ -1,17 +1,22 @@
 #include "db/driverlogs.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include "db/ownfolder.h"
 
 namespace db {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kCopyPrefix = "quorvel-odbc";
 
 std::optional<std::string> variable(const char* name) {
   const char* v = std::getenv(name);
@@ -70,6 +75,11 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
+// Where a copy of the drivers is made: the first of these that takes it.
+std::vector<std::string> copyPlaces() {
+  return {variable("XDG_RUNTIME_DIR").value_or(""), variable("TMPDIR").value_or(""), "/tmp"};
+}
+
 bool writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path);
   out << text;
@@ -80,48 +90,34 @@ bool writeFile(const fs::path& path, const std::string& text) {
 class QuietDrivers {
  public:
   QuietDrivers() : folder_(variable("ODBCSYSINI")), name_(variable("ODBCINSTINI")) {
+    // Where a run killed outright left its copy, that copy goes now.
+    const std::vector<std::string> places = copyPlaces();
+    removeDeadFolders(kCopyPrefix, places);
     const fs::path machine = folder_.value_or("/etc");
     const std::string drivers = readFile(machine / name_.value_or("odbcinst.ini"));
     if (!logsOn(drivers)) return;
-    for (const std::optional<std::string>& under :
-         {variable("XDG_RUNTIME_DIR"), variable("TMPDIR"), std::optional<std::string>("/tmp")}) {
-      if (!under || under->empty()) continue;
-      std::string pattern = (fs::path(*under) / "quorvel-odbc-XXXXXX").string();
-      if (::mkdtemp(pattern.data())) {
-        dir_ = pattern;
-        break;
-      }
-    }
-    if (dir_.empty()) return;
-    owner_ = ::getpid();
+    copy_ = OwnFolder::make(kCopyPrefix, places);
+    if (!copy_) return;
     // The system data sources are read from the same folder as the drivers.
-    if (!writeFile(dir_ / "odbcinst.ini", withDriverLogsOff(drivers)) ||
-        !writeFile(dir_ / "odbc.ini", readFile(machine / "odbc.ini"))) {
-      std::error_code ec;
-      fs::remove_all(dir_, ec);
-      dir_.clear();
+    if (!writeFile(copy_->path() / "odbcinst.ini", withDriverLogsOff(drivers)) ||
+        !writeFile(copy_->path() / "odbc.ini", readFile(machine / "odbc.ini"))) {
+      copy_.reset();
       return;
     }
-    ::setenv("ODBCSYSINI", dir_.c_str(), 1);
+    ::setenv("ODBCSYSINI", copy_->path().c_str(), 1);
     ::unsetenv("ODBCINSTINI");
-  }
-  ~QuietDrivers() {
-    // Only the process that made it: a child forked from it must not take it away.
-    std::error_code ec;
-    if (!dir_.empty() && owner_ == ::getpid()) fs::remove_all(dir_, ec);
   }
   QuietDrivers(const QuietDrivers&) = delete;
   QuietDrivers& operator=(const QuietDrivers&) = delete;
 
   std::vector<std::pair<std::string, std::optional<std::string>>> machine() const {
-    if (dir_.empty()) return {};
+    if (!copy_) return {};
     return {{"ODBCSYSINI", folder_}, {"ODBCINSTINI", name_}};
   }
 
  private:
   const std::optional<std::string> folder_, name_;  // as the process had them
-  fs::path dir_;
-  pid_t owner_ = 0;
+  std::unique_ptr<OwnFolder> copy_;                 // gone with the process
 };
 
 const QuietDrivers& quiet() {

@@ -19,8 +19,9 @@ std::string withDriverLogsOff(const std::string& drivers);
 
 // When a driver's log is on in the machine's driver list: points this process's driver
 // manager at a copy of that list with the logs off, and of the machine's data sources, in a
-// folder of the process's own (in XDG_RUNTIME_DIR, else TMPDIR, else /tmp), gone when the
-// process ends. Once per process, before its first ODBC call; it sets the environment, so
+// folder of the process's own (in XDG_RUNTIME_DIR, else TMPDIR, else /tmp: db/ownfolder.h),
+// gone when the process ends; first, the copies that runs killed outright left there go.
+// Once per process, before its first ODBC call; it sets the environment, so
 // the program calls it on its own thread before any other starts (Connection::open and
 // dataSourceExists call it too, for the tools).
 void quietDriverLogs();

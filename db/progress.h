@@ -35,7 +35,8 @@ std::string progressCount(const Progress& progress);
 // waiting thread asks what to show: nothing until the work has lasted `after` (a work that
 // ends sooner shows nothing at all), then the latest report, again at most every `every`;
 // and a step that lasts `after` is shown then, whenever the last line came, so that no step
-// that lasts goes unsaid between two lines.
+// that lasts goes unsaid between two lines. A step shown with a count is followed to the
+// count it ended at: that is shown at once when the next step begins, or at the work's end.
 class ProgressBoard {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -56,6 +57,9 @@ class ProgressBoard {
   };
   // From the waiting thread: what to show now, if it is time to; none before any report.
   std::optional<Shown> due();
+  // From the waiting thread once the work has ended: the count its last step shown ended
+  // at, if that was not shown.
+  std::optional<Shown> ended();
 
   // From the waiting thread: the work is to stop at its next statement; it asks stopAsked().
   void stop() { stopped_ = true; }
@@ -72,6 +76,9 @@ class ProgressBoard {
   std::optional<Progress> latest_;
   std::chrono::steady_clock::time_point stepBegun_{};
   bool stepShown_ = false;
+  std::optional<Progress> lastSaid_;   // the latest report shown
+  std::optional<Shown> unsaid_;        // the end of a step shown with a count, not yet shown
+  std::optional<Shown> endOfShown(std::chrono::steady_clock::time_point at) const;
   std::optional<std::chrono::steady_clock::time_point> lastShown_;
   std::atomic<bool> stopped_{false};
 };

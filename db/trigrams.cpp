@@ -252,16 +252,19 @@ Status completeTrigrams(Run& run, const Schema& tables, std::vector<std::string>
   // an index in use past the lock's wait, leaves it for the next completion (the statement
   // alone is rolled back). A limit the server's keeper set is theirs.
   for (const std::string& limit : limits) (void)connection.executeDirect(limit);
+  // The checks are one step, counted, so that a check that lasts is followed by the others'.
+  const std::string checks = "Comprobando los índices de trigramas";
+  const auto checking = static_cast<std::int64_t>(kept.size());
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const auto& [table, column] = kept[i];
-    run.report({"Comprobando el índice de trigramas de " + table->name + "." + column, static_cast<std::int64_t>(i),
-                static_cast<std::int64_t>(kept.size()), Progress::Unit::Steps});
+    run.report({checks, static_cast<std::int64_t>(i), checking, Progress::Unit::Steps});
     bool stale = false;
     if (Status checked = outOfStep(run, trigramName(table->name, column), stale); !checked.ok()) return checked;
     // A check of a large index lasts as a statement does: one asked to stop stops here too.
     if (Status st = stopped(run.stop); !st.ok()) return st;
     if (stale) remade.emplace_back(table, column);
   }
+  if (checking) run.report({checks, checking, checking, Progress::Unit::Steps});
   for (const auto& [table, column] : remade) {
     const std::string name = trigramName(table->name, column), step =
         "Creando el índice de trigramas de " + table->name + "." + column;

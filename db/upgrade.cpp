@@ -258,13 +258,15 @@ Status Run::ran() {
 }
 
 Status runAll(Run& run, const std::vector<std::string>& statements, const std::string& step) {
-  // One statement's length nobody tells: its step without a count.
+  // One statement's length nobody tells: its step without a count. Of several, the count
+  // goes on to the last one done, so that a count shown is followed to its end.
   const auto steps = static_cast<std::int64_t>(statements.size() > 1 ? statements.size() : 0);
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (!step.empty()) run.report({step, steps ? static_cast<std::int64_t>(i) : 0, steps, Progress::Unit::Steps});
     if (Status st = run.connection.executeDirect(statements[i]); !st.ok()) return st;
     if (Status st = run.ran(); !st.ok()) return st;
   }
+  if (!step.empty() && steps) run.report({step, steps, steps, Progress::Unit::Steps});
   return {};
 }
 

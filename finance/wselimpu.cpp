@@ -10,7 +10,7 @@ namespace {
 class Wselimpu : public screens::ConfirmingDialog {
  public:
   Wselimpu() : ConfirmingDialog("wselimpu", "Seleccionar Imputación", "WSelImpu", 1363) {
-    addField("titulo", db::text(40)).displayOnly().tooltip("Nombre de la Empresa");
+    addTitleField();
     addField("Nomrubro", db::text(30)).label("Descripción   : :").capitals();
     addField("Codimput", db::decimal(7, 3)).label("Imputación  >=").mask("9999.999");
     addField("Codrubro", db::integer(9)).label("Rubro          >=").mask(kAccountMask);

@@ -70,9 +70,10 @@ std::string formatValue(const db::Value& value, const db::Spec& spec, std::strin
                                                          : db::Decimal();
       return formatDecimal(v, spec.scale);
     }
-    case db::Type::Date:
-      return formatDate(std::holds_alternative<db::Date>(value) ? std::get<db::Date>(value)
-                                                                : db::Date());
+    case db::Type::Date: {
+      const db::Date day = std::holds_alternative<db::Date>(value) ? std::get<db::Date>(value) : db::Date();
+      return mask == kShortDateMask ? formatShortDate(day) : formatDate(day);
+    }
     case db::Type::DateTime:
       return formatDateTime(std::holds_alternative<db::DateTime>(value) ? std::get<db::DateTime>(value)
                                                                         : db::DateTime());

@@ -263,6 +263,9 @@ class Field {
 
 // Upper-cases letters, Spanish accented letters and ñ included (UTF-8).
 using db::toCapitals;
+// A date's picture of a two-digit year, "99/99/99": the date shows day/month/year in two
+// digits each, as a header's date; every other date shows its year whole.
+constexpr std::string_view kShortDateMask = "99/99/99";
 // Text of a value for display by type and mask.
 std::string formatValue(const db::Value& value, const db::Spec& spec, std::string_view mask = {});
 // Reads a typed text as a value of the type; nothing when it is not one.

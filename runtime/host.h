@@ -12,8 +12,9 @@ class Host {
   virtual void show(Screen& screen) = 0;
   // The model changed in a way the view should mirror (values, visibility, focus).
   virtual void refresh(Screen&) {}
-  // The screen's menu bar timer was armed (50 ms after an activation).
-  virtual void armMenuTimer(Screen& screen);
+  // The screen's menu bar timer was armed (50 ms after an activation). `loaded`: the screen
+  // built its menu directly at this, its first, activation, and the bar shows it meanwhile.
+  virtual void armMenuTimer(Screen& screen, bool loaded);
   // Help was asked for at a topic (0: the help file without a topic).
   virtual void showHelp(Screen& screen, int topic) { (void)screen, (void)topic; }
 };

@@ -25,7 +25,7 @@ Host*& installed() {
 
 }  // namespace
 
-void Host::armMenuTimer(Screen& screen) { screen.menuTimerFired(); }
+void Host::armMenuTimer(Screen& screen, bool) { screen.menuTimerFired(); }
 
 Host& host() { return *installed(); }
 void setHost(Host* h) { installed() = h ? h : &nullHost(); }

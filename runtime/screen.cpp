@@ -250,6 +250,7 @@ void Screen::everyActivation() {
 void Screen::activate() {
   if (closed_) return;
   if (buttons_.empty()) standardButtons();
+  const bool first = firstActivation_;
   if (firstActivation_) {
     // A screen that START opens gives this one back its activation when it closes: that
     // one is a later activation, while the first still runs.
@@ -257,9 +258,10 @@ void Screen::activate() {
     firstActivation();
     if (closed_) return;
   }
-  // The menu bar is rebuilt 50 ms after every activation.
+  // The menu bar is rebuilt 50 ms after every activation; a panel's first activation built
+  // its menu directly, which the bar shows meanwhile.
   menuFirstTime_ = true;
-  host().armMenuTimer(*this);
+  host().armMenuTimer(*this, first && !menu_.pads.empty());
   everyActivation();
   refresh();
 }

@@ -170,6 +170,20 @@ class Screen {
   void activate();              // first and every later activation
   void menuTimerFired();        // rebuilds the menu bar (armed 50 ms after an activation)
   bool firstActivationDone() const { return !firstActivation_; }
+  // A step of the first activation that decides whether the screen opens at all (the read of
+  // the one record it was opened on), as START does: while one lives, the screen is not yet
+  // shown, a box stands over the window beneath, and a refusal closes the screen unseen.
+  class OpeningStep {
+   public:
+    explicit OpeningStep(Screen& screen) : screen_(screen) { ++screen.opening_; }
+    ~OpeningStep() { --screen_.opening_; }
+    OpeningStep(const OpeningStep&) = delete;
+    OpeningStep& operator=(const OpeningStep&) = delete;
+   private:
+    Screen& screen_;
+  };
+  // In START, or in such a step: nothing of the screen is to be drawn yet.
+  bool starting() const { return currentEvent_ == events::kStart || opening_ > 0; }
   void unload();                // writes the return copies back
   bool isClosed() const { return closed_; }
   bool isLeaving() const { return leaving_; }
@@ -324,6 +338,12 @@ class Screen {
   bool hasUserHeader = false;  // the view draws the user header above the fields
   void loadTitle();       // pgetnemp into the title
   void loadUserHeader();  // puspusu into the user header
+  // The company title as a field of the screen, "titulo": a text of 40 in the header, shown
+  // and never entered, its tooltip "Nombre de la Empresa". The view shows it as the header's
+  // title, whatever it holds.
+  static constexpr const char* kTitleName = "titulo";
+  static Field& asTitle(Field& field);
+  Field& addTitleField() { return asTitle(addField(kTitleName, db::text(UserHeader::kTitlePlaces))); }
 
   // Return copies, one per parameter.
   db::Value& param(std::size_t i) { return params_.at(i); }
@@ -362,6 +382,7 @@ class Screen {
   std::string currentEvent_;
   MenuBar menu_;
   bool firstActivation_ = true;
+  int opening_ = 0;
   bool menuFirstTime_ = false;
   bool closed_ = false;
   bool chose_ = false;

@@ -10,6 +10,10 @@ void Screen::loadTitle() {
   call("pgetnemp", {&title});
 }
 
+Field& Screen::asTitle(Field& field) {
+  return field.displayOnly().tooltip("Nombre de la Empresa").at({.header = true});
+}
+
 void Screen::loadUserHeader() {
   hasUserHeader = true;
   call("puspusu", {&user.userCode, &user.userName, &user.workstation, &user.branchCode,

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   libxlsxwriter-dev libzint-dev libxml2-dev libssl-dev libcurl4-openssl-dev zlib1g-dev libcsv-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   fonts-liberation2 zbar-tools poppler-utils xmlsec1
   postgresql
 )

@@ -72,11 +72,97 @@ std::int64_t firstFree(std::int64_t from, const std::string& description, std::i
   return 0;
 }
 
-void removeList(std::int64_t number) {
-  db::Statement& s = db::declare("PPROVLST", "P23703", "DELETE FROM LISTA WHERE Cod_lista = ?",
-                                 {{db::integer(6)}, {}}, db::Write::Yes);
-  s.set(1, number);
-  (void)s.execute(db::Lock::Retry);
+// The list's row read under its lock (waited for); false when there is none.
+bool lockList(std::int64_t list) {
+  db::Statement& head = db::declare("PDELLIST", "P08196", "SELECT Cod_lista FROM LISTA WHERE Cod_lista = ?",
+                                    {{db::integer(6)}, {db::integer(6)}}, db::Write::Lock);
+  head.set(1, list);
+  return head.firstOnly().ok();
+}
+
+// The list's products ten at a time, each with its dated prices deleted and committed by
+// itself; each page read afresh after the last product of the one before, so that the
+// commits between them close nothing that is still being read. False when the list has no row.
+bool emptyList(std::int64_t list) {
+  if (!lockList(list)) return false;
+  db::Statement& page = db::declare(
+      "PDELLIST", "P08198",
+      "SELECT Cod_lista, Cod_prod FROM PRODPR WHERE Cod_lista = ? AND Cod_prod > ? ORDER BY Cod_prod",
+      {{db::integer(6), db::integer(15)}, {db::integer(6), db::integer(15)}, 10});
+  db::Statement& row = db::declare(
+      "PDELLIST", "P08197", "SELECT Cod_lista, Cod_prod FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?",
+      {{db::integer(6), db::integer(15)}, {db::integer(6), db::integer(15)}}, db::Write::Lock);
+  db::Statement& prices = db::declare("PDELLIST", "P08199",
+                                      "DELETE FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ?",
+                                      {{db::integer(6), db::integer(15)}, {}}, db::Write::Yes);
+  db::Statement& product = db::declare("PDELLIST", "P081910",
+                                       "DELETE FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?",
+                                       {{db::integer(6), db::integer(15)}, {}}, db::Write::Yes);
+  std::int64_t after = kBeforeProducts;
+  for (;;) {
+    std::vector<std::int64_t> products;
+    page.set(1, list);
+    page.set(2, after);
+    {
+      db::Cursor cursor(page);
+      for (const db::Status* st = &page.first(db::Lock::Retry); st->ok(); st = &page.fetch(db::Lock::Retry))
+        products.push_back(page.integer(2));
+    }
+    if (products.empty()) return true;
+    after = products.back();
+    for (std::int64_t code : products) {
+      row.set(1, list);
+      row.set(2, code);
+      const bool there = row.firstOnly().ok();
+      if (!there) continue;  // gone meanwhile
+      for (db::Statement* s : {&prices, &product}) {
+        s->set(1, list);
+        s->set(2, code);
+        (void)s->execute(db::Lock::Retry);
+      }
+      (void)db::conn().commit();
+    }
+  }
+}
+
+// The list's own row, left for the next commit.
+const db::Status& removeListRow(std::int64_t list) {
+  db::Statement& remove = db::declare("PDELLIST", "P081911", "DELETE FROM LISTA WHERE Cod_lista = ?",
+                                      {{db::integer(6)}, {}}, db::Write::Yes);
+  remove.set(1, list);
+  return remove.execute(db::Lock::Retry);
+}
+
+// The emptied lists' rows and the supplier's row that names them, as one unit (uncommitted):
+// the supplier names no list once they are gone, and names them for as long as they are
+// there. A step that fails undoes the unit's own writes: false, and the lists stay named.
+bool releaseRows(std::int64_t supplier, std::int64_t list1, std::int64_t list2) {
+  constexpr const char* kMark = "LIST_RELEASE";
+  // The rows held first, their locks waited for, so that the mark begins no write of its own.
+  for (std::int64_t list : {list1, list2})
+    if (list != 0) (void)lockList(list);
+  db::Connection& connection = db::conn();
+  if (!connection.savepoint(kMark).ok()) return false;
+  bool done = true;
+  for (std::int64_t list : {list1, list2})
+    if (done && list != 0) done = removeListRow(list).ok();
+  db::Statement& supplierRow = db::declare(
+      "PPROVLSN", "P23693",
+      "UPDATE ACREED SET ProvLst1 = CASE WHEN ProvLst1 = ? THEN 0 ELSE ProvLst1 END, "
+      "ProvLst2 = CASE WHEN ProvLst2 = ? THEN 0 ELSE ProvLst2 END, ProvApLst = 'N' "
+      "WHERE Nro_acreed = ? AND (ProvLst1 = ? OR ProvLst2 = ?)",
+      {{db::integer(6), db::integer(6), db::integer(6), db::integer(6), db::integer(6)}, {}}, db::Write::Yes);
+  if (done) {
+    supplierRow.set(1, list1);
+    supplierRow.set(2, list2);
+    supplierRow.set(3, supplier);
+    supplierRow.set(4, list1);
+    supplierRow.set(5, list2);
+    done = supplierRow.execute(db::Lock::Retry).ok();  // a refusal has been told
+  }
+  if (!done) (void)connection.rollbackToSavepoint(kMark);
+  (void)connection.releaseSavepoint(kMark);
+  return done;
 }
 
 }  // namespace
@@ -91,14 +177,10 @@ bool pprovlst(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
   const std::string description = listDescription(supplier);
   const bool low = supplier < 100000;
   const std::int64_t local = firstFree(low ? 100000 + supplier : 3, description, 1);
-  std::int64_t dollar = 0;
-  if (local != 0) {
-    dollar = firstFree(low ? 200000 + supplier : 4, description, 2);
-    // Half a pair is no supplier's: the local list goes again.
-    if (dollar == 0) removeList(local);
-  }
-  // Lists whose commit failed (it has been told) are none: the fields stay 0 and the next
-  // pass tries again.
+  // A local list made when no dollar list can be stays, committed, named by no supplier.
+  const std::int64_t dollar = local == 0 ? 0 : firstFree(low ? 200000 + supplier : 4, description, 2);
+  // Lists whose commit failed (it has been told) are none: the fields stay as they came and
+  // the next pass tries again.
   const bool committed = db::conn().commit().ok();
   if (dollar == 0 || !committed) return false;
   list1 = local;
@@ -126,24 +208,13 @@ void pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
   const bool shared = other.firstOnly().ok();
   if (shared) return;
   if (!runtime::dialogs().askTitled(kReleaseQuestion, kListsTitle, true)) return;
-  // The deletes commit as they go, and with them the supplier's row where its record has
-  // written it: that row names the lists no more, nor opens them, from the first commit on.
-  db::Statement& supplierRow = db::declare(
-      "PPROVLSN", "P23693",
-      "UPDATE ACREED SET ProvLst1 = CASE WHEN ProvLst1 = ? THEN 0 ELSE ProvLst1 END, "
-      "ProvLst2 = CASE WHEN ProvLst2 = ? THEN 0 ELSE ProvLst2 END, ProvApLst = 'N' "
-      "WHERE Nro_acreed = ? AND (ProvLst1 = ? OR ProvLst2 = ?)",
-      {{db::integer(6), db::integer(6), db::integer(6), db::integer(6), db::integer(6)}, {}}, db::Write::Yes);
-  supplierRow.set(1, list1);
-  supplierRow.set(2, list2);
-  supplierRow.set(3, supplier);
-  supplierRow.set(4, list1);
-  supplierRow.set(5, list2);
-  if (!supplierRow.execute(db::Lock::Retry).ok()) return;  // the status check has spoken
+  // Product by product, each committed, while the supplier still names both lists: a run cut
+  // short leaves lists partly emptied that the next release finishes. Then the lists' rows go
+  // with the supplier's naming of them, in one commit.
   for (std::int64_t list : {list1, list2})
-    if (list != 0) pdellist(list);
-  // The lists' own rows too: nothing of them waits for the supplier. A commit that failed
-  // (it has been told) leaves them the supplier's.
+    if (list != 0) (void)emptyList(list);
+  if (!releaseRows(supplier, list1, list2)) return;
+  // A commit that failed (it has been told) leaves the lists the supplier's.
   if (!db::conn().commit().ok()) return;
   list1 = 0;
   list2 = 0;
@@ -151,57 +222,7 @@ void pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2) {
 
 void pdellist(std::int64_t list) {
   runtime::applyModuleSettings();
-  db::Statement& head = db::declare("PDELLIST", "P08196", "SELECT Cod_lista FROM LISTA WHERE Cod_lista = ?",
-                                    {{db::integer(6)}, {db::integer(6)}}, db::Write::Lock);
-  head.set(1, list);
-  const bool exists = head.firstOnly().ok();
-  if (!exists) return;
-
-  // The products ten at a time, each page read afresh after the last product of the one
-  // before, so that the commits between them close nothing that is still being read.
-  db::Statement& page = db::declare(
-      "PDELLIST", "P08198",
-      "SELECT Cod_lista, Cod_prod FROM PRODPR WHERE Cod_lista = ? AND Cod_prod > ? ORDER BY Cod_prod",
-      {{db::integer(6), db::integer(15)}, {db::integer(6), db::integer(15)}, 10});
-  db::Statement& row = db::declare(
-      "PDELLIST", "P08197", "SELECT Cod_lista, Cod_prod FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?",
-      {{db::integer(6), db::integer(15)}, {db::integer(6), db::integer(15)}}, db::Write::Lock);
-  db::Statement& prices = db::declare("PDELLIST", "P08199",
-                                      "DELETE FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ?",
-                                      {{db::integer(6), db::integer(15)}, {}}, db::Write::Yes);
-  db::Statement& product = db::declare("PDELLIST", "P081910",
-                                       "DELETE FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?",
-                                       {{db::integer(6), db::integer(15)}, {}}, db::Write::Yes);
-  std::int64_t after = kBeforeProducts;
-  for (;;) {
-    std::vector<std::int64_t> products;
-    page.set(1, list);
-    page.set(2, after);
-    {
-      db::Cursor cursor(page);
-      for (const db::Status* st = &page.first(db::Lock::Retry); st->ok(); st = &page.fetch(db::Lock::Retry))
-        products.push_back(page.integer(2));
-    }
-    if (products.empty()) break;
-    after = products.back();
-    for (std::int64_t code : products) {
-      row.set(1, list);
-      row.set(2, code);
-      const bool there = row.firstOnly().ok();
-      if (!there) continue;  // gone meanwhile
-      for (db::Statement* s : {&prices, &product}) {
-        s->set(1, list);
-        s->set(2, code);
-        (void)s->execute(db::Lock::Retry);
-      }
-      (void)db::conn().commit();
-    }
-  }
-
-  db::Statement& remove = db::declare("PDELLIST", "P081911", "DELETE FROM LISTA WHERE Cod_lista = ?",
-                                      {{db::integer(6)}, {}}, db::Write::Yes);
-  remove.set(1, list);
-  (void)remove.execute(db::Lock::Retry);
+  if (emptyList(list)) (void)removeListRow(list);
 }
 
 std::string pchklstp(std::int64_t list1, std::int64_t list2) {

@@ -22,15 +22,19 @@ std::string listDescription(std::int64_t supplier);
 
 // pprovlst: the two lists, local currency first, numbered 100000 + n and 200000 + n below
 // supplier 100000, else from 3 and 4; a taken number steps by one for that list alone.
-// Committed. True with both numbers given back; at the limit (999999) the information box,
-// and no row is left; a database error gives back nothing either.
+// Committed. True with both numbers given back. When the dollar list cannot be made (the
+// limit, 999999, with its information box, or a database error) the local list already made
+// stays, committed and named by no supplier, and the numbers stay as they came.
 bool pprovlst(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2);
 // pprovlsn: unless another supplier holds one of the lists above 0 in the same column,
-// asks the release question (Yes the default); Yes deletes both with their prices, commits
-// and gives back 0 and 0 (the lists as they were when the commit fails). The supplier's
-// row, where it is stored or written, is committed with them naming neither list and with
-// its box unticked, as the record shows it: no workstation reads a supplier whose lists
-// are gone.
+// asks the release question (Yes the default); Yes empties list 1 and then list 2 product
+// by product, each product committed while the supplier's row still names both lists, and
+// then deletes both lists' rows and commits them with the supplier's row (where it is stored
+// or written) naming neither and its box unticked, as the record shows it; 0 and 0 come
+// back. Another workstation, or a later start after a kill, sees either the supplier naming
+// its lists, whole or partly emptied (a new release finishes them), or naming none and the
+// lists gone. A last step or commit that fails (it has been told) leaves the lists named and
+// gives them back as they came.
 void pprovlsn(std::int64_t supplier, std::int64_t& list1, std::int64_t& list2);
 
 // Deletes a list with every product's row in it and their dated prices, committing after

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "db/capitals.h"
 #include "db/schema.h"
@@ -131,32 +132,48 @@ void SupplierRecord::declareDefinition() {
 void SupplierRecord::declareAddress() {
   Level& h = head_;
   addColumn(h, "Dir_acreed").label("Dirección").at(at(kAddress, 0, 0, 2));
-  addColumn(h, "Cod_pais").label("País").mask("999").prompt("wselpais").help(327792).at(at(kAddress, 1))
-      .rule(screens::rules::atLeast(1));
-  addDisplayColumn(h, "PAISES", "Des_pais").capitals().at(at(kAddress, 1, 1));
-  addColumn(h, "Cod_dep").label("Depto.").rangeName("Departamento").mask("999").takesMinus().prompt("wseldpto").help(327755)
-      .at(at(kAddress, 2)).rule(screens::rules::notNegative());
-  addDisplayColumn(h, "DEPART", "Des_dep").capitals().at(at(kAddress, 2, 1));
-  addColumn(h, "Cod_loc").label("Localidad").mask("99999").takesMinus().blankWhenZero().prompt("wselloc").at(at(kAddress, 3))
-      .rule(screens::rules::notNegative());
-  addDisplayColumn(h, "LOCALI", "Des_loc").capitals().at(at(kAddress, 3, 1));
+  // A code with the name it looks up beside it. Each code is looked up, 0 and a blank zone
+  // too, before its range; a number held to a lowest value takes the minus, for its range
+  // rule to answer a value below it.
+  struct Code {
+    const char *column, *label, *mask, *prompt;  // the field
+    const char *table, *shown;                   // the name beside it
+    const char *entity, *sql;                    // its lookup
+    std::optional<std::int64_t> lowest;          // a number's range
+  };
+  const int country = supplierStatements(profile_).country;
+  int looked = 0;
+  auto code = [&](const Code& c, int row) -> Field& {
+    Field& f = addColumn(h, c.column).label(c.label).mask(c.mask).prompt(c.prompt).at(at(kAddress, row));
+    if (c.lowest) f.takesMinus().rule(screens::rules::atLeast(*c.lowest));
+    addDisplayColumn(h, c.table, c.shown).capitals().at(at(kAddress, row, 1));
+    h.lookups.push_back(
+        {.field = c.column, .table = c.entity, .sql = c.sql, .fill = {c.shown}, .name = statement(country + looked++)});
+    return f;
+  };
+  code({"Cod_pais", "País", "999", "wselpais", "PAISES", "Des_pais", "Pais",
+        "SELECT Des_pais FROM PAISES WHERE Cod_pais = ? ", 1},
+       1)
+      .help(327792);
+  code({"Cod_dep", "Depto.", "999", "wseldpto", "DEPART", "Des_dep", "Departamento",
+        "SELECT Des_dep FROM DEPART WHERE Cod_dep = ? ", 0},
+       2)
+      .rangeName("Departamento")
+      .help(327755);
+  code({"Cod_loc", "Localidad", "99999", "wselloc", "LOCALI", "Des_loc", "Localidad",
+        "SELECT Des_loc FROM LOCALI WHERE Cod_loc = ? ", 0},
+       3)
+      .blankWhenZero();
   addColumn(h, "Acr_cod_po").label("Cód.Postal").help(327794).at(at(kAddress, 4));
-  addColumn(h, "ZonaCod").label("Zona").capitals().prompt("wselzona").help(327793).at(at(kAddress, 5));
-  addDisplayColumn(h, "ZONAS", "ZonaDesc").capitals().at(at(kAddress, 5, 1));
+  code({"ZonaCod", "Zona", "", "wselzona", "ZONAS", "ZonaDesc", "Zona", "SELECT ZonaDesc FROM ZONAS WHERE ZonaCod = ? ",
+        std::nullopt},
+       5)
+      .capitals()
+      .help(327793);
   addColumn(h, "Tel_fax_ac").label("Teléfono").at(at(kAddress, 6));
   addColumn(h, "ProFax").label("Fax").help(327804).at(at(kAddress, 7));
   addColumn(h, "ProeMail").label("e-Mail").help(327805).at(at(kAddress, 8, 0, 2));
   addColumn(h, "ProvEMail2").label("EMail de Recepción de Mercadería ").at(at(kAddress, 9, 0, 2));
-  // Each code is looked up, 0 and a blank zone too, before its range.
-  const int country = supplierStatements(profile_).country;
-  auto code = [&](const char* field, const char* entity, const char* sql, const char* shown, int after) {
-    h.lookups.push_back(
-        {.field = field, .table = entity, .sql = sql, .fill = {shown}, .name = statement(country + after)});
-  };
-  code("Cod_pais", "Pais", "SELECT Des_pais FROM PAISES WHERE Cod_pais = ? ", "Des_pais", 0);
-  code("Cod_dep", "Departamento", "SELECT Des_dep FROM DEPART WHERE Cod_dep = ? ", "Des_dep", 1);
-  code("Cod_loc", "Localidad", "SELECT Des_loc FROM LOCALI WHERE Cod_loc = ? ", "Des_loc", 2);
-  code("ZonaCod", "Zona", "SELECT ZonaDesc FROM ZONAS WHERE ZonaCod = ? ", "ZonaDesc", 3);
 }
 
 void SupplierRecord::declareTreatment() {

@@ -58,13 +58,26 @@ class StillWhenActivated : public QObject {
   }
 };
 
+// The row numbers, of a width fixed by their window: the view asks their size hint for each
+// change of its rows, which would measure every number shown only to be held to that width.
+class RowNumbers : public QHeaderView {
+ public:
+  explicit RowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+  QSize sizeHint() const override {
+    if (minimumWidth() == maximumWidth()) return {minimumWidth(), length()};
+    return QHeaderView::sizeHint();
+  }
+};
+
 // A grid view that asks for its page of rows but, in a window with less room, gives up rows
 // down to a few: it scrolls its own rows, so that the window around it need not scroll.
 // A list with more rows to read than it holds shows its scroll bar, with room for one more
 // step, even while the rows it holds fit its view: the step down reads the next ones.
 class GridTable : public QTableView {
  public:
-  GridTable(const runtime::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+  GridTable(const runtime::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {
+    setVerticalHeader(new RowNumbers(this));
+  }
   // The headers the view has now (a banded one may have come since it was made).
   void keepHeadersStill() {
     auto* still = new StillWhenActivated(this);

@@ -177,9 +177,17 @@ void MainWindow::clearMenus() { menuBar()->clear(); }
 
 void MainWindow::installMenu(const runtime::MenuBar& menu, std::function<void()> before,
                              std::function<void()> ran) {
-  menuBar()->clear();
-  for (const auto& pad : menu.pads) {
-    QMenu* m = menuBar()->addMenu(padTitle(pad));
+  // Pads of the same titles as those on the bar only take the new bars: the bar itself is
+  // not laid out and drawn again.
+  const QList<QAction*> shown = menuBar()->actions();
+  bool same = shown.size() == static_cast<qsizetype>(menu.pads.size());
+  for (qsizetype i = 0; same && i < shown.size(); ++i)
+    same = shown[i]->menu() && shown[i]->text() == padTitle(menu.pads[static_cast<std::size_t>(i)]);
+  if (!same) menuBar()->clear();
+  for (std::size_t i = 0; i < menu.pads.size(); ++i) {
+    const auto& pad = menu.pads[i];
+    QMenu* m = same ? shown[static_cast<qsizetype>(i)]->menu() : menuBar()->addMenu(padTitle(pad));
+    if (same) m->clear();
     m->setObjectName(qs(pad.caption));
     for (const auto& bar : pad.bars) {
       QAction* a = m->addAction(qs(bar.caption));

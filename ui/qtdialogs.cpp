@@ -14,7 +14,6 @@
 #include <QPushButton>
 
 #include "runtime/call.h"
-#include "runtime/events.h"
 #include "runtime/host.h"
 #include "runtime/screen.h"
 #include "ui/mainwindow.h"
@@ -32,8 +31,8 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 QWidget* QtDialogs::ownerWindow() {
   if (runtime::Screen* s = runtime::activeScreen()) {
     // A screen on its way up has its window drawn first, for a box of its first load. In its
-    // start it is not shown yet (a start that refuses the screen closes it unseen): that box
-    // stands over the window beneath.
+    // start, and in a step that decides whether it opens, it is not shown yet (a refusal
+    // there closes it unseen): that box stands over the window beneath.
     auto* host = dynamic_cast<QtHost*>(&runtime::host());
     if (host && !s->isClosed() && !starting(*s)) host->windowFor(*s);
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -50,7 +49,7 @@ QWidget* QtDialogs::ownerWindow() {
 
 bool QtDialogs::starting(const runtime::Screen& screen) {
   auto* host = dynamic_cast<QtHost*>(&runtime::host());
-  return screen.currentEvent() == runtime::events::kStart && !(host && host->dialogFor(screen));
+  return screen.starting() && !(host && host->dialogFor(screen));
 }
 
 QtDialogs::QtDialogs() {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,11 +82,25 @@ class DrawnAfter : public QObject {
 
  private:
   static constexpr int kMostHeldMs = 250;
+  // Updates allowed again, and the held one drawn again once, whole: setUpdatesEnabled(true)
+  // would ask each of its widgets for a paint of its own, and paint some of them twice. Those
+  // that fill their own background are asked too: the window's paint leaves them out.
+  static void letUpdate(QWidget& w) {
+    w.setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+    std::function<void(QWidget&)> let = [&let, &w](QWidget& in) {
+      in.setAttribute(Qt::WA_UpdatesDisabled, false);
+      if (&in == &w || in.autoFillBackground() || in.testAttribute(Qt::WA_OpaquePaintEvent)) in.update();
+      for (QObject* child : in.children())
+        if (auto* c = qobject_cast<QWidget*>(child); c && !c->isWindow() && !c->testAttribute(Qt::WA_ForceUpdatesDisabled))
+          let(*c);
+    };
+    let(w);
+  }
   void release() {
     std::vector<QWidget*> windows;
     for (const QPointer<QWidget>& w : held_) {
       if (!w) continue;
-      w->setUpdatesEnabled(true);
+      letUpdate(*w);
       if (std::find(windows.begin(), windows.end(), w->window()) == windows.end()) windows.push_back(w->window());
     }
     held_.clear();
@@ -291,10 +306,15 @@ void QtHost::refresh(runtime::Screen& screen) {
   else dialog->sync();
 }
 
-void QtHost::armMenuTimer(runtime::Screen& screen) {
-  // Every activation empties the bar; the screen's pads come back 50 ms later.
-  main_.clearMenus();
-  menuOwner_ = nullptr;
+void QtHost::armMenuTimer(runtime::Screen& screen, bool loaded) {
+  // Every activation empties the bar, and the screen's pads come back 50 ms later; those a
+  // panel loaded at its first activation are on it at once.
+  if (loaded) {
+    installMenu(screen);
+  } else {
+    main_.clearMenus();
+    menuOwner_ = nullptr;
+  }
   runtime::Screen* s = &screen;
   QTimer::singleShot(kMenuDelayMs, &main_, [this, s] {
     if (!isOpen(s) || s->isClosed() || runtime::activeScreen() != s) return;

@@ -23,7 +23,7 @@ class QtHost : public runtime::Host {
   // runtime::Host: show() returns when the model has closed.
   void show(runtime::Screen& screen) override;
   void refresh(runtime::Screen& screen) override;
-  void armMenuTimer(runtime::Screen& screen) override;
+  void armMenuTimer(runtime::Screen& screen, bool loaded) override;
   void showHelp(runtime::Screen& screen, int topic) override;
 
   // show() in two halves, for a caller that runs the events itself (tests): open builds

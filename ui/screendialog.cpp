@@ -215,106 +215,6 @@ void ScreenDialog::buildFrame(Skeleton& s) {
   s.outer = new QVBoxLayout(body_);
 }
 
-// The company title gives up its places down to these before the window passes its room.
-constexpr int kTitleLeast = 5;
-
-void ScreenDialog::buildHeader(Skeleton& s) {
-  title_ = new ValueLabel(this);
-  title_->setObjectName("title");
-  title_->setAlignment(Qt::AlignCenter);
-  QFont bold = title_->font();
-  bold.setBold(true);
-  // The title takes the width its row gives it, whatever it holds, down to a few places.
-  title_->setFont(bold);
-  title_->setWidths(title_->widthFor(capitalsWidth(bold, kTitleLeast)), title_->widthFor(capitalsWidth(bold, kTitleLeast)));
-  const auto& fields = screen_.fields();
-  const bool headerFields = std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.place().header; });
-  if (!screen_.hasUserHeader) {
-    s.outer->addWidget(title_);
-    if (headerFields) {
-      s.header = new QHBoxLayout;
-      s.outer->addLayout(s.header);
-      s.header->addStretch(1);
-    }
-    return;
-  }
-  // The user header: the company title large on the left, then each value after its
-  // caption, shown and never entered.
-  auto* header = new QHBoxLayout;
-  s.outer->addLayout(header);
-  s.header = header;
-  s.titles = 1;
-  bold.setPointSizeF(bold.pointSizeF() * 1.4);
-  title_->setFont(bold);
-  title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  title_->setTip(QStringLiteral("Nombre de la Empresa"));
-  header->addWidget(title_, 1);
-  struct Item {
-    const char *name, *caption, *tooltip;
-    int places;  // its capitals; 0: the date's digits
-  };
-  using runtime::UserHeader;
-  for (auto item : {Item{"userName", "Usuario", "Nombre de Usuario para Norv", UserHeader::kNamePlaces},
-                    Item{"workstation", "Puesto", "Nombre de la Estación de Trabajo", UserHeader::kWorkstationPlaces},
-                    Item{"branchName", "Sucursal", "Sucursal Activa", UserHeader::kBranchShown},
-                    Item{"date", "Fecha", "Fecha del Puesto", 0}}) {
-    auto* caption = new QLabel(QString::fromUtf8(item.caption), this);
-    auto* value = new ValueLabel(this);
-    value->setObjectName(item.name);
-    value->setTip(QString::fromUtf8(item.tooltip));
-    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    // As wide as its places, whatever it holds: a wide company title never narrows it.
-    if (item.places > 0) value->setPlaces(item.places);
-    else value->setWidths(value->widthFor(value->fontMetrics().horizontalAdvance(QStringLiteral("99/99/99"))), -1);
-    caption->setBuddy(value);
-    header->addWidget(caption);
-    // The user's and the branch's codes stand before their names, hidden unless asked.
-    if (screen_.user.codesWithPanel && (item.name == std::string_view("userName") ||
-                                       item.name == std::string_view("branchName"))) {
-      auto* number = new QLabel(this);
-      number->setObjectName(item.name == std::string_view("userName") ? "userCode" : "branchCode");
-      number->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8);
-      header->addWidget(number);
-      headerCodes_.push_back(number);
-    }
-    header->addWidget(value);
-    userHeader_.push_back(value);
-  }
-  headerRow_ = header;
-}
-
-// The user header's title asks for what the window's width leaves the values, up to its
-// places, and gives up places down to a few: a window's header is as wide whatever its title
-// holds. Where its row would leave it fewer than half its places, it takes a row of its own
-// above the values, as wide as the window lets it be, if the window still fits so.
-void ScreenDialog::fitTitle(int width) {
-  if (!headerRow_ || !title_) return;
-  const int least = title_->widthFor(capitalsWidth(title_->font(), kTitleLeast));
-  title_->setWidths(least, least);
-  const QMargins around = body_->layout()->contentsMargins();
-  const bool inRow = headerRow_->indexOf(title_) >= 0;
-  const int values = headerRow_->sizeHint().width() - (inRow ? least + headerRow_->spacing() : 0);
-  const int places = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces));
-  const int half = title_->widthFor(capitalsWidth(title_->font(), runtime::UserHeader::kTitlePlaces / 2));
-  const int room = width - around.left() - around.right();
-  const bool ownRow = !titleInRow_ && room - values - headerRow_->spacing() < half;
-  titleMoved_ = ownRow;
-  auto* outer = static_cast<QBoxLayout*>(body_->layout());
-  if (ownRow && inRow) {
-    headerRow_->removeWidget(title_);
-    headerRow_->insertStretch(0, 1);  // the values stay at the right
-    outer->insertWidget(outer->indexOf(headerRow_), title_);
-  } else if (!ownRow && !inRow) {
-    outer->removeWidget(title_);
-    delete headerRow_->takeAt(0);
-    headerRow_->insertWidget(0, title_, 1);
-  }
-  if (ownRow) title_->setWidths(std::clamp(room, least, places), least);
-  else title_->setWidths(std::clamp(room - values - headerRow_->spacing(), least, places), least);
-}
-
 // Pages: one tab each, in declaration order, with a grid of its own; the fields without a
 // page stay above them.
 void ScreenDialog::buildPages(Skeleton& s) {
@@ -444,7 +344,7 @@ void ScreenDialog::buildFields(Skeleton& s) {
       continue;
     }
     if (slot.page == kHeader) {
-      buildHeaderField(s, fv);
+      buildHeaderField(fv);
       continue;
     }
     QGridLayout* layout = slot.page >= 0 ? s.pageForms[slot.page] : s.form;
@@ -552,9 +452,9 @@ void ScreenDialog::buildButtons(Skeleton& s) {
 
 // The fixed size keeps room for the program-name panel and what shows with it, which F2
 // shows and hides: the window never grows or shrinks for them. It is measured with the
-// texts the screen shows.
+// texts the screen shows. (The header's codes keep theirs in their items: addHeaderItem.)
 void ScreenDialog::keepPanelRoom() {
-  std::vector<QWidget*> withPanel(headerCodes_.begin(), headerCodes_.end());
+  std::vector<QWidget*> withPanel;
   if (panelField_) {
     if (panelField_->label) withPanel.push_back(panelField_->label);
     withPanel.push_back(panelField_->editor);
@@ -566,35 +466,6 @@ void ScreenDialog::keepPanelRoom() {
     policy.setRetainSizeWhenHidden(true);
     w->setSizePolicy(policy);
   }
-}
-
-// A field of the header: a text without a caption (the company title) bold on the left, a
-// value after its caption on the right.
-void ScreenDialog::buildHeaderField(Skeleton& s, FieldView& fv) {
-  QGridLayout cell;
-  buildField(fv, &cell, 0, 1, 1);
-  const bool title = fv.field->labelText().empty();
-  if (title) {
-    QFont bold = fv.editor->font();
-    bold.setBold(true);
-    fv.editor->setFont(bold);
-    // As the header's own title: its places asked for, down to a few where the room is less.
-    if (auto* line = static_cast<TypedLine*>(fv.line)) {
-      const int places = std::clamp(static_cast<int>(fv.field->textRoom()), 1, kWidestLine);
-      line->setMinimumWidth(line->widthHolding(capitalsWidth(bold, std::min(places, kTitleLeast))));
-      line->setPreferredWidth(line->widthHolding(capitalsWidth(bold, places)));
-    }
-  } else if (auto* line = static_cast<TypedLine*>(fv.line)) {
-    // As wide as its places, as the user header's values are.
-    line->setMinimumWidth(line->widthHolding(shownWidth(*fv.field, line->font())));
-  }
-  int at = title ? s.titles : s.header->count();
-  while (cell.count() > 0) {
-    QLayoutItem* item = cell.takeAt(0);
-    s.header->insertWidget(at++, item->widget(), 0, item->alignment());
-    delete item;
-  }
-  if (title) s.titles = at;
 }
 
 // The cell of a field that others follow: a row of its own in that cell, the field first
@@ -665,6 +536,7 @@ void ScreenDialog::unbuild() {
   forms_.clear();
   panel_ = nullptr;
   title_ = nullptr;
+  titleShown_ = nullptr;
   headerRow_ = nullptr;
   swatch_ = nullptr;
   panelField_ = nullptr;

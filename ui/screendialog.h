@@ -141,6 +141,7 @@ class ScreenDialog : public QDialog {
     QComboBox* combo = nullptr;
     QCheckBox* check = nullptr;
     QGroupBox* options = nullptr;
+    detail::ValueLabel* value = nullptr;  // a value of the header, shown and never entered
     QButtonGroup* optionGroup = nullptr;
     std::string shown;  // the text last written into a line edit or memo
     int page = -1;      // index of its page's tab; -1 above the pages, -2 at the foot
@@ -180,8 +181,6 @@ class ScreenDialog : public QDialog {
     QVBoxLayout* outer = nullptr;         // the body: header, form, pages, grids
     QGridLayout* form = nullptr;          // the fields above the pages
     QGridLayout* footFields = nullptr;    // at the foot, left of the buttons
-    QHBoxLayout* header = nullptr;        // the header's row, when it has one
-    int titles = 0;                       // the texts without a caption at its left
     QHBoxLayout* bottom = nullptr;        // the foot: its fields, the buttons in a row
     QVBoxLayout* buttonColumn = nullptr;  // or the buttons in a column at the right
     QWidget* panelBox = nullptr;          // the program-name panel's corner
@@ -197,7 +196,13 @@ class ScreenDialog : public QDialog {
   void buildHeader(Skeleton& s);
   void buildPages(Skeleton& s);
   void buildFields(Skeleton& s);
-  void buildHeaderField(Skeleton& s, FieldView& fv);
+  void buildHeaderField(FieldView& fv);
+  // A value of the header, framed, as wide as a text this wide.
+  detail::ValueLabel* headerValue(const char* name, int textWidth);
+  // The value after its caption in the header's row, the code shown with the panel (if any)
+  // between them; the caption.
+  QLabel* addHeaderItem(const QString& caption, QWidget* value, QLabel* code);
+  void syncHeader();
   void fitTitle(int width);
   void alignShownAlone();
   QGridLayout* lineAfter(FieldView& lead, QGridLayout* form);
@@ -295,8 +300,10 @@ class ScreenDialog : public QDialog {
   QFrame* swatch_ = nullptr;  // the screen's colour swatch, when it has one
   FieldView* panelField_ = nullptr;
   detail::ValueLabel* title_ = nullptr;
+  const runtime::Field* titleShown_ = nullptr;   // the field title_ shows, if any
+  int titlePlaces_ = 0;
   std::vector<detail::ValueLabel*> userHeader_;  // user, workstation, branch, date
-  QHBoxLayout* headerRow_ = nullptr;              // the user header's row
+  QHBoxLayout* headerRow_ = nullptr;              // the header's row, when it has one
   std::vector<QLabel*> headerCodes_;  // the user's and the branch's codes, when shown with the panel
   QTabWidget* pages_ = nullptr;  // when any field names a page
   std::vector<Form> forms_;      // the fields above the pages, then each page's

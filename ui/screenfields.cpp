@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -321,7 +322,7 @@ void configureLine(QLineEdit* e, const Field& f) {
       break;
     }
     case db::Type::Date:
-      e->setInputMask("00/00/0000");  // dd/mm/yyyy
+      e->setInputMask(mask == runtime::kShortDateMask ? "00/00/00" : "00/00/0000");  // dd/mm/yy or dd/mm/yyyy
       break;
     case db::Type::DateTime:
       // dd/mm/yy hh:mm. Its empty places are no-break spaces, not the blank that parts the
@@ -403,6 +404,11 @@ bool TypedLine::layDigits(Digits d) {
   return true;
 }
 
+namespace {
+// The room a line leaves each side of its text, as Qt lays it.
+constexpr int kLineMargin = 2;
+}  // namespace
+
 int TypedLine::widthHolding(int textWidth) const {
   QStyleOptionFrame option;
   initStyleOption(&option);
@@ -410,9 +416,8 @@ int TypedLine::widthHolding(int textWidth) const {
   const QMargins margins = textMargins();
   // As the line lays its text: a margin each side, the cursor after the last character and
   // the font's overhangs.
-  constexpr int kMargin = 2;
   const int inside = textWidth + 1 + std::max(0, -m.minLeftBearing()) + std::max(0, -m.minRightBearing()) +
-                     2 * kMargin + margins.left() + margins.right();
+                     2 * kLineMargin + margins.left() + margins.right();
   return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, m.height()), this).width();
 }
 
@@ -420,6 +425,29 @@ bool TypedLine::showsWhole() const {
   // Before it is laid out, as wide as it is at the least.
   const int room = testAttribute(Qt::WA_Resized) ? width() : minimumWidth();
   return widthHolding(fontMetrics().horizontalAdvance(displayText())) <= room;
+}
+
+QString TypedLine::drawn() const {
+  if (!isReadOnly() || focusPolicy() != Qt::NoFocus || showsWhole()) return displayText();
+  const int room = (testAttribute(Qt::WA_Resized) ? width() : minimumWidth()) - widthHolding(0);
+  return shownStart(fontMetrics(), displayText(), std::max(0, room));
+}
+
+void TypedLine::paintEvent(QPaintEvent* event) {
+  const QString shown = drawn();
+  if (shown == displayText()) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QPainter p(this);
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+  const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                         .marginsRemoved(textMargins())
+                         .adjusted(kLineMargin, 0, -kLineMargin, 0);
+  p.setPen(palette().color(QPalette::Text));
+  p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 void TypedLine::setPreferredWidth(int width) {
@@ -675,6 +703,12 @@ void ScreenDialog::syncField(FieldView& fv) {
   if (fv.label) fv.label->setVisible(visible);
   if (fv.heading) fv.heading->setVisible(visible);
   fv.editor->setVisible(visible);
+  if (fv.value) {
+    // A value of the header: shown as it is, never greyed, whole in its tooltip when cut.
+    fv.value->setValue(qs(shownText(f, false)));
+    fv.value->setTip(qs(f.tooltipText()));
+    return;
+  }
   fv.editor->setEnabled(f.isEnabled() && !(f.isDisplayOnly() && !fv.line && !fv.memo));
   fv.editor->setToolTip(qs(f.tooltipText()));
   if (fv.line) {

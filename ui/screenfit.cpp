@@ -489,7 +489,8 @@ std::vector<QRect> ScreenDialog::valuesShown() const {
   auto add = [&](const QWidget* w) {
     if (QRect value = onScreen(w); !value.isEmpty()) values.push_back(value);
   };
-  for (const auto& fv : fields_) add(fv.editor);
+  for (const auto& fv : fields_)
+    if (fv.editor != title_) add(fv.editor);
   for (const auto& gv : grids_) add(gv->view->viewport());
   if (title_ && !title_->text().isEmpty()) add(title_);
   for (const QLabel* value : userHeader_) add(value);

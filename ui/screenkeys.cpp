@@ -578,27 +578,7 @@ void ScreenDialog::syncFocus() {
 void ScreenDialog::sync() {
   if (finished_) return;
   ++syncing_;
-  // The header: the company title, or the user header. A pattern that declares the
-  // title as a display field shows it there instead.
-  std::string company = trimRight(screen_.hasUserHeader ? screen_.user.title : screen_.title);
-  bool shownByField = !company.empty() &&
-                      std::any_of(fields_.begin(), fields_.end(), [&](const FieldView& fv) {
-                        return fv.field->isDisplayOnly() && trimRight(fv.field->str()) == company;
-                      });
-  std::string header = shownByField ? "" : company;
-  title_->setValue(qs(header));
-  title_->setVisible(!header.empty() || !userHeader_.empty());
-  if (!userHeader_.empty()) {
-    const auto& u = screen_.user;
-    userHeader_[0]->setValue(qs(trimRight(u.userName)));
-    userHeader_[1]->setValue(qs(trimRight(u.workstation)));
-    userHeader_[2]->setValue(qs(trimRight(u.branchName)));
-    userHeader_[3]->setValue(qs(runtime::formatShortDate(u.date)));
-    for (std::size_t i = 0; i < headerCodes_.size(); ++i) {
-      headerCodes_[i]->setText(QString::number(i == 0 ? u.userCode : u.branchCode));
-      headerCodes_[i]->setVisible(screen_.panelVisible());
-    }
-  }
+  syncHeader();
   for (auto& fv : fields_) syncField(fv);
   for (auto& gv : grids_) syncGrid(*gv);
   panel_->setVisible(!panelField_ && screen_.panelVisible() && !screen_.info().plain);

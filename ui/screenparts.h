@@ -43,6 +43,8 @@ int capitalsWidth(const QFont& font, int places);
 // How wide what a field shows is as declared: a text's places in ordinary capitals, a number's
 // digits with its sign and point, a picture's places, a date's.
 int shownWidth(const runtime::Field& field, const QFont& font);
+// What a value shows in `room` pixels: all of it, or its start ending in "…".
+QString shownStart(const QFontMetrics& metrics, const QString& value, int room);
 // A tooltip that tells what it says of a value and, when the value is cut where it shows, the
 // value whole.
 QString wholeTip(const QString& tip, const QString& value, bool cut);
@@ -97,6 +99,10 @@ class TypedLine : public QLineEdit {
   int widthHolding(int textWidth) const;
   // Whether it shows its whole text, as wide as it now is.
   bool showsWhole() const;
+  // What it draws: its text; a line only shown, never entered, too narrow for its text draws
+  // the text's start ending in "…", as a header's value and a list's cell do, its tooltip
+  // telling it whole (syncField).
+  QString drawn() const;
   // The width it asks for where its row gives it room (0: a line's own).
   void setPreferredWidth(int width);
   // As wide as it is declared: the width it asks for, else its least.
@@ -108,6 +114,7 @@ class TypedLine : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // A whole number's picture with literal characters ("999,999", a sign's place before it):

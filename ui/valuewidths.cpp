@@ -85,7 +85,7 @@ int shownWidth(const runtime::Field& f, const QFont& font) {
       break;
     }
     case db::Type::Date:
-      width = picture("99/99/9999");
+      width = picture(mask == runtime::kShortDateMask ? mask : "99/99/9999");
       break;
     case db::Type::DateTime:
       width = picture("99/99/99 99:99");
@@ -93,6 +93,10 @@ int shownWidth(const runtime::Field& f, const QFont& font) {
   }
   // Room enough to click into, however few its places.
   return std::max(width, picture("9999"));
+}
+
+QString shownStart(const QFontMetrics& metrics, const QString& value, int room) {
+  return metrics.elidedText(value, Qt::ElideRight, room);
 }
 
 QString wholeTip(const QString& tip, const QString& value, bool cut) {
@@ -151,7 +155,7 @@ void ValueLabel::showValue() {
   // Before it is laid out, as wide as it asks.
   const int width = testAttribute(Qt::WA_Resized) ? this->width() : std::max(preferred_, minimumWidth());
   const int room = std::max(0, width - (frameWidth() + margin()) * 2 - insetOf(*this));
-  const QString shown = fontMetrics().elidedText(value_, Qt::ElideRight, room);
+  const QString shown = shownStart(fontMetrics(), value_, room);
   cut_ = shown != value_;
   if (text() != shown) setText(shown);
   setToolTip(wholeTip(tip_, value_, cut_));

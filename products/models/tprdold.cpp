@@ -84,10 +84,11 @@ class Tprdold : public screens::MaintenanceScreen {
 
  protected:
   // The header takes no input: the focus goes straight to the models, and a product that
-  // cannot be worked on closes the screen.
+  // cannot be worked on closes the screen before it is drawn.
   void firstActivation() override {
     MaintenanceScreen::firstActivation();
     if (isClosed()) return;
+    OpeningStep opening(*this);
     if (!enterGrid(*models_, 0) && !isClosed()) requestClose();
   }
 

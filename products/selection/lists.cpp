@@ -244,9 +244,7 @@ class ProductList : public screens::PickList {
  public:
   explicit ProductList(ListDesign design)
       : PickList(std::move(design.spec)), variant_(design.variant), moduleArgument_(design.moduleArgument) {
-    // The company title and the program-name panel over the three columns of the filters,
-    // not widening the first.
-    field(screens::kTitleField).at({.row = 0, .span = 3});
+    // The program-name panel over the three columns of the filters, not widening the first.
     field(screens::kProgramField).at({.row = 3, .span = 3});
     // The behaviour flags by their place in the statement, in the letters' order C V S P T.
     const std::array<const char*, 5> flags = {"ComActua", "VenActua", "StkActua", "PdxActua", "CstActua"};

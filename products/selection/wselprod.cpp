@@ -27,7 +27,7 @@ class Wselprod : public screens::ConfirmingDialog {
  public:
   Wselprod()
       : ConfirmingDialog("wselprod", "Seleccionar Productos", "WSelProd", 1440, runtime::ScreenKind::PickList) {
-    addField("titulo", db::text(40)).displayOnly();
+    addTitleField();
     name_ = &addField("Nombre", db::text(40)).label("Nombre ::").capitals();
     code_ = &addField("Codigo", db::integer(15)).label("Código >=").mask("999999999 999 999");
     alternate_ = &addField("Alternativo", db::text(15)).label("Alternativo ::").capitals();

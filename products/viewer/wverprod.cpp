@@ -161,7 +161,7 @@ class Wverprod : public runtime::Screen {
       : Screen(viewerInfo()) {
     for (const auto& c : kColumns) initial_[c.name] = initialValue(c.name, c.spec);
     record_ = initial_;
-    addField("titulo", db::text(40)).displayOnly().at({.row = 0});
+    addTitleField();
     shown("Cod_prod", {}, 1).mask("999999999 999 999").help(328013);
     shown("ProdCodAlt", {}, 1, 1).capitals().help(328206);
     shown("Des_prod", {}, 2).capitals().help(328027).at({.row = 2, .span = 2});

@@ -291,6 +291,7 @@ void Level::bindParentKeys(db::Statement& s) const {
 }
 
 void Level::loadRow(const db::Statement& s) {
+  keyGivenBack.clear();
   std::vector<db::Value> row;
   for (std::size_t i = 0; i < columns.size(); ++i) row.push_back(s.value(static_cast<int>(i) + 1));
   showRow(row);
@@ -314,6 +315,12 @@ void Level::showRow(std::vector<db::Value>& row) const {
 std::vector<db::Value> Level::values() const {
   std::vector<db::Value> out;
   for (auto* c : columns) out.push_back(c->value());
+  return out;
+}
+
+std::vector<db::Value> Level::keyValues() const {
+  std::vector<db::Value> out;
+  for (auto* k : keys) out.push_back(k->value());
   return out;
 }
 

@@ -177,6 +177,10 @@ class Level {
   // The key of the new row the level's key validation last took: read again unchanged, it
   // keeps what the user has typed for that row.
   std::vector<db::Value> newKey;
+  // The key a refused read gave back to the record on screen, over its unsaved changes: the
+  // next read of the key, still that one, is of the record's own and asks nothing. Until a
+  // load or a clear.
+  std::vector<db::Value> keyGivenBack;
   // A sub-grid's stored row left for a level above with changes not written: the focus comes
   // back to it, changes kept, until the rows are read again.
   int heldRow = -1;
@@ -214,6 +218,7 @@ class Level {
   void showRow(std::vector<db::Value>& row) const;
   int columnIndex(const std::string& name) const;  // in columns, by field name; -1: none
   std::vector<db::Value> values() const;                   // current column values
+  std::vector<db::Value> keyValues() const;                // current key values
   std::vector<db::Value> cellValues() const;               // current values of the cells
 
  private:

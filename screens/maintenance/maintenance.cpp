@@ -94,8 +94,7 @@ Field& MaintenanceScreen::addLevelField(Level& level, std::string name, db::Spec
 
 Field& MaintenanceScreen::addTitleField(Level& level) {
   titleDeclared_ = true;
-  return addLevelField(level, "titulo", db::text(40), false).displayOnly().tooltip(
-      "Nombre de la Empresa").at({.header = true});
+  return asTitle(addLevelField(level, kTitleName, db::text(runtime::UserHeader::kTitlePlaces), false));
 }
 
 Field& MaintenanceScreen::addProgramPanel(Level& level) {
@@ -253,6 +252,9 @@ void MaintenanceScreen::firstActivation() {
   }
   setMode(h.mode);
   if (fixedKey_) {
+    // The record given is read under its lock before anything is drawn: refused, the screen
+    // closes unseen, its box over the caller's window.
+    OpeningStep opening(*this);
     arriveAtFixedKey(false);
   } else if (key) {
     setFocus(key);

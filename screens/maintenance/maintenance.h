@@ -219,6 +219,7 @@ class MaintenanceScreen : public runtime::Screen {
   int rowOf(const Level& c, const RowMark& mark) const;
   // A key whose read was refused leaves nothing of another record on show.
   void keyReadRefused(Level& level);
+  void putKeyBack(Level& level);
   bool writeRowLeft(Level& c);
   Level* gridOn(const std::string& page);
   bool enterPage(Level& child);

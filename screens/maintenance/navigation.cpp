@@ -15,6 +15,7 @@ using namespace engine;
 
 void MaintenanceScreen::clearLevel(Level& level, bool keepKey) {
   level.newKey.clear();
+  level.keyGivenBack.clear();
   for (auto* c : level.columns) {
     bool isKey = std::find(level.keys.begin(), level.keys.end(), c) != level.keys.end();
     if (isKey && keepKey)

@@ -3,6 +3,7 @@
 #include "screens/maintenance/maintenance.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/dialogs.h"
 #include "runtime/statusbar.h"
@@ -55,17 +56,12 @@ void MaintenanceScreen::focus(Field& f) {
   }
   setFocus(&f);
   if (!afterWrite_) return;
-  auto keys = [level] {
-    std::vector<db::Value> out;
-    for (const Field* k : level->keys) out.push_back(k->value());
-    return out;
-  };
-  const std::vector<db::Value> shown = keys();
+  const std::vector<db::Value> shown = level->keyValues();
   commitPoint();
   // Its AFTER TRN may read the record shown again: the cursor stays where it went, on that
   // record, and the fields before it stay validated, as a focus there after the commit would
   // leave them. Otherwise the next move would read the key again and ask about the changes.
-  if (focused() == &f && current_ == level && keys() == shown)
+  if (focused() == &f && current_ == level && level->keyValues() == shown)
     level->lastValidated = std::max(level->lastValidated, target - 1);
 }
 
@@ -169,6 +165,7 @@ bool MaintenanceScreen::validateKey(Level& h) {
     linkParentKeys(h);
   else
     endIdleTransaction();
+  const std::vector<db::Value> givenBack = std::exchange(h.keyGivenBack, {});
   const db::Status& st = readLocked(h, [&] { keyReadRefused(h); });
   if (st.code == db::kLocked) return false;
   if (st.ok()) {
@@ -179,12 +176,14 @@ bool MaintenanceScreen::validateKey(Level& h) {
     }
     bool keep = false;
     if (anyChanged(h) && h.mode != Mode::Delete) {
-      if (discardQuestion()) {
+      // The key given back to the record on screen by a refusal is that record's own: its
+      // changes stay, and nothing is asked.
+      if (!givenBack.empty() && givenBack == h.keyValues()) {
+        keep = true;
+      } else if (discardQuestion()) {
         discardAll(h);
       } else {
-        // The key goes back (every part the level has of its own); what the user typed stays.
-        for (std::size_t i = child ? h.fixedKeys : h.keys.size() - 1; i < h.keys.size(); ++i)
-          h.keys[i]->set(h.keys[i]->oldValue());
+        putKeyBack(h);
         keep = true;
       }
     }
@@ -201,8 +200,7 @@ bool MaintenanceScreen::validateKey(Level& h) {
       runtime::message(kNotFound);
       return false;
     }
-    std::vector<db::Value> typed;
-    for (auto* k : h.keys) typed.push_back(k->value());
+    const std::vector<db::Value> typed = h.keyValues();
     // The same new key read again (the focus back on it, a list left without a choice):
     // the new row keeps what was typed for it.
     const bool same = h.mode == Mode::Insert && typed == h.newKey;
@@ -230,13 +228,20 @@ bool MaintenanceScreen::validateKey(Level& h) {
 // changes typed, the record shown stays under its own key (as No to the discard question
 // gives it back); without, the level and every level under it wait empty under the key typed.
 void MaintenanceScreen::keyReadRefused(Level& h) {
-  const std::size_t own = h.isChild() ? h.fixedKeys : h.keys.size() - 1;
   if (anyChanged(h)) {
-    for (std::size_t i = own; i < h.keys.size(); ++i) h.keys[i]->set(h.keys[i]->oldValue());
+    putKeyBack(h);
+    h.keyGivenBack = h.keyValues();
     return;
   }
   clearLevel(h, true);
   loadChildren(h, false);
+}
+
+// Every part of the key the level has of its own goes back to the record on screen; what
+// the user typed stays.
+void MaintenanceScreen::putKeyBack(Level& h) {
+  for (std::size_t i = h.isChild() ? h.fixedKeys : h.keys.size() - 1; i < h.keys.size(); ++i)
+    h.keys[i]->set(h.keys[i]->oldValue());
 }
 
 bool MaintenanceScreen::validateRowKey(Level& c) {

@@ -125,7 +125,7 @@ void registerPickList(PickListSpec spec) {
 PickList::PickList(PickListSpec spec)
     : Screen(pickListInfo(spec.info)), spec_(std::move(spec)), sources_(resolve(spec_)) {
   if (spec_.page <= 0) spec_.page = spec_.rows + 1;
-  if (!info().plain) addField(kTitleField, db::text(40)).displayOnly();
+  if (!info().plain) addTitleField();
   for (const auto& d : spec_.shown) addField(d.name, d.spec).label(d.caption).mask(d.mask).displayOnly();
   for (const auto& f : checked(spec_.filters)) {
     auto& field = addField(f.name, *f.spec).label(f.caption).mask(f.mask).capitals(f.capitals).at(f.place);

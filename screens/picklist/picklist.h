@@ -250,7 +250,7 @@ inline constexpr const char* kPickListShortTextMessage = "Un texto de menos de t
 inline constexpr runtime::Rgb kPickListBackground{106, 134, 107};
 // Display-only fields, named as on maintenance screens: the company title (first in the
 // tab order) and the program-name panel (last; shown while panelVisible()).
-inline constexpr const char* kTitleField = "titulo";
+inline constexpr const char* kTitleField = runtime::Screen::kTitleName;
 inline constexpr const char* kProgramField = "programa";
 
 class PickList : public runtime::Screen {

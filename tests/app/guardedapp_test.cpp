@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QObject>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/guardedapp.h"
 #include "tests/support/scripted.h"
@@ -33,6 +36,35 @@ TEST(GuardedApplication, AnErrorInAnEventIsShownAndTheNextEventIsDelivered) {
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No se pudo escribir etiquetas.xlsx"});
   EXPECT_TRUE(QCoreApplication::sendEvent(&target, &second));
   EXPECT_EQ(target.delivered, 2);
+}
+
+std::vector<std::string> heard;
+void record(QtMsgType, const QMessageLogContext& context, const QString& text) {
+  heard.push_back(std::string(context.category ? context.category : "") + ": " + text.toStdString());
+}
+
+class Making : public app::DisplayRequired {
+ public:
+  using DisplayRequired::made;
+};
+
+// Qt's lines while the application is made are held back, since a start that fails says only
+// its own; once it is made, they are said as Qt would have said them, with their category.
+TEST(GuardedApplication, QtsLinesWhileItIsMadeAreSaidOnceItIsMade) {
+  static const QLoggingCategory category("qt.qpa.prueba");
+  heard.clear();
+  const QtMessageHandler before = qInstallMessageHandler(record);
+  {
+    Making making;
+    qCWarning(category) << "primera";
+    qCInfo(category) << "segunda";
+    EXPECT_EQ(heard, std::vector<std::string>{});
+    making.made();
+    EXPECT_EQ(heard, (std::vector<std::string>{"qt.qpa.prueba: primera", "qt.qpa.prueba: segunda"}));
+    qCWarning(category) << "tercera";
+  }
+  qInstallMessageHandler(before);
+  EXPECT_EQ(heard.back(), "qt.qpa.prueba: tercera");
 }
 
 }  // namespace

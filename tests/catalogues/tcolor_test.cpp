@@ -302,11 +302,18 @@ TEST_P(ColourRecordTest, ColourLockedElsewhereIsReportedAndTheScreenCloses) {
   colour(12, "CE", "CELESTE");
   auto other = db().second();
   testsupport::holdRows(*other, "SELECT ColrCod FROM COLOR WHERE ColrCod = 12");
-  // Said as the description is entered at the opening; the screen closes before it is shown.
+  // Said as the description is entered at the opening, while the screen is still coming up
+  // (the window shows the box over its caller's); the screen closes before it is shown.
   std::int64_t code = 12;
   std::string mode = "UPD";
+  bool startingAtBox = false;
+  dialogs.onMessage = [&](std::string_view) {
+    startingAtBox = runtime::activeScreen() && runtime::activeScreen()->starting();
+  };
   ASSERT_TRUE(runtime::call("tcolor", {&code, &mode}));
+  dialogs.onMessage = nullptr;
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+  EXPECT_TRUE(startingAtBox);
   EXPECT_TRUE(host.shown.empty());
   ASSERT_TRUE(other->commit().ok());
 }

@@ -69,6 +69,62 @@ TEST(Progress, EachStepThatLastsIsShownBetweenTheLinesOfThePace) {
   EXPECT_EQ(shown->progress.step, "Creando el índice PRODUC_4");
 }
 
+// A count shown is followed to the count its step ended at, at once when the next step
+// begins and at the work's end, however soon: "0 de 2 pasos" is never the last word of a
+// step that went on to 2. A step never shown, or shown at its end or without a count, says
+// nothing more.
+TEST(Progress, ACountShownIsFollowedToTheCountItsStepEndedAt) {
+  using Unit = db::Progress::Unit;
+  auto now = std::chrono::steady_clock::time_point{} + 100s;
+  db::ProgressBoard board(500ms, 1s, [&] { return now; });
+  const std::string table = "Completando la tabla PRODUC";
+  board.report({table, 0, 2, Unit::Steps});
+  now += 1500ms;
+  auto shown = board.due();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->progress, (db::Progress{table, 0, 2, Unit::Steps}));
+  board.report({table, 1, 2, Unit::Steps});
+  board.report({table, 2, 2, Unit::Steps});
+  board.report({"Creando el índice PRODUC_3"});
+  now += 100ms;
+  shown = board.due();
+  ASSERT_TRUE(shown) << "within the pace, and before the next step lasted";
+  EXPECT_EQ(shown->progress, (db::Progress{table, 2, 2, Unit::Steps}));
+  EXPECT_EQ(shown->inStep, 1s);
+  now += 100ms;
+  EXPECT_FALSE(board.due()) << "said once, and the next step has not lasted";
+
+  // Never shown: its end neither.
+  board.report({"Copiando las filas de la tabla ZONAS", 0, 999});
+  board.report({"Copiando las filas de la tabla ZONAS", 999, 999});
+  board.report({"Confirmando la carga"});
+  now += 100ms;
+  EXPECT_FALSE(board.due());
+  // Shown without a count, then shown at its end: nothing to follow.
+  now += 1s;
+  ASSERT_TRUE(board.due());
+  board.report({"Cargando la tabla PRODUC", 0, 10});
+  now += 1s;
+  ASSERT_TRUE(board.due());
+  board.report({"Cargando la tabla PRODUC", 10, 10});
+  now += 1s;
+  ASSERT_TRUE(board.due());
+  board.report({"Confirmando la carga"});
+  now += 100ms;
+  EXPECT_FALSE(board.due());
+
+  // The last step of the work, at the work's end.
+  board.report({"Comprobando los índices de trigramas", 0, 14, Unit::Steps});
+  now += 1s;
+  ASSERT_TRUE(board.due());
+  board.report({"Comprobando los índices de trigramas", 14, 14, Unit::Steps});
+  now += 100ms;
+  shown = board.ended();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->progress.done, 14);
+  EXPECT_FALSE(board.ended()) << "said once";
+}
+
 TEST(Progress, ALineSaysTheStepAndHowFarItIs) {
   using Unit = db::Progress::Unit;
   struct Case {
@@ -79,8 +135,8 @@ TEST(Progress, ALineSaysTheStepAndHowFarItIs) {
   const Case cases[] = {
       {{"Creando el índice de trigramas de PRODUC.Des_prod", 250000, 1000000}, 3,
        "Creando el índice de trigramas de PRODUC.Des_prod: 250,000 de 1,000,000 filas"},
-      {{"Comprobando el índice de trigramas de ACREED.Nom_acreed", 2, 14, Unit::Steps}, 0,
-       "Comprobando el índice de trigramas de ACREED.Nom_acreed: 2 de 14 pasos"},
+      {{"Comprobando los índices de trigramas", 2, 14, Unit::Steps}, 0,
+       "Comprobando los índices de trigramas: 2 de 14 pasos"},
       {{"Copiando las filas de la tabla ZONAS", 0, 999}, 0, "Copiando las filas de la tabla ZONAS: 0 de 999 filas"},
       {{"Creando el índice PRODUC_3 de la tabla PRODUC"}, 4, "Creando el índice PRODUC_3 de la tabla PRODUC: 4 s"},
       {{"Confirmando la carga"}, 0, "Confirmando la carga"},
@@ -134,9 +190,9 @@ TEST_P(CompletionProgress, TheCompletionSaysWhatItDoesAndHowFar) {
   if (sqlite) {
     EXPECT_EQ(of("Copiando las filas de la tabla TPROG"), rows);
     EXPECT_EQ(of("Creando el índice de trigramas de TPROG.Name"), rows);
-    EXPECT_EQ(of("Completando la tabla TPROG"), (Counts{{0, 0}, {0, 2}, {1, 2}})) << "made, then in its place";
+    EXPECT_EQ(of("Completando la tabla TPROG"), (Counts{{0, 0}, {0, 2}, {1, 2}, {2, 2}})) << "made, then in its place";
   } else {
-    EXPECT_EQ(of("Completando la tabla TPROG"), (Counts{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(of("Completando la tabla TPROG"), (Counts{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     EXPECT_EQ(of("Creando el índice de trigramas de TPROG.Name"), (Counts{{0, 0}})) << "one statement";
   }
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TPROG WHERE Qty = Code % 100"), 120000);

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "db/connection.h"
+#include "tests/db/dbtest.h"
 
 extern char** environ;
 
@@ -182,6 +184,60 @@ TEST_F(StartScripts, TheDemoLoadsTheEditionAskedFor) {
   ASSERT_EQ(runScript("demo.sh", build(), env, "kodal"), 0);
   EXPECT_EQ(kodalRows(), 1);
   EXPECT_EQ(runScript("demo.sh", build(), env, "nada"), 2);
+}
+
+// .ci/run, in a tree of its own whose set-up installs nothing and whose `make` only says
+// what it was asked and with which server: both passes run with one cluster, and however
+// they end, the cluster is stopped and the file of its variables removed.
+class CiRun : public dbtest::DatabaseTest {};
+QUORVEL_ON_POSTGRES(CiRun);
+
+TEST_P(CiRun, LeavesNeitherItsClusterNorItsFileBehind) {
+  char pattern[] = "/tmp/quorvel-ci-XXXXXX";
+  const fs::path dir = mkdtemp(pattern), tree = dir / "tree", bin = dir / "bin", tmp = dir / "tmp";
+  for (const fs::path& p : {tree / ".ci", tree / "scripts", bin, tmp}) fs::create_directories(p);
+  fs::copy_file(QUORVEL_SOURCE_DIR "/.ci/run", tree / ".ci/run");
+  for (const char* script : {"with-test-postgres.sh", "test-postgres.sh"})
+    fs::copy_file(fs::path(QUORVEL_SOURCE_DIR "/scripts") / script, tree / "scripts" / script);
+  std::ofstream(tree / "scripts/setup.sh") << "#!/bin/sh\nexit 0\n";
+  const fs::path calls = dir / "calls";
+  std::ofstream(bin / "make") << "#!/bin/sh\necho \"$* ${QUORVEL_TEST_PG_DSN:-} ${ODBCINI:-}\" >> '" << calls.string()
+                              << "'\nexit \"${MAKE_STATUS:-0}\"\n";
+  for (const fs::path& p : {tree / ".ci/run", tree / "scripts/setup.sh", bin / "make"})
+    fs::permissions(p, fs::perms::owner_all);
+  // As root the server's own account runs its programs from here.
+  for (const fs::path& p : {dir, tree}) fs::permissions(p, fs::perms(0755));
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  struct Case {
+    const char* what;
+    std::string status;  // make's
+    std::size_t passes;
+  };
+  for (const Case& c : {Case{"both passes", "0", 2}, Case{"the first fails", "2", 1}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(calls);
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    const int status = runProgram((tree / ".ci/run").string(), {},
+                                  {"HOME=" + dir.string(), "TMPDIR=" + tmp.string(), "MAKE_STATUS=" + c.status});
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(status, c.status == "0" ? 0 : 2);
+    std::vector<std::string> seen;
+    std::ifstream in(calls);
+    for (std::string line; std::getline(in, line);) seen.push_back(line);
+    ASSERT_EQ(seen.size(), c.passes);
+    std::istringstream first(seen[0]);
+    std::string target, dsn, ini;
+    first >> target >> dsn >> ini;
+    EXPECT_EQ(target, "test");
+    EXPECT_EQ(dsn, "quorvel_test") << "make test ran with the cluster";
+    if (c.passes == 2) {
+      EXPECT_EQ(seen[1], "test-sanitize " + dsn + " " + ini) << "the same cluster";
+    }
+    EXPECT_FALSE(ini.empty());
+    EXPECT_FALSE(fs::exists(fs::path(ini).parent_path())) << "the cluster was left: " << ini;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a temporary file was left";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -279,8 +280,10 @@ TEST_P(Trigrams, AStartMakesAgainAnIndexFoundOutOfStep) {
       }
     }
     std::vector<std::string> steps;
+    std::optional<db::Progress> checks;  // the last report of the indexes' check
     const db::Status st = db::createSchema(conn(), nullptr, nullptr, [&](const db::Progress& p) {
       if (steps.empty() || steps.back() != p.step) steps.push_back(p.step);
+      if (p.step == "Comprobando los índices de trigramas") checks = p;
     });
     ASSERT_TRUE(st.ok()) << db::errorText(st);
     Outside outside(file(), false);
@@ -293,7 +296,10 @@ TEST_P(Trigrams, AStartMakesAgainAnIndexFoundOutOfStep) {
     auto said = [&](const std::string& step) { return std::count(steps.begin(), steps.end(), step); };
     EXPECT_EQ(said("Creando el índice de trigramas de PRODUC.Des_prod"), 1);
     EXPECT_EQ(said("Creando el índice de trigramas de PRODUC.ProdCodAlt"), 0) << "the one in step stays";
-    EXPECT_EQ(said("Comprobando el índice de trigramas de PRODUC.ProdCodAlt"), 1);
+    EXPECT_EQ(said("Comprobando los índices de trigramas"), 1);
+    ASSERT_TRUE(checks);
+    EXPECT_EQ(checks->done, checks->total) << "the count said to its end";
+    EXPECT_GE(checks->total, 1) << "the one in step is checked";
     db().exec("DROP INDEX IF EXISTS OTRO_PRODUC");
     db().exec("DELETE FROM PRODUC");
     db().exec("DELETE FROM ZONAS");

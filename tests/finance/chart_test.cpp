@@ -1,5 +1,6 @@
 // The chart of accounts screen: the code tree on a new code, the values forced on grouping
 // accounts, the attribute checks, the delete checks and the add-imputation dialog.
+#include "runtime/settings.h"
 #include "tests/finance/fixture.h"
 
 namespace financetest {
@@ -52,6 +53,14 @@ TEST_P(ChartScreen, ANewCodeIsTestedAgainstItsImmediateParentOnly) {
       EXPECT_EQ(s.mode(), c.mode);
       EXPECT_EQ(s.focused(), &s.field(*c.message ? "Cod_rubro" : "Nom_rubro"));
     }
+  });
+}
+
+// The header's date shows as every user header's does: today, day/month/two-digit year.
+TEST_P(ChartScreen, TheHeadersDateIsTodayInTwoDigitsEach) {
+  open("tplanct", [&](MaintenanceScreen& s) {
+    EXPECT_EQ(s.field("Fecha").text(), runtime::formatShortDate(db::Date::today()));
+    EXPECT_EQ(s.field("Fecha").text().size(), 8u);
   });
 }
 

@@ -129,6 +129,33 @@ TEST(FormatValue, LiteralMasksShowEveryPlaceAndTheSign) {
   }
 }
 
+// A date shows its year as its picture has it: two digits under "99/99/99" (a header's date),
+// four under any other; either reads back as the same day.
+TEST(FormatValue, ADatesYearHasItsPicturesDigits) {
+  const struct {
+    db::Date day;
+    const char* mask;
+    const char* text;
+  } cases[] = {
+      {db::Date(2027, 1, 3), "", "03/01/2027"},
+      {db::Date(2027, 1, 3), "99/99/9999", "03/01/2027"},
+      {db::Date(2027, 1, 3), "99/99/99", "03/01/27"},
+      {db::Date(1999, 12, 31), "99/99/99", "31/12/99"},
+      {db::Date(), "99/99/99", "  /  /  "},
+      {db::Date(), "", "  /  /    "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + c.text);
+    EXPECT_EQ(runtime::formatValue(db::Value(c.day), db::date(), c.mask), c.text);
+    auto back = parseValue(c.text, db::date(), c.mask);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, db::Value(c.day));
+  }
+  runtime::Field f("Fecha", db::date());
+  f.mask("99/99/99").load(db::Date(2027, 1, 3));
+  EXPECT_EQ(f.text(), "03/01/27");
+}
+
 TEST(Capitals, SpanishLettersForFieldsAsciiForNames) {
   struct Case {
     const char* text;

@@ -209,6 +209,49 @@ TEST(ScreenIdentity, ClassAndStatementPrefixByKind) {
   }
 }
 
+// Tells whether the bar had the screen's menu as each activation armed its timer.
+class MenuHost : public runtime::Host {
+ public:
+  void show(runtime::Screen&) override {}
+  void armMenuTimer(runtime::Screen& screen, bool loaded) override {
+    armed.push_back(loaded);
+    screen.menuTimerFired();
+  }
+  std::vector<bool> armed;
+};
+
+// Builds its menu only when the timer fires, as a maintenance screen does.
+class MenuByTimer : public Probe {
+ protected:
+  void firstActivation() override {}
+};
+
+// A panel loads its menu directly at its first activation, and the bar has it until the timer
+// builds it again; a later activation, a screen whose first activation builds no menu and the
+// label list panel, which installs none, leave the bar empty until then.
+TEST(MenuBar, OnlyAFirstActivationThatBuiltTheMenuHasItOnTheBarMeanwhile) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<runtime::Screen>()> make;
+    std::vector<bool> armed;
+  };
+  const std::vector<Case> cases = {
+      {"a panel", [] { return std::make_unique<Probe>(); }, {true, false}},
+      {"a pick list", [] { return std::make_unique<Probe>("wlista", ScreenKind::PickList); }, {true, false}},
+      {"menu by the timer only", [] { return std::make_unique<MenuByTimer>(); }, {false, false}},
+      {"the label list panel", [] { return std::make_unique<Probe>("wetiqvl"); }, {false, false}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuHost host;
+    runtime::setHost(&host);
+    auto screen = c.make();
+    screen->activate();
+    screen->activate();
+    EXPECT_EQ(host.armed, c.armed);
+    runtime::setHost(nullptr);
+  }
+}
+
 class Opening : public ::testing::Test {
  protected:
   testsupport::ScriptedDialogs dialogs_;

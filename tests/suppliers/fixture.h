@@ -67,6 +67,16 @@ class SuppliersTest : public testsupport::ScreenTest {
       db().exec("WITH RECURSIVE g(x) AS (SELECT " + n(from) + " UNION ALL SELECT x + 1 FROM g WHERE x < " + n(to) +
                 ") INSERT INTO " + table + " (" + column + more + ") SELECT x" + values + " FROM g");
   }
+  // The database refuses every dollar list (currency 2) from now on, or takes them again.
+  void refuseDollarLists(bool refused) {
+    const bool server = db().backend() == db::Backend::Postgres;
+    if (refused)
+      db().exec(server ? "ALTER TABLE LISTA ADD CONSTRAINT nodollar CHECK (Cod_moneda <> 2)"
+                       : "CREATE TRIGGER nodollar BEFORE INSERT ON LISTA WHEN NEW.Cod_moneda = 2 "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    else
+      db().exec(server ? "ALTER TABLE LISTA DROP CONSTRAINT IF EXISTS nodollar" : "DROP TRIGGER IF EXISTS nodollar");
+  }
   // The list codes stored, in order; on another connection, those committed.
   std::vector<std::int64_t> listCodes() { return listCodes(conn()); }
   static std::vector<std::int64_t> listCodes(db::Connection& on) {

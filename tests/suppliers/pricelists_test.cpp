@@ -78,34 +78,48 @@ TEST_P(PriceLists, EachListIsNumberedOnItsOwnFromItsStart) {
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
 }
 
-TEST_P(PriceLists, AtTheLimitTheBoxAndNoRowNorNumber) {
-  supplier(99999);
-  // Every number the dollar list could take, 999999 aside: that one is never given.
-  fill("LISTA", "Cod_lista", 299999, 999998);
-  std::int64_t l1 = 7, l2 = 8;
-  EXPECT_FALSE(suppliers::pprovlst(99999, l1, l2));
-  EXPECT_EQ(l1, 7);
-  EXPECT_EQ(l2, 8);
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{suppliers::kNoListsMessage});
-  EXPECT_EQ(dialogs.titles, std::vector<std::string>{suppliers::kListsTitle});
-  EXPECT_FALSE(conn().inTransaction());
-  EXPECT_EQ(count("LISTA", "Cod_lista = 199999 OR Cod_lista = 999999"), 0);
-}
-
-TEST_P(PriceLists, ARefusedDollarListLeavesNoLocalListAndGivesNothingBack) {
-  if (db().backend() == db::Backend::Postgres)
-    db().exec("ALTER TABLE LISTA ADD CONSTRAINT nodollar CHECK (Cod_moneda <> 2)");
-  else
-    db().exec("CREATE TRIGGER nodollar BEFORE INSERT ON LISTA WHEN NEW.Cod_moneda = 2 "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  std::int64_t l1 = 0, l2 = 0;
-  EXPECT_FALSE(suppliers::pprovlst(42, l1, l2));
-  EXPECT_EQ(l1, 0);
-  EXPECT_EQ(l2, 0);
-  EXPECT_EQ(db().reporter().errors.size(), 1u);
-  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
-  EXPECT_FALSE(conn().inTransaction());
-  EXPECT_EQ(count("LISTA"), 0);
+// When the dollar list cannot be made, the local list made before it stays, committed and
+// named by no supplier, and the caller's numbers stay as they came.
+TEST_P(PriceLists, WithoutADollarListTheLocalListStaysAndNothingComesBack) {
+  struct Case {
+    const char* name;
+    std::int64_t supplier;
+    bool atTheLimit;  // else the database refuses the dollar list
+    std::int64_t in1, in2;
+    std::vector<std::string> messages;
+    std::size_t errors;
+    std::int64_t local;
+  };
+  const Case cases[] = {
+      {"AtTheLimit", 99999, true, 7, 8, {suppliers::kNoListsMessage}, 0, 199999},
+      {"RefusedByTheDatabase", 42, false, 0, 0, {}, 1, 100042},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec("DELETE FROM LISTA");
+    dialogs.clear();
+    dialogs.titles.clear();
+    db().reporter().errors.clear();
+    // Every number the dollar list could take, 999999 aside: that one is never given.
+    if (c.atTheLimit) fill("LISTA", "Cod_lista", 299999, 999998);
+    refuseDollarLists(!c.atTheLimit);
+    std::int64_t l1 = c.in1, l2 = c.in2;
+    EXPECT_FALSE(suppliers::pprovlst(c.supplier, l1, l2));
+    EXPECT_EQ(l1, c.in1);
+    EXPECT_EQ(l2, c.in2);
+    EXPECT_EQ(dialogs.messages, c.messages);
+    EXPECT_EQ(dialogs.titles, c.atTheLimit ? std::vector<std::string>{suppliers::kListsTitle}
+                                           : std::vector<std::string>{});
+    EXPECT_EQ(db().reporter().errors.size(), c.errors);
+    EXPECT_FALSE(conn().inTransaction());
+    auto other = db().second();
+    EXPECT_EQ(db().scalar(*other, "SELECT SUM(Cod_lista) FROM LISTA WHERE Cod_moneda = 1"), c.local);
+    EXPECT_EQ(db().scalar(*other, "SELECT COUNT(*) FROM LISTA WHERE Cod_moneda = 1 OR Cod_moneda = 2 OR "
+                                  "Cod_lista = 999999"),
+              1);
+    other.reset();
+    refuseDollarLists(false);
+  }
 }
 
 // A list number another workstation holds.

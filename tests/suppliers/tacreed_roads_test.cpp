@@ -80,6 +80,48 @@ TEST_P(Tacreed, ThePurchaseListsOfANewSupplier) {
   }
 }
 
+// A dollar list the database refuses leaves the local list made before it, committed; both
+// fields stay 0 and the field passes. Each later pass tries again, and so makes another local
+// list, until a pass makes both.
+TEST_P(Tacreed, ARefusedDollarListIsTriedAgainAtEachPass) {
+  refuseDollarLists(true);
+  auto seen = [this] {
+    auto other = db().second();
+    return listCodes(*other);
+  };
+  openOn(0, [&](MaintenanceScreen& s) {
+    enter(s, "Nro_acreed", "123", "Nom_acreed");
+    fillNew(s);
+    s.field("ProvApLst").choose(std::string("S"));
+    dialogs.clear();  // the blank tax id is told in passing
+    const std::vector<std::vector<std::int64_t>> made = {{100123}, {100123, 100124}};
+    for (const auto& lists : made) {
+      s.focus(s.field("ProvLst1"));
+      s.focus(s.field("NotaListas"));
+      EXPECT_EQ(s.focused(), &s.field("NotaListas"));
+      EXPECT_EQ(s.field("ProvLst1").integer(), 0);
+      EXPECT_EQ(s.field("ProvLst2").integer(), 0);
+      EXPECT_EQ(seen(), lists);
+    }
+    EXPECT_EQ(db().reporter().errors.size(), 2u);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    refuseDollarLists(false);
+    s.focus(s.field("ProvLst1"));
+    s.focus(s.field("NotaListas"));
+    EXPECT_EQ(s.field("ProvLst1").integer(), 100125);
+    EXPECT_EQ(s.field("ProvLst2").integer(), 200123);
+    s.doEnter();
+    ASSERT_EQ(&s.currentLevel(), &grid(s)) << dialogs.lastMessage();
+    s.key(Key::Esc);
+    s.key(Key::Esc);
+    s.key(Key::Esc);
+  });
+  EXPECT_EQ(seen(), (std::vector<std::int64_t>{100123, 100124, 100125, 200123}));
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ACREED WHERE Nro_acreed = 123 AND ProvLst1 = 100125 AND "
+                        "ProvLst2 = 200123"),
+            1);
+}
+
 // The lists the record's own fields open by F4: the purchase lists, and the commercial
 // policies, whose Agregar opens the policy record.
 TEST_P(Tacreed, ItsPromptsOpenThePurchaseListsAndThePolicies) {

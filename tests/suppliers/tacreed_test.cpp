@@ -356,6 +356,51 @@ TEST_P(Tacreed, TheCodesOfTheSupplier) {
   EXPECT_EQ(db().scalar("SELECT PoliCod FROM ACREED WHERE Nro_acreed = 20"), 7);
 }
 
+// The three numbered codes of the address take a minus alike, and their rules answer it: the
+// lookup first, then each one's range (the country from 1, department and locality from 0).
+TEST_P(Tacreed, TheAddressCodesTakeAMinusForTheirRulesToAnswer) {
+  struct Case {
+    const char* field;
+    const char* name;  // the name shown beside it
+    bool stored;       // the code -3 has a row in its table
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"Cod_pais", "Des_pais", false, "No existe \"Pais\".."},
+      {"Cod_dep", "Des_dep", false, "No existe \"Departamento\".."},
+      {"Cod_loc", "Des_loc", false, "No existe \"Localidad\".."},
+      {"Cod_pais", "Des_pais", true, "Campo País fuera de rango"},
+      {"Cod_dep", "Des_dep", true, "Campo Departamento fuera de rango"},
+      {"Cod_loc", "Des_loc", true, "Campo Localidad fuera de rango"},
+  };
+  stored(20, "2020-01-01", ", Ruc_acreed", ", '211234560019'");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + (c.stored ? " stored" : " missing"));
+    if (c.stored) {
+      db().exec("INSERT INTO PAISES (Cod_pais, Des_pais) SELECT -3, 'menos tres' WHERE NOT EXISTS "
+                "(SELECT 1 FROM PAISES WHERE Cod_pais = -3)");
+      db().exec("INSERT INTO DEPART (Cod_dep, Des_dep) SELECT -3, 'menos tres' WHERE NOT EXISTS "
+                "(SELECT 1 FROM DEPART WHERE Cod_dep = -3)");
+      db().exec("INSERT INTO LOCALI (Cod_loc, Des_loc) SELECT -3, 'menos tres' WHERE NOT EXISTS "
+                "(SELECT 1 FROM LOCALI WHERE Cod_loc = -3)");
+    }
+    dialogs.clear();
+    openOn(20, [&](MaintenanceScreen& s) {
+      typeInto(s, c.field, "-3");
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+      s.tab();
+      EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.refusal});
+      EXPECT_EQ(s.focused(), &s.field(c.field));
+      EXPECT_EQ(s.field(c.field).integer(), -3);
+      if (c.stored) {
+        EXPECT_EQ(s.field(c.name).trimmed(), "MENOS TRES");
+      }
+      s.key(Key::Esc);
+      s.key(Key::Esc);
+    });
+  }
+}
+
 QUORVEL_ON_BACKENDS(Tacreed);
 
 }  // namespace

@@ -4,16 +4,16 @@
 // the only data source is the PostgreSQL test server's, copied from the file that defines
 // it. Set before main(), so before the driver manager reads anything; children (the program
 // under test) inherit it.
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "db/driverlogs.h"
+#include "db/ownfolder.h"
 
 namespace {
 
@@ -59,10 +59,11 @@ class OdbcEnvironment {
     std::string drivers = env("ODBCINSTINI").empty() ? "odbcinst.ini" : env("ODBCINSTINI");
     fs::path user = !env("ODBCINI").empty() ? fs::path(env("ODBCINI"))
                                              : fs::path(env("HOME").empty() ? "/nonexistent" : env("HOME")) / ".odbc.ini";
-    std::string tmp = env("TMPDIR").empty() ? "/tmp" : env("TMPDIR");
-    std::string pattern = tmp + "/quorvel-odbc-XXXXXX";
-    if (!mkdtemp(pattern.data())) return;
-    dir_ = pattern;
+    // Named and locked as the program's copy is, so that a test process killed outright
+    // leaves nothing that the next start does not remove.
+    folder_ = db::OwnFolder::make("quorvel-odbc", {env("TMPDIR"), "/tmp"});
+    if (!folder_) return;
+    const fs::path dir_ = folder_->path();
     // psqlODBC's CommLog (on in Debian's odbcinst.ini) and Debug would leave a file in /tmp
     // for every test process.
     std::ofstream(dir_ / "odbcinst.ini") << db::withDriverLogsOff(readFile(machine / drivers));
@@ -77,17 +78,10 @@ class OdbcEnvironment {
     setenv("ODBCSYSINI", dir_.c_str(), 1);
     setenv("ODBCINI", (dir_ / "user.ini").c_str(), 1);
     unsetenv("ODBCINSTINI");
-    owner_ = getpid();
-  }
-  ~OdbcEnvironment() {
-    // Only the process that made it: a forked child ending must not take it away.
-    std::error_code ec;
-    if (!dir_.empty() && owner_ == getpid()) fs::remove_all(dir_, ec);
   }
 
  private:
-  fs::path dir_;
-  pid_t owner_ = 0;
+  std::unique_ptr<db::OwnFolder> folder_;  // only the process that made it takes it away
 };
 
 const OdbcEnvironment environment;

@@ -27,5 +27,11 @@ inline QString wideText(int places) {
   text.truncate(places);
   return text;
 }
+// The same in words, as a name is written: a line that wraps would break it at its blanks.
+inline QString wideWords(int places) {
+  QString text = wideText(places);
+  for (int at = 5; at < places - 1; at += 6) text[at] = ' ';
+  return text;
+}
 
 }  // namespace layouttest

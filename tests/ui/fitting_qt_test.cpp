@@ -242,7 +242,9 @@ TEST_F(Fitting, TheHeaderStandsAboveTheForm) {
     ASSERT_TRUE(title.isValid());
     for (const char* name : {"Codigo", "Nombre", "Otro", "Valor1"}) EXPECT_LE(title.bottom(), at(d, s, name).top()) << name;
     EXPECT_TRUE(d.editorFor(s.field("Titulo"))->font().bold());
-    EXPECT_EQ(qobject_cast<QLineEdit*>(d.editorFor(s.field("Titulo")))->text(), "LA EMPRESA");
+    auto* shown = qobject_cast<QLabel*>(d.editorFor(s.field("Titulo")));
+    ASSERT_NE(shown, nullptr) << "the header's title";
+    EXPECT_EQ(shown->text(), "LA EMPRESA");
   });
 }
 

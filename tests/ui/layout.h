@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/modules.h"
+#include "db/schema.h"
 #include "tests/ui/capitals.h"
 #include "tests/ui/window.h"
 
@@ -37,6 +38,36 @@ inline std::vector<std::string> records() {
   for (const auto& module : screens())
     if (runtime::makeScreen(module)->kind() != runtime::ScreenKind::PickList) shown.push_back(module);
   return shown;
+}
+
+// Every name and description the database holds (each text of ten places or more that is no
+// key) at its declared width in the font's widest letters; in words, as names are written.
+inline void widenEveryName(testsupport::TestDatabase& db, bool inWords = false) {
+  for (const db::TableDef& table : db::schema().tables())
+    for (const db::ColumnDef& column : table.columns) {
+      const bool key = std::find(table.key.begin(), table.key.end(), column.name) != table.key.end();
+      if (key || column.spec.type != db::Type::Text || column.spec.width < 10) continue;
+      const QString wide = inWords ? wideWords(column.spec.width) : wideText(column.spec.width);
+      db.exec("UPDATE " + table.name + " SET " + column.name + " = '" + wide.toStdString() + "'");
+    }
+}
+
+// A window as wide as the screen's room gives it (less the room its body's scroll bar would
+// take, and the borders a window manager would draw).
+inline bool roomWide(const ui::ScreenDialog& d, const ui::MainWindow& main) {
+  return d.frameGeometry().width() + d.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16 >= main.workArea().width();
+}
+
+// The rows a list's view draws in its viewport, as drawn: each one's height, from the first in
+// sight to the last wholly in sight.
+inline std::vector<int> rowsDrawn(const QTableView& view) {
+  std::vector<int> heights;
+  const QHeaderView* rows = view.verticalHeader();
+  for (int r = rows->logicalIndexAt(0); r >= 0 && r < view.model()->rowCount(); ++r) {
+    if (rows->sectionViewportPosition(r) + rows->sectionSize(r) > view.viewport()->height()) break;
+    if (!view.isRowHidden(r)) heights.push_back(rows->sectionSize(r));
+  }
+  return heights;
 }
 
 // The least capitals any text is drawn with, in pixels.

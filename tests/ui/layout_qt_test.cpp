@@ -107,12 +107,6 @@ bool showsWhole(const QTableView& view, int column, const QString& text) {
   return view.fontMetrics().horizontalAdvance(text) + 2 * cellMargin(view) <= view.columnWidth(column);
 }
 
-// A window as wide as the screen's room gives it (less the room its body's scroll bar would
-// take, and the borders a window manager would draw).
-bool roomWide(const ui::ScreenDialog& d, const ui::MainWindow& main) {
-  return d.frameGeometry().width() + d.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16 >= main.workArea().width();
-}
-
 // A grid filled beyond its view with rows of its columns' declared values.
 void fillDeclared(runtime::Grid& g, const QFont& font) {
   std::vector<std::vector<db::Value>> values;
@@ -130,7 +124,7 @@ void fillDeclared(runtime::Grid& g, const QFont& font) {
 // places only in a window as wide as the screen's room, and keeps a few.
 void showsEachColumn(const runtime::Grid& g, const QTableView& view, bool roomWide) {
   EXPECT_FALSE(view.wordWrap());
-  EXPECT_LT(view.verticalHeader()->defaultSectionSize(), 2 * view.fontMetrics().height()) << "rows of one line";
+  for (int height : rowsDrawn(view)) EXPECT_LT(height, 2 * view.fontMetrics().height()) << "rows of one line, as drawn";
   for (int c = 0; c < static_cast<int>(g.columns().size()); ++c) {
     const auto& column = g.columns()[c];
     if (column.hidden || column.opensNarrow) continue;

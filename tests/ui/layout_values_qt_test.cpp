@@ -36,17 +36,6 @@ void loadShop(db::Connection& connection) {
   ASSERT_TRUE(loaded.ok()) << loaded.error;
 }
 
-// Every name and description the database holds (each text of ten places or more that is no
-// key) at its declared width in the font's widest letters.
-void widenEveryName(testsupport::TestDatabase& db) {
-  for (const db::TableDef& table : db::schema().tables())
-    for (const db::ColumnDef& column : table.columns) {
-      const bool key = std::find(table.key.begin(), table.key.end(), column.name) != table.key.end();
-      if (key || column.spec.type != db::Type::Text || column.spec.width < 10) continue;
-      db.exec("UPDATE " + table.name + " SET " + column.name + " = '" + wideText(column.spec.width).toStdString() + "'");
-    }
-}
-
 // What a window's declaration and the screen make of it.
 struct Shape {
   QRect frame;
@@ -83,7 +72,9 @@ Shape shapeOf(const ui::ScreenDialog& d) {
     if (!view) continue;
     std::vector<int> widths;
     for (int c = 0; c < view->model()->columnCount(); ++c) widths.push_back(view->columnWidth(c));
-    widths.push_back(view->verticalHeader()->defaultSectionSize());
+    // Its rows as drawn: the highest in sight, and how many are.
+    const std::vector<int> rows = rowsDrawn(*view);
+    widths.push_back(rows.empty() ? view->verticalHeader()->defaultSectionSize() : *std::max_element(rows.begin(), rows.end()));
     s.columns.push_back(std::move(widths));
   }
   return s;
@@ -163,43 +154,52 @@ int columnOf(const QTableView& view, const QString& caption) {
   return -1;
 }
 
-// The product lists show their rows on one line, on a screen of 800 lines sixteen or more of
-// them, and every product of the shop they list with its name whole; also as a user opens
-// one, by "Seleccionar Productos"' Confirmar over the field the keyboard was in there.
+// The product lists show their rows on one line, as drawn, on a screen of 800 lines sixteen or
+// more of them, and every product of the shop they list with its name whole; also as a user
+// opens one, by "Seleccionar Productos"' Confirmar over the field the keyboard was in there;
+// and still on one line once every name fills its declared width in words of the widest
+// letters.
 TEST_P(OnTheShop, TheProductListsShowSixteenRowsAndEveryNameWhole) {
+  bool wide = false;
   auto judge = [&](ui::ScreenDialog& d) {
       QApplication::processEvents();
       const QTableView* view = d.viewFor(d.screen().grids().front());
       ASSERT_NE(view, nullptr);
-      const int row = view->verticalHeader()->defaultSectionSize();
-      EXPECT_LT(row, 2 * view->fontMetrics().height()) << "rows of one line";
+      const std::vector<int> rows = rowsDrawn(*view);
+      ASSERT_FALSE(rows.empty()) << "rows in sight";
+      for (int height : rows) EXPECT_LT(height, 2 * view->fontMetrics().height()) << "rows of one line";
       if (screenSize().height() >= 800) {
-        EXPECT_GE(view->viewport()->height() / row, 16);
+        EXPECT_GE(rows.size(), 16u);
       }
       const int names = columnOf(*view, "Descripción");
       ASSERT_GE(names, 0);
-      if (screenSize().width() < 1280) return;
+      if (screenSize().width() < 1280 || wide) return;
       const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
       for (int r = 0; r < view->model()->rowCount(); ++r) {
         const QString name = view->model()->index(r, names).data().toString();
         EXPECT_LE(view->fontMetrics().horizontalAdvance(name) + margins, view->columnWidth(names)) << name.toStdString();
       }
   };
-  for (const char* module : {"wselprd2", "wselprd3", "wselprd5", "wselprdacr"}) {
-    SCOPED_TRACE(module);
-    showing(module, judge);
-  }
-  SCOPED_TRACE("by the selection's Confirmar");
-  bool listed = false;
-  showing("wselprod", [&](ui::ScreenDialog&) {
-    whenShown("wselprd2", [&](ui::ScreenDialog& list) {
-      listed = true;
-      judge(list);
-      press(Qt::Key_Escape);
+  for (bool widened : {false, true}) {
+    SCOPED_TRACE(widened ? "names of declared width in words of the widest letters" : "the shop's names");
+    wide = widened;
+    if (widened) widenEveryName(*db_, true);
+    for (const char* module : {"wselprd2", "wselprd3", "wselprd5", "wselprdacr"}) {
+      SCOPED_TRACE(module);
+      showing(module, judge);
+    }
+    SCOPED_TRACE("by the selection's Confirmar");
+    bool listed = false;
+    showing("wselprod", [&](ui::ScreenDialog&) {
+      whenShown("wselprd2", [&](ui::ScreenDialog& list) {
+        listed = true;
+        judge(list);
+        press(Qt::Key_Escape);
+      });
+      press(Qt::Key_C, Qt::AltModifier);
     });
-    press(Qt::Key_C, Qt::AltModifier);
-  });
-  EXPECT_TRUE(listed);
+    EXPECT_TRUE(listed);
+  }
 }
 
 // Whatever its header holds, the label list keeps its header's values wholly in its window

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,6 +110,43 @@ TEST_F(NewWindow, TheWindowItCoversIsDrawnAgainOnceItHasBeenPainted) {
   EXPECT_TRUE(covered.updatesEnabled());
   host_.dismiss(over);
   EXPECT_TRUE(covered.isEnabled());
+  host_.dismiss(under);
+}
+
+// Drawn again, the covered window paints each of its widgets once at most, and each field,
+// caption and button once, whatever ground they stand on (that of its fields is filled by the
+// widget that holds them, which the window's own paint leaves out): none twice, none kept as
+// it was before the window went grey.
+TEST_F(NewWindow, EachWidgetOfTheWindowItCoversIsPaintedOnceWhenItIsDrawnAgain) {
+  Plain under("wdebajo"), over("wencima");
+  ui::ScreenDialog& covered = opened(under);
+  uitest::untilIdle();
+  struct Count : QObject {
+    std::map<QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints[watched];
+      return false;
+    }
+  } count;
+  std::vector<QWidget*> shown;
+  for (QWidget* w : covered.findChildren<QWidget*>())
+    if (w->isVisible() && w->width() > 0 && w->height() > 0) shown.push_back(w);
+  shown.push_back(&covered);
+  for (QWidget* w : shown) w->installEventFilter(&count);
+  ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](QWidget* w) { return w->autoFillBackground(); }))
+      << "no widget of the window fills its own ground";
+  host_.open(over);
+  ASSERT_TRUE(uitest::waitFor([&] { return covered.updatesEnabled(); }));
+  uitest::untilIdle();
+  for (QWidget* w : shown) {
+    const bool leaf = std::none_of(shown.begin(), shown.end(), [w](QWidget* c) { return c->parentWidget() == w; });
+    EXPECT_LE(count.paints[w], 1) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    if (leaf) {
+      EXPECT_EQ(count.paints[w], 1) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+  }
+  for (QWidget* w : shown) w->removeEventFilter(&count);
+  host_.dismiss(over);
   host_.dismiss(under);
 }
 

@@ -202,15 +202,7 @@ TEST_F(RoadsQt, AProductRecordRefusedAtItsStartIsNeverShown) {
   db_->exec("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('KDL', 1)");
   db_->exec("INSERT INTO OPCION (MenuCod, MenuOpt) VALUES (2150, 12)");  // and no user holds it
   db_->exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (100, 'QUESO DAMBO')");
-  class Shown : public QObject {
-   public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Show)
-        if (auto* d = qobject_cast<ui::ScreenDialog*>(watched)) titles.push_back(d->windowTitle().toStdString());
-      return false;
-    }
-    std::vector<std::string> titles;
-  } shown;
+  uitest::ShownWindows shown;
   std::string boxOver;
   atBox = [&](QMessageBox& box) {
     if (auto* d = qobject_cast<ui::ScreenDialog*>(box.parentWidget())) boxOver = d->windowTitle().toStdString();

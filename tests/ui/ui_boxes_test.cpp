@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,25 +53,31 @@ TEST_F(UiTest, MessageBoxesCarryTheTextTitleAndButtons) {
 }
 
 // A box a screen shows as it comes up: in its first load, over its own window, drawn already;
-// in its start, before its window is made, over the window beneath under the screen's own
-// caption; and a start that closes the screen after its box leaves the screen never shown.
+// in its start or in a step of its first load that decides whether it opens, before its window
+// is made, over the window beneath under the screen's own caption; and such a step that closes
+// the screen after its box leaves the screen never shown.
 TEST_F(UiTest, ABoxOfAScreenComingUpComesOverItsOwnWindowOnceItIsUp) {
   struct Case {
     const char* name;
     const char* event;  // the event that shows the box
     bool refuses;       // and then closes the screen
     bool overItsOwn;    // the box comes over the screen's own window
+    bool opening = false;  // shown in a step that decides whether the screen opens
   };
   const Case cases[] = {
       {"its first load", "LOAD", false, true},
       {"its start", "START", false, false},
       {"its start, refusing it", "START", true, false},
+      {"its opening's check in its first load", "LOAD", false, false, true},
+      {"its opening's check in its first load, refusing it", "LOAD", true, false, true},
   };
   class Coming : public runtime::Screen {
    public:
     Coming(const Case& c) : runtime::Screen(info()) {
       addField("Nombre", db::text(10)).label("Nombre");
-      onEvent(c.event, [this, refuses = c.refuses] {
+      onEvent(c.event, [this, refuses = c.refuses, opening = c.opening] {
+        std::optional<OpeningStep> step;
+        if (opening) step.emplace(*this);
         runtime::message(refuses ? "El Usuario No Tiene Permiso de Modificar Productos" : "Tipo de Etiqueta fuera de rango");
         if (refuses) close();
       });

@@ -99,6 +99,60 @@ TEST_F(UiTest, KeysRunTheScreensCommands) {
   });
 }
 
+// A panel loads its menu directly at its first activation: the bar shows it at once, before
+// any event is handled; a later activation empties it, as every one does.
+TEST_F(UiTest, APanelsFirstActivationPutsItsMenuOnTheBarAtOnce) {
+  QMenuBar* bar = window_->menuBar();
+  auto pads = [bar] {
+    QStringList out;
+    for (QAction* a : bar->actions()) out << a->text();
+    return out;
+  };
+  Fixture s;
+  ASSERT_TRUE(pads().isEmpty());
+  s.activate();
+  EXPECT_EQ(pads(), (QStringList{"&Acciones", "&Ver", "A&yuda"}));
+  ASSERT_FALSE(bar->actions().isEmpty());
+  QStringList first;
+  for (QAction* a : bar->actions().at(0)->menu()->actions()) first << a->text();
+  EXPECT_EQ(first, (QStringList{"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off"}));
+  s.activate();
+  EXPECT_TRUE(pads().isEmpty());
+}
+
+// A menu of the same pads as the bar's keeps the bar's pads and gives them its bars (the bar is
+// not laid out again); one of other pads takes the bar's place.
+TEST_F(UiTest, AMenuOfTheSamePadsKeepsTheBarsPadsAndTakesTheirBars) {
+  QMenuBar* bar = window_->menuBar();
+  auto menu = [](std::vector<std::pair<std::string, std::vector<std::string>>> pads) {
+    runtime::MenuBar m;
+    for (auto& [caption, bars] : pads) {
+      runtime::MenuBar::Pad pad{caption, "ALT+" + caption.substr(0, 1), {}};
+      for (auto& b : bars) pad.bars.push_back({b, {}});
+      m.pads.push_back(std::move(pad));
+    }
+    return m;
+  };
+  auto bars = [bar](int pad) {
+    QStringList out;
+    for (QAction* a : bar->actions().at(pad)->menu()->actions()) out << a->text();
+    return out;
+  };
+  window_->installMenu(menu({{"Acciones", {"Confirmar", "Cerrar"}}, {"Ver", {"Primero"}}}), {}, {});
+  ASSERT_EQ(bar->actions().size(), 2);
+  QMenu* acciones = bar->actions().at(0)->menu();
+  window_->installMenu(menu({{"Acciones", {"Confirmar", "Renovar"}}, {"Ver", {"Ultimo"}}}), {}, {});
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions().at(0)->menu(), acciones);
+  EXPECT_EQ(bars(0), (QStringList{"Confirmar", "Renovar"}));
+  EXPECT_EQ(bars(1), (QStringList{"Ultimo"}));
+  window_->installMenu(menu({{"Acciones", {"Cerrar"}}, {"Ayuda", {"Contenido"}}}), {}, {});
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions().at(1)->text(), "&Ayuda");
+  EXPECT_EQ(bars(1), (QStringList{"Contenido"}));
+  window_->clearMenus();
+}
+
 TEST_F(UiTest, MenuBarGetsThePadsWhenTheTimerFires) {
   whileShown([&](ui::ScreenDialog& d, Fixture& s) {
     QMenuBar* bar = window_->menuBar();

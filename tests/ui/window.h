@@ -46,6 +46,18 @@ namespace uitest {
 
 using Body = std::function<void(ui::ScreenDialog&)>;
 
+// The titles of the screens' windows as each comes on the screen, while it is installed as
+// the application's event filter.
+class ShownWindows : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* d = qobject_cast<ui::ScreenDialog*>(watched)) titles.push_back(d->windowTitle().toStdString());
+    return false;
+  }
+  std::vector<std::string> titles;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

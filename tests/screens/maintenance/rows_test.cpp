@@ -492,6 +492,39 @@ TEST_P(RowsTest, AHeaderKeyRefusedByItsLockLeavesTheSecondKeyLevelEmpty) {
   });
 }
 
+// A second key level's key given back by a refusal is the note's own: Tab out of it asks
+// nothing, and the confirm stores what was typed.
+TEST_P(RowsTest, ANoteKeyGivenBackIsTheNotesOwn) {
+  db().exec("INSERT INTO TSUB (SubCab, SubCod, SubDes) VALUES (1, 4, 'CUATRO'), (1, 5, 'CINCO')");
+  auto other = db().second();
+  open<Tnotes>("tnotes", [&](Tnotes& s) {
+    ASSERT_TRUE(s.enterGrid(s.notes()));
+    typeInto(s, "SubDes", "cambio");
+    ASSERT_TRUE(conn().commit().ok());
+    testsupport::holdRows(*other, "SELECT SubCod FROM TSUB WHERE SubCab = 1 AND SubCod = 5");
+    typeInto(s, "SubCod", "5");
+    s.tab();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Registro reservado por otro"});
+    EXPECT_EQ(s.field("SubCod").integer(), 4);
+    ASSERT_EQ(s.focused(), &s.field("SubCod"));
+    if (db().backend() == db::Backend::Sqlite) {
+      ASSERT_TRUE(other->commit().ok());  // its hold is the whole file
+    }
+    dialogs.clear();
+    s.tab();
+    EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.lastMessage();
+    EXPECT_EQ(s.focused(), &s.field("SubDes"));
+    EXPECT_EQ(s.field("SubDes").trimmed(), "cambio");
+    s.doEnter();
+    EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+    s.key(runtime::Key::Esc);
+  });
+  (void)other->commit();
+  EXPECT_EQ(count("TSUB", "SubCod = 4 AND SubDes LIKE 'cambio%'"), 1);
+  EXPECT_EQ(count("TSUB", "SubCod = 5 AND SubDes = 'CINCO'"), 1);
+}
+
 QUORVEL_ON_BACKENDS(RowsTest);
 
 }  // namespace

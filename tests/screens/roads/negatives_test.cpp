@@ -58,11 +58,11 @@ TEST_P(Negatives, AMinusIsTypedWhereTheRulesSayWhatItGetsAndRefusedElsewhere) {
       {"tacreed", "7", "ProvTRMon", "-1", "Campo ProvTRMon fuera de rango", "ACREED", "ProvTRMon < 0"},
       {"tacreed", "7", "Acr_tope_c", "-1", "Campo Acr Tope Crédito fuera de rango", "ACREED", "Acr_tope_c < 0"},
       {"tacreed", "7", "Cod_ramo", "-1", "No existe \"Ramo\"..", "ACREED", "Cod_ramo < 0"},
+      {"tacreed", "7", "Cod_pais", "-1", "No existe \"Pais\"..", "ACREED", "Cod_pais < 0"},
       // Nothing said of a value below 0, or a picture of digits alone: refused as typed.
       {"torigen", nullptr, "OrigNro", "-5", kInvalid, "ORIGEN", "OrigNro = -5"},
       {"tlocali", nullptr, "Cod_loc", "-5", kInvalid, "LOCALI", "Cod_loc = -5"},
       {"tpdep", nullptr, "Cod_dep", "-5", kInvalid, "DEPART", "Cod_dep = -5"},
-      {"tacreed", "7", "Cod_pais", "-1", kInvalid, "ACREED", "Cod_pais < 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " " + c.field + " " + c.typed);
