@@ -496,7 +496,9 @@ class PickList : public runtime::Screen {
   int readBelowFurther() const;
   // PostgreSQL, a search of a list paged by its own table whose look into the walk was not
   // answered as its filter was left: the load reads the walk's first rows as its own first
-  // rows (openWindow) instead of counting them.
+  // rows (openWindow) instead of counting them. A name that fewer than kFewRows rows hold is
+  // read over its range at once instead: its count then, of that many entries of its index at
+  // most, costs a fraction of reading the walk's first rows, which seldom hold such a name.
   bool readsWindows(Search& search, Find find);
   // The statement of a plan; for the whole rest of the cap ("Ultimo") with no test
   // unestimated: a read of that many rows is the planner's to weigh; bounded, its search's
@@ -597,11 +599,13 @@ class PickList : public runtime::Screen {
   int chunkRows_ = 0;    // rows read of the current chunk
   int chunkLimit_ = 0;   // rows the current chunk may hold
   bool loadingAll_ = false;  // a load of every row: the next chunk is the rest of the cap
-  // What the counts foresee() asked answered, for the next load.
+  // What the counts foresee() asked answered, for the next load; and the count of a name's
+  // few rows that the load itself asked (atLoad), for the rest of that load.
   struct Foreseen {
     const db::Statement* count;
     std::vector<db::Value> values;
     std::int64_t answer;
+    bool atLoad = false;
   };
   std::vector<Foreseen> foreseen_;
   bool foreseeing_ = false;

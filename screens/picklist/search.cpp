@@ -456,17 +456,27 @@ int PickList::readBelowFurther() const { return std::max(readBelowFirst(), pageR
 bool PickList::readsWindows(Search& q, Find find) {
   if (foreseeing_ || !walkable(q) || !sortsFirst(q)) return false;
   // The first count that the leave of its filter answered chooses without a statement of its
-  // own: the look into the walk, or the name's range up to a few.
-  const db::Statement* first = find == Find::Trigrams ? q.soon : q.count;
-  if (!first) return true;
-  std::vector<db::Value> values;
-  if (find == Find::Trigrams) {
-    values = lookValues(q, kSoonFirstRows, readBelowFirst());
-  } else if (const auto bounds = range(q)) {
-    values = {bounds->first, bounds->second, std::int64_t{kFewRows}};
+  // own: the look into the walk, or the name's range up to a few. Unanswered, a name's is asked
+  // now, once for the load.
+  if (find == Find::Range) {
+    const auto bounds = range(q);
+    if (!bounds) return true;
+    const std::vector<db::Value> values{bounds->first, bounds->second, std::int64_t{kFewRows}};
+    auto asked = [&](bool atLoad) {
+      return q.count && std::any_of(foreseen_.begin(), foreseen_.end(), [&](const Foreseen& f) {
+               return f.count == q.count && f.values == values && f.atLoad == atLoad;
+             });
+    };
+    if (asked(false)) return false;
+    const bool again = asked(true);
+    const std::int64_t few = rowsFound(q, find, kFewRows);
+    if (!again) foreseen_.push_back({q.count, values, few, true});
+    return few >= kFewRows;
   }
+  if (!q.soon) return true;
+  const std::vector<db::Value> values = lookValues(q, kSoonFirstRows, readBelowFirst());
   return std::none_of(foreseen_.begin(), foreseen_.end(),
-                      [&](const Foreseen& f) { return f.count == first && f.values == values; });
+                      [&](const Foreseen& f) { return f.count == q.soon && f.values == values; });
 }
 
 std::int64_t PickList::rowsFound(Search& q, Find find, int most) {

@@ -254,8 +254,8 @@ TEST_P(JoinedListOnAServer, ATextIsCountedOverItsTrigramsAloneWhereverItsRowsSor
 // planner takes a range for narrow: its range is read walking the name's index in its order,
 // up to the end of the range or its bound, not every row of a wide range to sort them, nor
 // past the end of a narrow one (each entry walked is a row read from a table not vacuumed). A
-// name that the walk's first rows, read as the list's own, hold often enough is read no
-// further. The list lists its statement's rows.
+// name of a few is counted and read; one of more that the walk's first rows, read as the
+// list's own, hold often enough is read no further. The list lists its statement's rows.
 TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATableJustLoaded) {
   loadedAnew(names("i"));
   // More than a narrow range holds, none of them where the walk begins.
@@ -276,13 +276,13 @@ TEST_P(JoinedListOnAServer, ANameIsCountedInItsIndexOrderUpToItsRangesEndOnATabl
     std::optional<std::int64_t> rows;
   };
   const Case cases[] = {
-      // 3,000 the walk meets at once: walked, its range never read.
-      {"AMPLIO", 0, screens::kSoonFirstRows},
-      // 3,000 past the walk's start: its range read up to the bound, then walked past every other.
-      {"TARDIO", screens::kNarrowRows + 1, std::nullopt},
-      // A hundred: the walk's first thousand rows, whose keys are read again to tell where they
-      // ended (a row each from a table not vacuumed), then the hundred over the range.
-      {"CENTENAR", 2 * 100, 2 * screens::kSoonFirstRows + 2 * 100},
+      // 3,000 the walk meets at once: a few counted, then walked.
+      {"AMPLIO", screens::kFewRows, screens::kFewRows + screens::kSoonFirstRows},
+      // 3,000 past the walk's start: a few counted, its range read up to the bound, then walked
+      // past every other.
+      {"TARDIO", screens::kFewRows + screens::kNarrowRows + 1, std::nullopt},
+      // A hundred: counted and read, the walk never read.
+      {"CENTENAR", 2 * 100, 2 * 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -116,8 +116,8 @@ struct FilterCase {
   Reads onSqlite;
   // Where it differs: a server walks a text that a first chunk's rows of the walk's first
   // kSoonRows contain, which in so small a table is every row, and a name of more than
-  // kFewRows that those of its first kSoonFirstRows do; and a name or a text from a code after
-  // which the walk's first rows, read as the list's, are all the table has.
+  // kFewRows that those of its first kSoonFirstRows do; and a text from a code after which the
+  // walk's first rows, read as the list's, are all the table has.
   std::optional<Reads> onServer{};
 };
 
@@ -134,7 +134,7 @@ TEST_P(SearchedList, ListsTheRowsOfTheStatementAsDeclaredInItsOrder) {
       {"TrailingBlanks", 0, "AB   ", Reads::Range},
       {"LeadingBlanks", 0, " X", Reads::Range},
       {"TheWholeField", 0, std::string(30, 'W'), Reads::Range},
-      {"FromACode", 100100, "AB", Reads::Range, Reads::Walk},
+      {"FromACode", 100100, "AB", Reads::Range},
       {"FewerThanANarrowRangeHolds", 0, "AMPLIO 1", Reads::Range, Reads::Walk},
       {"WildcardsTyped", 0, "AB%%%", Reads::Range},
       {"WiderThanANarrowRange", 0, "AMPLIO", Reads::Walk},
@@ -261,12 +261,12 @@ TEST_P(SearchedListOnAServer, EveryReadOfAFilterIsPlannedForItsOwnValues) {
   });
 }
 
-// A load runs no statement whose rows it does not show. Left for the list, a filter has the
-// walk's first rows read as the list's own, and where they hold the text or the name too
-// seldom, the walk's next rows, or the rows the trigram index or the name's range finds: where
-// more than a narrow range holds it, the walk's rows come in that statement instead. Left for
-// another filter, the counts that choose how the load reads are asked then, and the load runs
-// its one read.
+// A load runs no read whose rows it does not show. Left for the list, a text has the walk's
+// first rows read as the list's own, and where they hold it too seldom, the walk's next rows,
+// or the rows the trigram index finds: where more than a narrow range holds it, the walk's
+// rows come in that statement instead. A name is counted up to a few rows first: fewer, and
+// its range is read at once; more, and it is read as a text is. Left for another filter, the
+// counts that choose how the load reads are asked then, and the load runs its one read.
 TEST_P(SearchedListOnAServer, ALoadRunsOnlyReadsWhoseRowsItShows) {
   // More than a narrow range late in the walk; and a text that five of its first thousand rows
   // hold, and six more later.
@@ -284,10 +284,11 @@ TEST_P(SearchedListOnAServer, ALoadRunsOnlyReadsWhoseRowsItShows) {
       {"%ANDU", 2, 1},   // none of them: then the few rows the trigram index finds
       {"%ARDIO", 2, 1},  // none of them, and more than a narrow range later: the walk's rows
       {"%IZCA", 2, 1},   // a few of them: the walk's next rows fill the page
-      // Names: many, few, and many late.
-      {"AMPLIO 1", 1, 1},
-      {"ÑAND", 2, 1},
-      {"TARDIO", 2, 1},
+      // Names, each counted up to a few first under the scans its range is read with: many,
+      // few, and many late.
+      {"AMPLIO 1", 4, 1},
+      {"ÑAND", 3, 1},
+      {"TARDIO", 5, 1},
   };
   open("wselmapas", 0, [&](PickList& p) {
     p.setFilter("MapaDes", "%QQQ");  // the trigram index found once for the connection
